@@ -1,0 +1,468 @@
+// Program database: the in-memory records of a parsed program, the variant
+// property tables, node creation and the current file.
+//
+// The database is written C-style: plain records linked by pointers, global
+// state, and functions that answer 0, NULL or a negative code on failure.
+// Records are zero-filled at creation, belong to one database file and live
+// until the end of the run (expression nodes may be recycled).
+#ifndef TAVO_PDB_DB_DB_H
+#define TAVO_PDB_DB_DB_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#include "pdb/db/variants.h"
+
+// ---------------------------------------------------------------------------
+// Node kinds and pseudo-variants
+
+enum {
+    BIF_NODE = 0,       // statement
+    LOW_LEVEL_NODE = 1, // expression
+    SYMBOL_NODE = 2,
+    TYPE_NODE = 3
+};
+
+// Accepted by newNode in place of a variant code.
+enum {
+    LABEL_NODE_KIND = 100000,
+    BLOB_NODE_KIND = 100001,
+    COMMENT_NODE_KIND = 100002
+};
+
+// Size of the variant property tables: codes 0 to 1100.
+enum { VARIANT_TABLE_SIZE = 1101 };
+
+// Bucket count of the symbol hash of a file and the procedure hash of a
+// project.
+enum { PDB_HASH_BUCKETS = 1007 };
+
+struct bfnd;
+struct llnd;
+struct symb;
+struct data_type;
+struct Label;
+struct cmnt;
+struct dep;
+struct blob;
+struct file_name;
+struct file_obj;
+struct proj_obj;
+
+typedef struct bfnd bfnd;
+typedef struct llnd llnd;
+typedef struct symb symb;
+typedef struct data_type data_type;
+typedef struct Label Label;
+typedef struct cmnt cmnt;
+typedef struct dep dep;
+typedef struct blob blob;
+typedef struct file_name file_name;
+typedef struct file_obj file_obj;
+typedef struct proj_obj proj_obj;
+
+// One payload word of a symbol or type: an int or a pointer, by variant.
+// The database file stores 32-bit words; in memory a word is pointer-sized.
+typedef union pdb_word {
+    int i;
+    void *p;
+    bfnd *stmt;
+    llnd *expr;
+    symb *symbol;
+    data_type *type;
+} pdb_word;
+
+// ---------------------------------------------------------------------------
+// Records
+
+// Property cell of a statement: newest first.
+struct prop_cell {
+    char *name;  // the caller's pointer, not copied
+    void *value; // one word
+    struct prop_cell *next;
+};
+
+// Statement.
+struct bfnd {
+    int variant;
+    int id;
+    int list_choice;      // child list the list operations use by default
+    int line;
+    int line_extra;
+    int decl_specs;       // declaration-specifier bits
+    Label *label;         // the statement's own label
+    bfnd *thread;         // next statement of the file's statement thread
+    file_name *filename;  // source file the statement came from
+    bfnd *control_parent; // enclosing statement; for the global statement
+                          // the file record itself (test the variant, never
+                          // follow it upward)
+    struct prop_cell *props;
+    bfnd *stmt_ref;       // carried, never interpreted
+    cmnt *comment;
+    symb *symbol;
+    llnd *expr[3];
+    Label *label_use;     // label the statement refers to
+    blob *child_list1;    // body, then-part
+    blob *child_list2;    // else-part
+    dep *dep_from;
+    dep *dep_to;
+    void *spare_sets;
+};
+
+// Value word of an expression, by variant.
+typedef union llnd_value {
+    int ival;       // INT_VAL, LONG_VAL, UNSIGNED_VAL, UNSIGNED_LONG_VAL,
+                    // BOOL_VAL, EXPR_414
+    char cval;      // CHAR_VAL: the first byte of the word
+    char *text;     // FLOAT_VAL, DOUBLE_VAL, STRING_VAL, KEYWORD_VAL,
+                    // LONG_DOUBLE_VAL, STRING_EXP
+    symb *symbol;   // references, calls, operators naming a symbol
+    Label *label;   // LABEL_REF
+    void *word;     // the raw word
+} llnd_value;
+
+// Expression. Lists are chains of EXPR_LIST cells: operand1 the element,
+// operand2 the next cell.
+struct llnd {
+    int variant;
+    int id;
+    llnd *thread;
+    data_type *type;
+    llnd_value value;
+    llnd *operand1; // an int for EXPR_325, EXPR_326, EXPR_327 (LLND_OPERAND1_INT)
+    llnd *operand2;
+    int spare;
+};
+
+// Symbol.
+struct symb {
+    int variant;
+    int id;
+    char *name;         // heap copy owned by the symbol
+    void *spare_a;
+    void *spare_b;
+    symb *next_symb;    // next symbol of the same scope
+    void *spare_c;
+    symb *thread;       // next symbol of the file
+    data_type *type;
+    bfnd *scope;        // statement whose scope declares the symbol
+    blob *ref_list;     // statements that mention the symbol
+    int attr;           // attribute bits from the database file
+    int dovar;          // copy mark
+    int spare_e;
+    pdb_word payload[16];
+};
+
+// Type.
+struct data_type {
+    int variant;
+    int id;
+    int spare_index;
+    data_type *thread;  // next type of the file
+    symb *name;         // symbol that names the type
+    void *spare_chain;
+    pdb_word payload[7];
+};
+
+// Label.
+struct Label {
+    int id;
+    void *scope;           // labels reused by number have it NULL
+    blob *ref_list;        // statements that refer to the label
+    unsigned char flags;   // masks 0x80, 0x40, 0x20; kind (flags & 0x18) >> 3
+    int number;
+    Label *thread;
+    bfnd *statement;       // labelled statement
+    symb *symbol;
+};
+
+// Comment.
+struct cmnt {
+    int id;
+    int type;
+    int spare;
+    char *text;   // heap
+    cmnt *next;   // next comment of the same statement
+    cmnt *thread; // next comment of the file
+};
+
+// Dependence arc.
+struct dep {
+    int id;
+    dep *thread;
+    char type;       // 0 flow, 1 anti, 2 output
+    char direct[11]; // direction vector
+    symb *symbol;
+    bfnd *from_stmt;
+    llnd *from_expr;
+    bfnd *to_stmt;
+    llnd *to_expr;
+    dep *arc_links[4]; // carried, never interpreted
+};
+
+// Statement-list cell. The same two-word cell holds a file_obj* (file list
+// of a project) or a proj_obj* (list of open projects) in its first word.
+struct blob {
+    bfnd *stmt;
+    blob *next;
+};
+
+// Source-file name.
+struct file_name {
+    int id;
+    char *name;
+    file_name *next;
+};
+
+// Entry of a file's symbol hash: {spare, next, symbol}.
+struct hash_entry {
+    void *spare;
+    struct hash_entry *next;
+    symb *symbol;
+};
+
+// One database file: owner of all its records.
+struct file_obj {
+    char *filename;
+    FILE *fid;                       // open only while the file is read
+    int language;                    // 0 Fortran, 1 C
+    struct hash_entry **symbol_hash; // PDB_HASH_BUCKETS buckets
+    bfnd *global_stmt;               // GLOBAL_SCOPE_STMT, root of the tree
+    bfnd *first_bfnd, *last_bfnd;
+    llnd *first_llnd, *last_llnd;
+    symb *first_symb, *last_symb;
+    data_type *first_type, *last_type;
+    blob *first_blob, *next_blob;    // cell block read from the file
+    dep *first_dep, *last_dep;
+    Label *first_label, *last_label;
+    cmnt *first_cmnt, *last_cmnt;
+    file_name *first_filename;
+    int blob_count, bfnd_count, llnd_count, symb_count, label_count,
+        type_count, filename_count, dep_count, cmnt_count;
+
+    // Storage of a file read from disk, kept apart from the chain heads so
+    // that it can be released by allocation; NULL for records made one by
+    // one.
+    bfnd *bfnd_block;
+    llnd *llnd_block;
+    symb *symb_block;
+    data_type *type_block;
+    dep *dep_block;
+    Label *label_block;
+    cmnt *cmnt_block;
+    file_name *filename_block;
+    char *dep_path;                  // heap copy of the database file's path
+};
+
+// One project.
+struct proj_obj {
+    char *name;        // heap copy
+    blob *file_list;   // cells {file_obj*, next}, the file given last first
+    blob **proc_hash;  // PDB_HASH_BUCKETS buckets of cells {header, next}
+    void *spare;
+};
+
+// Payload words of symbols, by variant.
+#define SYMB_CONST_VALUE(s)  ((s)->payload[0].expr)   // CONSTANT_SYMB
+#define SYMB_NEXT_PARAM(s)   ((s)->payload[1].symbol) // VARIABLE_SYMB
+#define SYMB_NEXT_FIELD(s)   ((s)->payload[3].symbol) // FIELD_SYMB, ENUM_SYMB
+#define SYMB_OWNER(s)        ((s)->payload[4].symbol) // FIELD_SYMB, ENUM_SYMB
+#define SYMB_PARAM_LIST(s)   ((s)->payload[4].symbol) // functions
+#define SYMB_FUNC_BITS(s)    ((s)->payload[7].i)      // functions
+#define SYMB_HEADER_STMT(s)  ((s)->payload[9].stmt)   // functions
+#define SYMB_NEXT_MEMBER(s)  ((s)->payload[14].symbol) // MEMBER_FUNC_SYMB
+#define SYMB_MEMBER_CLASS(s) ((s)->payload[15].symbol) // MEMBER_FUNC_SYMB
+
+// Payload words of types, by variant.
+#define TYPE_BASE_TYPE(t)       ((t)->payload[0].type) // pointer, array, function, descriptor
+#define TYPE_INDIRECTION(t)     ((t)->payload[1].i)    // T_POINTER, T_REFERENCE
+#define TYPE_DIMENSION_COUNT(t) ((t)->payload[1].i)    // T_ARRAY
+#define TYPE_RANGES(t)          ((t)->payload[2].expr) // T_ARRAY, atomic types
+#define TYPE_FIRST_FIELD(t)     ((t)->payload[2].symbol) // structure-like types
+#define TYPE_DECLARATION(t)     ((t)->payload[3].stmt) // structure-like types
+#define TYPE_DECL_BITS(t)       ((t)->payload[3].i)    // T_DESCRIPT
+#define TYPE_QUALIFIER_BITS(t)  ((t)->payload[6].i)    // T_POINTER, T_REFERENCE
+#define TYPE_ACCESS_BITS(t)     ((t)->payload[6].i)    // T_DESCRIPT
+#define TYPE_TYPE_SYMBOL(t)     ((t)->payload[0].symbol) // derived types
+
+// operand1 of EXPR_325, EXPR_326 and EXPR_327 holds an int.
+#define LLND_OPERAND1_INT(e) ((int)(intptr_t)(e)->operand1)
+#define LLND_SET_OPERAND1_INT(e, v) ((e)->operand1 = (llnd *)(intptr_t)(v))
+
+// ---------------------------------------------------------------------------
+// Database-wide state
+
+extern proj_obj *cur_proj;             // current project, NULL before one is opened
+extern file_obj *cur_file;             // file the next Init_Tool_Box makes current
+extern file_obj *pointer_on_file_proj; // the current file
+extern char *Current_File_name;        // name of the current file; never NULL
+                                       // (a heap copy of any length)
+extern int number_of_bif_node;         // next ids of the current file
+extern int number_of_ll_node;
+extern int number_of_symb_node;
+extern int number_of_type_node;
+extern int language;                   // language of the file read last
+extern int debug;                      // progress output of reader and opener
+
+// ---------------------------------------------------------------------------
+// Variant property tables and predicates
+
+extern int node_code_kind[VARIANT_TABLE_SIZE];
+extern char node_code_type[VARIANT_TABLE_SIZE];
+extern int node_code_length[VARIANT_TABLE_SIZE];
+extern char general_info[VARIANT_TABLE_SIZE][10];
+extern char info_symb[VARIANT_TABLE_SIZE][10];
+extern char info_type[VARIANT_TABLE_SIZE][10];
+
+extern int Warning_count;
+
+// Stores the rows of the six tables (done by the first Init_Tool_Box).
+void fill_variant_tables(void);
+
+// Kind of a variant code, safe for every int: the table entry for 0..1100,
+// BIF_NODE for the translator's statement codes 2014..2017, -1 otherwise.
+int variant_node_kind(int variant);
+
+int isABifNode(int variant);
+int isALoNode(int variant);
+int isASymbNode(int variant);
+int isATypeNode(int variant);
+int hasTypeBaseType(int variant);
+int isStructType(int variant);
+int isPointerType(int variant);
+int isUnionType(int variant);
+int isEnumType(int variant);
+int hasTypeSymbol(int variant);
+int isAtomicType(int variant);
+int hasNodeASymb(int variant);
+int isNodeAConst(int variant);
+int isAStructDeclBif(int variant);
+int isAUnionDeclBif(int variant);
+int isAEnumDeclBif(int variant);
+int isADeclBif(int variant);
+int isAControlEnd(int variant);
+
+// Warning routine of the database: "Warning : %s\n" (line 0) or
+// "Warning : %s line %d\n" on standard error; counts it; returns 0.
+int Message(const char *text, int line);
+
+int Check_Lang_C(proj_obj *project);
+int Check_Lang_Fortran(proj_obj *project);
+
+// Bucket of a name in a PDB_HASH_BUCKETS table (0..1006). Bytes are taken
+// unsigned, so every name gives a valid bucket.
+int hash_name(const char *name);
+
+// ---------------------------------------------------------------------------
+// Allocation, node creation and expression-node recycling
+
+// Allocation level: blocks freed together.
+struct malloc_cell {
+    void *block;
+    struct malloc_cell *next;
+};
+
+struct malloc_stack {
+    struct malloc_cell *first_cell;
+    struct malloc_cell *last_cell;
+    struct malloc_stack *outer;
+    struct malloc_stack *inner;
+    int level;
+};
+
+extern struct malloc_stack *malloc_stack_top;
+extern struct malloc_stack *malloc_stack_bottom;
+
+// Recycling list of expression nodes.
+struct expr_free_cell {
+    llnd *expr;
+    file_obj *file; // file that was current when the node was freed
+    struct expr_free_cell *next;
+};
+
+struct expr_free_header {
+    struct expr_free_cell *first;
+    struct expr_free_cell *last;
+};
+
+extern int expr_free_list_on;
+extern struct expr_free_header *expr_free_list;
+
+void *xmalloc(size_t size);
+struct malloc_stack *make_a_malloc_stack(void);
+void *mymalloc(size_t size);
+void myfree(void);
+
+// Constructors on the current file.
+void *newNode(int variant);
+llnd *newExpr(int variant, data_type *type, ...);
+symb *newSymbol(int variant, const char *name, data_type *type);
+llnd *makeInt(int value);
+llnd *copyLlNode(llnd *expr);
+
+void setFreeListForExpressionNode(void);
+void resetFreeListForExpressionNode(void);
+void libFreeExpression(llnd *expr);
+void *allocateFreeListNodeExpression(void);
+
+// Builders on an explicit file.
+void *chkalloc(size_t size);
+char *copyn(size_t n, const char *text);
+char *copys(const char *text);
+bfnd *alloc_bfnd(file_obj *file);
+bfnd *alloc_bfndnt(file_obj *file);
+llnd *alloc_llnd(file_obj *file);
+symb *alloc_symb(file_obj *file);
+data_type *alloc_type(file_obj *file);
+Label *alloc_lab(file_obj *file);
+dep *alloc_dep(file_obj *file);
+cmnt *alloc_cmnt(file_obj *file);
+blob *alloc_blob1(file_obj *file);
+bfnd *make_bfnd(file_obj *file, int variant, symb *symbol, llnd *e0, llnd *e1,
+                llnd *e2);
+bfnd *make_bfndnt(file_obj *file, int variant, symb *symbol, llnd *e0,
+                  llnd *e1, llnd *e2);
+llnd *make_llnd(file_obj *file, int variant, llnd *op1, llnd *op2, void *value);
+llnd *make_llnd_label(file_obj *file, int variant, Label *label);
+symb *make_symb(file_obj *file, int variant, const char *name);
+data_type *make_type(file_obj *file, int variant);
+Label *make_label(file_obj *file, int number);
+dep *make_dep(file_obj *file, symb *symbol, char type, llnd *from_expr,
+              llnd *to_expr, bfnd *from_stmt, bfnd *to_stmt,
+              const char *direction);
+blob *make_blob(file_obj *file, bfnd *stmt, blob *next);
+cmnt *make_comment(file_obj *file, const char *text, int type);
+
+// The same on cur_file.
+bfnd *MakeBfnd(int variant, symb *symbol, llnd *e0, llnd *e1, llnd *e2);
+llnd *MakeLlnd(int variant, llnd *op1, llnd *op2, void *value);
+symb *MakeSymb(int variant, const char *name);
+data_type *Maketype(int variant);
+Label *MakeLabel(int number);
+cmnt *MakeComment(const char *text, int type);
+llnd *Makellnd_label(int variant, Label *label);
+blob *MakeBlob(bfnd *stmt, blob *next);
+
+symb *declare_variable(const char *name, symb *template_symbol, int dimension,
+                       bfnd *where);
+
+// ---------------------------------------------------------------------------
+// Current file and statement threads
+
+extern int tool_box_initialised;
+extern int bif_thread_counter; // next id given by the pre-order threading
+extern int bif_chain_count;    // kept by Count_Bif_Next_Chain
+
+int Init_Tool_Box(void);
+int Reset_Tool_Box(void);
+void SetCurrentFileTo(file_obj *file);
+bfnd *getFirstStmt(void);
+void Reset_Bif_Next_Chain(bfnd *root);
+int Count_Bif_Next_Chain(bfnd *root);
+bfnd *Redo_Bif_Next_Chain_Internal(bfnd *root);
+bfnd *LocalRedoBifNextChain(bfnd *root);
+void Redo_Bif_Next_Chain(bfnd *root);
+void Reset_Bif_Next(void);
+
+#endif
