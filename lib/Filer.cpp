@@ -1,0 +1,112 @@
+#include "lib/Filer.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <unistd.h>
+
+Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir)
+    : file(nullptr), bufferSize(bufferSize), buffer(1, '\0') {
+    if (!name)
+        return;
+    if (!mode)
+        mode = "r";
+    if (strcmp(name, "-i") == 0 || strcmp(name, "-o") == 0) {
+        // A duplicate descriptor, so that closing the Filer leaves the
+        // process's own standard input and output open.
+        int fd = dup(name[1] == 'i' ? 0 : 1);
+        if (fd >= 0) {
+            file = fdopen(fd, mode);
+            if (!file)
+                close(fd);
+        }
+    } else {
+        file = fopen(name, mode);
+        if (!file && dir) {
+            std::string path = std::string(dir) + "/" + name;
+            file = fopen(path.c_str(), mode);
+        }
+    }
+    if (!file)
+        msg("Cannot open file: %s.", name);
+}
+
+Filer::~Filer() {
+    if (file)
+        fclose(file);
+}
+
+int Filer::readLine() {
+    buffer.assign(1, '\0');
+    if (!file)
+        return 0;
+    std::string line;
+    int c;
+    bool newline = false;
+    while ((c = getc(file)) != EOF) {
+        if (c == '\n') {
+            newline = true;
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    // The message of a line that does not fit the buffer size, kept even
+    // though the line is returned whole.
+    if (bufferSize > 0 && static_cast<long>(line.size()) + (newline ? 1 : 0) > bufferSize - 1)
+        msg("Error: line read is too long.");
+    buffer = line;
+    return static_cast<int>(line.size());
+}
+
+int Filer::readBytes(int n) {
+    if (!file || n <= 0)
+        return 0;
+    buffer.assign(static_cast<size_t>(n) + 1, '\0');
+    size_t got = fread(&buffer[0], 1, static_cast<size_t>(n), file);
+    buffer.resize(got);
+    return static_cast<int>(got);
+}
+
+int Filer::writeFormatted(const char* format, va_list ap) {
+    int n = vfprintf(file, format, ap);
+    if (n < 1)
+        msg("Error: writing to file: errno %d", errno);
+    return n;
+}
+
+int Filer::writeLine(const char* pszFormat, ...) {
+    assert(pszFormat != NULL);
+    if (!file)
+        return 0;
+    va_list ap;
+    va_start(ap, pszFormat);
+    int n = writeFormatted(pszFormat, ap);
+    va_end(ap);
+    fputc('\n', file);
+    return n;
+}
+
+int Filer::writeString(const char* pszFormat, ...) {
+    assert(pszFormat != NULL);
+    if (!file)
+        return 0;
+    va_list ap;
+    va_start(ap, pszFormat);
+    int n = writeFormatted(pszFormat, ap);
+    va_end(ap);
+    return n;
+}
+
+int Filer::writeBytes(void* data, int n) {
+    if (!file || n <= 0)
+        return 0;
+    return static_cast<int>(fwrite(data, 1, static_cast<size_t>(n), file));
+}
+
+void Filer::writeBlankLine() {
+    if (file)
+        fputc('\n', file);
+}
+
+long Filer::getPosition() const { return file ? ftell(file) : -1; }

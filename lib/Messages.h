@@ -1,0 +1,27 @@
+#ifndef TAVO_LIB_MESSAGES_H
+#define TAVO_LIB_MESSAGES_H
+
+// Messages of tavo, all on standard output. The text is a printf format
+// followed by its arguments.
+
+#define TAVO_PRINTF(f, a) __attribute__((format(printf, f, a)))
+
+// The text and a newline.
+void msg(const char* format, ...) TAVO_PRINTF(1, 2);
+// The text without a newline; standard output is flushed.
+void msgString(const char* format, ...) TAVO_PRINTF(1, 2);
+// The text and a newline, then exit status 1 through exit(), so that static
+// objects are destroyed and temporary files get removed.
+[[noreturn]] void fatal(const char* format, ...) TAVO_PRINTF(1, 2);
+// As fatal, prefixed with "Runtime Error: ".
+[[noreturn]] void fatalRun(const char* format, ...) TAVO_PRINTF(1, 2);
+
+// Upper-cases s in place and returns it; NULL stays NULL.
+char* toUpper(char* s);
+// Creates the file or truncates it; 1 on success, 0 when it cannot be opened.
+int touchFile(const char* name);
+// A new void* array (freed with delete[]) holding first and the following
+// pointer arguments up to and including the first NULL after first.
+void** buildArrays(void* first, ...);
+
+#endif

@@ -1,0 +1,10 @@
+#include "oxr/Object.h"
+
+#include <cassert>
+
+Object* Object::copy() const {
+    assert(0);
+    return nullptr;
+}
+
+int Object::isEquiv(const Object*) const { return 0; }
