@@ -28,6 +28,8 @@ void fatal(const char* format, ...) {
     vprintf(format, ap);
     va_end(ap);
     putchar('\n');
+    // The message comes before anything the clean-up prints.
+    fflush(stdout);
     exit(1);
 }
 
@@ -38,6 +40,8 @@ void fatalRun(const char* format, ...) {
     vprintf(format, ap);
     va_end(ap);
     putchar('\n');
+    // The message comes before anything the clean-up prints.
+    fflush(stdout);
     exit(1);
 }
 
