@@ -14,7 +14,9 @@ Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir
         mode = "r";
     if (strcmp(name, "-i") == 0 || strcmp(name, "-o") == 0) {
         // A duplicate descriptor, so that closing the Filer leaves the
-        // process's own standard input and output open.
+        // process's own standard input and output open. Text already queued
+        // on stdout goes first.
+        fflush(stdout);
         int fd = dup(name[1] == 'i' ? 0 : 1);
         if (fd >= 0) {
             file = fdopen(fd, mode);

@@ -4,6 +4,18 @@
 
 #include "oxr/OXRString.h"
 
+namespace {
+// Read during static initialisation, possibly before the library's own
+// initialisers ran: nil must already hold the shared empty text.
+const char* nilTextAtStart = OXRString::nil;
+const int nilLengthAtStart = OXRString::nil.length();
+}  // namespace
+
+TEST(OXRString, NilIsUsableDuringStaticInitialisation) {
+    EXPECT_EQ(nilTextAtStart, OXRString::empty);
+    EXPECT_EQ(nilLengthAtStart, 0);
+}
+
 TEST(OXRString, EveryEmptyFormSharesTheEmptyText) {
     OXRString a(nullptr), b(""), c("x"), d(c);
     c = "";
