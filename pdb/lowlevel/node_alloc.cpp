@@ -1,0 +1,397 @@
+// Checked allocation, the allocation stack, the low-level node constructors
+// on the current file and the recycling list of expression nodes.
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "pdb/db/db.h"
+
+struct malloc_stack *malloc_stack_top = NULL;
+struct malloc_stack *malloc_stack_bottom = NULL;
+
+int expr_free_list_on = 0;
+struct expr_free_header *expr_free_list = NULL;
+
+namespace {
+
+// Callers store into the result at once, so running on without the memory
+// would only crash later.
+void *must_alloc(size_t size)
+{
+    void *p = xmalloc(size);
+    if (p == NULL)
+        exit(1);
+    return p;
+}
+
+void *must_calloc(size_t size)
+{
+    void *p = must_alloc(size);
+    memset(p, 0, size);
+    return p;
+}
+
+void out_of_memory(void)
+{
+    Message("sorry : out of memory\n", 0);
+    exit(1);
+}
+
+// Takes an expression node out of the expression thread of a file; answers
+// 1 when the node was found there.
+int unlink_expression(file_obj *file, llnd *node)
+{
+    if (file == NULL)
+        return 0;
+    llnd *prev = NULL;
+    for (llnd *e = file->first_llnd; e != NULL; prev = e, e = e->thread) {
+        if (e != node)
+            continue;
+        if (prev == NULL)
+            file->first_llnd = e->thread;
+        else
+            prev->thread = e->thread;
+        if (file->last_llnd == e)
+            file->last_llnd = prev;
+        e->thread = NULL;
+        return 1;
+    }
+    return 0;
+}
+
+// A node taken for reuse must leave the thread it is still linked into,
+// or relinking it at the end of a thread would cut off its successors.
+void unlink_recycled(llnd *node, file_obj *freed_in)
+{
+    if (unlink_expression(freed_in, node))
+        return;
+    if (freed_in != pointer_on_file_proj &&
+        unlink_expression(pointer_on_file_proj, node))
+        return;
+    if (cur_proj == NULL)
+        return;
+    for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
+        file_obj *f = (file_obj *)b->stmt;
+        if (f != freed_in && f != pointer_on_file_proj &&
+            unlink_expression(f, node))
+            return;
+    }
+}
+
+void missing_free_list(void)
+{
+    Message("Free list for expression node not defined\n", 0);
+    exit(1);
+}
+
+} // namespace
+
+void *xmalloc(size_t size)
+{
+    void *p = malloc(size == 0 ? 1 : size);
+    if (p == NULL)
+        Message("Virtual memory exhausted (malloc failed)", 0);
+    return p;
+}
+
+struct malloc_stack *make_a_malloc_stack(void)
+{
+    struct malloc_stack *s = (struct malloc_stack *)malloc(sizeof *s);
+    if (s == NULL)
+        out_of_memory();
+    s->first_cell = NULL;
+    s->last_cell = NULL;
+    s->inner = NULL;
+    s->outer = malloc_stack_top;
+    if (malloc_stack_top != NULL) {
+        malloc_stack_top->inner = s;
+        s->level = malloc_stack_top->level + 1;
+    } else {
+        s->level = 0;
+    }
+    malloc_stack_top = s;
+    if (malloc_stack_bottom == NULL)
+        malloc_stack_bottom = s;
+    return s;
+}
+
+void *mymalloc(size_t size)
+{
+    if (malloc_stack_top == NULL) {
+        Message("Allocated Stack not defined\n", 0);
+        exit(1);
+    }
+    void *block = malloc(size == 0 ? 1 : size);
+    struct malloc_cell *cell = (struct malloc_cell *)malloc(sizeof *cell);
+    if (block == NULL || cell == NULL)
+        out_of_memory();
+    cell->block = block;
+    cell->next = NULL;
+    if (malloc_stack_top->last_cell == NULL)
+        malloc_stack_top->first_cell = cell;
+    else
+        malloc_stack_top->last_cell->next = cell;
+    malloc_stack_top->last_cell = cell;
+    return block;
+}
+
+void myfree(void)
+{
+    struct malloc_stack *s = malloc_stack_top;
+    if (s == NULL) {
+        Message("Stack not defined\n", 0);
+        exit(1);
+    }
+    for (struct malloc_cell *c = s->first_cell; c != NULL; c = c->next)
+        free(c->block);
+    for (struct malloc_cell *c = s->first_cell; c != NULL;) {
+        struct malloc_cell *next = c->next;
+        free(c);
+        c = next;
+    }
+    malloc_stack_top = s->outer;
+    if (malloc_stack_top != NULL)
+        malloc_stack_top->inner = NULL;
+    // Never leave the bottom pointing at a released level.
+    if (malloc_stack_bottom == s)
+        malloc_stack_bottom = NULL;
+    free(s);
+}
+
+void *newNode(int variant)
+{
+    file_obj *f = pointer_on_file_proj;
+    if (f == NULL) {
+        Message("newNode: no current file", 0);
+        return NULL;
+    }
+    if (variant == COMMENT_NODE_KIND) {
+        cmnt *c = (cmnt *)must_calloc(sizeof(cmnt));
+        c->id = ++f->cmnt_count;
+        c->thread = f->first_cmnt;
+        // The first comment is also the tail; a later append then finds it.
+        if (f->first_cmnt == NULL)
+            f->last_cmnt = c;
+        f->first_cmnt = c;
+        return c;
+    }
+    if (variant == LABEL_NODE_KIND) {
+        Label *l = (Label *)must_calloc(sizeof(Label));
+        l->id = ++f->label_count;
+        if (f->first_label != NULL) {
+            Label *last = f->first_label;
+            while (last->thread != NULL)
+                last = last->thread;
+            last->thread = l;
+        } else {
+            f->first_label = l;
+        }
+        // Keep the tail right, or a later append would drop this label.
+        f->last_label = l;
+        return l;
+    }
+    if (variant == BLOB_NODE_KIND) {
+        blob *b = (blob *)must_calloc(sizeof(blob));
+        f->blob_count++;
+        return b;
+    }
+
+    switch (variant_node_kind(variant)) {
+    case BIF_NODE: {
+        bfnd *s = (bfnd *)must_calloc(sizeof(bfnd));
+        s->id = ++f->bfnd_count;
+        number_of_bif_node++;
+        s->variant = variant;
+        s->filename = f->first_filename;
+        s->line = 0;
+        f->last_bfnd = s;
+        return s;
+    }
+    case LOW_LEVEL_NODE: {
+        llnd *e;
+        if (expr_free_list_on)
+            e = (llnd *)allocateFreeListNodeExpression();
+        else
+            e = (llnd *)must_calloc(sizeof(llnd));
+        e->id = ++f->llnd_count;
+        e->thread = NULL;
+        number_of_ll_node++;
+        if (f->last_llnd == NULL)
+            f->first_llnd = e;
+        else
+            f->last_llnd->thread = e;
+        f->last_llnd = e;
+        e->variant = variant;
+        return e;
+    }
+    case SYMBOL_NODE: {
+        symb *s = (symb *)must_calloc(sizeof(symb));
+        number_of_symb_node++;
+        s->id = ++f->symb_count;
+        s->variant = variant;
+        if (f->last_symb == NULL)
+            f->first_symb = s;
+        else
+            f->last_symb->thread = s;
+        f->last_symb = s;
+        s->scope = f->first_bfnd;
+        return s;
+    }
+    case TYPE_NODE: {
+        data_type *t = (data_type *)must_calloc(sizeof(data_type));
+        number_of_type_node++;
+        t->id = ++f->type_count;
+        t->variant = variant;
+        if (f->last_type == NULL)
+            f->first_type = t;
+        else
+            f->last_type->thread = t;
+        f->last_type = t;
+        if (variant == T_POINTER || variant == T_REFERENCE)
+            TYPE_INDIRECTION(t) = 1;
+        return t;
+    }
+    default:
+        Message("Node inconnu", 0);
+        Message("Node inconnu", 0);
+        Message("Node inconnu", 0);
+        return NULL;
+    }
+}
+
+llnd *newExpr(int variant, data_type *type, ...)
+{
+    if (!isALoNode(variant)) {
+        Message("newExpr not applied to a low level node", 0);
+        return NULL;
+    }
+    llnd *e = (llnd *)newNode(variant);
+    if (e == NULL)
+        return NULL;
+    e->type = type;
+    va_list args;
+    va_start(args, type);
+    if (hasNodeASymb(variant))
+        e->value.symbol = va_arg(args, symb *);
+    int length = variant < VARIANT_TABLE_SIZE ? node_code_length[variant] : 0;
+    if (length > 2) {
+        Message("A low level node have more than two operands", 0);
+    } else {
+        if (length >= 1)
+            e->operand1 = va_arg(args, llnd *);
+        if (length == 2)
+            e->operand2 = va_arg(args, llnd *);
+    }
+    va_end(args);
+    return e;
+}
+
+symb *newSymbol(int variant, const char *name, data_type *type)
+{
+    if (!isASymbNode(variant)) {
+        Message("newSymbol not applied to a symbol node", 0);
+        return NULL;
+    }
+    symb *s = (symb *)newNode(variant);
+    if (s == NULL)
+        return NULL;
+    if (name != NULL) {
+        size_t n = strlen(name) + 1;
+        s->name = (char *)must_alloc(n);
+        memcpy(s->name, name, n);
+    }
+    s->type = type;
+    return s;
+}
+
+llnd *makeInt(int value)
+{
+    llnd *e = (llnd *)newNode(INT_VAL);
+    if (e == NULL)
+        return NULL;
+    e->type = NULL;
+    e->value.ival = value;
+    return e;
+}
+
+llnd *copyLlNode(llnd *expr)
+{
+    if (expr == NULL)
+        return NULL;
+    if (!isALoNode(expr->variant)) {
+        Message("bif_copy_node != low_level_node", 0);
+        return NULL;
+    }
+    llnd *e = (llnd *)newNode(expr->variant);
+    if (e == NULL)
+        return NULL;
+    e->type = expr->type;
+    e->value = expr->value;
+    // These three keep an int in operand1, not a node.
+    if (expr->variant == EXPR_325 || expr->variant == EXPR_326 ||
+        expr->variant == EXPR_327)
+        e->operand1 = expr->operand1;
+    else
+        e->operand1 = copyLlNode(expr->operand1);
+    e->operand2 = copyLlNode(expr->operand2);
+    return e;
+}
+
+void setFreeListForExpressionNode(void)
+{
+    if (expr_free_list_on)
+        return;
+    expr_free_list_on = 1;
+    if (expr_free_list == NULL) {
+        expr_free_list = (struct expr_free_header *)must_alloc(sizeof *expr_free_list);
+        expr_free_list->first = NULL;
+        expr_free_list->last = NULL;
+    }
+}
+
+void resetFreeListForExpressionNode(void)
+{
+    expr_free_list_on = 0;
+}
+
+void libFreeExpression(llnd *expr)
+{
+    if (!expr_free_list_on || expr == NULL)
+        return;
+    if (expr_free_list == NULL)
+        missing_free_list();
+    // A node queued twice would be handed out twice.
+    for (struct expr_free_cell *c = expr_free_list->first; c != NULL; c = c->next)
+        if (c->expr == expr)
+            return;
+    struct expr_free_cell *cell =
+        (struct expr_free_cell *)must_alloc(sizeof *cell);
+    cell->expr = expr;
+    cell->file = pointer_on_file_proj;
+    cell->next = NULL;
+    if (expr_free_list->last == NULL)
+        expr_free_list->first = cell;
+    else
+        expr_free_list->last->next = cell;
+    expr_free_list->last = cell;
+}
+
+void *allocateFreeListNodeExpression(void)
+{
+    if (!expr_free_list_on)
+        return must_calloc(sizeof(llnd));
+    if (expr_free_list == NULL)
+        missing_free_list();
+    struct expr_free_cell *cell = expr_free_list->first;
+    if (cell == NULL)
+        return must_calloc(sizeof(llnd));
+    expr_free_list->first = cell->next;
+    if (expr_free_list->first == NULL)
+        expr_free_list->last = NULL;
+    llnd *node = cell->expr;
+    unlink_recycled(node, cell->file);
+    free(cell);
+    memset(node, 0, sizeof *node);
+    return node;
+}

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pdb/db/db.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
+
+namespace {
+
+// The statement thread from first_bfnd; stops after `limit` steps so that a
+// cycle shows as a too-long walk instead of a hang.
+std::vector<bfnd *> stmt_thread(file_obj *f, size_t limit = 100)
+{
+    std::vector<bfnd *> v;
+    for (bfnd *s = f->first_bfnd; s != NULL && v.size() <= limit; s = s->thread)
+        v.push_back(s);
+    return v;
+}
+
+std::vector<int> ids(const std::vector<bfnd *> &v)
+{
+    std::vector<int> r;
+    for (bfnd *s : v)
+        r.push_back(s->id);
+    return r;
+}
+
+class CurrentFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cur_proj = NULL;
+        cur_file = NULL;
+        pointer_on_file_proj = NULL;
+        tool_box_initialised = 0;
+    }
+
+    proj_obj *project_of(std::vector<file_obj *> files)
+    {
+        proj_obj *p = (proj_obj *)calloc(1, sizeof(proj_obj));
+        p->name = strdup("p");
+        for (auto it = files.rbegin(); it != files.rend(); ++it) {
+            blob *cell = (blob *)calloc(1, sizeof(blob));
+            cell->stmt = (bfnd *)*it;
+            cell->next = p->file_list;
+            p->file_list = cell;
+        }
+        return p;
+    }
+};
+
+// global -> {a, b}, a -> {c}, stored in the order global, b, c, a. A
+// rethreading that keeps the last statement's old link leaves b -> c, and
+// with c -> b from the tree that is a cycle.
+struct OutOfOrderFile {
+    file_obj *f;
+    bfnd *global, *a, *b, *c;
+
+    explicit OutOfOrderFile(const char *name)
+    {
+        f = pdb_test_new_file(name);
+        global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
+        b = make_bfnd(f, C_EXP_STMT, NULL, NULL, NULL, NULL);
+        c = make_bfnd(f, C_RETURN_STMT, NULL, NULL, NULL, NULL);
+        a = make_bfnd(f, IF_STMT, NULL, NULL, NULL, NULL);
+        global->control_parent = (bfnd *)f;
+        f->global_stmt = global;
+        pdb_test_add_child(f, global, a, 1);
+        pdb_test_add_child(f, global, b, 1);
+        pdb_test_add_child(f, a, c, 1);
+    }
+};
+
+TEST_F(CurrentFile, FirstInstallationThreadsEveryFileInPreOrder)
+{
+    OutOfOrderFile one("one.c");
+    OutOfOrderFile two("two.c");
+    // A statement on the thread that the tree does not hold.
+    bfnd *loose = make_bfnd(two.f, C_EXP_STMT, NULL, NULL, NULL, NULL);
+    cur_proj = project_of({one.f, two.f});
+    cur_file = two.f;
+
+    EXPECT_EQ(Init_Tool_Box(), 1);
+    EXPECT_EQ(tool_box_initialised, 1);
+    EXPECT_EQ(pointer_on_file_proj, two.f);
+    EXPECT_STREQ(Current_File_name, "two.c");
+
+    for (OutOfOrderFile *x : {&one, &two}) {
+        std::vector<bfnd *> t = stmt_thread(x->f);
+        std::vector<bfnd *> tree = {x->global, x->a, x->c, x->b};
+        ASSERT_GE(t.size(), 4u);
+        EXPECT_EQ(std::vector<bfnd *>(t.begin(), t.begin() + 4), tree);
+        EXPECT_EQ(x->f->first_bfnd, x->global);
+    }
+    EXPECT_EQ(getFirstStmt(), two.global);
+    EXPECT_EQ(ids(stmt_thread(one.f)), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(one.f->last_bfnd, one.b);
+    EXPECT_EQ(one.f->bfnd_count, 4);
+
+    // The loose statement follows the tree with the next id.
+    EXPECT_EQ(ids(stmt_thread(two.f)), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(two.f->last_bfnd, loose);
+    EXPECT_EQ(loose->thread, nullptr);
+    EXPECT_EQ(two.f->bfnd_count, 5);
+    EXPECT_EQ(number_of_bif_node, 6);
+
+    // The tables are filled.
+    EXPECT_EQ(isATypeNode(T_INT), 1);
+}
+
+TEST_F(CurrentFile, WithoutGlobalRecordThreadsFromTheHead)
+{
+    OutOfOrderFile x("x.c");
+    x.f->global_stmt = NULL;
+    cur_proj = project_of({x.f});
+    cur_file = x.f;
+    Init_Tool_Box();
+    EXPECT_EQ(stmt_thread(x.f), (std::vector<bfnd *>{x.global, x.a, x.c, x.b}));
+    EXPECT_EQ(ids(stmt_thread(x.f)), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(CurrentFile, LaterInstallationsOnlySwitchTheFile)
+{
+    OutOfOrderFile one("one.c");
+    cur_proj = project_of({one.f});
+    cur_file = one.f;
+    ASSERT_EQ(Init_Tool_Box(), 1);
+
+    file_obj *g = pdb_test_new_file(std::string(600, 'n').c_str());
+    g->bfnd_count = 9;
+    g->llnd_count = 4;
+    g->symb_count = 2;
+    g->type_count = 12;
+    one.a->id = 77;
+    one.f->first_bfnd = one.a; // would be rethreaded by a first run
+
+    struct malloc_stack *level = malloc_stack_top;
+    cur_file = g;
+    EXPECT_EQ(Reset_Tool_Box(), 0);
+    EXPECT_EQ(pointer_on_file_proj, g);
+    EXPECT_EQ(number_of_bif_node, 10);
+    EXPECT_EQ(number_of_ll_node, 5);
+    EXPECT_EQ(number_of_symb_node, 3);
+    EXPECT_EQ(number_of_type_node, 13);
+    EXPECT_EQ(std::string(Current_File_name), std::string(600, 'n'));
+    EXPECT_EQ(one.a->id, 77);
+    EXPECT_EQ(one.f->first_bfnd, one.a);
+    EXPECT_EQ(malloc_stack_top, level);
+}
+
+TEST_F(CurrentFile, SetCurrentFileTo)
+{
+    file_obj *f = pdb_test_new_file("f.c");
+    file_obj *g = pdb_test_new_file("g.c");
+    SetCurrentFileTo(f);
+    EXPECT_EQ(pointer_on_file_proj, f);
+    EXPECT_EQ(cur_file, f);
+
+    // Neither NULL nor the current file installs anything.
+    number_of_bif_node = 42;
+    SetCurrentFileTo(NULL);
+    SetCurrentFileTo(f);
+    EXPECT_EQ(number_of_bif_node, 42);
+    EXPECT_EQ(pointer_on_file_proj, f);
+
+    SetCurrentFileTo(g);
+    EXPECT_EQ(pointer_on_file_proj, g);
+    EXPECT_EQ(cur_file, g);
+    EXPECT_EQ(number_of_bif_node, 1);
+    EXPECT_STREQ(Current_File_name, "g.c");
+}
+
+TEST_F(CurrentFile, ThreadingPrimitives)
+{
+    OutOfOrderFile x("x.c");
+    pdb_test_make_current(x.f);
+
+    bif_thread_counter = 1;
+    Reset_Bif_Next_Chain(x.global);
+    EXPECT_EQ(Redo_Bif_Next_Chain_Internal(x.global), x.b);
+    EXPECT_EQ(x.global->thread, x.a);
+    EXPECT_EQ(x.a->thread, x.c);
+    EXPECT_EQ(x.c->thread, x.b);
+    EXPECT_EQ(x.b->thread, nullptr);
+    EXPECT_EQ((std::vector<int>{x.global->id, x.a->id, x.c->id, x.b->id}),
+              (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Redo_Bif_Next_Chain_Internal(NULL), nullptr);
+
+    // The else-part follows the then-part; ids stay with the local form.
+    bfnd *e = make_bfnd(x.f, C_EXP_STMT, NULL, NULL, NULL, NULL);
+    pdb_test_add_child(x.f, x.a, e, 2);
+    e->id = 99;
+    EXPECT_EQ(LocalRedoBifNextChain(x.a), e);
+    EXPECT_EQ(x.c->thread, e);
+    EXPECT_EQ(e->id, 99);
+    EXPECT_EQ(e->thread, nullptr);
+    e->thread = x.b; // the local form leaves the last link alone
+
+    bif_chain_count = 0;
+    x.b->thread = NULL;
+    EXPECT_EQ(Count_Bif_Next_Chain(x.global), 1);
+
+    // Full redo renumbers along the thread and sets the count.
+    x.f->first_bfnd = x.global;
+    Redo_Bif_Next_Chain(x.global);
+    EXPECT_EQ(stmt_thread(x.f), (std::vector<bfnd *>{x.global, x.a, x.c, e, x.b}));
+    EXPECT_EQ(ids(stmt_thread(x.f)), (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(x.f->bfnd_count, 5);
+    EXPECT_EQ(x.f->last_bfnd, x.b);
+}
+
+TEST_F(CurrentFile, RedoOfAnEmptyThreadAndResetWithoutProject)
+{
+    file_obj *f = pdb_test_new_file("empty.c");
+    pdb_test_make_current(f);
+    f->bfnd_count = 3;
+    Redo_Bif_Next_Chain(NULL);
+    EXPECT_EQ(f->bfnd_count, 0);
+    EXPECT_EQ(getFirstStmt(), nullptr);
+
+    OutOfOrderFile x("x.c");
+    SetCurrentFileTo(x.f);
+    Reset_Bif_Next();
+    EXPECT_EQ(ids(stmt_thread(x.f)), (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(CurrentFile, ResetBifNextWalksEveryProjectFile)
+{
+    OutOfOrderFile one("one.c"), two("two.c");
+    cur_proj = project_of({one.f, two.f});
+    cur_file = one.f;
+    Init_Tool_Box();
+    bfnd *extra = make_bfnd(one.f, C_EXP_STMT, NULL, NULL, NULL, NULL);
+    pdb_test_add_child(one.f, one.global, extra, 1);
+    Reset_Bif_Next();
+    EXPECT_EQ(pointer_on_file_proj, two.f);
+    EXPECT_EQ(cur_file, one.f);
+    EXPECT_EQ(stmt_thread(one.f),
+              (std::vector<bfnd *>{one.global, one.a, one.c, one.b, extra}));
+    EXPECT_EQ(one.f->bfnd_count, 5);
+}
+
+} // namespace
