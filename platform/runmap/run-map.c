@@ -1,0 +1,135 @@
+/* Map from the address of an active value to its derivative object: an open
+ * addressing hash table on the key's address with linear probing.  Objects
+ * are allocated one by one, so their addresses survive the table's growth.
+ */
+#include <stdint.h>
+#include <stdlib.h>
+
+#include "run-map.h"
+
+typedef struct MapSlot {
+    const void *key; /* NULL: never used */
+    void *object;    /* NULL with a key: a freed entry, kept for probing */
+} MapSlot;
+
+static size_t obj_size;   /* 0: no map */
+static MapSlot *slots;
+static size_t capacity;   /* a power of two, or 0 */
+static size_t used;       /* slots with a key, freed entries included */
+
+static size_t slot_of(const void *key)
+{
+    uintptr_t h = (uintptr_t)key;
+
+    /* Values are at least 4-byte aligned; mix the high bits down. */
+    h ^= h >> 17;
+    h *= (uintptr_t)0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+    return (size_t)h & (capacity - 1);
+}
+
+static MapSlot *find(const void *key)
+{
+    size_t i = slot_of(key);
+
+    while (slots[i].key != NULL) {
+        if (slots[i].key == key)
+            return &slots[i];
+        i = (i + 1) & (capacity - 1);
+    }
+    return &slots[i];
+}
+
+/* Rebuilds the table with room for twice the live entries, dropping the
+   freed ones; 0 when no memory can be had (the old table stays). */
+static int grow(void)
+{
+    size_t live = 0, i, newcap = 64;
+    MapSlot *old = slots;
+    size_t oldcap = capacity;
+
+    for (i = 0; i < oldcap; i++)
+        if (old[i].object != NULL)
+            live++;
+    while (newcap < 4 * (live + 1)) {
+        if (newcap > SIZE_MAX / 2 / sizeof(MapSlot))
+            return 0;
+        newcap *= 2;
+    }
+    slots = (MapSlot *)calloc(newcap, sizeof(MapSlot));
+    if (slots == NULL) {
+        slots = old;
+        return 0;
+    }
+    capacity = newcap;
+    used = 0;
+    for (i = 0; i < oldcap; i++) {
+        if (old[i].object != NULL) {
+            *find(old[i].key) = old[i];
+            used++;
+        }
+    }
+    free(old);
+    return 1;
+}
+
+void ad_map_init(size_t size, int reserved1, int reserved2, int reserved3)
+{
+    (void)reserved1;
+    (void)reserved2;
+    (void)reserved3;
+    ad_map_cleanup();
+    obj_size = size > 0 ? size : 1;
+}
+
+void *ad_map_get(const void *key)
+{
+    MapSlot *slot;
+    void *object;
+
+    if (obj_size == 0 || key == NULL)
+        return NULL;
+    if (capacity != 0) {
+        slot = find(key);
+        if (slot->object != NULL)
+            return slot->object;
+    }
+    /* Keep at least half the slots empty so that probes stay short. */
+    if (2 * (used + 1) > capacity && !grow())
+        return NULL;
+    object = calloc(1, obj_size);
+    if (object == NULL)
+        return NULL;
+    slot = find(key);
+    if (slot->key == NULL)
+        used++;
+    slot->key = key;
+    slot->object = object;
+    return object;
+}
+
+void ad_map_free(const void *key)
+{
+    MapSlot *slot;
+
+    if (capacity == 0 || key == NULL)
+        return;
+    slot = find(key);
+    if (slot->object != NULL) {
+        free(slot->object);
+        slot->object = NULL;
+    }
+}
+
+void ad_map_cleanup(void)
+{
+    size_t i;
+
+    for (i = 0; i < capacity; i++)
+        free(slots[i].object);
+    free(slots);
+    slots = NULL;
+    capacity = 0;
+    used = 0;
+    obj_size = 0;
+}

@@ -1,0 +1,33 @@
+/* Derivative objects kept apart from the values they belong to: a map from
+ * the address of an active value to its derivative object.
+ */
+#ifndef RUN_MAP_H
+#define RUN_MAP_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Starts the map for objects of obj_size bytes; a map that exists is
+   released first.  The three integers are reserved and ignored. */
+void ad_map_init(size_t obj_size, int reserved1, int reserved2, int reserved3);
+
+/* The object of key, zero-filled when created on first use; its address
+   stays the same until it is freed.  NULL before ad_map_init or when no
+   memory can be had. */
+void *ad_map_get(const void *key);
+
+/* Forgets the object of key and releases it; nothing happens when key has
+   none. */
+void ad_map_free(const void *key);
+
+/* Releases every object and the map itself. */
+void ad_map_cleanup(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* RUN_MAP_H */
