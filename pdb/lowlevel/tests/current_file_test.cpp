@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +241,63 @@ TEST_F(CurrentFile, ResetBifNextWalksEveryProjectFile)
     EXPECT_EQ(stmt_thread(one.f),
               (std::vector<bfnd *>{one.global, one.a, one.c, one.b, extra}));
     EXPECT_EQ(one.f->bfnd_count, 5);
+}
+
+void preorder(bfnd *s, std::vector<bfnd *> &out)
+{
+    out.push_back(s);
+    for (blob *b = s->child_list1; b != NULL; b = b->next)
+        preorder(b->stmt, out);
+    for (blob *b = s->child_list2; b != NULL; b = b->next)
+        preorder(b->stmt, out);
+}
+
+TEST_F(CurrentFile, ShuffledStorageOfALargeTree)
+{
+    // Statements stored in random order and wired into a random tree with
+    // both child lists: the installation must give exactly the pre-order.
+    std::mt19937 rng(7);
+    file_obj *f = pdb_test_new_file("big.c");
+    const int n = 300;
+    std::vector<int> variants(n - 1);
+    for (int &v : variants)
+        v = (rng() % 3 == 0) ? IF_STMT : C_EXP_STMT;
+    std::vector<bfnd *> stmts;
+    std::vector<int> order(n);
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<bfnd *> by_index(n);
+    for (int i : order)
+        by_index[i] = make_bfnd(f, i == 0 ? GLOBAL_SCOPE_STMT : variants[i - 1],
+                                NULL, NULL, NULL, NULL);
+    // Store the global somewhere in the middle of the file.
+    f->global_stmt = by_index[0];
+    by_index[0]->control_parent = (bfnd *)f;
+    for (int i = 1; i < n; i++) {
+        int parent;
+        do
+            parent = (int)(rng() % i);
+        while (parent != 0 && by_index[parent]->variant != IF_STMT);
+        pdb_test_add_child(f, by_index[parent], by_index[i],
+                           parent != 0 && rng() % 2 ? 2 : 1);
+    }
+
+    cur_proj = project_of({f});
+    cur_file = f;
+    Init_Tool_Box();
+
+    std::vector<bfnd *> want;
+    preorder(by_index[0], want);
+    ASSERT_EQ(want.size(), (size_t)n);
+    std::vector<bfnd *> got = stmt_thread(f, n + 10);
+    EXPECT_EQ(got, want);
+    std::vector<int> expected_ids(n);
+    for (int i = 0; i < n; i++)
+        expected_ids[i] = i + 1;
+    EXPECT_EQ(ids(got), expected_ids);
+    EXPECT_EQ(f->last_bfnd, want.back());
+    EXPECT_EQ(f->bfnd_count, n);
 }
 
 } // namespace
