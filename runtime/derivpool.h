@@ -6,9 +6,11 @@
 extern "C" {
 #endif
 
-/* Starts the pool: object size in bytes (0 gives the default) and objects
-   per bucket (0 gives 1000).  Objects are at least pointer-sized and aligned
-   for double. */
+/* Starts the pool: object size in bytes (0 gives the default of 4) and
+   objects per bucket (0 gives 1000); negative values count as 0.  Sizes are
+   raised to at least a pointer and rounded up so that every object is aligned
+   for double.  Meant to run when no pool exists: a pool that exists is not
+   released (its objects stay valid, its buckets are lost). */
 void ad_tavo_deriv_init(int size, int count);
 
 /* One object, or NULL when no memory can be had.  Without a pool (before
