@@ -1,0 +1,163 @@
+/* Run-time side of the fwdgrad module: first-order forward mode with a
+ * gradient of ad_GRAD_MAX directions in every active value.
+ *
+ * ad_deriv.h includes this header after it has defined ad_GRAD_MAX and
+ * DERIV_TYPE.  The module's derivative statements call the helpers below
+ * with DERIV_grad(x) arrays and double coefficients:
+ *
+ *   ad_grad_zero(g)                          g = 0
+ *   ad_grad_copy(g, g1)                      g = g1
+ *   ad_grad_axpy_k(g, a1, g1, ..., ak, gk)   g = a1*g1 + ... + ak*gk  (k = 1..4)
+ *   ad_grad_acc_k(g, a1, g1, ..., ak, gk)    g += a1*g1 + ... + ak*gk (k = 1..4)
+ *
+ * Every helper reads all of its inputs at index i before it writes g[i], so
+ * g may be the same array as any operand: y = y * x gives
+ * ad_grad_axpy_2(DERIV_grad(y), x, DERIV_grad(y), y, DERIV_grad(x)).
+ * The coefficients are plain doubles (no varargs), so an int coefficient is
+ * converted by the prototype.
+ */
+#ifndef AD_FWDGRAD_H
+#define AD_FWDGRAD_H
+
+#ifndef ad_GRAD_MAX
+#error "ad_GRAD_MAX is not defined: include ad_deriv.h instead of ad_fwdgrad.h"
+#endif
+
+/* Called by AD_Init and AD_Final; a gradient lives inside DERIV_TYPE, so
+   there is nothing to set up or release. */
+static inline void ad_fwdgrad_init(void)
+{
+}
+
+static inline void ad_fwdgrad_init_mpi(int *pargc, char ***pargv)
+{
+    (void)pargc;
+    (void)pargv;
+}
+
+static inline void ad_fwdgrad_final(void)
+{
+}
+
+static inline void ad_grad_zero(double *g)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++)
+        g[i] = 0.0;
+}
+
+static inline void ad_grad_copy(double *g, const double *g1)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g1[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_1(double *g, double a1, const double *g1)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_2(double *g, double a1, const double *g1, double a2,
+                                  const double *g2)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_3(double *g, double a1, const double *g1, double a2,
+                                  const double *g2, double a3, const double *g3)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_4(double *g, double a1, const double *g1, double a2,
+                                  const double *g2, double a3, const double *g3, double a4,
+                                  const double *g4)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_1(double *g, double a1, const double *g1)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_2(double *g, double a1, const double *g1, double a2,
+                                 const double *g2)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_3(double *g, double a1, const double *g1, double a2,
+                                 const double *g2, double a3, const double *g3)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_4(double *g, double a1, const double *g1, double a2,
+                                 const double *g2, double a3, const double *g3, double a4,
+                                 const double *g4)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
+        g[i] = t;
+    }
+}
+
+/* Hooks that generated code calls with -p (derivative objects of variables
+   and parameters) and -j (function entry); a gradient held inside the value
+   needs none of them.  Another header may have defined them first. */
+#ifndef AD_VAR_INIT
+#define AD_VAR_INIT(x) ((void)0)
+#endif
+#ifndef AD_ARRAY_INIT
+#define AD_ARRAY_INIT(a) ((void)0)
+#endif
+#ifndef AD_VAR_FINAL
+#define AD_VAR_FINAL(x) ((void)0)
+#endif
+#ifndef AD_ARRAY_FINAL
+#define AD_ARRAY_FINAL(a) ((void)0)
+#endif
+#ifndef AD_PARAM_INIT
+#define AD_PARAM_INIT(p) ((void)0)
+#endif
+#ifndef AD_FUNC_ENTER
+#define AD_FUNC_ENTER(name) ((void)0)
+#endif
+#ifndef AD_INTRINSIC_SETUP_CODE
+#define AD_INTRINSIC_SETUP_CODE(name) ((void)0)
+#endif
+
+#endif

@@ -1,0 +1,135 @@
+/* Numerical check of the gradient helpers of ad_fwdgrad.h, with the target
+ * aliasing each operand in turn.  Exit status 0 when every check holds. */
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+
+#define ad_GRAD_MAX 3
+#include "ad_fwdgrad.h"
+
+static int failures;
+
+static void expect_vec(const char *what, const double *got, const double *want)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        if (fabs(got[i] - want[i]) > 1e-14 * (1.0 + fabs(want[i]))) {
+            printf("FAIL %s [%d]: got %.17g, want %.17g\n", what, i, got[i], want[i]);
+            failures++;
+        }
+    }
+}
+
+/* Four distinct operand gradients and their coefficients. */
+static const double G[4][ad_GRAD_MAX] = {
+    {1.0, 2.0, 3.0}, {-0.5, 0.25, 4.0}, {7.0, -1.0, 0.125}, {0.0, 10.0, -3.0}};
+static const double A[4] = {2.0, -3.0, 0.5, 1.5};
+static const double G0[ad_GRAD_MAX] = {0.75, -2.0, 9.0}; /* old target for acc */
+
+/* ops[k] = the k + 1 operand arrays passed to a helper; target is t. */
+static void call(int acc, int k, double *t, double *const ops[4])
+{
+    if (!acc) {
+        switch (k) {
+        case 1: ad_grad_axpy_1(t, A[0], ops[0]); break;
+        case 2: ad_grad_axpy_2(t, A[0], ops[0], A[1], ops[1]); break;
+        case 3: ad_grad_axpy_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
+        case 4: ad_grad_axpy_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
+        }
+    } else {
+        switch (k) {
+        case 1: ad_grad_acc_1(t, A[0], ops[0]); break;
+        case 2: ad_grad_acc_2(t, A[0], ops[0], A[1], ops[1]); break;
+        case 3: ad_grad_acc_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
+        case 4: ad_grad_acc_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
+        }
+    }
+}
+
+/* For each helper, each operand count and each alias position (-1: none),
+   compare with the sum computed from the original arrays.  When the target
+   is operand j, it starts out holding G[j], which is also the old value an
+   acc helper adds to. */
+static void check_axpy_and_acc(void)
+{
+    int acc, k, alias, j, i;
+    char what[64];
+    for (acc = 0; acc <= 1; acc++) {
+        for (k = 1; k <= 4; k++) {
+            for (alias = -1; alias < k; alias++) {
+                double ops_store[4][ad_GRAD_MAX], t_store[ad_GRAD_MAX];
+                double *ops[4], *t;
+                double want[ad_GRAD_MAX];
+                memcpy(ops_store, G, sizeof ops_store);
+                for (j = 0; j < 4; j++)
+                    ops[j] = ops_store[j];
+                memcpy(t_store, G0, sizeof t_store);
+                t = alias < 0 ? t_store : ops[alias];
+                for (i = 0; i < ad_GRAD_MAX; i++) {
+                    want[i] = acc ? (alias < 0 ? G0[i] : G[alias][i]) : 0.0;
+                    for (j = 0; j < k; j++)
+                        want[i] += A[j] * G[j][i];
+                }
+                call(acc, k, t, ops);
+                sprintf(what, "%s_%d alias %d", acc ? "acc" : "axpy", k, alias);
+                expect_vec(what, t, want);
+            }
+        }
+    }
+}
+
+/* The same array passed for two operands and as the target:
+   g = 2 g + (-3) g  gives  -g. */
+static void check_repeated_operand(void)
+{
+    double g[ad_GRAD_MAX] = {1.0, -2.0, 0.5};
+    double want[ad_GRAD_MAX] = {-1.0, 2.0, -0.5};
+    ad_grad_axpy_2(g, A[0], g, A[1], g);
+    expect_vec("axpy_2 all aliased", g, want);
+}
+
+static void check_copy_and_zero(void)
+{
+    double g[ad_GRAD_MAX] = {5.0, 6.0, 7.0};
+    double h[ad_GRAD_MAX] = {1.0, 2.0, 3.0};
+    double zero[ad_GRAD_MAX] = {0.0, 0.0, 0.0};
+    ad_grad_copy(g, h);
+    expect_vec("copy", g, h);
+    ad_grad_copy(g, g);
+    expect_vec("copy onto itself", g, h);
+    ad_grad_zero(g);
+    expect_vec("zero", g, zero);
+    /* The -p/-j hooks and the init and final functions must be usable as
+       statements. */
+    AD_VAR_INIT(g);
+    AD_ARRAY_INIT(g);
+    AD_VAR_FINAL(g);
+    AD_ARRAY_FINAL(g);
+    AD_PARAM_INIT(g);
+    AD_FUNC_ENTER("f");
+    AD_INTRINSIC_SETUP_CODE("f");
+    ad_fwdgrad_init();
+    ad_fwdgrad_init_mpi(NULL, NULL);
+    ad_fwdgrad_final();
+}
+
+/* An int coefficient goes through the prototype as a double. */
+static void check_int_coefficient(void)
+{
+    double g[ad_GRAD_MAX];
+    double want[ad_GRAD_MAX] = {3.0, 6.0, 9.0};
+    int three = 3;
+    ad_grad_axpy_1(g, three, G[0]);
+    expect_vec("int coefficient", g, want);
+}
+
+int main(void)
+{
+    check_axpy_and_acc();
+    check_repeated_operand();
+    check_copy_and_zero();
+    check_int_coefficient();
+    if (failures)
+        printf("%d check(s) failed\n", failures);
+    return failures != 0;
+}
