@@ -1004,4 +1004,46 @@ TEST(DepFile, FullDiskLeavesNoPartialFile)
     EXPECT_EQ(access("/dev/full", F_OK), 0) << "only a regular partial file may be removed";
 }
 
+// The fuzz target's seed corpus is the writer's output for the sample files
+// (and the little-endian twins); TAVO_UPDATE_DEP_SEEDS=1 writes it anew.
+TEST(DepFile, SeedCorpusIsTheWritersOutput)
+{
+    Sample s = make_sample();
+    file_obj *small = (file_obj *)calloc(1, sizeof(file_obj));
+    small->language = 1;
+    add_name(small, "t.c_2.c");
+    bfnd *global = make_bfnd(small, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
+    small->global_stmt = global;
+    bfnd *decl = make_bfnd(small, VAR_DECL_STMT, nullptr, nullptr, nullptr, nullptr);
+    bfnd *end = make_bfnd(small, CONTROL_END_STMT, nullptr, nullptr, nullptr, nullptr);
+    add_child(small, global, decl, 1);
+    add_child(small, global, end, 1);
+    data_type *dbl = make_type(small, T_DOUBLE);
+    symb *x = make_symb(small, VARIABLE_SYMB, "x");
+    x->type = dbl;
+    x->scope = global;
+    llnd *ref = make_llnd(small, VAR_REF, nullptr, nullptr, x);
+    ref->type = dbl;
+    decl->expr[0] = make_llnd(small, EXPR_LIST, ref, nullptr, nullptr);
+    decl->line = 1;
+
+    const Bytes sample = write_image(s.f), tiny = write_image(small);
+    const struct {
+        const char *name;
+        Bytes bytes;
+    } seeds[] = {{"sample.dep", sample},
+                 {"sample-le.dep", to_little_endian(sample)},
+                 {"small.dep", tiny},
+                 {"small-le.dep", to_little_endian(tiny)}};
+    const std::string dir = std::string(TAVO_SOURCE_DIR) + "/pdb/db/fuzz/corpus/";
+    const char *update = getenv("TAVO_UPDATE_DEP_SEEDS");
+    for (const auto &seed : seeds) {
+        if (update && strcmp(update, "1") == 0)
+            save(dir + seed.name, seed.bytes);
+        EXPECT_EQ(load(dir + seed.name), seed.bytes) << seed.name;
+        Read r;
+        EXPECT_EQ(read_image(seed.bytes, r.f), 0) << seed.name;
+    }
+}
+
 } // namespace
