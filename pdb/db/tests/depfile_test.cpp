@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -700,6 +701,82 @@ TEST(DepFile, HeaderAndStringTableFollowTheLayout)
                                            "/* first */", "", "./src/./a.c", "../inc/b.h"};
     EXPECT_EQ(strings, want);
     EXPECT_EQ(at, b.size());
+}
+
+TEST(DepFile, HeaderCountsWhatIsWritten)
+{
+    Sample s = make_sample();
+    s.f->language = 0;   // the file's own language, not the one read last
+    language = 1;
+    s.f->blob_count = 2; // cells made one by one may be counted wrong
+    s.f->bfnd_count = 40;
+    dep *end = make_dep(s.f, nullptr, 0, nullptr, nullptr, nullptr, nullptr, "");
+    end->id = -1; // ends the arcs that are written
+    Bytes b = write_image(s.f);
+    EXPECT_EQ(be16(b, 44), 0u);
+    EXPECT_EQ(be16(b, 46), 7u);
+    EXPECT_EQ(be16(b, 48), 8u);
+    EXPECT_EQ(be16(b, 58), 2u);
+    Read r;
+    ASSERT_EQ(read_image(b, r.f), 0);
+    EXPECT_EQ(r.f->language, 0);
+    EXPECT_EQ(r.f->dep_count, 2);
+}
+
+TEST(DepFile, DebugOutputFollowsTheSections)
+{
+    Sample s = make_sample();
+    Bytes b = write_image(s.f);
+    Read r;
+    debug = 1;
+    testing::internal::CaptureStderr();
+    int result = read_image(b, r.f);
+    std::string err = testing::internal::GetCapturedStderr();
+    debug = 0;
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(err, "Processing bif 0\nProcessing bif 1\nProcessing bif 2\nProcessing bif 3\n"
+                   "Processing bif 4\nProcessing bif 5\nProcessing bif 6\nProcessing bif 7\n"
+                   "bif nodes loaded\nlow level nodes loaded\nsymbol table loaded \n"
+                   "type table loaded \nlabel table loaded\ncomment strings loaded \n"
+                   "filename table loaded\ndependence arcs loaded \n");
+}
+
+TEST(DepFile, DebugDumpWritesTheCurrentFile)
+{
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    std::string dir = scratch("dump");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    Sample s = make_sample();
+    for (bfnd *b = s.f->first_bfnd; b; b = b->thread)
+        b->id += 100; // the dump numbers them along the thread
+    s.f->bfnd_count = 0;
+    file_obj *saved = pointer_on_file_proj;
+    pointer_on_file_proj = s.f;
+    testing::internal::CaptureStderr();
+    writeDepFileInDebugdep();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(s.f->bfnd_count, 8);
+    EXPECT_EQ((void *)s.global->control_parent, (void *)s.f);
+    Read r;
+    ASSERT_EQ(read_image(load("debug.dep"), r.f), 0);
+    expect_same_records(s.f, r.f);
+
+    // A file the format cannot hold is reported through Message.
+    s.x->name = strdup(std::string(70000, 'n').c_str());
+    int warnings = Warning_count;
+    testing::internal::CaptureStderr();
+    writeDepFileInDebugdep();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("Warning : Error, write_nodes() failed (000)\n"), std::string::npos) << err;
+    EXPECT_EQ(Warning_count, warnings + 1);
+
+    pointer_on_file_proj = saved;
+    remove("debug.dep");
+    ASSERT_EQ(chdir(old_dir), 0);
+    rmdir(dir.c_str());
 }
 
 TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting)
