@@ -214,7 +214,7 @@ struct Reader {
         if (id == 0)
             return nullptr;
         if ((int)id > count)
-            fail("read_nodes: %s %d refers to %s %u, but the file has %d\n", owner, owner_id,
+            fail("%s %d refers to %s %u, but the file holds only %d\n", owner, owner_id,
                  what, id, count);
         return &base[id - 1];
     }
@@ -258,8 +258,19 @@ struct Reader {
 
 Reader R;
 
+// Messages of the consistency checks name the file when the opener gave
+// its path.
+void print_read_prefix()
+{
+    if (R.file != nullptr && R.file->dep_path != nullptr)
+        fprintf(stderr, "read_nodes: %s: ", R.file->dep_path);
+    else
+        fputs("read_nodes: ", stderr);
+}
+
 void Reader::fail(const char *fmt, ...)
 {
+    print_read_prefix();
     va_list ap;
     va_start(ap, fmt);
     vfprintf(stderr, fmt, ap);
@@ -275,8 +286,10 @@ void Reader::truncated(const char *section)
         fprintf(stderr, "read_ll_nodes: Unexpected end of file\n");
     else if (strcmp(section, "child list") == 0)
         fprintf(stderr, "read_blob_nodes: Unexpected end of file\n");
-    else
-        fprintf(stderr, "read_nodes: the file ends inside the %s\n", section);
+    else {
+        print_read_prefix();
+        fprintf(stderr, "the file ends inside the %s\n", section);
+    }
     throw ReadFail();
 }
 
@@ -286,14 +299,14 @@ void *read_calloc(size_t n, size_t size)
         return nullptr;
     void *p = calloc(n, size);
     if (p == nullptr)
-        R.fail("read_nodes: No more space\n");
+        R.fail("No more space\n");
     return p;
 }
 
 char *Reader::string_at(unsigned index, const char *owner, int owner_id)
 {
     if (index >= strings.size())
-        fail("read_nodes: %s %d names string %u, but the string table holds %zu\n", owner,
+        fail("%s %d names string %u, but the string table holds %zu\n", owner,
              owner_id, index, strings.size());
     if (!string_used[index]) {
         string_used[index] = 1;
@@ -419,10 +432,10 @@ blob *read_blob_nodes(int stmt_id)
     if (n == 0)
         return nullptr;
     if (n > DEP_FILE_MAX_READ_LIST)
-        R.fail("read_nodes: statement %d has a child list of %u statements, more than %d\n",
+        R.fail("statement %d has a child list of %u statements, more than %d\n",
                stmt_id, n, (int)DEP_FILE_MAX_READ_LIST);
     if ((int)n > R.n_cell - R.cells_used)
-        R.fail("read_nodes: the child lists hold more than the %d cells the header gives\n",
+        R.fail("the child lists hold more than the %d cells the header gives\n",
                R.n_cell);
     blob *first = &R.cells[R.cells_used];
     for (unsigned i = 0; i < n; i++) {
@@ -604,7 +617,7 @@ void read_dep_nodes()
         for (unsigned &x : w)
             x = R.u16(sec);
         if (w[0] == 0 || (int)w[0] > R.n_dep)
-            R.fail("read_nodes: dependence arc record %d has the id %u, but the file has %d\n",
+            R.fail("dependence arc record %d has the id %u, but the file has %d\n",
                    i + 1, w[0], R.n_dep);
         const int id = (int)w[0];
         dep *d = &R.deps[id - 1];
@@ -638,11 +651,11 @@ void check_statement_tree(const bfnd *global)
                     continue;
                 const int child = c->stmt->id;
                 if (c->stmt == global)
-                    R.fail("read_nodes: the global statement stands in the child list of "
+                    R.fail("the global statement stands in the child list of "
                            "statement %d\n",
                            i + 1);
                 if (parent[child - 1] != 0)
-                    R.fail("read_nodes: statement %d stands in more than one child list\n",
+                    R.fail("statement %d stands in more than one child list\n",
                            child);
                 parent[child - 1] = i + 1;
             }
@@ -660,7 +673,7 @@ void check_statement_tree(const bfnd *global)
             s = parent[s - 1];
         }
         if (s != 0 && state[s - 1] == 1)
-            R.fail("read_nodes: statement %d lies in a cycle of child lists\n", s);
+            R.fail("statement %d lies in a cycle of child lists\n", s);
         for (int p : path)
             state[p - 1] = 2;
     }
@@ -693,7 +706,7 @@ void check_expression_cycles()
                 continue;
             }
             if (state[child->id - 1] == 1)
-                R.fail("read_nodes: expression %d lies in a cycle of operands\n", child->id);
+                R.fail("expression %d lies in a cycle of operands\n", child->id);
             if (state[child->id - 1] == 0) {
                 state[child->id - 1] = 1;
                 stack.push_back({child, 0});
@@ -752,12 +765,12 @@ int read_all(file_obj *file)
     R.n_name = (int)hdr[10];
     const unsigned global_id = hdr[11];
     if (R.n_stmt == 0)
-        R.fail("read_nodes: the file holds no statement\n");
+        R.fail("the file holds no statement\n");
     if (global_id == 0 || (int)global_id > R.n_stmt)
-        R.fail("read_nodes: the global statement %u is not among the %d statements\n", global_id,
+        R.fail("the global statement %u is not among the %d statements\n", global_id,
                R.n_stmt);
     if (R.n_name == 0)
-        R.fail("read_nodes: the file names no source file\n");
+        R.fail("the file names no source file\n");
 
     R.stmts = (bfnd *)read_calloc(R.n_stmt, sizeof(bfnd));
     R.exprs = (llnd *)read_calloc(R.n_expr, sizeof(llnd));

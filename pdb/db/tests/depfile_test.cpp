@@ -832,7 +832,7 @@ const Refusal kRefusals[] = {
     {"global id too big", [](Bytes &b) { put16(b, 64, 9); }, "global statement 9"},
     {"no source-file name", [](Bytes &b) { put16(b, 62, 0); }, "names no source file"},
     {"symbol id too big", [](Bytes &b) { put16(b, stmt_word(5), 11); },
-     "statement 1 refers to symbol 11"},
+     "read_nodes: damaged.dep: statement 1 refers to symbol 11"},
     {"parent id too big", [](Bytes &b) { put16(b, stmt_word(2), 0xffff); },
      "refers to statement 65535"},
     {"file-name id too big", [](Bytes &b) { put16(b, stmt_word(16), 3); },
@@ -885,6 +885,8 @@ TEST(DepFile, DamagedFilesAreRefused)
         Bytes b = good;
         c.damage(b);
         Read r;
+        char path[] = "damaged.dep";
+        r.f->dep_path = path;
         language = 7;
         testing::internal::CaptureStderr();
         int result = read_image(b, r.f);
@@ -896,6 +898,7 @@ TEST(DepFile, DamagedFilesAreRefused)
         EXPECT_EQ(r.f->first_symb, nullptr);
         EXPECT_EQ(r.f->bfnd_count, 0);
         EXPECT_EQ(r.f->filename, nullptr);
+        r.f->dep_path = nullptr;
     }
 }
 
