@@ -1,0 +1,273 @@
+#include "oxr/Module.h"
+
+#include <cassert>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char* const AD_OXR_VERSION = "AD_OXR_VERSION";
+const char* const AD_NO_INVARIANTS = "AD_NO_INVARIANTS";
+const char* const AD_DERIV_ORDER = "AD_DERIV_ORDER";
+const char* const AD_PREFIX = "AD_PREFIX";
+const char* const AD_HEADER = "AD_HEADER";
+const char* const AD_BANNER = "AD_BANNER";
+const char* const AD_INIT_FUNC = "AD_INIT_FUNC";
+const char* const AD_INIT_FUNC_ARGS = "AD_INIT_FUNC_ARGS";
+const char* const AD_FINAL_FUNC = "AD_FINAL_FUNC";
+const char* const AD_GENERATE_MPI = "AD_GENERATE_MPI";
+const char* const AD_POINTER_DERIV = "AD_POINTER_DERIV";
+
+namespace {
+
+const int defaultVersion = 10;
+
+[[noreturn]] void openError(const char* name, const char* how) {
+    printf("Module error: cannot open %s for %s\n", name, how);
+    fflush(stdout);
+    exit(1);
+}
+
+}  // namespace
+
+Module::Module(const char* inName, const char* outName, OXR* proto)
+    : in(nullptr),
+      out(nullptr),
+      version(defaultVersion),
+      prototype(proto),
+      bindings(nullptr),
+      returnBindings(nullptr),
+      varList(0),
+      globalCount(0),
+      localCount(0),
+      outName(outName) {
+    if (inName) {
+        in = new std::ifstream(inName, std::ios::in | std::ios::binary);
+        if (!*in)
+            openError(inName, "reading");
+    }
+    if (outName) {
+        out = new std::ofstream(outName, std::ios::out | std::ios::trunc | std::ios::binary);
+        if (!*out)
+            openError(outName, "writing");
+    }
+    if (!prototype)
+        prototype = own(new OXR(0, nullptr));
+    bindings = own(new OXR(BIND_T, nullptr));
+    returnBindings = own(new OXR(BIND_T, nullptr));
+}
+
+Module::~Module() {
+    delete out;
+    delete in;
+    for (OXR* c : ownedChains)
+        c->tfree();
+    for (OXR* n : owned)
+        delete n;
+}
+
+OXR* Module::own(OXR* node) {
+    owned.push_back(node);
+    return node;
+}
+
+OXR* Module::process(OXR*) {
+    fprintf(stderr, "Module Error: the \"process\" method not defined!\n");
+    exit(1);
+}
+
+void Module::toText(OXR* trees, std::ostream* stream) {
+    if (!stream)
+        stream = out;
+    if (!stream) {
+        printf("Output file not specified!!\n");
+        fflush(stdout);
+        exit(1);
+    }
+    returnBindings->OXR2Text(*stream, version);
+    *stream << '\n';
+    for (OXR* t = trees; t; t = t->nextSibling()) {
+        t->OXR2Text(*stream, version);
+        *stream << '\n';
+    }
+    stream->flush();
+    // A file that silently stays short would be read as a complete exchange.
+    if (!*stream) {
+        if (stream == out)
+            printf("Module error: cannot write %s\n", static_cast<const char*>(outName));
+        else
+            printf("Module error: cannot write the output\n");
+        fflush(stdout);
+        exit(1);
+    }
+}
+
+void Module::formatError() {
+    fprintf(stderr, "Error: incorrect OXR text format\n");
+    exit(1);
+}
+
+bool Module::readWord(std::string& word) {
+    word.clear();
+    std::streambuf* sb = in->rdbuf();
+    int c;
+    while ((c = sb->sbumpc()) != EOF && isspace(c)) {
+    }
+    while (c != EOF && !isspace(c)) {
+        word += static_cast<char>(c);
+        c = sb->sbumpc();
+    }
+    // The white space that ended the word stays unread: an attribute opener
+    // is followed by exactly one blank that the attribute reader skips.
+    if (c != EOF)
+        sb->sungetc();
+    return !word.empty();
+}
+
+OXR* Module::newNode(const std::string& typeWord) {
+    if (!isalnum(static_cast<unsigned char>(typeWord[0])))
+        formatError();
+    OXR* n = static_cast<OXR*>(prototype->copy());
+    // A copy shares the prototype's links; a node read owns its own.
+    n->setFirstChild(nullptr);
+    n->setNextSibling(nullptr);
+    n->setType(name2Type(typeWord.c_str()));
+    return n;
+}
+
+void Module::readAttr(OXR* node) {
+    std::streambuf* sb = in->rdbuf();
+    // The blank after the opening word.
+    if (sb->sbumpc() == EOF)
+        formatError();
+    std::string text;
+    for (;;) {
+        int c = sb->sbumpc();
+        if (c == EOF)
+            formatError();
+        text += static_cast<char>(c);
+        size_t n = text.size();
+        if (c == ']' && n >= 3 && text[n - 2] == '+' && text[n - 3] == ' ')
+            break;
+    }
+    text.resize(text.size() - 3);
+    if (text.empty())
+        return;
+    size_t eq = text.find('=');
+    // The name is what precedes " = ", the value what follows it.
+    if (eq == std::string::npos || eq < 2)
+        formatError();
+    std::string name = text.substr(0, eq - 1);
+    std::string value = eq + 1 < text.size() ? text.substr(eq + 2) : std::string();
+    node->addAttr(name.c_str(), value.c_str());
+}
+
+OXR* Module::text2OXR() {
+    std::string word;
+    if (!readWord(word))
+        formatError();
+    OXR* root = newNode(word);
+    // The open nodes, innermost last, each with its last child so far. A
+    // loop rather than recursion: nesting depth is the input's choice.
+    struct Open {
+        OXR* node;
+        OXR* last;
+    };
+    std::vector<Open> open{{root, nullptr}};
+    for (;;) {
+        // Input that ends inside a node is truncated, not a shorter tree.
+        if (!readWord(word))
+            formatError();
+        Open& top = open.back();
+        if (word[0] == ']') {
+            open.pop_back();
+            if (open.empty())
+                return root;
+        } else if (word.size() > 1 && word[1] == '+') {
+            readAttr(top.node);
+        } else {
+            if (!readWord(word))
+                formatError();
+            OXR* c = newNode(word);
+            if (top.last)
+                top.last->setNextSibling(c);
+            else
+                top.node->setFirstChild(c);
+            top.last = c;
+            open.push_back({c, nullptr});
+        }
+    }
+}
+
+OXR* Module::fromText() {
+    assert(in && "fromText needs an input file");
+    OXR* first = nullptr;
+    OXR* last = nullptr;
+    std::string word;
+    while (readWord(word)) {
+        OXR* n = text2OXR();
+        if (n->type() == BIND_T) {
+            bindings = own(n);
+            // Its children, if any, are shared by the copy below.
+            if (n->firstChild())
+                ownedChains.push_back(n->firstChild());
+            const char* v;
+            version = n->getAttr(AD_OXR_VERSION, &v) ? atoi(v) : defaultVersion;
+            returnBindings = own(new OXR(*n));
+        } else {
+            if (last)
+                last->setNextSibling(n);
+            else
+                first = n;
+            last = n;
+        }
+    }
+    return first;
+}
+
+int Module::getBinding(const char* name, const char** value) const {
+    return bindings->getAttr(name, value);
+}
+
+int Module::getReturnBinding(const char* name, const char** value) const {
+    return returnBindings->getAttr(name, value);
+}
+
+void Module::setBinding(const char* name, const char* value) { bindings->addAttr(name, value); }
+
+void Module::setReturnBinding(const char* name, const char* value) {
+    returnBindings->addAttr(name, value);
+}
+
+void Module::appendBinding(const char* name, const char* value, char separator) {
+    bindings->appendAttr(name, value, separator);
+}
+
+void Module::appendReturnBinding(const char* name, const char* value, char separator) {
+    returnBindings->appendAttr(name, value, separator);
+}
+
+void Module::clearBindings() { bindings->removeAllAttrs(); }
+
+void Module::clearReturnBindings() { returnBindings->removeAllAttrs(); }
+
+ContainerIterator* Module::initBindingIterator() const { return bindings->initAttrIterator(); }
+
+ContainerIterator* Module::initReturnBindingIterator() const {
+    return returnBindings->initAttrIterator();
+}
+
+int Module::getDerivOrder() const {
+    const char* v;
+    return getBinding(AD_DERIV_ORDER, &v) ? atoi(v) : -1;
+}
+
+const char* Module::getPrefix() {
+    const char* v = nullptr;
+    prefix = getBinding(AD_PREFIX, &v) ? v : "";
+    return prefix;
+}
+
+OXRString& Module::getNextGlobalCount() { return *new OXRString(globalCount++); }
+
+OXRString& Module::getNextLocalCount() { return *new OXRString(localCount++); }
