@@ -1,0 +1,477 @@
+// Template unparser engine: template table and its loading, the output
+// buffer, the flag store, %IF conditions and indentation.
+#include <ctype.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "pdb/unparse/unparse_internal.h"
+
+struct unparse_template_entry TemplateTable[VARIANT_TABLE_SIZE];
+int LoadedTemplateSet = 0;
+
+char *UnparseBuffer = NULL;
+char *UnparseBufferStart = NULL;
+int UnparseBufferLength = 0;
+static size_t UnparseBufferCapacity = 0;
+
+int FlagCount = 0;
+char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE];
+int FlagLevels[UNPARSE_MAX_FLAGS];
+int FlagValues[UNPARSE_FLAG_LEVELS][UNPARSE_MAX_FLAGS];
+
+int TabLevel = 0;
+int HasLabel = 0;
+int CommentOut = 0;
+int INWRITE = 0, RECPORT = 0, INPARAM = 0, INIMPLI = 0, INCLASS = 0;
+
+namespace {
+
+// Makes room for `more` characters and the terminating 0 behind the text.
+bool reserve(size_t more)
+{
+    size_t need = (size_t)UnparseBufferLength + more + 1;
+    if (UnparseBuffer != NULL && need <= UnparseBufferCapacity)
+        return true;
+    size_t cap = UnparseBufferCapacity ? UnparseBufferCapacity : (size_t)UNPARSE_BUFFER_INITIAL;
+    while (cap < need) {
+        if (cap > ((size_t)1 << 30))
+            return false; // beyond any sensible text; refuse rather than overflow
+        cap *= 2;
+    }
+    char *grown = (char *)realloc(UnparseBuffer, cap);
+    if (grown == NULL)
+        return false;
+    memset(grown + UnparseBufferCapacity, 0, cap - UnparseBufferCapacity);
+    UnparseBuffer = grown;
+    UnparseBufferStart = grown;
+    UnparseBufferCapacity = cap;
+    return true;
+}
+
+void clear_flags(void)
+{
+    FlagCount = 0;
+    memset(FlagNames, 0, sizeof FlagNames);
+    memset(FlagLevels, 0, sizeof FlagLevels);
+    memset(FlagValues, 0, sizeof FlagValues);
+}
+
+bool is_ident_char(int c)
+{
+    return isalnum(c) || c == '_';
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Loading and resets
+
+int unparse_fortran_project(void)
+{
+    return Check_Lang_Fortran(cur_proj) != 0;
+}
+
+const char *unparse_template_for(int variant)
+{
+    if (variant < 0 || variant >= VARIANT_TABLE_SIZE)
+        return NULL;
+    return TemplateTable[variant].text;
+}
+
+void Init_Unparser(void)
+{
+    int wanted = unparse_fortran_project() ? 2 : 1;
+    if (LoadedTemplateSet != wanted) {
+        const struct unparse_template_row *rows =
+            wanted == 1 ? CTemplateSet : FortranTemplateSet;
+        int count = wanted == 1 ? CTemplateSetSize : FortranTemplateSetSize;
+        for (int i = 0; rows != NULL && i < count; i++) {
+            int v = rows[i].variant;
+            if (v < 0 || v >= VARIANT_TABLE_SIZE)
+                continue;
+            TemplateTable[v].text = create_unp_str(rows[i].text);
+            TemplateTable[v].handler = NULL;
+        }
+        LoadedTemplateSet = wanted;
+        if (wanted == 2)
+            TabLevel = 1;
+    }
+    clear_flags();
+    reserve(0);
+    UnparseBufferLength = 0;
+    UnparseBufferStart = UnparseBuffer;
+    memset(UnparseBuffer, 0, UnparseBufferCapacity);
+}
+
+void Reset_Unparser2(int n)
+{
+    clear_flags();
+    reserve(0);
+    UnparseBufferLength = 0;
+    UnparseBufferStart = UnparseBuffer;
+    if (n < 0)
+        n = 0;
+    if ((size_t)n > UnparseBufferCapacity)
+        n = (int)UnparseBufferCapacity;
+    memset(UnparseBuffer, 0, (size_t)n);
+    UnparseBuffer[0] = 0;
+}
+
+void Reset_Unparser(void)
+{
+    Reset_Unparser2(UNPARSE_BUFFER_INITIAL);
+}
+
+// ---------------------------------------------------------------------------
+// Appending
+
+static int put_bytes(const char *s, size_t n)
+{
+    if (!reserve(n)) {
+        Message("Unparse Buffer Full", 0);
+        return 0;
+    }
+    memcpy(UnparseBuffer + UnparseBufferLength, s, n);
+    UnparseBufferLength += (int)n;
+    UnparseBuffer[UnparseBufferLength] = 0;
+    return 1;
+}
+
+int BufPutChar(int c)
+{
+    char ch = (char)c;
+    return put_bytes(&ch, 1);
+}
+
+int BufPutString(const char *s, int n)
+{
+    if (s == NULL) {
+        Message("Null String in BufPutString", 0);
+        return 0;
+    }
+    size_t len = strlen(s);
+    if (n > 0 && (size_t)n < len)
+        len = (size_t)n;
+    return put_bytes(s, len);
+}
+
+int BufPutInt(int v)
+{
+    char text[16];
+    snprintf(text, sizeof text, "%d", v);
+    return put_bytes(text, strlen(text));
+}
+
+char *create_unp_str(const char *s)
+{
+    if (s == NULL)
+        return NULL;
+    size_t len = strlen(s);
+    char *copy = (char *)xmalloc(len + 1);
+    if (copy == NULL)
+        return NULL;
+    memset(copy, 0, len + 1);
+    memcpy(copy, s, len);
+    return copy;
+}
+
+char *alloc_str(int n)
+{
+    if (n <= 0)
+        return NULL;
+    char *p = (char *)xmalloc((size_t)n + 1);
+    if (p != NULL)
+        memset(p, 0, (size_t)n + 1);
+    return p;
+}
+
+static bool joins(int prev, int next)
+{
+    if (is_ident_char(prev) && is_ident_char(next))
+        return true;
+    if (prev == next && strchr("+-&|<>=:", prev) != NULL && prev != 0)
+        return true;
+    if (prev == '/' && (next == '*' || next == '/'))
+        return true;
+    if (prev == '-' && next == '>')
+        return true;
+    if ((prev == '<' || prev == '%') && (next == ':' || next == '%' || next == '>'))
+        return true;
+    if (prev == ':' && next == '>')
+        return true;
+    return false;
+}
+
+void unparse_separate_tokens(int start)
+{
+    if (start <= 0 || start >= UnparseBufferLength)
+        return;
+    if (!joins((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start]))
+        return;
+    if (!reserve(1)) {
+        Message("Unparse Buffer Full", 0);
+        return;
+    }
+    memmove(UnparseBuffer + start + 1, UnparseBuffer + start,
+            (size_t)(UnparseBufferLength - start) + 1);
+    UnparseBuffer[start] = ' ';
+    UnparseBufferLength++;
+}
+
+int unparse_word_at(const char *t, const char *word)
+{
+    size_t n = strlen(word);
+    return strncmp(t, word, n) == 0 ? (int)n : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Indentation
+
+void unparse_put_tab(void)
+{
+    if (TabLevel <= 0)
+        return;
+    if (unparse_fortran_project()) {
+        for (int i = 0; i < 6; i++) {
+            if (HasLabel == 0)
+                BufPutChar(' ');
+            HasLabel /= 10;
+        }
+    } else {
+        BufPutString("      ", 0);
+    }
+    for (int level = 2; level <= TabLevel; level++)
+        BufPutString("   ", 0);
+}
+
+// ---------------------------------------------------------------------------
+// Flags
+
+int unparse_flag_index(const char *t, int *pos, char *name_out)
+{
+    int p = *pos;
+    if (t[p] == '(')
+        p++;
+    int start = p;
+    while (t[p] != 0 && t[p] != ')')
+        p++;
+    int len = p - start;
+    if (len > UNPARSE_FLAG_NAME_SIZE - 1)
+        len = UNPARSE_FLAG_NAME_SIZE - 1; // longer names compare by their first 255 characters
+    memcpy(name_out, t + start, (size_t)len);
+    name_out[len] = 0;
+    if (t[p] == ')')
+        p++;
+    *pos = p;
+    for (int i = 0; i < FlagCount; i++)
+        if (strcmp(FlagNames[i], name_out) == 0)
+            return i;
+    return -1;
+}
+
+int Treat_Flag(const char *t, int *pos, int delta)
+{
+    char name[UNPARSE_FLAG_NAME_SIZE];
+    int i = unparse_flag_index(t, pos, name);
+    if (i >= 0) {
+        FlagValues[FlagLevels[i]][i] += delta;
+        return 1;
+    }
+    if (FlagCount >= UNPARSE_MAX_FLAGS) {
+        Message("Too many flags in unparse templates; flag ignored", 0);
+        return 0;
+    }
+    i = FlagCount++;
+    strcpy(FlagNames[i], name);
+    FlagLevels[i] = 0;
+    FlagValues[0][i] = delta;
+    return 1;
+}
+
+int PushPop_Flag(const char *t, int *pos, int delta)
+{
+    char name[UNPARSE_FLAG_NAME_SIZE];
+    int i = unparse_flag_index(t, pos, name);
+    if (i < 0)
+        return 0;
+    if (delta > 0) {
+        if (FlagLevels[i] + 1 >= UNPARSE_FLAG_LEVELS) {
+            Message("Stack of flag overflow; abort()", 0);
+            exit(1);
+        }
+        FlagLevels[i]++;
+        FlagValues[FlagLevels[i]][i] = 0;
+    } else {
+        FlagValues[FlagLevels[i]][i] = 0;
+        if (FlagLevels[i] > 0)
+            FlagLevels[i]--;
+    }
+    return 1;
+}
+
+int Get_Flag_val(const char *t, int *pos)
+{
+    char name[UNPARSE_FLAG_NAME_SIZE];
+    int i = unparse_flag_index(t, pos, name);
+    return i < 0 ? 0 : FlagValues[FlagLevels[i]][i];
+}
+
+// ---------------------------------------------------------------------------
+// Conditions
+
+int GetComp(const char *c, int *pos)
+{
+    if (c[*pos] == '=' && c[*pos + 1] == '=') {
+        *pos += 2;
+        return 0;
+    }
+    if (c[*pos] == '!' && c[*pos + 1] == '=') {
+        *pos += 2;
+        return 1;
+    }
+    Message(" *** Unknown comparison operator in %IF (condition) *** ", 0);
+    return -1;
+}
+
+void unparse_read_strcst(const char *c, int *pos, struct CondOperand *out)
+{
+    int p = *pos;
+    while (c[p] == ' ')
+        p++;
+    char quote = c[p];
+    if (quote != '\'')
+        Message(" *** Missing \"'\" after %STRCST *** ", 0);
+    if (quote != 0)
+        p++;
+    int start = p;
+    while (c[p] != 0 && c[p] != quote)
+        p++;
+    // The text lives in the template, which stays loaded for the run; a copy
+    // keeps the operand terminated at the quote.
+    static char *last = NULL;
+    free(last);
+    last = (char *)malloc((size_t)(p - start) + 1);
+    if (last != NULL) {
+        memcpy(last, c + start, (size_t)(p - start));
+        last[p - start] = 0;
+    }
+    if (c[p] != 0)
+        p++;
+    out->kind = 1;
+    out->text = last != NULL ? last : "";
+    *pos = p;
+}
+
+// Scan from p (inside a false then-text) to behind the matching %ELSE or
+// %ENDIF; returns the new position.
+static int skip_false_branch(const char *c, int p)
+{
+    int depth = 1;
+    while (c[p] != 0) {
+        if (c[p] != '%') {
+            p++;
+            continue;
+        }
+        if (c[p + 1] == '%') {
+            p += 2;
+            continue;
+        }
+        p++;
+        if (unparse_word_at(c + p, "IF")) {
+            depth++;
+            p += 2;
+        } else if (unparse_word_at(c + p, "ENDIF")) {
+            p += 5;
+            if (--depth == 0)
+                return p;
+        } else if (unparse_word_at(c + p, "ELSE")) {
+            p += 4;
+            if (depth == 1)
+                return p;
+        }
+    }
+    return p;
+}
+
+int SkipToEndif(const char *c)
+{
+    int depth = 1;
+    int p = 0;
+    while (c[p] != 0) {
+        if (c[p] != '%') {
+            p++;
+            continue;
+        }
+        if (c[p + 1] == '%') {
+            p += 2;
+            continue;
+        }
+        p++;
+        if (unparse_word_at(c + p, "IF")) {
+            depth++;
+            p += 2;
+        } else if (unparse_word_at(c + p, "ENDIF")) {
+            p += 5;
+            if (--depth == 0)
+                return p;
+        }
+    }
+    return p;
+}
+
+static void read_operand_safely(const char *c, int *pos, void *node,
+                                unparse_operand_reader read, struct CondOperand *out)
+{
+    out->kind = 0;
+    out->text = NULL;
+    out->value = 0;
+    read(c, pos, node, out);
+    if (out->kind == 1 && out->text == NULL)
+        out->text = ""; // an operand without text compares as the empty text
+}
+
+int unparse_eval_condition(const char *c, void *node, unparse_operand_reader read,
+                           int which)
+{
+    int p = 0;
+    while (c[p] == ' ')
+        p++;
+    if (c[p] != '(') {
+        Message(" *** Missing (condition) after %IF *** ", 0);
+        return 0;
+    }
+    p++;
+    while (c[p] == ' ')
+        p++;
+    struct CondOperand a, b;
+    read_operand_safely(c, &p, node, read, &a);
+    while (c[p] == ' ')
+        p++;
+    int comp = GetComp(c, &p);
+    while (c[p] == ' ')
+        p++;
+    read_operand_safely(c, &p, node, read, &b);
+    while (c[p] == ' ')
+        p++;
+    if (c[p] != ')') {
+        Message(" *** Missing ')' after %IF (condition *** ", 0);
+        return (which == 2 && c[p] != 0) ? p + 1 : p;
+    }
+    p++;
+    if (a.kind == 0 || a.kind != b.kind || comp == -1) {
+        char text[64];
+        snprintf(text, sizeof text, " *** Error in condition for %%IF command *** %d", which);
+        Message(text, 0);
+        return p;
+    }
+    bool equal = a.kind == 1 ? strcmp(a.text, b.text) == 0 : a.value == b.value;
+    bool truth = comp == 0 ? equal : !equal;
+    if (truth)
+        return p;
+    return skip_false_branch(c, p);
+}
+
+// The Fortran template set; empty until that set is built.
+const struct unparse_template_row *FortranTemplateSet = NULL;
+int FortranTemplateSetSize = 0;
