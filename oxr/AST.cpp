@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 // Sibling chains are walked in loops, not by recursion, so that long chains
@@ -24,12 +25,29 @@ PCCTS_AST* PCCTS_AST::deepCopyBushy() {
 }
 
 PCCTS_AST* PCCTS_AST::deepCopy() {
-    PCCTS_AST* c = shallowCopy();
-    if (!c)
+    PCCTS_AST* top = shallowCopy();
+    if (!top)
         return nullptr;
-    if (PCCTS_AST* child = firstChild())
-        c->setFirstChild(child->deepCopyBushy());
-    return c;
+    // Pairs of (original, copy) whose children are still to be copied; a
+    // loop rather than recursion, since nesting depth is the input's choice.
+    std::vector<std::pair<PCCTS_AST*, PCCTS_AST*>> pending{{this, top}};
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        PCCTS_AST* last = nullptr;
+        for (PCCTS_AST* c = from->firstChild(); c; c = c->nextSibling()) {
+            PCCTS_AST* cc = c->shallowCopy();
+            if (!cc)
+                break;
+            if (last)
+                last->setNextSibling(cc);
+            else
+                to->setFirstChild(cc);
+            last = cc;
+            pending.push_back({c, cc});
+        }
+    }
+    return top;
 }
 
 void PCCTS_AST::addChild(PCCTS_AST* c) {

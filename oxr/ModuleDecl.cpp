@@ -18,6 +18,9 @@ const char* const typeWords[] = {"integer ", "float ", "active ", "void "};
     exit(1);
 }
 
+// NULL texts count as empty.
+std::string str(const char* s) { return s ? s : ""; }
+
 }  // namespace
 
 void Module::setReturnBindingText(const std::string& name, const std::string& value) {
@@ -26,7 +29,7 @@ void Module::setReturnBindingText(const std::string& name, const std::string& va
 
 void Module::checkType(const char* typeName) {
     if (!types.exist(typeName, 0)) {
-        fprintf(stderr, "The typename %s has not been defined!\n", typeName ? typeName : "");
+        fprintf(stderr, "The typename %s has not been defined!\n", str(typeName).c_str());
         exit(1);
     }
 }
@@ -43,32 +46,32 @@ void Module::declareType(const char* name, int scope, int type, const char* shap
     if (type >= 0)
         typePart = std::string("type=") + typeWords[type];
     if (shape)
-        shapePart = std::string("shape=") + shape;
-    setReturnBindingText(std::string("AD_TYPE_") + (name ? name : ""),
+        shapePart = "shape=" + str(shape);
+    setReturnBindingText(std::string("AD_TYPE_") + str(name),
                          scopePart + " " + typePart + " " + shapePart);
 }
 
 void Module::declareGlobalConstant(const char* name, const char* typeName,
                                    const char* defaultText) {
     checkType(typeName);
-    std::string value = std::string("typename=") + typeName;
+    std::string value = "typename=" + str(typeName);
     if (defaultText && *defaultText)
-        value += std::string(" default=") + defaultText;
-    setReturnBindingText(std::string("AD_CONST_") + (name ? name : ""), value);
+        value += " default=" + str(defaultText);
+    setReturnBindingText(std::string("AD_CONST_") + str(name), value);
 }
 
 void Module::declareGlobalVar(const char* name, const char* typeName, const char* defaultText) {
     checkType(typeName);
-    std::string value = std::string("typename=") + typeName;
+    std::string value = "typename=" + str(typeName);
     if (defaultText)
-        value += std::string(" default=") + defaultText;
-    setReturnBindingText(std::string("AD_VAR_") + (name ? name : ""), value);
+        value += " default=" + str(defaultText);
+    setReturnBindingText(std::string("AD_VAR_") + str(name), value);
 }
 
 void Module::declareDerivativeObject(const char* name, const char* typeName) {
     checkType(typeName);
-    setReturnBindingText(std::string("AD_DERIV_") + (name ? name : ""),
-                         std::string("typename=") + typeName);
+    setReturnBindingText(std::string("AD_DERIV_") + str(name),
+                         "typename=" + str(typeName));
 }
 
 void Module::declareGlobalConstant(const char* name, int type, const char* defaultText) {

@@ -359,7 +359,7 @@ TEST(OXRNode, LispWritesOnlyBrackets) {
     EXPECT_EQ(std::string(buf, n), " ( ( ) )");
 }
 
-TEST(OXRNode, DeepAndLongTreesAreFreedWithoutRecursion) {
+TEST(OXRNode, DeepTreesAreCopiedAndFreedWithoutRecursion) {
     OXR* root = new OXR(ROOT_T);
     OXR* n = root;
     for (int i = 0; i < 200000; i++) {
@@ -368,5 +368,9 @@ TEST(OXRNode, DeepAndLongTreesAreFreedWithoutRecursion) {
         n->setNextSibling(new OXR(CONST_T));
         n = c;
     }
+    OXR* copy = root->deepCopyBushy();
+    EXPECT_EQ(chain(copy), "1,34");
+    EXPECT_EQ(copy->bottom()->type(), VAR_T);
+    copy->tfree();
     root->tfree();
 }
