@@ -108,6 +108,7 @@ void Module::formatError() {
 }
 
 bool Module::readWord(std::string& word) {
+    assert(in && "reading needs an input file");
     word.clear();
     std::streambuf* sb = in->rdbuf();
     int c;
@@ -200,7 +201,6 @@ OXR* Module::text2OXR() {
 }
 
 OXR* Module::fromText() {
-    assert(in && "fromText needs an input file");
     OXR* first = nullptr;
     OXR* last = nullptr;
     std::string word;

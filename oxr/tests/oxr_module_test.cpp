@@ -451,3 +451,97 @@ TEST(ModuleDeclarations, VariablesAndConstants) {
     for (OXR* n : {a, b, c, d, e, f, k1, k2, k3})
         delete n;
 }
+
+namespace {
+
+// A derivative module in miniature: declares its type and derivative field
+// and answers every tree with a statement group that sets a temporary.
+class ToyModule : public Module {
+public:
+    ToyModule(const char* in, const char* out) : Module(in, out, nullptr) {}
+    OXR* process(OXR* trees) override {
+        declareType("g", 2, 2, "scalar");
+        declareDerivativeObject("grad", "g");
+        OXR* first = nullptr;
+        for (OXR* t = trees; t; t = t->nextSibling()) {
+            OXR* group = new OXR(STMTS_T);
+            OXR* set = new OXR(ASSGN_T);
+            set->addLastChild(getVar(nullptr, "g"));
+            set->addLastChild(getConst(getDerivOrder()));
+            int link;
+            if (t->lhs() && t->lhs()->firstChild()->getAttr(LINK_A, &link))
+                set->addAttr(LINK_A, link);
+            group->addLastChild(set);
+            if (first)
+                first->append(group);
+            else
+                first = group;
+        }
+        return first;
+    }
+};
+
+}  // namespace
+
+TEST(ModuleProtocol, OnePassThroughAModuleProgram) {
+    std::string f0 = tempName("pass0"), f1 = tempName("pass1");
+    // The translator's side: bindings and two statements to exchange file 0.
+    {
+        Module out(nullptr, f0.c_str());
+        out.setReturnBinding(AD_OXR_VERSION, "");
+        out.setReturnBinding(AD_DERIV_ORDER, "1");
+        OXR* chain = nullptr;
+        for (int link : {1001, 1002}) {
+            OXR* a = new OXR(ASSGN_T);
+            OXR* val = new OXR(VAL_T);
+            OXR* var = new OXR(VAR_T);
+            var->addAttr(NAME_A, link);
+            var->addAttr(LINK_A, link);
+            val->addLastChild(var);
+            a->addLastChild(val);
+            a->addLastChild(new OXR(CONST_T));
+            if (chain)
+                chain->append(a);
+            else
+                chain = a;
+        }
+        out.toText(chain);
+        chain->tfree();
+    }
+    // The module program, as its own process.
+    pid_t pid = fork();
+    if (pid == 0) {
+        ToyModule m(f0.c_str(), f1.c_str());
+        OXR* in = m.fromText();
+        m.toText(m.process(in));
+        _exit(0);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The translator reads the result back.
+    Module in(f1.c_str(), nullptr);
+    OXR* result = in.fromText();
+    EXPECT_EQ(list(in.initBindingIterator()),
+              "AD_OXR_VERSION=;AD_DERIV_ORDER=1;"
+              "AD_TYPE_g=scope=global  type=active  shape=scalar;AD_DERIV_grad=typename=g;");
+    ASSERT_NE(result, nullptr);
+    int links[2] = {0, 0};
+    int n = 0;
+    for (OXR* t = result; t; t = t->nextSibling(), n++) {
+        ASSERT_LT(n, 2);
+        EXPECT_EQ(t->type(), STMTS_T);
+        OXR* set = t->firstChild();
+        EXPECT_EQ(set->type(), ASSGN_T);
+        EXPECT_EQ(set->lhs()->type(), VAR_T);
+        EXPECT_EQ(std::string(set->lhs()->getAttr(NAME_A)), "!!g_" + std::to_string(n));
+        EXPECT_STREQ(set->rhs()->getAttr(VALUE_A), "1");
+        set->getAttr(LINK_A, &links[n]);
+    }
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(links[0], 1001);
+    EXPECT_EQ(links[1], 1002);
+    result->tfree();
+    unlink(f0.c_str());
+    unlink(f1.c_str());
+}
