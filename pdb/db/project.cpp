@@ -579,6 +579,7 @@ int new_empty_file(int lang, const char *name)
                                  T_VOID,   T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
     for (int v : kTypes)
         make_type(f, v);
+    // The "*" symbol of an empty file has code 550.
     make_symb(f, T_DEFAULT, "*");
     bfnd *global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
     global->filename = source;

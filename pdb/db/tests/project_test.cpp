@@ -327,6 +327,17 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
     EXPECT_EQ(f->global_stmt->variant, GLOBAL_SCOPE_STMT);
     EXPECT_STREQ(f->global_stmt->filename->name, "fresh.c");
 
+    // It can be saved and read back.
+    SetCurrentFileTo(f);
+    std::string saved = path("fresh.dep");
+    ASSERT_STREQ(LibsaveDepFile(saved.c_str()), saved.c_str());
+    file_obj *back = open_file(saved.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->filename, "fresh.c");
+    EXPECT_EQ(back->type_count, 12);
+    free_file(back);
+    SetCurrentFileTo(old_x);
+
     // The name of an existing file replaces it, and the current file moves.
     ASSERT_EQ(new_empty_file(0, "x.c"), 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
