@@ -46,10 +46,13 @@ int is_header_stmt(int variant)
            variant == PROS_HEDR_STMT || variant == PROG_HEDR_STMT;
 }
 
+// Symbols whose payload word 4 is a parameter list; in others (fields,
+// enumerators) that word holds something else.
 int is_function_like(symb *f)
 {
     return f != NULL && (f->variant == FUNCTION_SYMB || f->variant == PROCEDURE_SYMB ||
-                         f->variant == PROCESS_SYMB || f->variant == MEMBER_FUNC_SYMB);
+                         f->variant == PROCESS_SYMB || f->variant == MEMBER_FUNC_SYMB ||
+                         f->variant == PROGRAM_SYMB);
 }
 
 // 1 when anc is s or one of s's ancestors.

@@ -81,7 +81,7 @@ int Replace_String_In_Expression(llnd *e, const char *s, llnd *r);
 char *Remove_Carriage_Return(char *s);
 
 // Parameter lists of function-like symbols (procedures, functions,
-// processes, member functions).
+// processes, programs, member functions); other symbols have none.
 int lenghtOfParamList(symb *f);
 symb *GetThParam(symb *f, int i);
 symb *insertSymbInArgList(symb *f, int i, symb *p);

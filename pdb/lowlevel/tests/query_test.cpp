@@ -354,6 +354,12 @@ TEST(Query, ParameterLists)
     insertSymbInArgList(p.fsym, -1, p.i);
     EXPECT_EQ(lenghtOfParamList(p.fsym), 5);
     EXPECT_EQ(lenghtOfParamList(NULL), 0);
+
+    // A field keeps its owner where a function keeps its parameters.
+    symb *field = p.sym(FIELD_SYMB, "m", p.global);
+    SYMB_OWNER(field) = p.fsym;
+    EXPECT_EQ(lenghtOfParamList(field), 0);
+    EXPECT_EQ(GetThParam(field, 0), nullptr);
 }
 
 int count_calls;
