@@ -348,6 +348,30 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset)
     symb *again = duplicateSymbolAcrossFiles(src.fn, dst.global);
     EXPECT_NE(again, src.fn);
     EXPECT_NE(again, d);
+
+    // A type across files takes its naming symbol along; an atomic length
+    // stays shared, array dimensions do not.
+    src.current();
+    symb *real = newSymbol(TYPENAME_SYMB, "real", tb_type(T_DOUBLE));
+    data_type *chain = tb_type(T_POINTER, tb_named(T_DERIVED_TYPE, real));
+    data_type *ch = tb_type(T_CHAR);
+    TYPE_RANGES(ch) = makeInt(8);
+    data_type *arr = tb_type(T_ARRAY, ch);
+    TYPE_RANGES(arr) = tb_list({makeInt(2)});
+    dst.current();
+    data_type *tc = duplicateTypeAcrossFiles(chain);
+    ASSERT_NE(tc, nullptr);
+    data_type *named = TYPE_BASE_TYPE(tc);
+    ASSERT_NE(named, TYPE_BASE_TYPE(chain));
+    symb *real_copy = TYPE_TYPE_SYMBOL(named);
+    ASSERT_NE(real_copy, nullptr);
+    EXPECT_NE(real_copy, real);
+    EXPECT_STREQ(real_copy->name, "real");
+    EXPECT_EQ(real_copy->dovar, 1);
+    EXPECT_EQ(duplicateTypeAcrossFiles(tb_named(T_DERIVED_TYPE, real))->payload[0].symbol, real);
+    data_type *ac = duplicateTypeAcrossFiles(arr);
+    EXPECT_NE(TYPE_RANGES(ac), TYPE_RANGES(arr));
+    EXPECT_EQ(TYPE_RANGES(TYPE_BASE_TYPE(ac)), TYPE_RANGES(ch));
     cur_proj = NULL;
 }
 
