@@ -220,6 +220,27 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
     testing::internal::GetCapturedStderr();
 }
 
+TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile)
+{
+    std::string x = write_dep("x.dep", c_source("x.c", "fx"));
+    testing::internal::CaptureStderr();
+    file_obj *quiet = open_file(x.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    debug = 1;
+    testing::internal::CaptureStderr();
+    file_obj *loud = open_file(x.c_str());
+    std::string err = testing::internal::GetCapturedStderr();
+    debug = 0;
+    ASSERT_NE(quiet, nullptr);
+    ASSERT_NE(loud, nullptr);
+    EXPECT_NE(err.find("Variable \"x\" referenced at line(s) -- 3, 7\n"
+                       "Variable \"y\" referenced at line(s) -- 3, 7\n"),
+              std::string::npos)
+        << err;
+    free_file(quiet);
+    free_file(loud);
+}
+
 TEST_F(Project, AFileListedTwiceIsOpenedTwice)
 {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
