@@ -1,0 +1,91 @@
+// fwdgrad IN OUT: the first-order forward-mode (gradient) module program.
+// Reads the exchange file IN and writes OUT, or refuses with a message on
+// standard error and status 1, leaving no OUT behind.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fwdgrad/FwdGrad.h"
+
+namespace {
+
+// Writes `text` to a new file next to `path` and renames it onto `path`, so
+// that OUT appears only complete.
+void writeWhole(const std::string& path, const std::string& text) {
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        throw FwdGradError("cannot create a file next to " + path + ": " + strerror(errno));
+    // The permissions an ordinary new file gets (mkstemp makes it 0600).
+    mode_t mask = umask(0);
+    umask(mask);
+    bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    const char* p = text.data();
+    size_t left = text.size();
+    while (ok && left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+    }
+    int err = errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        throw FwdGradError("cannot write " + path + ": " + strerror(err));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "Usage: %s IN OUT\n", argc > 0 ? argv[0] : "fwdgrad");
+        return 2;
+    }
+    const char* inName = argv[1];
+    const char* outName = argv[2];
+    struct stat in, out;
+    if (stat(inName, &in) == 0 && stat(outName, &out) == 0 && in.st_dev == out.st_dev &&
+        in.st_ino == out.st_ino) {
+        fprintf(stderr, "fwdgrad: %s and %s are the same file\n", inName, outName);
+        return 1;
+    }
+    // A stale OUT from an earlier pass must not outlive a refusal; the
+    // library ends the program itself on unreadable input.
+    if (unlink(outName) != 0 && errno != ENOENT) {
+        fprintf(stderr, "fwdgrad: cannot replace %s: %s\n", outName, strerror(errno));
+        return 1;
+    }
+    try {
+        FwdGradModule module(inName);
+        OXR* trees = module.fromText();
+        OXR* result = module.process(trees);
+        std::ostringstream text;
+        module.toText(result, &text);
+        writeWhole(outName, text.str());
+    } catch (const FwdGradError& e) {
+        fprintf(stderr, "fwdgrad: %s: %s\n", inName, e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "fwdgrad: %s: %s\n", inName, e.what());
+        return 1;
+    }
+    return 0;
+}
