@@ -182,7 +182,7 @@ int inScope(bfnd *scope, symb *v)
         return 0;
     if (v->scope->variant == GLOBAL_SCOPE_STMT)
         return 1;
-    return is_self_or_ancestor(v->scope, scope);
+    return is_self_or_ancestor(scope, v->scope);
 }
 
 int localToFunction(bfnd *f, symb *v)

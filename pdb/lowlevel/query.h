@@ -21,8 +21,8 @@ bfnd *getFunctionHeaderAllFile(symb *f);
 bfnd *getGlobalFunctionHeader(const char *name);
 bfnd *getMainProgram(void);
 bfnd *getFuncScope(bfnd *s);
-// 1 when v is visible at scope: v is global, or v's scope statement is
-// scope itself or one of scope's ancestors.
+// 1 when v is global, or when scope is v's scope statement or one of that
+// statement's ancestors (v is declared within scope).
 int inScope(bfnd *scope, symb *v);
 int localToFunction(bfnd *f, symb *v);
 int isInStmt(bfnd *outer, bfnd *s);

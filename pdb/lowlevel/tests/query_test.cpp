@@ -102,9 +102,10 @@ TEST(Query, HeadersAndScopes)
     EXPECT_EQ(getFuncScope(p.endg), p.global);
     EXPECT_EQ(getFuncScope(NULL), nullptr);
 
-    EXPECT_EQ(inScope(p.assign, p.k), 1);
-    EXPECT_EQ(inScope(p.block, p.i), 1);
-    EXPECT_EQ(inScope(p.decl, p.k), 0); // k lives in the nested block
+    EXPECT_EQ(inScope(p.block, p.k), 1);
+    EXPECT_EQ(inScope(p.func, p.k), 1);   // k is declared within f
+    EXPECT_EQ(inScope(p.assign, p.k), 0); // not a scope around k's block
+    EXPECT_EQ(inScope(p.block, p.i), 0);
     EXPECT_EQ(inScope(p.endg, p.a), 1); // global
     EXPECT_EQ(inScope(p.assign, p.fsym), 0); // no scope statement
 
