@@ -650,6 +650,11 @@ bfnd *extractBifSectionBetween(bfnd *first, bfnd *last)
     if (prev != NULL) {
         prev->thread = last->thread;
         retail(last, prev);
+    } else if (pointer_on_file_proj != NULL && pointer_on_file_proj->first_bfnd == first) {
+        // The file's thread must not go on through the detached stretch.
+        pointer_on_file_proj->first_bfnd = last->thread;
+        if (pointer_on_file_proj->last_bfnd == last)
+            pointer_on_file_proj->last_bfnd = NULL;
     }
     last->thread = NULL;
     return first;

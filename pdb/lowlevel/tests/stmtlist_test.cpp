@@ -219,6 +219,10 @@ TEST(StmtList, ExtractThenInsertMovesStretch)
     extractBifSectionBetween(t.endglobal, t.endglobal);
     EXPECT_EQ(t.f->last_bfnd, t.endloop);
     EXPECT_EQ(extractBifSectionBetween(t.a, NULL), t.a);
+
+    // Cutting the file's first statements moves the file's head on.
+    extractBifSectionBetween(t.global, t.b);
+    EXPECT_EQ(t.f->first_bfnd, t.loop);
 }
 
 TEST(StmtList, DeleteOneStatement)
