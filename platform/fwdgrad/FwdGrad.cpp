@@ -91,6 +91,7 @@ OXR* FwdGradModule::process(OXR* trees) {
     int index = 1;
     for (OXR* t = trees; t; t = t->nextSibling(), ++index) {
         OXR* r;
+        copiedNodes = 0;
         try {
             r = statement(t);
         } catch (const FwdGradError& e) {
@@ -254,6 +255,9 @@ OXR* FwdGradModule::echo(OXR* e, int depth) {
     if (depth > maxDepth)
         throw FwdGradError("expression nested deeper than " + std::to_string(maxDepth) +
                            " levels");
+    if (++copiedNodes > maxCopiedNodes)
+        throw FwdGradError("statement too large to differentiate (its derivative needs more than " +
+                           std::to_string(maxCopiedNodes) + " copied nodes)");
     switch (e->type()) {
     case VAL_T:
         if (!isActiveVariable(e))

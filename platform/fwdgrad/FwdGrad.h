@@ -45,6 +45,9 @@ public:
     // Deeper expressions are refused rather than risking the stack (and
     // the quadratic growth of product coefficients).
     static const int maxDepth = 2000;
+    // Coefficients copy operand values, so a long product grows
+    // quadratically; a statement whose copies exceed this is refused.
+    static const long maxCopiedNodes = 500000;
 
 private:
     // One term of a linearisation: coefficient (NULL for 1, `neg` for its
@@ -67,6 +70,7 @@ private:
 
     std::string gradMax;
     bool mpi = false;
+    long copiedNodes = 0;  // by echo() for the current statement
 };
 
 #endif

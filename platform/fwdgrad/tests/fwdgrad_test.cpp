@@ -191,6 +191,9 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
     std::string deep = V(2);
     for (int i = 0; i < 5000; ++i)
         deep = op("MINUS_T", deep);
+    std::string product = V(2);
+    for (int i = 0; i < 1500; ++i)
+        product = op("MUL_T", product, V(3));
     const std::vector<Refusal> cases = {
         {"second order", file(bindings("", "2"), {good}), "derivative order \"2\""},
         {"no order", file(node("BIND_T", ""), {good}), "no AD_DERIV_ORDER"},
@@ -233,6 +236,7 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
         {"intrinsic of an active expression",
          file(b, {intrinsic("SIN", 7, V(1), {op("MUL_T", V(2), V(3)), L(4)})}), "is an expression"},
         {"nesting too deep", file(b, {assign(V(1), deep)}), "nested deeper"},
+        {"derivative too large", file(b, {assign(V(1), product)}), "too large"},
         {"a bad tree after good ones", file(b, {good, good, stmts({})}), "tree 3:"},
         // The library's reader refuses these itself.
         {"truncated file", file(b, {good}).substr(0, file(b, {good}).size() - 10), "incorrect OXR text format"},
