@@ -532,6 +532,9 @@ symb *duplicateSymbol(symb *s)
 
 symb *duplicateParamList(symb *f)
 {
+    // Other symbols keep something else in the parameter-list word.
+    if (f == NULL || !is_function_like(f->variant))
+        return NULL;
     symb *first = NULL, *last = NULL;
     for (symb *p = SYMB_PARAM_LIST(f); p != NULL; p = SYMB_NEXT_PARAM(p)) {
         symb *c = duplicateSymbol(p);

@@ -82,6 +82,11 @@ TEST(DuplicateSymbol, CopiesNameConstantsAndParameters)
     // A plain copy shares the parameters.
     EXPECT_EQ(SYMB_PARAM_LIST(duplicateSymbol(f)), a);
     EXPECT_EQ(duplicateParamList(newSymbol(FUNCTION_SYMB, "g", NULL)), nullptr);
+    // A field's owner sits in the word where functions keep parameters.
+    symb *field = newSymbol(FIELD_SYMB, "x", NULL);
+    SYMB_OWNER(field) = f;
+    EXPECT_EQ(duplicateParamList(field), nullptr);
+    EXPECT_EQ(duplicateParamList(NULL), nullptr);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(duplicateSymbol((symb *)c->type), nullptr);
