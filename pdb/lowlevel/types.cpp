@@ -91,6 +91,41 @@ data_type *replaced_type(data_type *type, data_type *x, data_type *r)
     return copy;
 }
 
+int symbol_in_file(file_obj *f, symb *p)
+{
+    for (symb *s = f != NULL ? f->first_symb : NULL; s != NULL; s = s->thread)
+        if (s == p)
+            return 1;
+    return 0;
+}
+
+// Compares the pointer only; never follows it.
+int is_database_symbol(symb *p)
+{
+    if (p == NULL)
+        return 0;
+    if (symbol_in_file(pointer_on_file_proj, p))
+        return 1;
+    if (cur_proj != NULL)
+        for (blob *b = cur_proj->file_list; b != NULL; b = b->next)
+            if ((file_obj *)b->stmt != pointer_on_file_proj &&
+                symbol_in_file((file_obj *)b->stmt, p))
+                return 1;
+    return 0;
+}
+
+// The symbol that names a type. A T_DERIVED_CLASS read from a database
+// file keeps an int in that word; only one made by a collection
+// instantiation holds a symbol there, so the word is taken as a symbol only
+// when it is one of the database's.
+symb *type_symbol(data_type *t)
+{
+    symb *s = TYPE_TYPE_SYMBOL(t);
+    if (t->variant == T_DERIVED_CLASS && !is_database_symbol(s))
+        return NULL;
+    return s;
+}
+
 // A declaration's expression 0 is normally a list of declarators; a bare
 // declarator counts as a list of one.
 int declListLength(llnd *list)
@@ -233,7 +268,7 @@ data_type *FollowTypeBaseAndDerived(data_type *t)
         t = lookForInternalBasetype(t);
         if (!is_type(t) || !hasTypeSymbol(t->variant))
             break;
-        symb *name = TYPE_TYPE_SYMBOL(t);
+        symb *name = type_symbol(t);
         if (name == NULL || name->type == NULL || name->type == t)
             break;
         t = name->type;
@@ -355,7 +390,9 @@ int isTypeEquivalent(data_type *a, data_type *b)
         }
         if (!hasTypeSymbol(v))
             return 0;
-        symb *sa = TYPE_TYPE_SYMBOL(a), *sb = TYPE_TYPE_SYMBOL(b);
+        symb *sa = type_symbol(a), *sb = type_symbol(b);
+        if (v == T_DERIVED_CLASS && sa == NULL && sb == NULL)
+            return a->payload[0].i != 0 && a->payload[0].i == b->payload[0].i;
         if (sa == NULL || sb == NULL)
             return 0;
         return sa == sb || sameName(sa, sb);
@@ -612,7 +649,7 @@ bfnd *LibcreateCollectionWithType(data_type *coll, data_type *elem)
 {
     if (coll == NULL || elem == NULL)
         return NULL;
-    symb *cs = is_type(coll) && hasTypeSymbol(coll->variant) ? TYPE_TYPE_SYMBOL(coll) : NULL;
+    symb *cs = is_type(coll) && hasTypeSymbol(coll->variant) ? type_symbol(coll) : NULL;
     data_type *et = getDerivedTypeWithName("ElementType");
     if (cs == NULL || et == NULL) {
         Message("internal error in libcreatecollectionwithtype", 0);

@@ -30,6 +30,15 @@ TEST(TypeQueries, GetAtomicTypeFindsTheFileNodeAndRefusesOtherVariants)
     EXPECT_NE(err.find("Warning : Misuse of GetAtomicType"), std::string::npos);
 }
 
+// A T_DERIVED_CLASS as the database file stores it: an int in its first
+// word, which is no symbol.
+data_type *dclass_read(int word)
+{
+    data_type *t = tb_type(T_DERIVED_CLASS);
+    t->payload[0].i = word;
+    return t;
+}
+
 TEST(TypeQueries, Equivalence)
 {
     TreeFile file("equiv.c");
@@ -66,6 +75,10 @@ TEST(TypeQueries, Equivalence)
         {"collections of int", dc1, dc2, 1},
         {"collections of int and float", dc1, dc3, 0},
         {"against NULL", i, NULL, 0},
+        {"read class types, same word", dclass_read(3), dclass_read(3), 1},
+        {"read class types, other words", dclass_read(3), dclass_read(5), 0},
+        {"read and instantiated class types", dclass_read(3), tb_named(T_DERIVED_CLASS, coll), 0},
+        {"instantiated class types", tb_named(T_DERIVED_CLASS, coll), tb_named(T_DERIVED_CLASS, coll2), 1},
     };
     for (auto &c : cases)
         EXPECT_EQ(isTypeEquivalent(c.a, c.b), c.equivalent) << c.what;
@@ -104,6 +117,8 @@ TEST(TypeQueries, BaseChainsAndTypedefResolution)
     // A name without a type stays where it is.
     data_type *dangling = tb_named(T_DERIVED_TYPE, newSymbol(TYPENAME_SYMB, "x", NULL));
     EXPECT_EQ(FollowTypeBaseAndDerived(dangling), dangling);
+    data_type *read_class = dclass_read(7);
+    EXPECT_EQ(FollowTypeBaseAndDerived(read_class), read_class);
 
     EXPECT_EQ(getDerivedTypeWithName("real"), real_t);
     EXPECT_EQ(getDerivedTypeWithName("nothing"), nullptr);
