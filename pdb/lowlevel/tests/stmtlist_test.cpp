@@ -133,6 +133,23 @@ TEST(StmtList, ThreadHelpers)
     EXPECT_EQ(getWhereToInsertInBfnd(t.global, t.loop), nullptr);
 }
 
+TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran)
+{
+    StmtTree t;
+    // global's list ends with b and its end; give b a body ending in the loop.
+    extractBifSectionBetween(t.loop, t.endloop);
+    appendBfndToList1(t.loop, t.b);
+    EXPECT_EQ(getLastNodeOfStmt(t.b), t.endloop); // C: down to the deepest last
+
+    t.f->language = 0;
+    blob cell = {(bfnd *)t.f, NULL};
+    proj_obj proj = {};
+    proj.file_list = &cell;
+    cur_proj = &proj;
+    EXPECT_EQ(getLastNodeOfStmt(t.b), t.loop); // Fortran: the last child itself
+    cur_proj = NULL;
+}
+
 TEST(StmtList, InsertAfterLoopAndAfterItsEnd)
 {
     StmtTree t;
