@@ -1,0 +1,244 @@
+#!/usr/bin/perl
+# Preprocessing script of tavo: writes a copy of one C source in which every
+# #include is bracketed by marker declarations and every #define of the
+# user's own files is followed by a marker that carries its text. The C
+# preprocessor and the front-end parser then deliver the markers as ordinary
+# declarations, from which tavo rebuilds the include lines and defines of
+# its output.
+#
+#   preprocess.pl SOURCE OUTPUT GCC-FLAG MODE UNINLINED INCLUDE-DIRS
+#                 [MACRO-NAMES] MACROS-FILE
+#
+# UNINLINED, INCLUDE-DIRS and MACRO-NAMES are comma-separated lists that
+# begin with "."; MACRO-NAMES may be missing altogether when the caller
+# passes it empty without quotes. The content of MACROS-FILE comes first in
+# OUTPUT, inside a system-include marker pair with an empty name, so that it
+# reaches the preprocessor and the parser but never tavo's output.
+#
+# User headers found in the source's directory or in INCLUDE-DIRS are copied
+# in place (recursively) so that the includes inside them get markers too;
+# headers that cannot be found are left to the preprocessor. Markers are
+# only placed where a declaration may stand (at the start of the file or
+# after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
+# is passed on unmarked.
+use strict;
+use warnings;
+use File::Basename qw(dirname);
+use File::Spec;
+
+my $prog = 'preprocess.pl';
+
+sub fail {
+    print STDERR "$prog: $_[0]\n";
+    exit 1;
+}
+
+if (@ARGV != 7 && @ARGV != 8) {
+    fail("usage: $prog source output gcc-flag mode uninlined include-dirs [macro-names] macros-file");
+}
+my ($source, $output, $gcc_flag, $mode, $uninlined, $incdirs) = @ARGV[0 .. 5];
+my $macros_file = $ARGV[-1];
+# The macro names (seventh argument) name macros whose uses stay unexpanded
+# in the output; with a C preprocessor in the pipeline every use is
+# expanded, so they only need to be accepted here.
+
+my @include_dirs = grep { $_ ne '' } split /,/, $incdirs;
+
+my $counter = 0;  # number of the last marker pair
+my %pragma_once_done;
+my @stack;        # headers being copied, to stop recursion
+
+sub c_string {
+    my ($s) = @_;
+    $s =~ s/"/\\"/g;
+    return $s;
+}
+
+sub line_directive {
+    my ($line, $file) = @_;
+    my $f = $file;
+    $f =~ s/\\/\\\\/g;
+    $f =~ s/"/\\"/g;
+    return "#line $line \"$f\"\n";
+}
+
+sub read_file {
+    my ($path) = @_;
+    open(my $fh, '<', $path) or return undef;
+    local $/;
+    my $text = <$fh>;
+    close $fh;
+    return $text;
+}
+
+# The header a user include names, looked up like the preprocessor does:
+# the including file's directory first, then the include directories.
+sub find_user_header {
+    my ($name, $from) = @_;
+    return $name if File::Spec->file_name_is_absolute($name) && -f $name;
+    my @dirs = (dirname($from), @include_dirs);
+    for my $d (@dirs) {
+        my $p = ($d eq '.' || $d eq '') ? $name : File::Spec->catfile($d, $name);
+        return $p if -f $p;
+    }
+    return undef;
+}
+
+# State of the scan for "may a declaration stand here": the last significant
+# character of C text outside comments, strings and directives.
+sub update_last_char {
+    my ($state, $line) = @_;
+    my $i = 0;
+    my $n = length $line;
+    while ($i < $n) {
+        my $c = substr($line, $i, 1);
+        if ($state->{comment}) {
+            if ($c eq '*' && substr($line, $i + 1, 1) eq '/') {
+                $state->{comment} = 0;
+                $i += 2;
+                next;
+            }
+            $i++;
+            next;
+        }
+        if ($c eq '/' && substr($line, $i + 1, 1) eq '*') {
+            $state->{comment} = 1;
+            $i += 2;
+            next;
+        }
+        last if $c eq '/' && substr($line, $i + 1, 1) eq '/';
+        if ($c eq '"' || $c eq "'") {
+            my $q = $c;
+            $i++;
+            while ($i < $n) {
+                my $d = substr($line, $i, 1);
+                if ($d eq '\\') { $i += 2; next; }
+                last if $d eq $q;
+                $i++;
+            }
+            $i++;
+            $state->{last} = $q;
+            next;
+        }
+        if ($c =~ /\w/) {
+            my ($word) = substr($line, $i) =~ /^(\w+)/;
+            $state->{last} = 'w';
+            $state->{word} = $word;
+            $i += length $word;
+            next;
+        }
+        if ($c eq '{') {
+            # A block or function body may hold declarations; a brace of an
+            # initializer, a struct or an enum may not.
+            my $prev = $state->{last};
+            my $code = $prev eq '' || $prev =~ /^[;)}]$/
+                || ($prev eq '{' && (!@{$state->{braces}} || $state->{braces}[-1]))
+                || ($prev eq 'w' && $state->{word} =~ /^(else|do)$/);
+            push @{$state->{braces}}, $code ? 1 : 0;
+        } elsif ($c eq '}') {
+            pop @{$state->{braces}};
+        }
+        $state->{last} = $c if $c !~ /\s/;
+        $i++;
+    }
+}
+
+sub at_declaration_boundary {
+    my ($state) = @_;
+    return 0 if $state->{comment};
+    return 0 if @{$state->{braces}} && !$state->{braces}[-1];
+    return $state->{last} eq '' || $state->{last} =~ /^[;{}]$/;
+}
+
+# Processes one file's text and returns the text to write.
+sub process {
+    my ($path, $text) = @_;
+    my @lines = split /\n/, $text, -1;
+    pop @lines if @lines && $lines[-1] eq '';
+    my $out = line_directive(1, $path);
+    my %state = (comment => 0, last => '', word => '', braces => []);
+    my $i = 0;
+    while ($i < @lines) {
+        my $lineno = $i + 1;
+        my $line = $lines[$i];
+        # A directive with its continuation lines.
+        if (!$state{comment} && $line =~ /^\s*#/) {
+            my @parts = ($line);
+            while ($parts[-1] =~ /\\\s*$/ && $i + 1 < @lines) {
+                $i++;
+                push @parts, $lines[$i];
+            }
+            my $next = $i + 2;  # line number after the directive
+            my $joined = join("\n", @parts);
+            my $logical = join('', map { my $p = $_; $p =~ s/\\\s*$//; $p } @parts);
+            if ($logical =~ /^\s*#\s*include\s*([<"])([^>"]*)[>"]/) {
+                my ($kind, $name) = ($1, $2);
+                if (!at_declaration_boundary(\%state)) {
+                    $out .= "$joined\n";
+                } else {
+                    my $n = ++$counter;
+                    my $which = $kind eq '<' ? 'SYSTEM' : 'USER';
+                    my $str = c_string($name);
+                    $out .= "char *g_ad_${which}_INCLUDE_BEGIN$n = \"$str\";\n";
+                    my $header = $kind eq '"' ? find_user_header($name, $path) : undef;
+                    my $canon = defined $header ? File::Spec->rel2abs($header) : undef;
+                    if (defined $header && !grep { $_ eq $canon } @stack) {
+                        if (!$pragma_once_done{$canon}) {
+                            my $body = read_file($header);
+                            fail("$path:$lineno: cannot read $header: $!") unless defined $body;
+                            $pragma_once_done{$canon} = 1 if $body =~ /^\s*#\s*pragma\s+once\b/m;
+                            push @stack, $canon;
+                            $out .= process($header, $body);
+                            pop @stack;
+                        }
+                    } else {
+                        $out .= "$joined\n";
+                    }
+                    $out .= "char *g_ad_${which}_INCLUDE_END$n = \"$str\";\n";
+                    $out .= line_directive($next, $path);
+                }
+            } elsif ($logical =~ /^\s*#\s*define\b/) {
+                $out .= "$joined\n";
+                (my $def = $logical) =~ s/^\s+//;
+                $def =~ s/\s+$//;
+                if ($def =~ /\\"/) {
+                    print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
+                } elsif (at_declaration_boundary(\%state)) {
+                    my $n = ++$counter;
+                    $out .= "char *g_ad_USER_DEFINE_DEF$n = \"" . c_string($def) . "\";\n";
+                    $out .= line_directive($next, $path);
+                }
+            } else {
+                $out .= "$joined\n";
+            }
+            $i++;
+            next;
+        }
+        update_last_char(\%state, $line);
+        $out .= "$line\n";
+        $i++;
+    }
+    return $out;
+}
+
+my $macros = read_file($macros_file);
+fail("cannot read macros file $macros_file: $!") unless defined $macros;
+my $src = read_file($source);
+fail("cannot read $source: $!") unless defined $src;
+
+my $n = ++$counter;
+my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
+$text .= $macros;
+$text .= "\n" if $macros ne '' && $macros !~ /\n$/;
+$text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
+push @stack, File::Spec->rel2abs($source);
+$text .= process($source, $src);
+
+# Written beside the output and renamed, so that a failure leaves no
+# half-written file behind.
+my $tmp = "$output.tmp$$";
+open(my $fh, '>', $tmp) or fail("cannot write $tmp: $!");
+print $fh $text or do { unlink $tmp; fail("cannot write $tmp: $!") };
+close($fh) or do { unlink $tmp; fail("cannot write $tmp: $!") };
+rename($tmp, $output) or do { unlink $tmp; fail("cannot write $output: $!") };
+exit 0;
