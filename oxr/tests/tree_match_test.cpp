@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <string>
+#include <vector>
+
+#include "oxr/OXR.h"
+#include "oxr/TreeParser.h"
+
+namespace {
+
+// Builds trees from a compact form and frees them at the end of a test.
+struct Forest {
+    std::vector<OXR*> roots;
+    ~Forest() {
+        for (OXR* r : roots)
+            r->tfree();
+    }
+    // n(type, {children}) with the children linked as a chain.
+    OXR* n(int type, std::vector<OXR*> children = {}) {
+        OXR* node = new OXR(type);
+        for (OXR* c : children)
+            node->addChild(c);
+        return node;
+    }
+    OXR* keep(OXR* r) {
+        roots.push_back(r);
+        return r;
+    }
+};
+
+OXR* chain(std::vector<OXR*> nodes) {
+    for (size_t i = 1; i < nodes.size(); i++)
+        nodes[i - 1]->setNextSibling(nodes[i]);
+    return nodes[0];
+}
+
+}  // namespace
+
+TEST(TreeMatch, MatchAndPartialMatch) {
+    Forest f;
+    const int A = ASSGN_T, B = VAR_T, C = CONST_T;
+    OXR* ab = f.keep(chain({f.n(A), f.n(B)}));
+    OXR* a = f.keep(f.n(A));
+    OXR* aWithC = f.keep(f.n(A, {f.n(C)}));
+    OXR* aWithB = f.keep(f.n(A, {f.n(B)}));
+    OXR* b = f.keep(f.n(B));
+
+    struct Case {
+        OXR* tree;
+        OXR* pattern;
+        int match;
+        int partial;
+    } cases[] = {
+        {ab, a, 1, 1},          // a longer tree chain does not matter
+        {a, ab, 1, 1},          // nor a longer pattern chain
+        {aWithC, a, 0, 1},      // tree children need pattern children (not for partial)
+        {a, aWithC, 1, 1},      // pattern children under a leaf are not looked at
+        {aWithC, aWithC, 1, 1},
+        {aWithC, aWithB, 0, 0},
+        {a, b, 0, 0},
+        {a, nullptr, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.tree->match(c.pattern), c.match);
+        EXPECT_EQ(c.tree->match_partial(c.tree, c.pattern), c.partial);
+    }
+    EXPECT_EQ(a->match_partial(nullptr, a), 0);
+}
+
+TEST(TreeMatch, FindAllReturnsNestedMatchesInPreorder) {
+    Forest f;
+    // root(LIST) -> [ ADD(ADD(VAR, VAR), VAR) , CONST , ADD(VAR) ]
+    OXR* inner = f.n(ADD_T, {f.n(VAR_T), f.n(VAR_T)});
+    OXR* outer = f.n(ADD_T, {inner, f.n(VAR_T)});
+    OXR* last = f.n(ADD_T, {f.n(VAR_T)});
+    OXR* root = f.keep(f.n(LIST_T, {outer, f.n(CONST_T), last}));
+    OXR* pattern = f.keep(f.n(ADD_T));
+
+    PCCTS_AST* cursor = root;
+    EXPECT_EQ(root->ast_find_all(pattern, &cursor), outer);
+    EXPECT_EQ(root->ast_find_all(pattern, &cursor), inner);
+    EXPECT_EQ(root->ast_find_all(pattern, &cursor), last);
+    EXPECT_EQ(root->ast_find_all(pattern, &cursor), nullptr);
+    EXPECT_EQ(cursor, nullptr);
+    EXPECT_EQ(root->ast_find_all(pattern, &cursor), nullptr);
+
+    // Partial patterns: only ADD nodes whose first child is an ADD.
+    OXR* deep = f.keep(f.n(ADD_T, {f.n(ADD_T)}));
+    cursor = root;
+    EXPECT_EQ(root->ast_find_all(deep, &cursor), outer);
+    EXPECT_EQ(root->ast_find_all(deep, &cursor), nullptr);
+
+    // Every VAR node, also in the siblings of the start node.
+    OXR* var = f.keep(f.n(VAR_T));
+    cursor = outer;
+    int vars = 0;
+    while (outer->ast_find_all(var, &cursor))
+        vars++;
+    EXPECT_EQ(vars, 4);
+}
+
+TEST(TreeMatch, ScanStoresLabelledNodes) {
+    Forest f;
+    OXR* lhs = f.n(VAR_T);
+    OXR* assign = f.keep(f.n(ASSGN_T, {lhs, f.n(MUL_T, {f.n(CONST_T), f.n(VAR_T)})}));
+    PCCTS_AST* x = assign;
+    EXPECT_EQ(assign->ast_scan("#( 10 %1:32 . )", &x), 1);
+    EXPECT_EQ(x, lhs);
+
+    OXR* other = f.keep(f.n(CALL_T, {f.n(VAR_T)}));
+    x = other;
+    EXPECT_EQ(other->ast_scan("#( 10 %1:32 . )", &x), 0);
+    EXPECT_EQ(x, nullptr);
+
+    PCCTS_AST *l = nullptr, *r = nullptr, *c = nullptr;
+    EXPECT_EQ(assign->ast_scan("#(10 %1:. #(%2:20 %3:34 32))", &l, &r, &c), 3);
+    EXPECT_EQ(l, lhs);
+    EXPECT_EQ(r, lhs->nextSibling());
+    EXPECT_EQ(c, r->firstChild());
+    // Labels stored before a mismatch stay stored.
+    EXPECT_EQ(assign->ast_scan("#(10 %1:. #(20 %2:35))", &l, &r), 1);
+    EXPECT_EQ(l, lhs);
+    EXPECT_EQ(r, nullptr);
+    // A wildcard root matches anything and its children are not examined.
+    EXPECT_EQ(assign->ast_scan("#(%1:. 99)", &l), 1);
+    EXPECT_EQ(assign->ast_scan("10"), 0);
+}
+
+TEST(TreeMatchDeath, MalformedTemplatesPanic) {
+    OXR* t = new OXR(ASSGN_T);
+    PCCTS_AST *a = nullptr, *b = nullptr;
+    struct Case {
+        const char* templ;
+        const char* message;
+    } cases[] = {
+        {"#( 10 x )", "PCCTS_AST: invalid char in scan: 'x'"},
+        {"# 10", "PCCTS_AST: bad tree in scan\\(\\)"},
+        {"%:32", "PCCTS_AST: bad tree in scan\\(\\)"},
+        {"%1 32", "PCCTS_AST: bad tree in scan\\(\\)"},
+        {"%0:32", "PCCTS_AST: %%0 is an invalid label"},
+        {"%1:#(10)", "PCCTS_AST: can only label tokens"},
+        {"#( 10 32", "PCCTS_AST: mismatch token in scan\\(\\): <end-of-string>"},
+        {")", "PCCTS_AST: mismatch token in scan\\(\\): RPAREN"},
+        // Labels past the number of labels would address no argument.
+        {"#( 10 %2:32 )", "PCCTS_AST: bad label in scan\\(\\)"},
+        {"#( 10 %1:32 %3:. )", "PCCTS_AST: bad label in scan\\(\\)"},
+        {"#( 10 %123456789012345678901234567890123456789012345:32 )",
+         "PCCTS_AST: number too long in scan\\(\\)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(t->ast_scan(c.templ, &a, &b), ::testing::ExitedWithCode(1), c.message)
+            << c.templ;
+    // 44 digits are still a number.
+    EXPECT_EQ(t->ast_scan("12345678901234567890123456789012345678901234"), 0);
+    delete t;
+}
+
+TEST(TreeMatchDeath, SearchStackOverflowPanics) {
+    // A left spine whose nodes all have right siblings pushes one entry per
+    // level: deeper than 400 levels, the stack overflows.
+    OXR* root = new OXR(LIST_T);
+    OXR* n = root;
+    for (int i = 0; i < 450; i++) {
+        OXR* c = new OXR(LIST_T);
+        c->setNextSibling(new OXR(LIST_T));
+        n->setFirstChild(c);
+        n = c;
+    }
+    OXR pattern(CONST_T);
+    PCCTS_AST* cursor = root;
+    EXPECT_EXIT(root->ast_find_all(&pattern, &cursor), ::testing::ExitedWithCode(1),
+                "PCCTS_AST: stack overflow");
+    root->tfree();
+}
+
+namespace {
+
+class Walker : public STreeParser {
+public:
+    // 1 when MATCH jumped back, 0 when it returned.
+    int tryMatch(PCCTS_AST* t, int token) {
+        guessing = 1;
+        if (setjmp(guess_start)) {
+            guessing = 0;
+            return 1;
+        }
+        MATCH(t, token);
+        guessing = 0;
+        return 0;
+    }
+    int& state(int i) { return _state[i]; }
+    int isGuessing() const { return guessing; }
+    void setGuessing(int g) { guessing = g; }
+};
+
+}  // namespace
+
+TEST(TreeParser, ReportsGoToStandardErrorAndParsingGoesOn) {
+    Walker w;
+    OXR v(VAR_T);
+    ::testing::internal::CaptureStderr();
+    w.MATCH(&v, VAR_T);
+    w.MATCH(&v, CONST_T);
+    w.MATCH(nullptr, CONST_T);
+    w.MATCHRANGE(&v, 30, 40);
+    w.MATCHRANGE(&v, 40, 50);
+    w.MATCHRANGE(nullptr, 1, 2);
+    w.WILDCARD(&v);
+    w.WILDCARD(nullptr);
+    w.no_viable_alt("expr", &v);
+    w.no_viable_alt("expr", nullptr);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "parse error: expected token 34 found token 32\n"
+              "parse error: expected token 34 found NULL tree\n"
+              "parse error: expected token range 40..50 found token 32\n"
+              "parse error: expected token range 1..2 found NULL tree\n"
+              "parse error: expected any token/tree found found NULL tree\n"
+              "parse error: in rule expr, no viable alternative for tree\n"
+              "parse error: in rule expr, no viable alternative for NULL tree\n");
+}
+
+TEST(TreeParser, GuessingJumpsBackSilently) {
+    Walker w;
+    OXR v(VAR_T);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(w.tryMatch(&v, CONST_T), 1);
+    EXPECT_EQ(w.tryMatch(nullptr, VAR_T), 1);
+    EXPECT_EQ(w.tryMatch(&v, VAR_T), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(TreeParser, StateTravelsAndResultTreesAreBuilt) {
+    Walker a, b;
+    a.state(0) = 7;
+    a.state(1) = 9;
+    a.setGuessing(1);
+    a.save_state(&b);
+    EXPECT_EQ(b.state(0), 7);
+    EXPECT_EQ(b.state(1), 9);
+    EXPECT_EQ(b.isGuessing(), 1);
+    Walker c;
+    b.restore_state(&c);
+    EXPECT_EQ(b.state(0), 0);
+    EXPECT_EQ(b.isGuessing(), 0);
+
+    OXR root(BLOCK_T), x(VAR_T), y(VAR_T), z(CONST_T), z2(CONST_T);
+    z.setNextSibling(&z2);
+    PCCTS_AST *r = nullptr, *first = nullptr, *last = nullptr;
+    a._mkroot(&r, &first, &last, &root);
+    EXPECT_EQ(r, &root);
+    a._mkchild(&r, &first, &last, &x);
+    a._mkchild(&r, &first, &last, &z);  // brings its sibling along
+    a._mkchild(&r, &first, &last, &y);
+    EXPECT_EQ(root.firstChild(), &x);
+    EXPECT_EQ(x.nextSibling(), &z);
+    EXPECT_EQ(z2.nextSibling(), &y);
+    EXPECT_EQ(last, &y);
+
+    PCCTS_AST *r2 = nullptr, *f2 = nullptr, *l2 = nullptr;
+    OXR solo(VAR_T);
+    a._mkchild(&r2, &f2, &l2, &solo);  // no root: the node becomes it
+    EXPECT_EQ(r2, &solo);
+}
+
+TEST(TreeParserDeath, PanicExitsWith255) {
+    Walker w;
+    EXPECT_EXIT(w.panic("gone"), ::testing::ExitedWithCode(255), "panic: gone");
+}
