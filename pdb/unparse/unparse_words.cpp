@@ -1264,7 +1264,11 @@ void t_nameid(const char *, int *, void *n, int)
 void t_symbid(const char *, int *, void *n, int flag)
 {
     data_type *t = T(n);
-    symb *s = names_by_symbol(t) ? TYPE_TYPE_SYMBOL(t) : NULL;
+    // A class type read from a database file keeps an int in its first word;
+    // its naming symbol is the type's name.
+    symb *s = t->variant == T_DERIVED_CLASS ? t->name
+              : names_by_symbol(t)          ? TYPE_TYPE_SYMBOL(t)
+                                            : NULL;
     if (s == NULL) {
         if (t->variant == T_COLLBASE)
             return;
