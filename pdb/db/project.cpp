@@ -808,6 +808,12 @@ const char *LibsaveDepFile(const char *path)
         f->bfnd_count = n;
         if (last != NULL)
             f->last_bfnd = last;
+        // Comments made one at a time are threaded newest first; the file
+        // refers to them by position, so number them along the thread too.
+        n = 0;
+        for (cmnt *c = f->first_cmnt; c != NULL; c = c->thread)
+            c->id = ++n;
+        f->cmnt_count = n;
     }
     if (write_nodes(f, path) < 0) {
         Message("Error, write_nodes() failed (001)", 0);

@@ -31,8 +31,9 @@ void store_row(int code, int kind, char type, int length, const char *general)
     node_code_kind[code] = kind;
     node_code_type[code] = type;
     node_code_length[code] = length;
+    // The five property letters, with no terminator of their own.
     memset(general_info[code], 0, sizeof general_info[code]);
-    strncpy(general_info[code], general, 5);
+    memcpy(general_info[code], general, strnlen(general, 5));
 }
 
 void store_rows(int kind, const Row *rows, size_t n)

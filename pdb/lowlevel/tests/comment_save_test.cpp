@@ -60,15 +60,6 @@ file_obj *save_and_reload(const std::string &path)
     return back;
 }
 
-int comments_in_id_order(file_obj *f)
-{
-    int expect = 1;
-    for (cmnt *c = f->first_cmnt; c != NULL; c = c->thread)
-        if (c->id != expect++)
-            return 0;
-    return 1;
-}
-
 TEST(CommentSave, CommentsFollowTheirStatementsThroughSurgeryAndSave)
 {
     StmtTree t;
@@ -107,9 +98,6 @@ TEST(CommentSave, CommentsAddedToStatementsSurviveSave)
     std::string path = temp_path();
     std::vector<std::pair<int, std::string>> before = commented_thread(t.f);
     file_obj *back = save_and_reload(path);
-    if (back == NULL && !comments_in_id_order(t.f))
-        GTEST_SKIP() << "newNode(COMMENT_NODE_KIND) chains comments newest first, so their ids "
-                        "do not follow the comment thread and the writer refuses the file";
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(commented_thread(back), before);
     remove(path.c_str());
