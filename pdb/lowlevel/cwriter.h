@@ -1,0 +1,45 @@
+// The database's own text writers and the low-level print functions.
+//
+// Each writer entry point takes one node and returns a heap copy of its text
+// (malloc'd; the caller frees it). The dispatch tables choose the writer by
+// the global `language` (0 Fortran, 1 C). The print functions write through
+// the template unparser instead.
+#ifndef TAVO_PDB_LOWLEVEL_CWRITER_H
+#define TAVO_PDB_LOWLEVEL_CWRITER_H
+
+#include <stdio.h>
+
+#include "pdb/db/db.h"
+
+typedef char *(*bfnd_text_writer)(bfnd *);
+typedef char *(*llnd_text_writer)(llnd *);
+typedef char *(*symb_text_writer)(symb *);
+typedef char *(*type_text_writer)(data_type *);
+
+// Indexed by language. The Fortran slots hold stand-ins that warn and give
+// an empty text until the Fortran writer is installed in them.
+extern bfnd_text_writer UnparseBfnd[2];
+extern bfnd_text_writer UnparseBlock[2];
+extern llnd_text_writer UnparseLlnd[2];
+extern symb_text_writer UnparseSymb[2];
+extern type_text_writer UnparseType[2];
+
+// The C writer.
+char *cunparse_bfnd(bfnd *s);      // the statement's own line
+char *cunparse_blck(bfnd *s);      // the statement with its children
+char *cunparse_llnd(llnd *e);      // the expression and a newline
+char *cunparse_symb(symb *s);      // type prefix, declarator, newline
+char *cunparse_type(data_type *t); // the type and a newline
+
+// Indentation level of the statement that the block writer is writing; a
+// cast or new inside it writes its type at this level.
+extern int cdr_level;
+
+// Low-level print functions over the template unparser.
+void UnparseProgram(FILE *out);
+void UnparseBif(bfnd *s);
+void UnparseLLND(llnd *e);
+char *UnparseLLNDBuffer(llnd *e);
+char *UnparseTypeBuffer(data_type *t, int flag);
+
+#endif
