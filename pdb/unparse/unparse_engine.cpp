@@ -347,11 +347,14 @@ void unparse_read_strcst(const char *c, int *pos, struct CondOperand *out)
     int start = p;
     while (c[p] != 0 && c[p] != quote)
         p++;
-    // The text lives in the template, which stays loaded for the run; a copy
-    // keeps the operand terminated at the quote.
-    static char *last = NULL;
-    free(last);
-    last = (char *)malloc((size_t)(p - start) + 1);
+    // A copy keeps the operand terminated at its quote. The two operands of
+    // one condition are alive together, so the copies take turns in two
+    // slots.
+    static char *slots[2] = {NULL, NULL};
+    static int turn = 0;
+    turn ^= 1;
+    free(slots[turn]);
+    char *last = slots[turn] = (char *)malloc((size_t)(p - start) + 1);
     if (last != NULL) {
         memcpy(last, c + start, (size_t)(p - start));
         last[p - start] = 0;

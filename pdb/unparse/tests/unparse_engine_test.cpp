@@ -201,6 +201,7 @@ TEST(UnparseEngine, Conditions)
         {"%IF (%EXPR_LIST == %VALINT312 )312%ENDIF", "312"},
         {"%IF (%RECURSBIT != %VALINT32768 )x%ELSEbit%ENDIF", "bit"},
         {"%IF (%STRCST '' == %STRCST '')same%ENDIF", "same"},
+        {"%IF (%STRCST 'ab' != %STRCST 'cd')diff%ENDIF", "diff"},
         // a stray %ENDIF is harmless
         {"a%ENDIFb", "ab"},
     };
