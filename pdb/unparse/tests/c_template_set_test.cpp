@@ -351,7 +351,7 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
                      ref(prm));
     bfnd *wh = block(WHILE_STMT, {asg(lx, 4), st(C_CONTINUE_STMT)}, ex(LT_OP, ref(lx), w.I(0)));
     bfnd *dw = block(DO_WHILE_STMT, {w.exp_stmt(ex(PLUSPLUS_OP, ref(lx)))}, ex(LT_OP, ref(lx), w.I(0)));
-    bfnd *bb = block(BASIC_BLOCK_STMT, {asg(lx, 5)});
+    bfnd *bb = block(BASIC_BLOCK_STMT, {w.exp_stmt(w.assign(ref(lx), ex(ADD_OP, ref(lx), w.I(5))))});
     bfnd *last = w.exp_stmt(w.assign(ref(lx), ex(SUBTRACT_OP, ref(lx), ex(UMINUS_OP, ref(prm)))));
     bfnd *fstmt = block(FUNC_HEDR_STMT,
                         {w.decl(lx), w.decl(li), if_stmt, for_stmt, sw, wh, dw, bb, goto_stmt, label_stmt,
@@ -390,7 +390,7 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
       "         ++(lx);\n"
       "      } while (lx < 0);\n"
       "      {\n"
-      "         lx = 5;\n"
+      "         lx = lx + 5;\n"
       "      }\n"
       "      goto done;\n"
       "done:\n"
@@ -402,7 +402,10 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
     // The same statements one by one at the outer level.
     S("IF_STMT", block(IF_STMT, {asg(w.x, 1)}, w.C()), "if (c) \n{\n      x = 1;\n}\n ");
     S("IF_STMT with else", if_stmt, "if (prm >  0) \n{\n      lx = 1;\n}\n else{\n      lx = 2;\n}\n");
-    S("BASIC_BLOCK_STMT", bb, "{\n      lx = 5;\n}\n");
+    S("BASIC_BLOCK_STMT", bb, "{\n      lx = lx + 5;\n}\n");
+    bfnd *commented = asg(w.x, 1);
+    commented->comment = make_comment(file(), "/* one */", 0);
+    S("comment of a statement", commented, "\n/* one */\nx = 1;\n");
     S("CONTROL_END_STMT", control_end(), " ");
     S("FOR_STMT", for_stmt, "for (li = 0 ; li < prm ; (li)++)\n{\n      lx += li;\n}\n");
     S("WHILE_STMT", wh, "while (lx < 0)\n{\n      lx = 4;\n      continue;\n}\n");
@@ -462,14 +465,36 @@ TEST(CTemplateSet, EveryVariantWritesItsCText)
     EXPECT_EQ(0, TabLevel);
     TabLevel = saved_tab;
 
-    // The declarations and the function are C: cc compiles them.
-    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_out.c";
+    // The declarations and the function are C: cc compiles them, and the
+    // function computes what the tree says.
+    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_out";
     {
-        std::ofstream f(path);
-        f << program;
+        std::ofstream f(path + ".c");
+        f << "#include <stdio.h>\n"
+          << program
+          << "int main(void) { printf(\"%d %d %d\\n\", fn(3), fn(1), fn(-2)); return 0; }\n";
     }
-    std::string cmd = "cc -std=c99 -Werror=implicit-function-declaration -c -o /dev/null '" + path + "'";
-    EXPECT_EQ(0, system(cmd.c_str())) << program;
+    std::string cmd = "cc -std=c99 -Werror=implicit-function-declaration -o '" + path + "' '" +
+                      path + ".c' && '" + path + "' > '" + path + ".out'";
+    ASSERT_EQ(0, system(cmd.c_str())) << program;
+    auto fn = [](int prm) {
+        int lx = prm > 0 ? 1 : 2;
+        for (int li = 0; li < prm; li++)
+            lx += li;
+        if (prm == 1)
+            lx = 3;
+        while (lx < 0)
+            lx = 4;
+        do
+            ++lx;
+        while (lx < 0);
+        lx = lx + 5;
+        return lx - -prm;
+    };
+    std::ifstream result(path + ".out");
+    std::string got;
+    std::getline(result, got);
+    EXPECT_EQ(std::to_string(fn(3)) + " " + std::to_string(fn(1)) + " " + std::to_string(fn(-2)), got);
 }
 
 TEST(CTemplateSet, ErrorRowsWriteErrorMarks)
