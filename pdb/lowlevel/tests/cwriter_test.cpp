@@ -153,6 +153,20 @@ TEST(CWriter, Expressions)
         EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_llnd(c.e)));
 }
 
+TEST(CWriter, LongTextsAreWhole)
+{
+    Names n;
+    llnd *head = NULL, **tail = &head;
+    for (int k = 0; k < 20000; k++) {
+        *tail = ex(EXPR_LIST, ref(n.a));
+        tail = &(*tail)->operand2;
+    }
+    std::string text = take(cunparse_llnd(head));
+    EXPECT_EQ(20000u * 2, text.size()); // "a," 19999 times, "a" and the newline
+    EXPECT_EQ("a,a\n", text.substr(text.size() - 4));
+    EXPECT_EQ("b\n", take(cunparse_llnd(ref(n.b))));
+}
+
 TEST(CWriter, TypesAndSymbols)
 {
     Names n;

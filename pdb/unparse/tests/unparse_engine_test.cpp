@@ -285,3 +285,20 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor)
     Init_Unparser();
     EXPECT_EQ(1, LoadedTemplateSet);
 }
+
+TEST(UnparseEngine, LongStatementTextIsWholeAfterAPartialReset)
+{
+    file();
+    symb *x = sym(VARIABLE_SYMB, "x");
+    bfnd *body = st(BASIC_BLOCK_STMT);
+    for (int k = 0; k < 2000; k++)
+        add(body, st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, k))));
+    int saved = TabLevel;
+    TabLevel = 0;
+    std::string whole = stmt_text(body);
+    EXPECT_GT(whole.size(), 10000u);
+    EXPECT_EQ(0u, whole.find("{\n      x = 0;\n      x = 1;\n"));
+    EXPECT_EQ(whole.size() - strlen("      x = 1999;\n}\n"), whole.rfind("      x = 1999;\n}\n"));
+    EXPECT_EQ("x = 7;\n", stmt_text(st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, 7)))));
+    TabLevel = saved;
+}
