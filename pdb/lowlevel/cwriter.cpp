@@ -863,12 +863,14 @@ void cunp_bfnd(int level, bfnd *s)
         break;
     case C_EXP_STMT: cunp_llnd(s->expr[0]); out += " ;"; break;
     case VAR_DECL_STMT: case STMT_172: {
+        // Enumerators are a list of names: no type, no semicolon.
+        bfnd *cp = s->control_parent;
+        bool enumerators = cp != NULL && cp->variant == ENUM_STMT;
         symb *first = declarator_symbol(s->expr[0]);
-        if (first != NULL)
+        if (first != NULL && !enumerators)
             cunp_type_prefix(first->type, level);
         cunp_llnd(s->expr[0]);
-        bfnd *cp = s->control_parent;
-        if (cp == NULL || cp->variant != ENUM_STMT)
+        if (!enumerators)
             out += " ;";
         break;
     }

@@ -303,10 +303,25 @@ TEST(CWriter, FunctionCompilesAndComputes)
     add(h, st(C_RETURN_STMT, ival(INT_VAL, 0)));
     EXPECT_EQ("int old(q)\n  double q ;\n{\n  return(0);\n}\n", take(cunparse_blck(h)));
 
+    // Structure and enumeration declarations write their members themselves.
+    symb *v = sym(VARIABLE_SYMB, "v", ty(T_STRUCT));
+    bfnd *sd = st(STRUCT_STMT, list({ref(v)}), NULL, NULL, sym(STRUCT_SYMB, "S", NULL));
+    add(sd, decl(sym(FIELD_SYMB, "re", n.tdouble)));
+    std::string struct_text = take(cunparse_blck(sd));
+    EXPECT_EQ("struct S  {\n    double re ;\n} v;\n", struct_text);
+    bfnd *ed = st(ENUM_STMT, NULL, NULL, NULL, sym(ENUM_SYMB, "color", NULL));
+    bfnd *members = st(VAR_DECL_STMT, list({ref(sym(FIELD_SYMB, "RED", n.tint)),
+                                             ex(ASSIGN_OP, ref(sym(FIELD_SYMB, "GREEN", n.tint)),
+                                                ival(INT_VAL, 2))}));
+    add(ed, members);
+    add(ed, st(CONTROL_END_STMT));
+    std::string enum_text = take(cunparse_blck(ed));
+    EXPECT_EQ("enum color  {\n    RED,GREEN=2\n    \n} ;\n", enum_text);
+
     std::string path = std::string(TAVO_BINARY_DIR) + "/cwriter_test_fn";
     {
         std::ofstream src(path + ".c");
-        src << "#include <stdio.h>\n" << text
+        src << "#include <stdio.h>\n" << struct_text << enum_text << text
             << "int main(void) { printf(\"%d %d %d\\n\", fn(3, 4), fn(0, 5), fn(5, 1)); return 0; }\n";
     }
     std::string cmd = "cc -o '" + path + "' '" + path + ".c' && '" + path + "' > '" + path + ".out'";
