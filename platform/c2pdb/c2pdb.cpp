@@ -31,6 +31,7 @@
 // that depend on it.
 #include <clang-c/Index.h>
 
+#include <errno.h>
 #include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -419,7 +420,7 @@ data_type *Parser::map_type(CXType t, CXCursor where, int extra_bits)
     case CXType_FunctionProto:
     case CXType_FunctionNoProto: {
         data_type *f = (data_type *)newNode(T_FUNCTION);
-        TYPE_BASE_TYPE(f) = map_type(clang_getResultType(t), where, 0);
+        TYPE_BASE_TYPE(f) = map_type(clang_getResultType(t), where, extra_bits);
         if (t.kind == CXType_FunctionProto) {
             for (int i = 0, n = clang_getNumArgTypes(t); i < n; i++)
                 map_type(clang_getArgType(t, (unsigned)i), where, 0); // checks the parameters
@@ -671,14 +672,29 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         d = expr(BIT_NUMB_OP, nullptr, d, int_const(INT_VAL, w, t_int_));
     }
     if (with_init && kind == CXCursor_VarDecl) {
-        // The initializer is the last expression child (children before it
-        // are type references and dimension expressions).
-        std::vector<CXCursor> ch = children(decl);
-        CXCursor init = clang_getNullCursor();
-        for (CXCursor c : ch) {
-            if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) > offset_of(clang_getCursorLocation(decl)))
-                init = c;
+        // The initializer is the expression child behind the '=' that
+        // follows the name (other children are type references and
+        // dimension expressions).
+        unsigned name_at = offset_of(clang_getCursorLocation(decl));
+        unsigned eq = 0;
+        int depth = 0;
+        for (const Token &t : tokens(decl)) {
+            if (t.start < name_at)
+                continue;
+            if (t.text == "(" || t.text == "[")
+                depth++;
+            else if (t.text == ")" || t.text == "]")
+                depth--;
+            else if (t.text == "=" && depth <= 0) {
+                eq = t.end;
+                break;
+            }
         }
+        CXCursor init = clang_getNullCursor();
+        if (eq != 0)
+            for (CXCursor c : children(decl))
+                if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) >= eq)
+                    init = c;
         if (!clang_Cursor_isNull(init))
             d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
     }
@@ -1000,21 +1016,27 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
     std::vector<llnd *> items;
     data_type *spec = nullptr;
     int typedef_bit = 0;
+    bool plain_spec = true;
     for (CXCursor d : declarators) {
         CXCursorKind dk = clang_getCursorKind(d);
         std::string dn = str(clang_getCursorSpelling(d));
         symb *sym;
         data_type *sp = nullptr;
         llnd *dl;
+        // The names declared with the definition are typed with the tag,
+        // so that the statement writes "enum" and no integer keywords.
+        CXType dt = dk == CXCursor_TypedefDecl ? clang_getTypedefDeclUnderlyingType(d) : clang_getCursorType(d);
+        bool plain = clang_getCanonicalType(dt).kind == CXType_Enum;
+        int bits = dk == CXCursor_TypedefDecl ? 0x1000 : 0;
+        data_type *tt = plain ? descript(bits | qualifier_bits(dt), derived(tag)) : map_type(dt, d, bits);
         if (dk == CXCursor_TypedefDecl) {
             typedef_bit = 0x1000;
-            sym = symbol(TYPENAME_SYMB, dn, map_type(clang_getTypedefDeclUnderlyingType(d), d, 0x1000), global_);
+            sym = symbol(TYPENAME_SYMB, dn, tt, global_);
             remember(symbols_, decl_key(d), sym);
-            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), expr(VAR_REF, sym->type, nullptr, nullptr, sym),
-                                  d, &sp, sym);
+            dl = build_declarator(dt, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp, sym);
         } else if (dk == CXCursor_VarDecl) {
             bfnd *sc = parent == global_ ? global_ : scope_;
-            sym = symbol(VARIABLE_SYMB, dn, map_type(clang_getCursorType(d), d, 0), sc);
+            sym = symbol(VARIABLE_SYMB, dn, tt, sc);
             remember(symbols_, decl_key(d), sym);
             dl = declarator(d, sym, &sp, true);
             s->decl_specs |= decl_specs(d);
@@ -1026,7 +1048,7 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         items.push_back(dl);
     }
     if (!items.empty())
-        s->expr[0] = elist(items, descript(typedef_bit, spec));
+        s->expr[0] = elist(items, descript(typedef_bit, plain_spec ? derived(tag) : spec));
 }
 
 void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
@@ -1433,10 +1455,12 @@ llnd *Parser::subscript(CXCursor c)
         std::vector<CXCursor> ch = children(base);
         if (ch.size() != 2)
             unsupported("this subscript", base);
-        CXType t0 = clang_getCursorType(strip(ch[0]));
-        bool first_is_base = t0.kind == CXType_Pointer || t0.kind == CXType_ConstantArray ||
-                             t0.kind == CXType_IncompleteArray || t0.kind == CXType_VariableArray ||
-                             clang_getCursorType(ch[0]).kind == CXType_Pointer;
+        auto pointerish = [](CXType t) {
+            t = clang_getCanonicalType(t);
+            return t.kind == CXType_Pointer || t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray ||
+                   t.kind == CXType_VariableArray;
+        };
+        bool first_is_base = pointerish(clang_getCursorType(ch[0])) || pointerish(clang_getCursorType(strip(ch[0])));
         CXCursor b = first_is_base ? ch[0] : ch[1];
         CXCursor idx = first_is_base ? ch[1] : ch[0];
         subs.insert(subs.begin(), expression(idx, EXPR_LIST));
@@ -1514,10 +1538,14 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
     CXCursorKind k = clang_getCursorKind(c);
     std::vector<CXCursor> ch = children(c);
     switch (k) {
-    case CXCursor_UnexposedExpr:
+    case CXCursor_UnexposedExpr: {
         if (ch.size() == 1)
             return expression(ch[0], parent_variant);
+        std::vector<Token> toks = tokens(c);
+        if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))
+            unsupported("a designated initializer", c);
         unsupported("this expression", c);
+    }
     case CXCursor_ParenExpr:
         return paren(expression(ch.at(0), EXPR_LIST), parent_variant);
     case CXCursor_IntegerLiteral:
@@ -1771,6 +1799,12 @@ int main(int argc, char **argv)
         output = input + ".dep";
     else
         output = input.substr(0, dot + 1) + "dep";
+    // A failing run must not leave an older database that looks like its
+    // result.
+    if (unlink(output.c_str()) != 0 && errno != ENOENT) {
+        fprintf(stderr, "c2pdb: cannot remove the old %s: %s\n", output.c_str(), strerror(errno));
+        return 1;
+    }
     if (access(input.c_str(), R_OK) != 0) {
         fprintf(stderr, "c2pdb: cannot read %s\n", input.c_str());
         return 1;

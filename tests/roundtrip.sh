@@ -1,0 +1,124 @@
+#!/bin/sh
+# Round trip of C programs through the front end and back:
+#
+#   roundtrip.sh FILE.c...
+#
+# For each file, twice: once straight from the C preprocessor, once with
+# preprocess.pl in front as tavo runs it (its include and define markers
+# then go through the database too):
+#   [preprocess.pl FILE.c FILE.c_1.c ...]  cc -E  c2pdb  pdb2c  cc  run
+# and the printed program's output and exit status are compared with the
+# original program's. One line per file and way, then "N passed, M failed".
+# Exit status 0 when every round trip passed.
+#
+# Environment: TAVO and TAVO_ARCH name the tavo home (c2pdb in
+# $TAVO/bin/$TAVO_ARCH, pdb2c and preprocess.pl in $TAVO/bin); CC the C
+# compiler (default cc); KEEP=1 keeps the work directory.
+
+: "${TAVO:?TAVO must name the tavo home}"
+: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
+CC=${CC:-cc}
+PERL=${PERL:-perl}
+C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
+PDB2C="$TAVO/bin/pdb2c"
+PREPROCESS="$TAVO/bin/preprocess.pl"
+
+if [ $# -eq 0 ]; then
+    echo "Usage: $0 FILE.c..." >&2
+    exit 1
+fi
+for p in "$C2PDB" "$PDB2C"; do
+    if [ ! -x "$p" ]; then
+        echo "$0: $p is missing" >&2
+        exit 1
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/roundtrip.XXXXXX") || exit 1
+if [ "${KEEP:-0}" = 1 ]; then
+    echo "work directory: $work" >&2
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+
+passed=0
+failed=0
+
+# check NAME DIR: compares DIR/orig.out with the run of DIR/rt.
+report() {
+    if [ "$1" = PASS ]; then
+        passed=$((passed + 1))
+        echo "PASS $2"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $2: $3"
+    fi
+}
+
+# One way through the front end for one file. $1 the source, $2 the label,
+# $3 "pp" to run preprocess.pl first.
+roundtrip() {
+    src=$1 label=$2 mode=$3
+    base=$(basename "$src")
+    dir="$work/$base.$mode"
+    mkdir -p "$dir"
+    cp "$src" "$dir/$base"
+    srcdir=$(cd "$(dirname "$src")" && pwd)
+    (
+        cd "$dir" || exit 1
+        if ! $CC -o orig -I"$srcdir" "$base" -lm >cc-orig.log 2>&1; then
+            echo "the original does not compile"; exit 1
+        fi
+        ./orig >orig.out 2>&1
+        echo "status $?" >>orig.out
+        if [ "$mode" = pp ]; then
+            # The macros file as tavo writes it, and the script's command
+            # line with an empty macro-name list (which the shell drops).
+            printf 'typedef double InactiveDouble;\ntypedef float InactiveFloat;\n#define TAVO_ARCH "LINUX"\n#define __attribute__(x) \n#define __NO_MATH_INLINES\n' >.tavo.tmp.0
+            if ! $PERL "$PREPROCESS" "$base" "${base}_1.c" 0 1 ., ".,$srcdir," .tavo.tmp.0 >pp.log 2>&1; then
+                echo "preprocess.pl failed: $(head -1 pp.log)"; exit 1
+            fi
+            cppin="${base}_1.c"
+        else
+            cppin="$base"
+        fi
+        if ! $CC -E -I"$srcdir" "$cppin" >"${base}_2.c" 2>cpp.log; then
+            echo "cc -E failed"; exit 1
+        fi
+        if ! "$C2PDB" "${base}_2.c" >c2pdb.log 2>&1; then
+            echo "c2pdb failed: $(head -1 c2pdb.log)"; exit 1
+        fi
+        if [ ! -f "${base}_2.dep" ]; then
+            echo "c2pdb wrote no ${base}_2.dep"; exit 1
+        fi
+        if ! "$PDB2C" "${base}_2.dep" >printed.c 2>pdb2c.log; then
+            echo "pdb2c failed: $(head -1 pdb2c.log)"; exit 1
+        fi
+        if ! $CC -w -o rt printed.c -lm >cc-rt.log 2>&1; then
+            echo "the printed C does not compile: $(grep -m1 error cc-rt.log)"; exit 1
+        fi
+        ./rt >rt.out 2>&1
+        echo "status $?" >>rt.out
+        if ! cmp -s orig.out rt.out; then
+            echo "the outputs differ: $(diff orig.out rt.out | sed -n 2p)"; exit 1
+        fi
+        exit 0
+    ) >"$work/result" 2>&1
+    if [ $? -eq 0 ]; then
+        report PASS "$label"
+    else
+        report FAIL "$label" "$(head -1 "$work/result")"
+    fi
+}
+
+for f in "$@"; do
+    if [ ! -f "$f" ]; then
+        report FAIL "$f" "no such file"
+        continue
+    fi
+    roundtrip "$f" "$f" direct
+    roundtrip "$f" "$f (preprocess.pl)" pp
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
