@@ -263,7 +263,8 @@ void cunp_llnd_body(llnd *e)
         element_list(e->operand1);
         break;
     case EXPR_LIST:
-        cunp_llnd(e->operand1);
+        // A list as an element is a parenthesised comma expression.
+        operand(e->operand1, e->operand1 != NULL && e->operand1->variant == EXPR_LIST);
         if (e->operand2 != NULL) {
             out += ',';
             cunp_llnd(e->operand2);

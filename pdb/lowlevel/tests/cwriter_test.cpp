@@ -141,6 +141,8 @@ TEST(CWriter, Expressions)
         {ex(PLUSPLUS_OP, NULL, ex(DEREF_OP, P())), "(*p)++"},
         {ex(DEREF_OP, ex(PLUSPLUS_OP, NULL, P())), "*p++"},
         {ex(FUNCTION_CALL, list({A(), B()}), NULL, sym(FUNCTION_SYMB, "g", n.tint)), "g(a,b)"},
+        {ex(FUNCTION_CALL, list({list({A(), B()}), C()}), NULL, sym(FUNCTION_SYMB, "g", n.tint)),
+         "g((a,b),c)"},
         {ex(ARRAY_REF, list({A(), ival(INT_VAL, 2)}), NULL, sym(VARIABLE_SYMB, "m", n.tint)), "m[a][2]"},
         {ival(UNSIGNED_VAL, -1), "4294967295u"},
         {ival(LONG_VAL, -5), "-5l"},
