@@ -405,9 +405,10 @@ void cunp_llnd(llnd *e)
 
 void descriptor_keywords(int bits, std::string &to)
 {
-    static const char *const words[] = {NULL,       NULL,      "syn",      "shared",  "private",
-                                        "future",   "unsigned", "signed",  "short",   "long",
-                                        "volatile", "const",    "typedef", "extern",  "virtual",
+    // The bits are those of the declaration specifiers of statements.
+    static const char *const words[] = {NULL,       NULL,      "private",  "future",  "virtual",
+                                        "inline",   "unsigned", "signed",  "short",   "long",
+                                        "volatile", "const",    "typedef", "extern",  "friend",
                                         "static",   "register", "auto"};
     for (int k = 0; k < 28; k++) {
         if ((bits & (1 << k)) == 0)

@@ -185,6 +185,12 @@ TEST(CWriter, TypesAndSymbols)
         {over(T_POINTER, over(T_FUNCTION, n.tint)), "int (*)()"},
         {over(T_POINTER, cint), "const static int *"},
         {ty(T_BOOL), ""},
+        {[&] {
+             data_type *t = over(T_DESCRIPT, n.tdouble);
+             TYPE_DECL_BITS(t) = 0x20 | 0x8000 | 0x200;
+             return t;
+         }(),
+         "inline long static double "},
     };
     for (auto &c : types)
         EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_type(c.t)));
