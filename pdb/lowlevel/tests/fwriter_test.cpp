@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdlib.h>
+
+#include <sstream>
+#include <string>
+
+#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/tests/fortran_program.h"
+#include "pdb/lowlevel/tests/gfortran_run.h"
+
+using namespace fp;
+
+namespace {
+
+std::string take(char *text)
+{
+    std::string s = text != NULL ? text : "<NULL>";
+    free(text);
+    return s;
+}
+
+FortranProgram &program()
+{
+    static FortranProgram *p = new FortranProgram();
+    return *p;
+}
+
+}  // namespace
+
+TEST(FortranWriter, StatementForms)
+{
+    program();
+    symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b");
+    symb *rs = sym(PROCEDURE_SYMB, "s");
+    rs->attr = 0x8000;
+    params(rs, {a, b});
+    bfnd *rec = st(PROC_HEDR_STMT, NULL, NULL, NULL, rs);
+    Label *l = label(20);
+    bfnd *labelled = assign(ref(a), ival(1));
+    labelled->label = l;
+
+    struct Case {
+        bfnd *stmt;
+        int level;
+        const char *text;
+    } cases[] = {
+        {rec, 0, "      recursive subroutine s(a,b)\n"},
+        {labelled, 1, "20      a = 1\n"},
+        {st(CALL_STMT, list({ref(a), ref(b)}), NULL, NULL, rs), 2, "          call s(a, b)\n"},
+        {st(RETURN_STMT), 0, "      return\n"},
+        {st(STOP_STMT), 0, "      stop\n"},
+        {st(IMPLICIT_STMT), 0, "      implicit none\n"},
+        {st(SAVE_STMT), 0, "      save all\n"},
+        {st(GOTO_STMT, NULL, NULL, ex(LABEL_REF, NULL, NULL, l)), 0, "      goto 20\n"},
+        {st(LOG_IF_STMT, op(LT_OP, ref(a), ref(b))), 0, "      if (a .lt. b) "},
+        {st(CONTROL_END_STMT), 1, "        "},
+        {st(WHILE_STMT, op(AND_OP, ref(a), ref(b))), 0, "      do  while (a .and. b)\n"},
+        {st(COMMON_STMT, ex(OBJECT_LIST, list({ref(a), ref(b)}), NULL, rs)), 0,
+         "      common /s/a, b\n"},
+        {st(700), 0, "      \n"},  // a code without a form: an empty line
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(take(funparse_bfnd_w_tab(c.level, c.stmt)), c.text);
+    EXPECT_EQ(take(funparse_bfnd(labelled)), "20    a = 1\n");
+}
+
+TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
+{
+    FortranProgram &p = program();
+    bfnd *implicit = p.prog->child_list1->stmt;
+    bfnd *parameter = p.prog->child_list1->next->stmt;
+    EXPECT_EQ(take(funparse_bfnd(implicit)), "      implicit double precision(a-h, o-z)\n");
+    EXPECT_EQ(take(funparse_bfnd(parameter)), "      parameter (n=5)\n");
+    // Outside an implicit statement a range is written with ":" and quotes.
+    EXPECT_EQ(take(funparse_llnd(op(SUBSCRIPT_EXP, chr('a'), chr('h')))), "'a':'h'\n");
+
+    symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b"), *c = sym(VARIABLE_SYMB, "c");
+    struct Case {
+        llnd *e;
+        const char *text;
+    } cases[] = {
+        {op(EXPONENT_OP, ref(a), op(EXPONENT_OP, ref(b), ref(c))), "a**(b**c)\n"},
+        {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a+b)*c\n"},
+        {op(ADD_OP, ref(a), op(MULTIPLY_OP, ref(b), ref(c))), "a+b*c\n"},
+        {op(SUBTRACT_OP, op(SUBTRACT_OP, ref(a), ref(b)), ref(c)), "a-b-c\n"},
+        {op(SUBTRACT_OP, ref(a), op(SUBTRACT_OP, ref(b), ref(c))), "a-(b-c)\n"},
+        {op(OR_OP, op(AND_OP, ref(a), ref(b)), ref(c)), "a .and. b .or. c\n"},
+        {op(EQV_OP, ref(a), ref(b)), "a .eqv. b\n"},
+        {ex(UMINUS_OP, ref(a)), " -(a)\n"},
+        {ex(NOT_OP, ref(a)), " .not. (a)\n"},
+        {text(STRING_VAL, "it"), "'it'\n"},
+        {ex(BOOL_VAL), ".FALSE.\n"},
+        {ex(FUNCTION_CALL, list({ref(a), ival(2)}), NULL, c), "c(a, 2)\n"},
+        {ex(457), "\n"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(take(funparse_llnd(k.e)), k.text);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(take(funparse_llnd(ex(SIZE_OF_OP, ref(a)))), "\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "unp_llnd -- bad llnd ptr 400!\n");
+}
+
+TEST(FortranWriter, LoopsAndIfsGetTheirEndLines)
+{
+    FortranProgram &p = program();
+    // A labelled loop ends with its labelled continue, without an end line.
+    EXPECT_EQ(take(funparse_blck(p.labelledDo)),
+              "        do 10 i = 1, n\n"
+              "          x(i) = i*2.0d0\n"
+              "10        continue\n");
+    // "end do" puts the word end at the loop's own column.
+    EXPECT_EQ(take(funparse_blck(p.plainDo)),
+              "        do i = 1, n\n"
+              "          s = s+x(i)**2\n"
+              "        end do\n");
+    EXPECT_EQ(take(funparse_blck(p.ifElse)),
+              "        if (s .gt. 1.0d0) then\n"
+              "          k = 3\n"
+              "        else\n"
+              "          k = 4\n"
+              "        end if\n");
+    EXPECT_EQ(take(funparse_blck(p.logIf)), "        if (k .eq. 3)           s = s*(1.0d0+s)\n");
+    EXPECT_EQ(figure_tabs(p.labelledDo->child_list1->stmt), 2);
+    EXPECT_EQ(figure_tabs(p.sub), 0);
+    EXPECT_EQ(take(funparse_blck(p.func)),
+              "      double precision function f(y) \n"
+              "        double precision y\n"
+              "        f = y**(2.0d0**0.5d0)\n"
+              "        return\n"
+              "        end\n");
+}
+
+TEST(FortranWriter, CommentsAroundStatements)
+{
+    program();
+    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(2)), NULL, NULL, sym(VARIABLE_SYMB, "j"));
+    loop->comment = make_comment(file(), "c     before", 0);
+    loop->comment->next = make_comment(file(), " ! after", 1);
+    bfnd *end = cend();
+    end->comment = make_comment(file(), "c     closing", 0);
+    adds(loop, {st(CONTINUE_STMT), end});
+    EXPECT_EQ(take(funparse_blck(loop)),
+              "c     before\n"
+              "        do j = 1, 2 ! after\n"
+              "          continue\n"
+              "c     closing\n"
+              "        end do\n");
+}
+
+TEST(FortranWriter, TypesAndSymbols)
+{
+    program();
+    data_type *dbl = ty(T_DOUBLE);
+    data_type *arr = ty(T_ARRAY);
+    TYPE_BASE_TYPE(arr) = dbl;
+    TYPE_RANGES(arr) = list({ival(3), ival(4)});
+    data_type *chr8 = ty(T_STRING);
+    TYPE_RANGES(chr8) = ex(STRING_LENGTH, ival(8));
+    EXPECT_EQ(take(funparse_type(dbl)), "double precision\n");
+    EXPECT_EQ(take(funparse_type(chr8)), "character*8\n");
+    EXPECT_EQ(take(funparse_type(arr)), "double precision 3, 4\n");
+    EXPECT_EQ(funparse_type(ty(T_POINTER)), nullptr);
+    EXPECT_EQ(funparse_type(NULL), nullptr);
+    EXPECT_EQ(take(funparse_symb(sym(VARIABLE_SYMB, "v", ty(T_INT)))), "         integer v\n");
+    EXPECT_EQ(take(funparse_symb(sym(VARIABLE_SYMB, "w", arr))), "         double precision w(3, 4)\n");
+}
+
+TEST(FortranWriter, WorkAreaGrowsForLongTexts)
+{
+    program();
+    // Far beyond the 50,000 and 100 characters of fixed areas.
+    std::string longName(120000, 'v');
+    EXPECT_EQ(take(funparse_symb(sym(VARIABLE_SYMB, longName.c_str(), ty(T_INT)))),
+              "         integer " + longName + "\n");
+    llnd *items = NULL;
+    llnd **tail = &items;
+    for (int i = 0; i < 20000; i++) {
+        *tail = ex(EXPR_LIST, ival(i));
+        tail = &(*tail)->operand2;
+    }
+    std::string text = take(funparse_bfnd(st(DATA_STMT, items)));
+    EXPECT_GT(text.size(), 100000u);
+    EXPECT_EQ(text.substr(0, 12), "      0, 1, ");
+    EXPECT_EQ(text.substr(text.size() - 8), ", 19999\n");
+}
+
+TEST(FortranWriter, WholeProgramCompilesAndRuns)
+{
+    FortranProgram &p = program();
+    std::string text = take(funparse_blck(p.global));
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "written", &output)) << text << output;
+    std::istringstream in(output);
+    double s = 0;
+    int k = 0;
+    ASSERT_TRUE(in >> s >> k) << output;
+    EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
+    EXPECT_EQ(k, 3);
+}
