@@ -1,0 +1,321 @@
+// The records c2pdb writes, read back with the database's reader: the
+// shapes that the translator's converters and include handler rely on.
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pdb/db/db.h"
+#include "pdb/db/depfile.h"
+
+namespace {
+
+const char *kProgram = R"(#include <math.h>
+char *g_ad_USER_INCLUDE_BEGIN12 = "inc.h";
+typedef double real;
+struct pt { real x; int tag : 4; };
+typedef struct { int a; } anon_t;
+enum mode { OFF, ON = 4 };
+int report(const char *fmt, ...);
+unsigned long big = 40000ul;
+static double g(double a, int b, struct pt *p)
+{
+    double r = (a + b) * 2.0;
+    int i = 0;
+    i++;
+    --i;
+    r += ~b;
+    for (int k = 0; k < 3; k++)
+        r -= k;
+    if (r > 0) goto out;
+    r = sin(r) + p->x;
+out:
+    return r;
+}
+)";
+
+struct Db {
+    file_obj file{};
+    std::string dir;
+
+    // Writes the program, runs c2pdb on it and reads the database.
+    void make()
+    {
+        char tmpl[] = "/tmp/c2pdb_test.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::ofstream(dir + "/prog.c") << kProgram;
+        std::string cmd = "cd '" + dir + "' && cc -E prog.c > prog.c_2.c && '" + std::string(TAVO_HOME_DIR) +
+                          "/bin/" TAVO_TEST_ARCH "/c2pdb' prog.c_2.c";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        FILE *f = fopen((dir + "/prog.c_2.dep").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        file.fid = f;
+        ASSERT_EQ(read_nodes(&file), 0);
+        fclose(f);
+    }
+    ~Db()
+    {
+        if (!dir.empty())
+            (void)system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    symb *symbol(const char *name, int variant)
+    {
+        for (symb *s = file.first_symb; s != nullptr; s = s->thread)
+            if (s->variant == variant && s->name != nullptr && strcmp(s->name, name) == 0)
+                return s;
+        return nullptr;
+    }
+    bfnd *find(std::function<bool(bfnd *)> pred)
+    {
+        for (bfnd *s = file.first_bfnd; s != nullptr; s = s->thread)
+            if (pred(s))
+                return s;
+        return nullptr;
+    }
+};
+
+// The first element of a declaration's declarator list, through any
+// initializer, down to the named reference.
+llnd *named_ref(llnd *e)
+{
+    while (e != nullptr && e->variant != VAR_REF && e->variant != ARRAY_REF && e->variant != FUNCTION_REF)
+        e = e->operand1;
+    return e;
+}
+
+bfnd *declaring(Db &db, const char *name)
+{
+    return db.find([name](bfnd *s) {
+        if (s->variant != VAR_DECL_STMT || s->expr[0] == nullptr)
+            return false;
+        llnd *r = named_ref(s->expr[0]->operand1);
+        return r != nullptr && r->value.symbol != nullptr && strcmp(r->value.symbol->name, name) == 0;
+    });
+}
+
+class C2pdbShapes : public ::testing::Test {
+protected:
+    static Db *db;
+    static void SetUpTestSuite()
+    {
+        db = new Db;
+        db->make();
+    }
+    static void TearDownTestSuite() { delete db; }
+};
+Db *C2pdbShapes::db = nullptr;
+
+TEST_F(C2pdbShapes, FileLayout)
+{
+    ASSERT_FALSE(HasFailure());
+    file_obj &f = db->file;
+    EXPECT_EQ(f.language, 1);
+    ASSERT_NE(f.first_bfnd, nullptr);
+    EXPECT_EQ(f.first_bfnd, f.global_stmt);
+    EXPECT_EQ(f.global_stmt->variant, GLOBAL_SCOPE_STMT);
+    EXPECT_STREQ(f.first_filename->name, "prog.c_2.c");
+    // The atomic types come first, so that each is the first of its variant.
+    int first[] = {T_INT, T_FLOAT, T_DOUBLE, T_CHAR};
+    data_type *t = f.first_type;
+    for (int v : first) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->variant, v);
+        t = t->thread;
+    }
+    bool has_void = false;
+    for (data_type *x = f.first_type; x != nullptr; x = x->thread)
+        has_void = has_void || x->variant == T_VOID;
+    EXPECT_TRUE(has_void);
+    // Every statement but the global one sits in its parent's child list.
+    for (bfnd *s = f.first_bfnd->thread; s != nullptr; s = s->thread) {
+        bfnd *p = s->control_parent;
+        ASSERT_NE(p, nullptr);
+        bool found = false;
+        for (blob *b = p->child_list1; b != nullptr; b = b->next)
+            found = found || b->stmt == s;
+        for (blob *b = p->child_list2; b != nullptr; b = b->next)
+            found = found || b->stmt == s;
+        EXPECT_TRUE(found) << "statement " << s->id;
+    }
+}
+
+TEST_F(C2pdbShapes, IncludeMarkerHasTheShapeTheHandlerRecognises)
+{
+    bfnd *s = declaring(*db, "g_ad_USER_INCLUDE_BEGIN12");
+    ASSERT_NE(s, nullptr);
+    llnd *l = s->expr[0];
+    ASSERT_EQ(l->variant, EXPR_LIST);
+    ASSERT_NE(l->type, nullptr);
+    EXPECT_EQ(l->type->variant, T_CHAR);
+    llnd *a = l->operand1;
+    ASSERT_EQ(a->variant, ASSIGN_OP);
+    ASSERT_EQ(a->operand1->variant, DEREF_OP);
+    EXPECT_EQ(a->operand1->operand1->variant, VAR_REF);
+    ASSERT_EQ(a->operand2->variant, STRING_VAL);
+    EXPECT_STREQ(a->operand2->value.text, "inc.h");
+}
+
+TEST_F(C2pdbShapes, FunctionsAndParameters)
+{
+    symb *report = db->symbol("report", FUNCTION_SYMB);
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->type, nullptr);
+    EXPECT_EQ(report->type->variant, T_INT); // the result type
+    symb *p = SYMB_PARAM_LIST(report);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->name, "fmt");
+    ASSERT_NE(SYMB_NEXT_PARAM(p), nullptr);
+    EXPECT_STREQ(SYMB_NEXT_PARAM(p)->name, "...");
+
+    symb *g = db->symbol("g", FUNCTION_SYMB);
+    ASSERT_NE(g, nullptr);
+    bfnd *h = SYMB_HEADER_STMT(g);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->variant, FUNC_HEDR_STMT);
+    EXPECT_EQ(h->symbol, g);
+    EXPECT_TRUE(h->decl_specs & 0x8000);
+    EXPECT_EQ(h->expr[0]->operand1->variant, FUNCTION_REF);
+    EXPECT_EQ(h->expr[0]->type->variant, T_DOUBLE);
+    std::vector<std::string> names;
+    for (symb *q = SYMB_PARAM_LIST(g); q != nullptr; q = SYMB_NEXT_PARAM(q)) {
+        names.push_back(q->name);
+        EXPECT_EQ(q->scope, h);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "p"}));
+    // The body is the header's list 1, closed by a control end.
+    blob *b = h->child_list1;
+    ASSERT_NE(b, nullptr);
+    while (b->next != nullptr)
+        b = b->next;
+    EXPECT_EQ(b->stmt->variant, CONTROL_END_STMT);
+    // A function declared in a system header is there too.
+    EXPECT_NE(db->symbol("sin", FUNCTION_SYMB), nullptr);
+}
+
+TEST_F(C2pdbShapes, TypesOfDeclarations)
+{
+    symb *real = db->symbol("real", TYPENAME_SYMB);
+    ASSERT_NE(real, nullptr);
+    ASSERT_EQ(real->type->variant, T_DESCRIPT);
+    EXPECT_EQ(TYPE_DECL_BITS(real->type), 0x1000);
+    EXPECT_EQ(TYPE_BASE_TYPE(real->type)->variant, T_DOUBLE);
+
+    symb *tag = db->symbol("pt", STRUCT_SYMB);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->type, nullptr); // typeless: the templates write "struct"
+    EXPECT_EQ(tag->scope, db->file.global_stmt);
+    symb *x = db->symbol("x", FIELD_SYMB);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(SYMB_OWNER(x), tag);
+    ASSERT_EQ(x->type->variant, T_DERIVED_TYPE);
+    EXPECT_EQ(TYPE_TYPE_SYMBOL(x->type), real);
+    data_type *st = nullptr;
+    for (data_type *t = db->file.first_type; t != nullptr; t = t->thread)
+        if (t->variant == T_STRUCT && t->name == tag)
+            st = t;
+    ASSERT_NE(st, nullptr);
+    EXPECT_EQ(TYPE_FIRST_FIELD(st), x);
+    ASSERT_NE(TYPE_DECLARATION(st), nullptr);
+    EXPECT_EQ(TYPE_DECLARATION(st)->variant, STRUCT_STMT);
+
+    // The anonymous struct of a typedef is one statement with the name.
+    symb *anon = db->symbol("anon_t", TYPENAME_SYMB);
+    ASSERT_NE(anon, nullptr);
+    bfnd *s = db->find([anon](bfnd *b) {
+        return b->variant == STRUCT_STMT && b->expr[0] != nullptr && named_ref(b->expr[0]->operand1) != nullptr &&
+               named_ref(b->expr[0]->operand1)->value.symbol == anon;
+    });
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(TYPE_DECL_BITS(s->expr[0]->type) & 0x1000);
+
+    // Enumerators are fields of the enum tag, in one declaration.
+    symb *on = db->symbol("ON", FIELD_SYMB);
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(SYMB_OWNER(on)->variant, ENUM_SYMB);
+
+    symb *big = db->symbol("big", VARIABLE_SYMB);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(big->scope, db->file.global_stmt);
+    ASSERT_EQ(big->type->variant, T_DESCRIPT);
+    EXPECT_EQ(TYPE_DECL_BITS(big->type), 0x240);
+    bfnd *d = declaring(*db, "big");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->expr[0]->operand1->operand2->variant, UNSIGNED_LONG_VAL);
+    EXPECT_EQ(d->expr[0]->operand1->operand2->value.ival, 40000);
+}
+
+TEST_F(C2pdbShapes, StatementAndExpressionShapes)
+{
+    symb *g = db->symbol("g", FUNCTION_SYMB);
+    ASSERT_NE(g, nullptr);
+    bfnd *h = SYMB_HEADER_STMT(g);
+    std::vector<bfnd *> body;
+    for (blob *b = h->child_list1; b != nullptr; b = b->next)
+        body.push_back(b->stmt);
+    std::vector<int> variants;
+    for (bfnd *s : body)
+        variants.push_back(s->variant);
+    // r, i, i++, --i, r += ~b, { int k; for }, if, r = ..., out:, return, end
+    EXPECT_EQ(variants, (std::vector<int>{VAR_DECL_STMT, VAR_DECL_STMT, C_EXP_STMT, C_EXP_STMT, C_EXP_STMT,
+                                          BASIC_BLOCK_STMT, IF_STMT, C_EXP_STMT, LABEL_STMT, C_RETURN_STMT,
+                                          CONTROL_END_STMT}));
+    if (HasFailure())
+        return;
+    // (a + b) * 2.0: the parentheses are a one-element list.
+    llnd *init = body[0]->expr[0]->operand1->operand2;
+    ASSERT_EQ(init->variant, MULTIPLY_OP);
+    ASSERT_EQ(init->operand1->variant, EXPR_LIST);
+    EXPECT_EQ(init->operand1->operand1->variant, ADD_OP);
+    EXPECT_EQ(init->operand1->operand2, nullptr);
+    EXPECT_EQ(init->operand2->variant, DOUBLE_VAL);
+    EXPECT_STREQ(init->operand2->value.text, "2.0");
+    // Postfix in operand 2, prefix in operand 1.
+    EXPECT_EQ(body[2]->expr[0]->variant, PLUSPLUS_OP);
+    EXPECT_EQ(body[2]->expr[0]->operand1, nullptr);
+    EXPECT_NE(body[2]->expr[0]->operand2, nullptr);
+    EXPECT_EQ(body[3]->expr[0]->variant, MINUSMINUS_OP);
+    EXPECT_NE(body[3]->expr[0]->operand1, nullptr);
+    // ~b, which the translator does not take, is b ^ -1.
+    llnd *tilde = body[4]->expr[0]->operand2;
+    ASSERT_EQ(tilde->variant, XOR_OP);
+    EXPECT_EQ(tilde->operand2->variant, INT_VAL);
+    EXPECT_EQ(tilde->operand2->value.ival, -1);
+    // A declaration in a for header: the loop is in a block with it.
+    bfnd *blk = body[5];
+    ASSERT_NE(blk->child_list1, nullptr);
+    EXPECT_EQ(blk->child_list1->stmt->variant, VAR_DECL_STMT);
+    ASSERT_NE(blk->child_list1->next, nullptr);
+    bfnd *loop = blk->child_list1->next->stmt;
+    EXPECT_EQ(loop->variant, FOR_STMT);
+    EXPECT_EQ(loop->expr[0], nullptr);
+    EXPECT_NE(loop->expr[1], nullptr);
+    EXPECT_NE(loop->expr[2], nullptr);
+    // goto and label share the label, named by its symbol.
+    bfnd *go = body[6]->child_list1->stmt;
+    ASSERT_EQ(go->variant, GOTO_STMT);
+    ASSERT_NE(go->label_use, nullptr);
+    EXPECT_EQ(go->label_use, body[8]->label_use);
+    EXPECT_STREQ(go->label_use->symbol->name, "out");
+    // p->x and the call of a function.
+    llnd *rhs = body[7]->expr[0]->operand2;
+    ASSERT_EQ(rhs->variant, ADD_OP);
+    EXPECT_EQ(rhs->operand1->variant, FUNCTION_CALL);
+    EXPECT_STREQ(rhs->operand1->value.symbol->name, "sin");
+    EXPECT_EQ(rhs->operand2->variant, POINTST_OP);
+    EXPECT_EQ(rhs->operand2->operand2->value.symbol->variant, FIELD_SYMB);
+    // The return value is a one-element list.
+    ASSERT_NE(body[9]->expr[0], nullptr);
+    EXPECT_EQ(body[9]->expr[0]->variant, EXPR_LIST);
+    EXPECT_EQ(body[9]->expr[0]->operand1->variant, VAR_REF);
+}
+
+} // namespace
