@@ -1,0 +1,255 @@
+// Statement, expression, symbol, type and label wrappers over records of a
+// current file: construction with its fallbacks, accessors, effective types.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "pdb/classes/dbclasses.h"
+
+namespace {
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+class Wrappers : public testing::Test {
+protected:
+    file_obj *f = nullptr;
+    DbType *tint = nullptr, *tdouble = nullptr;
+
+    void SetUp() override
+    {
+        f = (file_obj *)calloc(1, sizeof(file_obj));
+        f->filename = strdup("w.c");
+        f->language = 1;
+        cur_proj = nullptr;
+        cur_file = f;
+        pointer_on_file_proj = nullptr;
+        Init_Tool_Box();
+        SwitchToFile(0);
+        tint = new DbType(T_INT);
+        tdouble = new DbType(T_DOUBLE);
+    }
+
+    DbType *pointer_to(DbType *base, int indirection = 1)
+    {
+        DbPointerType *p = new DbPointerType(base);
+        p->setIndirection(indirection);
+        return p;
+    }
+
+    DbType *descriptor(int bits, DbType *base)
+    {
+        DbType *d = new DbType(T_DESCRIPT, nullptr, base);
+        TYPE_DECL_BITS(d->record()) = bits;
+        return d;
+    }
+
+    DbType *typedef_of(const char *name, DbType *t)
+    {
+        DbSymbol *s = new DbSymbol(TYPENAME_SYMB, name, t, nullptr);
+        return new DbType(T_DERIVED_TYPE, s);
+    }
+};
+
+TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback)
+{
+    CaptureStderr();
+    DbStatement s(300);
+    DbExpression e(551);
+    DbSymbol y(551, "y");
+    DbType t(300);
+    std::string err = GetCapturedStderr();
+    EXPECT_EQ(s.variant(), BASIC_BLOCK_STMT);
+    EXPECT_EQ(e.variant(), EXPR_LIST);
+    EXPECT_EQ(y.variant(), VARIABLE_SYMB);
+    EXPECT_STREQ(y.identifier(), "y");
+    EXPECT_EQ(y.type(), tint); // the file's int type
+    EXPECT_EQ(t.variant(), T_INT);
+    for (const char *w : {"Attempt to create a bif node with a variant that is not",
+                          "Attempt to create a low level node with a variant that is not",
+                          "Attempt to create a symbol node with a variant that is not",
+                          "Attempt to create a type node with a variant that is not"})
+        EXPECT_NE(err.find(std::string("Warning : ") + w + "\n"), std::string::npos) << w;
+    // New records are registered in the current file.
+    EXPECT_EQ(BfndMapping(s.record()), &s);
+    EXPECT_EQ(SymbMapping(y.record()), &y);
+}
+
+TEST_F(Wrappers, StatementAndExpressionParts)
+{
+    DbSymbol *x = new DbSymbol(VARIABLE_SYMB, "x", tdouble, nullptr);
+    DbExpression *ref = new DbExpression(VAR_REF, nullptr, nullptr, x, tdouble);
+    DbExpression *one = new DbExpression(INT_VAL);
+    DbExpression *assign = new DbExpression(ASSIGN_OP, ref, one, nullptr);
+    DbStatement *st = new DbStatement(C_EXP_STMT, nullptr, nullptr, assign, nullptr, nullptr);
+    st->record()->line = 42;
+
+    EXPECT_EQ(st->expr(0), assign);
+    EXPECT_EQ(st->expr(1), nullptr);
+    EXPECT_EQ(assign->operand(0), ref);
+    EXPECT_EQ(assign->operand(1), one);
+    EXPECT_EQ(assign->lhs(), ref);
+    EXPECT_EQ(assign->rhs(), one);
+    EXPECT_EQ(ref->symbol(), x);
+    EXPECT_EQ(ref->type(), tdouble);
+    EXPECT_EQ(one->symbol(), nullptr);
+    DbExpression b(BOOL_VAL);
+    b.record()->value.ival = 1;
+    EXPECT_EQ(b.symbol(), nullptr);
+    EXPECT_EQ(st->hasLabel(), 0);
+    EXPECT_EQ(st->label(), nullptr);
+
+    CaptureStderr();
+    EXPECT_EQ(st->expr(3), assign);
+    st->setExpression(3, *one);
+    EXPECT_EQ(assign->operand(2), ref);
+    std::string err = GetCapturedStderr();
+    EXPECT_EQ(st->expr(0), assign);
+    EXPECT_NE(err.find("Warning : A bif node can only have 3 expressions (0,1,2) line 42\n"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("Warning : A ll node can only have 2 child (1,2)\n"), std::string::npos);
+
+    st->setExpression(2, *one);
+    EXPECT_EQ(st->expr(2), one);
+    st->setVariant(STRING_STMT);
+    EXPECT_EQ(st->variant(), STRING_STMT);
+
+    // A statement that owns a body gets its closing control end.
+    DbStatement *loop = new DbStatement(FOR_STMT, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_GE(loop->childList1Length(), 1);
+    EXPECT_EQ(loop->childList1(loop->childList1Length() - 1)->variant(), CONTROL_END_STMT);
+}
+
+TEST_F(Wrappers, IntegerValuesAndLinearForms)
+{
+    DbSymbol *i = new DbSymbol(VARIABLE_SYMB, "i", tint, nullptr);
+    DbExpression *two = new DbExpression(INT_VAL);
+    two->record()->value.ival = 2;
+    DbExpression *three = new DbExpression(INT_VAL);
+    three->record()->value.ival = 3;
+    DbExpression *ri = new DbExpression(VAR_REF, nullptr, nullptr, i, tint);
+    DbExpression *times = new DbExpression(MULTIPLY_OP, two, ri, nullptr);
+    DbExpression *lin = new DbExpression(ADD_OP, times, three, nullptr);
+    DbExpression *sum = new DbExpression(ADD_OP, two, three, nullptr);
+
+    EXPECT_EQ(sum->isInteger(), 1);
+    EXPECT_EQ(sum->valueInteger(), 5);
+    EXPECT_EQ(lin->isInteger(), 0);
+    EXPECT_EQ(lin->valueInteger(), 0);
+
+    int coef[101] = {0}, constant = 0;
+    DbSymbol *syms[101] = {i};
+    EXPECT_EQ(lin->linearRepresentation(coef, syms, &constant, 1), 1);
+    EXPECT_EQ(coef[0], 2);
+    EXPECT_EQ(constant, 3);
+    EXPECT_EQ(lin->linearRepresentation(nullptr, syms, &constant, 1), 0);
+    CaptureStderr();
+    EXPECT_EQ(lin->linearRepresentation(coef, syms, &constant, 101), -1);
+    EXPECT_NE(GetCapturedStderr().find("Too many symbols in linearRepresentation"),
+              std::string::npos);
+}
+
+TEST_F(Wrappers, EffectiveTypes)
+{
+    DbType *pint = pointer_to(tint);
+    DbType *tdef = typedef_of("intp", pint);
+    auto stopAtIntp = [](const char *name) { return strcmp(name, "intp") == 0 ? 1 : 0; };
+    EXPECT_EQ(tdef->getTrueType(0, 3, nullptr), pint);
+    EXPECT_EQ(tdef->getTrueType(0, 3, stopAtIntp), tdef);
+    EXPECT_EQ(tdef->getTrueType(0, 2, nullptr), tdef);
+
+    DbType *ref = new DbType(T_REFERENCE, nullptr, tdouble);
+    EXPECT_EQ(ref->getTrueType(0, 1, nullptr), ref);
+    EXPECT_EQ(ref->getTrueType(0, 3, nullptr), tdouble);
+
+    DbType *open = new DbType(T_ARRAY, nullptr, tint);
+    EXPECT_EQ(open->getTrueType(0, 3, nullptr), tint);
+    DbExpression *ten = new DbExpression(INT_VAL);
+    DbExpression *dims = new DbExpression(EXPR_LIST, ten, nullptr, nullptr);
+    DbType *sized = new DbType(T_ARRAY, dims, tint);
+    EXPECT_EQ(sized->getTrueType(0, 3, nullptr), sized);
+
+    // A dereferenced pointer (indirection -1) over a pointer to int is int.
+    EXPECT_EQ(pointer_to(pint, -1)->getTrueType(0, 3, nullptr), tint);
+    EXPECT_EQ(pointer_to(pint, 0)->getTrueType(0, 3, nullptr), pint);
+    // The pointee is found through typedef names and descriptor layers
+    // whatever the caller follows.
+    EXPECT_EQ(pointer_to(typedef_of("dptr", pointer_to(tdouble)), -1)->getTrueType(4032, 0, nullptr),
+              tdouble);
+    EXPECT_EQ(pointer_to(descriptor(0x10000, pointer_to(tdouble)), -1)->getTrueType(0, 3, nullptr),
+              tdouble);
+    EXPECT_EQ(pointer_to(open, -1)->getTrueType(0, 3, nullptr), tint);
+
+    // Descriptor masking.
+    DbType *ul = descriptor(0x240, tint);
+    DbType *u = ul->maskDescriptors(0x40, 3, nullptr);
+    EXPECT_NE(u, ul);
+    EXPECT_EQ(u->variant(), T_DESCRIPT);
+    EXPECT_EQ(TYPE_DECL_BITS(u->record()), 0x40);
+    EXPECT_EQ(TYPE_DECL_BITS(ul->record()), 0x240);
+    EXPECT_EQ(ul->maskDescriptors(0x240, 3, nullptr), ul);
+    EXPECT_EQ(ul->maskDescriptors(0, 3, nullptr), tint);
+    EXPECT_EQ(ul->getTrueType(0, 3, nullptr), tint);
+    EXPECT_EQ(tint->maskDescriptors(0, 3, nullptr), tint);
+
+    EXPECT_EQ(pint->baseType(), tint);
+    EXPECT_EQ(tint->baseType(), nullptr);
+    EXPECT_EQ(pint->isEquivalent(pointer_to(tint)), 1);
+    EXPECT_EQ(pint->isEquivalent(nullptr), 0);
+    DbType *copy = pint->duplicate();
+    EXPECT_NE(copy, pint);
+    EXPECT_EQ(copy->variant(), T_POINTER);
+    EXPECT_EQ(DbTypeInt(), tint);
+    EXPECT_EQ(DbTypeDouble(), tdouble);
+    EXPECT_EQ(DbTypeVoid(), nullptr);
+}
+
+TEST_F(Wrappers, DereferencingANonPointerEndsTheRun)
+{
+    DbType *bad = pointer_to(descriptor(0x800, tint), -1);
+    // The diagnostic goes to standard output; send it where the check looks.
+    EXPECT_EXIT(
+        {
+            fflush(stdout);
+            dup2(2, 1);
+            bad->getTrueType(0, 3, nullptr);
+        },
+        testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
+}
+
+TEST_F(Wrappers, SymbolsLabelsAndLookups)
+{
+    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+    f->first_bfnd = global->record();
+    DbSymbol *fn = new DbSymbol(FUNCTION_SYMB, "f", tdouble, global);
+    DbStatement *h = new DbStatement(FUNC_HEDR_STMT);
+    h->record()->symbol = fn->record();
+    SYMB_HEADER_STMT(fn->record()) = h->record();
+    EXPECT_EQ(fn->body(), h);
+    EXPECT_EQ(h->symbol(), fn);
+    EXPECT_EQ(fn->scope(), global);
+    CaptureStderr();
+    DbSymbol v(VARIABLE_SYMB, "v", global);
+    EXPECT_EQ(v.body(), nullptr);
+    EXPECT_NE(GetCapturedStderr().find("Body not found, may not be implemented yet"),
+              std::string::npos);
+    EXPECT_EQ(getSymbol("f", global), fn);
+    EXPECT_EQ(getSymbol("nothing", global), nullptr);
+    EXPECT_EQ(fn->nextInFile(), &v);
+
+    DbLabel *l = getLabel(17);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->number(), 17);
+    EXPECT_EQ(l->id(), f->label_count);
+    EXPECT_EQ(getLabel(l->id()), l);
+    h->record()->label = l->record();
+    EXPECT_EQ(h->label(), l);
+    EXPECT_EQ(h->hasLabel(), 1);
+}
+
+} // namespace
