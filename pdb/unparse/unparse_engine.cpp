@@ -49,6 +49,15 @@ bool reserve(size_t more)
     return true;
 }
 
+// The buffer must exist before any text is started.
+void ensure_buffer(void)
+{
+    if (!reserve(0) && UnparseBuffer == NULL) {
+        Message("No memory for the unparse buffer", 0);
+        exit(1);
+    }
+}
+
 void clear_flags(void)
 {
     FlagCount = 0;
@@ -98,7 +107,7 @@ void Init_Unparser(void)
             TabLevel = 1;
     }
     clear_flags();
-    reserve(0);
+    ensure_buffer();
     UnparseBufferLength = 0;
     UnparseBufferStart = UnparseBuffer;
     memset(UnparseBuffer, 0, UnparseBufferCapacity);
@@ -107,7 +116,7 @@ void Init_Unparser(void)
 void Reset_Unparser2(int n)
 {
     clear_flags();
-    reserve(0);
+    ensure_buffer();
     UnparseBufferLength = 0;
     UnparseBufferStart = UnparseBuffer;
     if (n < 0)
