@@ -3,13 +3,38 @@
 //
 //   pdb2c FILE.dep
 //
-// Exit status 0, or 1 when the file cannot be read.
+// Exit status 0, or 1 when the file cannot be read or the text not written.
+#include <errno.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
+#include <string>
+
+#include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
-#include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
+
+namespace {
+
+// The project is opened from a list file; pdb2c makes a one-line list in a
+// directory of its own, naming the database file through a link (the list
+// format drops blanks, which a path may hold). Removed at every exit.
+std::string g_dir, g_link, g_list;
+
+void remove_project_files()
+{
+    if (!g_list.empty())
+        unlink(g_list.c_str());
+    if (!g_link.empty())
+        unlink(g_link.c_str());
+    if (!g_dir.empty())
+        rmdir(g_dir.c_str());
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,25 +42,41 @@ int main(int argc, char **argv)
         fprintf(stderr, "Usage: pdb2c FILE.dep\n");
         return 1;
     }
-    char *names[] = {argv[1]};
-    if (OpenProj(argv[1], 1, names) == NULL || cur_proj == NULL || cur_proj->file_list == NULL) {
-        fprintf(stderr, "pdb2c: cannot open %s\n", argv[1]);
+    char real[PATH_MAX];
+    if (realpath(argv[1], real) == NULL) {
+        fprintf(stderr, "pdb2c: cannot open %s: %s\n", argv[1], strerror(errno));
         return 1;
     }
-    file_obj *file = (file_obj *)cur_proj->file_list->stmt;
-    cur_file = file;
-    Init_Tool_Box();
-    SetCurrentFileTo(file);
-    Init_Unparser();
+    char tmpl[] = "/tmp/pdb2c.XXXXXX";
+    if (mkdtemp(tmpl) == NULL) {
+        fprintf(stderr, "pdb2c: cannot make a temporary directory: %s\n", strerror(errno));
+        return 1;
+    }
+    g_dir = tmpl;
+    atexit(remove_project_files);
+    g_link = g_dir + "/file.dep";
+    g_list = g_dir + "/project";
+    FILE *list = NULL;
+    if (symlink(real, g_link.c_str()) != 0 || (list = fopen(g_list.c_str(), "w")) == NULL ||
+        fprintf(list, "%s\n", g_link.c_str()) < 0 || fclose(list) != 0) {
+        fprintf(stderr, "pdb2c: cannot write the project list in %s\n", g_dir.c_str());
+        return 1;
+    }
 
-    bfnd *global = file->global_stmt != NULL ? file->global_stmt : getFirstStmt();
+    DbProject project(g_list.c_str()); // ends the run when the file cannot be read
+    DbFile *file = project.file(0);
+    DbStatement *global = file != NULL ? file->firstStmt() : NULL;
     if (global == NULL) {
         fprintf(stderr, "pdb2c: %s holds no statement\n", argv[1]);
         return 1;
     }
-    for (blob *b = global->child_list1; b != NULL; b = b->next) {
+    Init_Unparser();
+    for (int i = 0, n = global->childList1Length(); i < n; i++) {
+        DbStatement *s = global->childList1(i);
+        if (s == NULL)
+            continue;
         Reset_Unparser2(10000);
-        const char *text = Tool_Unparse_Bif(b->stmt);
+        const char *text = Tool_Unparse_Bif(s->record());
         if (text != NULL)
             fputs(text, stdout);
     }
