@@ -431,9 +431,6 @@ blob *read_blob_nodes(int stmt_id)
     unsigned n = R.u16("child list");
     if (n == 0)
         return nullptr;
-    if (n > DEP_FILE_MAX_READ_LIST)
-        R.fail("statement %d has a child list of %u statements, more than %d\n",
-               stmt_id, n, (int)DEP_FILE_MAX_READ_LIST);
     if ((int)n > R.n_cell - R.cells_used)
         R.fail("the child lists hold more than the %d cells the header gives\n",
                R.n_cell);

@@ -15,8 +15,10 @@ enum {
     DEP_FILE_HEADER_OFFSET = 42, // twelve header words
     DEP_FILE_BIF_OFFSET = 66,    // first statement record
     DEP_FILE_MAX_COUNT = 65535,  // records of one kind, strings, string bytes
-    DEP_FILE_MAX_READ_LIST = 2000,
-    DEP_FILE_MAX_WRITE_LIST = 1999
+    // A child list is bounded only by its 16-bit count (and, together with
+    // the other lists, by the file's cell count).
+    DEP_FILE_MAX_READ_LIST = DEP_FILE_MAX_COUNT,
+    DEP_FILE_MAX_WRITE_LIST = DEP_FILE_MAX_COUNT
 };
 
 // Reads the database file open on file->fid, from its current position (the
@@ -31,9 +33,8 @@ int read_nodes(file_obj *file);
 // Writes the file record as a database file at path. Records are written
 // along their threads and must carry the ids 1, 2, 3 ... in thread order;
 // a record that the format cannot hold (ids out of order, a reference to a
-// record outside its file's threads, more than 65535 records or strings,
-// a child list of more than 1999 statements) is refused before the file is
-// opened. Relinks next_symb per scope first (fix_next_symb). Returns 0, or
+// record outside its file's threads, more than 65535 records, strings or
+// child-list entries) is refused before the file is opened. Relinks next_symb per scope first (fix_next_symb). Returns 0, or
 // -1 after a message on standard error; no partial file is left behind.
 int write_nodes(file_obj *file, const char *path);
 

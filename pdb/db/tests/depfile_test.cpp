@@ -1003,14 +1003,6 @@ const WriterRefusal kWriterRefusals[] = {
          s.ifs->expr[0] = &stray;
      },
      "statement 4 refers to expression 1, which is not in the file's threads"},
-    {"child list of 2000",
-     [](Sample &s) {
-         for (int i = 0; i < 1996; i++)
-             add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr,
-                                              nullptr),
-                       1);
-     },
-     "more than 1999 statements"},
     {"65536 types",
      [](Sample &s) {
          for (int i = s.f->type_count; i < 65536; i++)
@@ -1049,7 +1041,9 @@ TEST(DepFile, WriterRefusesWhatTheFormatCannotHold)
 TEST(DepFile, WriterAcceptsTheLimits)
 {
     Sample s = make_sample();
-    for (int i = 0; i < 1995; i++)
+    // A child list is not held to a fixed buffer: a body of 3000 statements
+    // is written and read back whole.
+    for (int i = 0; i < 2996; i++)
         add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr),
                   1);
     for (int i = s.f->type_count; i < 65535; i++)
@@ -1058,9 +1052,32 @@ TEST(DepFile, WriterAcceptsTheLimits)
     ASSERT_EQ(read_image(write_image(s.f), r.f), 0);
     EXPECT_EQ(r.f->type_count, 65535);
     int n = 0;
-    for (blob *c = r.f->first_bfnd[1].child_list1; c; c = c->next)
-        n++;
-    EXPECT_EQ(n, 1999);
+    for (blob *c = r.f->first_bfnd[1].child_list1; c; c = c->next, n++) {
+        if (n >= 4) { // the statements added after the sample's own four
+            ASSERT_EQ(c->stmt->id, 9 + (n - 4));
+        }
+    }
+    EXPECT_EQ(n, 3000);
+    EXPECT_EQ(r.f->bfnd_count, 8 + 2996);
+}
+
+TEST(DepFile, ChildListsBeyondTheFormatAreRefused)
+{
+    // 65536 entries cannot be counted in 16 bits.
+    Sample s = make_sample();
+    bfnd *c = make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr);
+    blob *cells = (blob *)calloc(65536, sizeof(blob));
+    for (int i = 0; i < 65536; i++) {
+        cells[i].stmt = c;
+        cells[i].next = i + 1 < 65536 ? &cells[i + 1] : nullptr;
+    }
+    s.func->child_list2 = cells;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(write_nodes(s.f, scratch("too-long.dep").c_str()), -1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("more than 65535"), std::string::npos) << err;
+    s.func->child_list2 = nullptr;
+    free(cells);
 }
 
 TEST(DepFile, UnwritablePathIsReported)
