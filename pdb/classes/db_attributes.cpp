@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "pdb/classes/db_internal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/lowlevel/query.h"
@@ -174,6 +175,23 @@ void DbAttribute::save(FILE *f, void (*writer)(void *, FILE *))
     save_header(this, f, dataSize);
     writer(data, f);
 }
+
+namespace dbclasses_detail {
+
+void attach_attributes(DbAttribute *head, void *wrapper)
+{
+    for (DbAttribute *a = head; a != NULL; a = a->getNext())
+        a->setPtToPdb(wrapper);
+}
+
+void detach_attributes(DbAttribute *head, void *wrapper)
+{
+    for (DbAttribute *a = head; a != NULL; a = a->getNext())
+        if (a->getPtToPdb() == wrapper)
+            a->resetPtToPdb();
+}
+
+} // namespace dbclasses_detail
 
 // ---------------------------------------------------------------------------
 // Attribute lists of the node wrappers

@@ -19,6 +19,12 @@ llnd *make_expr(int variant, data_type *type, llnd *op1, llnd *op2);
 // members that return a reference to a part that is absent.
 DbExpression &no_expression();
 
+// Attributes name the wrapper of their record: a wrapper that takes over a
+// record takes over its attributes, and a destroyed wrapper leaves none
+// pointing at it.
+void attach_attributes(DbAttribute *head, void *wrapper);
+void detach_attributes(DbAttribute *head, void *wrapper);
+
 } // namespace dbclasses_detail
 
 #endif

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "pdb/classes/db_internal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/lowlevel/declbuild.h"
@@ -13,12 +14,9 @@
 #include "pdb/lowlevel/types.h"
 #include "pdb/unparse/unparse.h"
 
-namespace {
+using namespace dbclasses_detail;
 
-bfnd *rec(DbStatement *s) { return s != NULL ? s->record() : NULL; }
-llnd *rec(DbExpression *e) { return e != NULL ? e->record() : NULL; }
-symb *rec(DbSymbol *s) { return s != NULL ? s->record() : NULL; }
-data_type *rec(DbType *t) { return t != NULL ? t->record() : NULL; }
+namespace {
 
 // Statements that own child lists get their closing control ends.
 bool owns_child_lists(int v)
@@ -85,7 +83,11 @@ DbStatement::DbStatement(int variant)
     SetMappingInTableForBfnd(thebif, this);
 }
 
-DbStatement::DbStatement(bfnd *node) : thebif(node) { SetMappingInTableForBfnd(node, this); }
+DbStatement::DbStatement(bfnd *node) : thebif(node)
+{
+    SetMappingInTableForBfnd(node, this);
+    attach_attributes(GetMappingInTableForBfndAttribute(node), this);
+}
 
 DbStatement::DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e0,
                          DbExpression *e1, DbExpression *e2)
@@ -101,7 +103,11 @@ DbStatement::DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e
         addControlEndToStmt(thebif);
 }
 
-DbStatement::~DbStatement() { RemoveFromTableBfnd(this); }
+DbStatement::~DbStatement()
+{
+    detach_attributes(GetMappingInTableForBfndAttribute(thebif), this);
+    RemoveFromTableBfnd(this);
+}
 
 DbExpression *DbStatement::expr(int i)
 {
@@ -188,7 +194,11 @@ DbExpression::DbExpression(int variant)
     SetMappingInTableForLlnd(thellnd, this);
 }
 
-DbExpression::DbExpression(llnd *node) : thellnd(node) { SetMappingInTableForLlnd(node, this); }
+DbExpression::DbExpression(llnd *node) : thellnd(node)
+{
+    SetMappingInTableForLlnd(node, this);
+    attach_attributes(GetMappingInTableForLlndAttribute(node), this);
+}
 
 DbExpression::DbExpression(int variant, DbExpression &lhs, DbExpression &rhs, DbSymbol &s,
                            DbType &t)
@@ -223,7 +233,11 @@ DbExpression::DbExpression(int variant, char *text) : DbExpression(variant)
     thellnd->value.text = text;
 }
 
-DbExpression::~DbExpression() { RemoveFromTableLlnd(this); }
+DbExpression::~DbExpression()
+{
+    detach_attributes(GetMappingInTableForLlndAttribute(thellnd), this);
+    RemoveFromTableLlnd(this);
+}
 
 DbSymbol *DbExpression::symbol()
 {
@@ -316,7 +330,11 @@ DbSymbol::DbSymbol(int variant, const char *name)
 
 DbSymbol::DbSymbol(int variant) : DbSymbol(variant, (const char *)NULL) {}
 
-DbSymbol::DbSymbol(symb *node) : thesymb(node) { SetMappingInTableForSymb(node, this); }
+DbSymbol::DbSymbol(symb *node) : thesymb(node)
+{
+    SetMappingInTableForSymb(node, this);
+    attach_attributes(GetMappingInTableForSymbolAttribute(node), this);
+}
 
 DbSymbol::DbSymbol(int variant, const char *name, DbType &t, DbStatement &scope)
     : DbSymbol(variant, name, &t, &scope)
@@ -362,7 +380,11 @@ DbSymbol::DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope,
     }
 }
 
-DbSymbol::~DbSymbol() { RemoveFromTableSymb(this); }
+DbSymbol::~DbSymbol()
+{
+    detach_attributes(GetMappingInTableForSymbolAttribute(thesymb), this);
+    RemoveFromTableSymb(this);
+}
 
 DbStatement *DbSymbol::declaredInStmt() { return BfndMapping(LibWhereIsSymbDeclare(thesymb)); }
 
@@ -429,9 +451,17 @@ DbType::DbType(int variant, DbSymbol *firstField, DbStatement *decl) : DbType(va
         TYPE_FIRST_FIELD(thetype) = firstField->record();
 }
 
-DbType::DbType(data_type *node) : thetype(node) { SetMappingInTableForType(node, this); }
+DbType::DbType(data_type *node) : thetype(node)
+{
+    SetMappingInTableForType(node, this);
+    attach_attributes(GetMappingInTableForTypeAttribute(node), this);
+}
 
-DbType::~DbType() { RemoveFromTableType(this); }
+DbType::~DbType()
+{
+    detach_attributes(GetMappingInTableForTypeAttribute(thetype), this);
+    RemoveFromTableType(this);
+}
 
 DbType *DbType::baseType()
 {
