@@ -577,19 +577,18 @@ llnd *Parser::build_declarator(CXType t, llnd *inner, CXCursor where, data_type 
             llnd *fp = expr(FUNC_PNTR, TYPE_BASE_TYPE(TYPE_BASE_TYPE(pt)), deref, params);
             return build_declarator(clang_getResultType(p), fp, where, spec, s);
         }
-        if (p.kind == CXType_ConstantArray || p.kind == CXType_IncompleteArray || p.kind == CXType_VariableArray)
-            unsupported("a pointer to an array", where);
         return build_declarator(p, expr(DEREF_OP, pt, inner), where, spec, s);
     }
     case CXType_ConstantArray:
     case CXType_IncompleteArray: {
-        if (inner->variant != VAR_REF)
-            unsupported("an array of this declarator form", where);
         data_type *at = map_type(t, where, 0);
         CXType e = t;
         while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray)
             e = clang_getArrayElementType(e);
-        llnd *a = expr(ARRAY_REF, inner->type, TYPE_RANGES(at), nullptr, inner->value.symbol);
+        // A named array is an ARRAY_REF; the array behind a pointer,
+        // "(*p)[3]", subscripts the pointer declarator.
+        llnd *a = inner->variant == VAR_REF ? expr(ARRAY_REF, inner->type, TYPE_RANGES(at), nullptr, inner->value.symbol)
+                                            : expr(PNTR_ARR_REF, at, inner, TYPE_RANGES(at));
         (void)s;
         return build_declarator(e, a, where, spec, s);
     }
@@ -1286,11 +1285,22 @@ std::vector<Token> Parser::tokens(CXCursor c)
     CXToken *toks = nullptr;
     unsigned n = 0;
     clang_tokenize(tu_, clang_getCursorExtent(c), &toks, &n);
+    // Line markers of the preprocessor ("# 12 "file.h"") may stand inside
+    // an expression; their tokens are dropped.
     std::vector<Token> out;
+    unsigned prev_line = 0, skip_line = 0;
     for (unsigned i = 0; i < n; i++) {
         CXSourceRange r = clang_getTokenExtent(tu_, toks[i]);
-        out.push_back({str(clang_getTokenSpelling(tu_, toks[i])), offset_of(clang_getRangeStart(r)),
-                       offset_of(clang_getRangeEnd(r))});
+        unsigned line = 0;
+        clang_getSpellingLocation(clang_getRangeStart(r), nullptr, &line, nullptr, nullptr);
+        std::string text = str(clang_getTokenSpelling(tu_, toks[i]));
+        bool first_on_line = i == 0 || line != prev_line;
+        prev_line = line;
+        if (first_on_line && text == "#")
+            skip_line = line;
+        if (skip_line != 0 && line == skip_line)
+            continue;
+        out.push_back({text, offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))});
     }
     clang_disposeTokens(tu_, toks, n);
     return out;

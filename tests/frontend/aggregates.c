@@ -61,6 +61,8 @@ static void scale(vec v, real f)
         v[i] *= f;
 }
 
+static double corner(double (*rows)[3], int n) { return rows[n - 1][2]; }
+
 static double trace(double m[][3], int n)
 {
     double t = 0;
@@ -105,7 +107,11 @@ int main(void)
     printf("fp %d %d %d %d\n", apply(add, 2, 3), apply(ops[1], 4, 5), apply2(fp, 6, 7), ops[0](1, 1));
     scale(v, 2.0);
     printf("vec %g %g %g\n", v[0], v[1], v[2]);
-    printf("grid %g %g trace %g\n", grid[1][2], grid[0][1] + grid[1][0], trace(id3, 3));
+    printf("grid %g %g trace %g corner %g\n", grid[1][2], grid[0][1] + grid[1][0], trace(id3, 3), corner(grid, 2));
+    {
+        double (*rowp)[3] = (double (*)[3])&grid[0][0];
+        printf("rowp %g\n", rowp[1][1]);
+    }
     for (i = 0; i < 3; i++)
         printf("name %s %c %d\n", names[i], names[i][0], (int)strlen(names[i]));
     printf("ptr %d %d %d\n", *pi, **ppi, *(pi + 2));

@@ -1,4 +1,5 @@
 /* Operators, constants and conversions of C, each result printed. */
+#include <ctype.h>
 #include <stdio.h>
 
 static int counter = 0;
@@ -73,5 +74,7 @@ int main(void)
     printf("sizeof %d %d %d %d %d\n", (int)sizeof(int), (int)sizeof(double *), (int)sizeof i,
            (int)sizeof(e + 1), (int)sizeof(unsigned long));
     printf("addr %d\n", *&i + (i & *&j));
+    /* library macros whose expansion spans the lines of a header */
+    printf("ctype %d %c %d\n", isdigit('7') != 0, toupper('q'), isspace(c) != 0);
     return 0;
 }
