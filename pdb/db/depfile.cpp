@@ -1295,6 +1295,47 @@ void fix_next_symb(symb *first)
                 last_in_scope.emplace(s->scope, s);
             }
         }
+
+        // A kept link may lead back into a chain that now runs to it (a
+        // scope stored newest first, say). The relinked links all go
+        // forward along the thread, so every cycle passes through a kept
+        // link; cutting that one ends the cycle.
+        std::unordered_map<symb *, unsigned char> state; // 1 on the walk, 2 done
+        std::unordered_map<symb *, bool> kept;
+        for (symb *s = first; s != nullptr; s = s->thread) {
+            state.emplace(s, 0);
+            kept.emplace(s, s->scope == nullptr);
+        }
+        for (const auto &scope_last : last_in_scope)
+            kept[scope_last.second] = true;
+        std::vector<symb *> path;
+        for (symb *s = first; s != nullptr; s = s->thread) {
+            path.clear();
+            symb *cur = s;
+            for (;;) {
+                auto it = cur != nullptr ? state.find(cur) : state.end();
+                if (it == state.end() || it->second == 2)
+                    break;
+                if (it->second == 1) {
+                    size_t k = path.size();
+                    while (path[k - 1] != cur)
+                        k--;
+                    symb *cut = path.back();
+                    for (size_t i = k - 1; i < path.size(); i++)
+                        if (kept[path[i]]) {
+                            cut = path[i];
+                            break;
+                        }
+                    cut->next_symb = nullptr;
+                    break;
+                }
+                it->second = 1;
+                path.push_back(cur);
+                cur = cur->next_symb;
+            }
+            for (symb *p : path)
+                state[p] = 2;
+        }
     } catch (const std::bad_alloc &) {
         fprintf(stderr, "Out of memory in fix_next_symb\n");
         exit(1);

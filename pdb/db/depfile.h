@@ -50,7 +50,8 @@ void writeDepFileInDebugdep(void);
 void clean_path(char *name);
 
 // Chains the symbols of each scope through next_symb in thread order. The
-// last symbol of a scope and symbols without a scope keep their link.
+// last symbol of a scope and symbols without a scope keep their link,
+// unless it would close a cycle of links: then it becomes NULL.
 void fix_next_symb(symb *first);
 
 // The first statement along the thread from first whose variant is

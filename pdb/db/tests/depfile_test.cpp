@@ -794,6 +794,40 @@ TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting)
     EXPECT_EQ(r.f->symb_block[1].next_symb, &r.f->symb_block[2]);
 }
 
+// Every chain of next_symb links ends within the number of symbols.
+bool next_symb_chains_end(const file_obj *f)
+{
+    for (symb *s = f->first_symb; s != nullptr; s = s->thread) {
+        int steps = 0;
+        for (symb *t = s; t != nullptr; t = t->next_symb)
+            if (++steps > f->symb_count + 1)
+                return false;
+    }
+    return true;
+}
+
+TEST(DepFile, RelinkingNextSymbLeavesNoCycle)
+{
+    // Scopes whose symbols were chained newest first: relinking them in
+    // thread order must not leave the last one pointing back into its own
+    // chain.
+    Sample s = make_sample();
+    s.p->next_symb = s.x;
+    s.x->next_symb = nullptr;
+    s.anon->next_symb = s.member;
+    s.member->next_symb = s.fn;
+    s.fn->next_symb = nullptr;
+    Read r;
+    ASSERT_EQ(read_image(write_image(s.f), r.f), 0);
+    EXPECT_TRUE(next_symb_chains_end(s.f));
+    EXPECT_TRUE(next_symb_chains_end(r.f));
+    EXPECT_EQ(s.x->next_symb, s.p);
+    EXPECT_EQ(s.p->next_symb, nullptr);
+    EXPECT_EQ(s.fn->next_symb, s.member);
+    EXPECT_EQ(s.member->next_symb, s.anon);
+    EXPECT_EQ(s.anon->next_symb, nullptr);
+}
+
 TEST(DepFile, CleanPathDropsDotSlashPieces)
 {
     const struct {
