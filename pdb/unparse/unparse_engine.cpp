@@ -484,6 +484,5 @@ int unparse_eval_condition(const char *c, void *node, unparse_operand_reader rea
     return skip_false_branch(c, p);
 }
 
-// The Fortran template set; empty until that set is built.
-const struct unparse_template_row *FortranTemplateSet = NULL;
-int FortranTemplateSetSize = 0;
+// The Fortran template set is defined with its rows in
+// fortran_template_set.cpp.

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <string.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "pdb/lowlevel/stmtlist.h"
+#include "pdb/lowlevel/tests/fortran_program.h"
+#include "pdb/lowlevel/tests/gfortran_run.h"
+#include "pdb/unparse/unparse.h"
+
+using namespace fp;
+
+namespace {
+
+FortranProgram &program()
+{
+    static FortranProgram *p = [] {
+        FortranProgram *fp = new FortranProgram();
+        Init_Unparser();
+        return fp;
+    }();
+    return *p;
+}
+
+std::string stmt(bfnd *s)
+{
+    Reset_Unparser2(1000);
+    const char *t = Tool_Unparse_Bif(s);
+    return t != NULL ? t : "<NULL>";
+}
+
+std::string expr(llnd *e)
+{
+    Reset_Unparser2(1000);
+    const char *t = Tool_Unparse2_LLnode(e);
+    return t != NULL ? t : "<NULL>";
+}
+
+}  // namespace
+
+TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles)
+{
+    program();
+    EXPECT_EQ(LoadedTemplateSet, 2);
+    EXPECT_EQ(TabLevel, 1);
+    ASSERT_EQ(FortranTemplateSetSize, 331);
+    std::set<int> codes;
+    int errors = 0;
+    for (int i = 0; i < FortranTemplateSetSize; i++) {
+        const unparse_template_row &r = FortranTemplateSet[i];
+        EXPECT_TRUE(codes.insert(r.variant).second) << "twice: " << r.variant;
+        if (strcmp(r.text, "%ERROR") == 0)
+            errors++;
+        ASSERT_NE(TemplateTable[r.variant].text, nullptr);
+        EXPECT_STREQ(TemplateTable[r.variant].text, r.text);
+    }
+    EXPECT_EQ(errors, 147);
+    // Codes outside the set have no Fortran template.
+    EXPECT_EQ(codes.count(ENUM_STMT), 1u);
+    EXPECT_EQ(codes.count(TRY_STMT), 0u);
+}
+
+TEST(FortranTemplateSet, LabelsFillTheSixColumns)
+{
+    program();
+    symb *a = sym(VARIABLE_SYMB, "a");
+    bfnd *s = assign(ref(a), ival(1));
+    s->label = label(10);
+    EXPECT_EQ(stmt(s), "10    a = 1\n");
+    s->label = label(12345);
+    EXPECT_EQ(stmt(s), "12345 a = 1\n");
+    s->label = NULL;
+    EXPECT_EQ(stmt(s), "      a = 1\n");
+    EXPECT_EQ(TabLevel, 1);
+}
+
+TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs)
+{
+    FortranProgram &p = program();
+    EXPECT_EQ(stmt(p.plainDo),
+              "      do  i = 1,n\n"
+              "         s = s + x(i)**2\n"
+              "      enddo\n");
+    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(stmt(p.labelledDo),
+              "      do 10 i = 1,n\n"
+              "         x(i) = i*2.0d0\n"
+              "10    continue\n");
+
+    symb *named = sym(PROCEDURE_SYMB, "q");
+    symb *r = sym(VARIABLE_SYMB, "r");
+    params(named, {r});
+    bfnd *proc = st(PROC_HEDR_STMT, NULL, NULL, NULL, named);
+    bfnd *end = st(CONTROL_END_STMT, NULL, NULL, NULL, named);
+    end->label = label(99);
+    adds(proc, {st(RETURN_STMT), end});
+    EXPECT_EQ(stmt(proc),
+              "      subroutine q(r)\n"
+              "         return\n"
+              "99    end subroutine q\n"
+              "\n");
+    EXPECT_EQ(TabLevel, 1);
+}
+
+TEST(FortranTemplateSet, IfForms)
+{
+    FortranProgram &p = program();
+    EXPECT_EQ(stmt(p.elseIf),
+              "      if (s .gt. 100.0d0) then\n"
+              "         k = 1\n"
+              "      else if (s .gt. 10.0d0) then\n"
+              "            k = 2\n"
+              "      endif\n");
+    EXPECT_EQ(stmt(p.ifElse),
+              "      if (s .gt. 1.0d0) then\n"
+              "         k = 3\n"
+              "      else\n"
+              "         k = 4\n"
+              "      endif\n");
+    EXPECT_EQ(stmt(p.logIf), "      if (k .eq. 3)       s = s*(1.0d0 + s)\n");
+}
+
+TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes)
+{
+    FortranProgram &p = program();
+    symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b"), *c = sym(VARIABLE_SYMB, "c");
+    struct Case {
+        llnd *e;
+        const char *text;
+    } cases[] = {
+        {op(ADD_OP, op(MULTIPLY_OP, ref(a), ref(b)), ref(c)), "a*b + c"},
+        {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a + b)*c"},
+        {op(MULTIPLY_OP, ref(a), op(ADD_OP, ref(b), ref(c))), "a*(b + c)"},
+        {op(EXPONENT_OP, ref(a), op(EXPONENT_OP, ref(b), ref(c))), "a**(b**c)"},
+        {op(OR_OP, op(AND_OP, ref(a), ref(b)), ex(NOT_OP, ref(c))), "a .and. b .or.  .not. (c)"},
+        {op(MODULO_OP, ref(a), ival(2)), "mod(a,2)"},
+        {text(STRING_VAL, "hi"), "'hi'"},
+        {ex(BOOL_VAL), ".FALSE."},
+        {ex(FUNCTION_CALL, list({ref(a), ival(-2)}), NULL, c), "c(a,(-2))"},
+        {op(SUBSCRIPT_EXP, chr('a'), chr('h')), "'a':'h'"},
+    };
+    for (const Case &k : cases)
+        EXPECT_EQ(expr(k.e), k.text);
+
+    bfnd *implicit = p.prog->child_list1->stmt;
+    EXPECT_EQ(stmt(implicit), "      implicit double precision (a-h,o-z)\n");
+    EXPECT_EQ(stmt(p.prog->child_list1->next->stmt),
+              "      parameter (n = 5)\n");
+    EXPECT_EQ(INIMPLI, 0);
+
+    data_type *chr8 = ty(T_STRING);
+    TYPE_RANGES(chr8) = ex(STRING_LENGTH, ival(8));
+    llnd *te = ex(TYPE_EXP);
+    te->type = chr8;
+    EXPECT_EQ(stmt(st(VAR_DECL_STMT, list({ref(a), ref(b)}), te)), "      character*(8)  a,b\n");
+    Reset_Unparser2(1000);
+    EXPECT_STREQ(Tool_Unparse_Type(p.x->type, 0), "double precision 5");
+}
+
+TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
+{
+    FortranProgram &p = program();
+    Reset_Unparser2(1000);
+    std::string text = filter(Tool_Unparse_Bif(p.global));
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "templated", &output)) << text << output;
+    std::istringstream in(output);
+    double s = 0;
+    int k = 0;
+    ASSERT_TRUE(in >> s >> k) << output;
+    EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
+    EXPECT_EQ(k, 3);
+}
