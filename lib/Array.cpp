@@ -43,6 +43,10 @@ void Array::reallocate(int n) {
 }
 
 void Array::add(Object* o) {
+    // NULL marks an empty slot: storing it would count an element that is
+    // not there.
+    if (!o)
+        return;
     while (hint < capacity && slots[hint])
         hint++;
     if (hint >= capacity)
@@ -55,10 +59,16 @@ void Array::addAt(Object* o, int i) {
     assert(i >= 0);
     if (i >= capacity)
         reallocate(i + 1);
-    if (!slots[i])
-        count++;
-    else if (!noDelete && slots[i] != o)
-        delete slots[i];
+    if (!slots[i]) {
+        if (o)
+            count++;
+    } else {
+        if (!noDelete && slots[i] != o)
+            delete slots[i];
+        // Storing NULL empties the slot.
+        if (!o)
+            count--;
+    }
     slots[i] = o;
 }
 

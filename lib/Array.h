@@ -16,7 +16,8 @@ public:
 
     int isA() const override { return ISA_ARRAY; }
     Object* copy() const override;
-    // Into the first free slot at or after the hint, growing when none is left.
+    // Into the first free slot at or after the hint, growing when none is
+    // left. NULL is ignored.
     void add(Object* o) override;
     // First element equal to key in slot order; the hint moves to its slot.
     Object* find(const Object* key, int remove) override;
@@ -28,7 +29,8 @@ public:
     int getCapacity() const { return capacity; }
     int getIncrement() const { return increment; }
     // Stores o in slot i (i >= 0), growing as needed; an element it replaces
-    // is deleted unless noDelete is set. The hint does not move.
+    // is deleted unless noDelete is set. NULL empties the slot. The hint does
+    // not move.
     void addAt(Object* o, int i);
     // Empties slot i and hands its element out; the hint moves to i.
     Object* detach(int i);

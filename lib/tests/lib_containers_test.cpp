@@ -107,6 +107,26 @@ TEST(Array, OwnershipRules) {
     EXPECT_EQ(kept.id, 3);
 }
 
+// NULL is an empty slot: the count stays the number of elements stored.
+TEST(Array, NullKeepsTheCountRight) {
+    int before = Probe::live;
+    Array a(2, 0, 0);
+    a.add(nullptr);
+    EXPECT_EQ(a.getCount(), 0);
+    a.add(new Probe(1));
+    a.add(new Probe(2));  // both fit: the NULL took no slot
+    EXPECT_EQ(ids(a), "1,2");
+    a.addAt(nullptr, 0);  // empties the slot and deletes its element
+    EXPECT_EQ(a.getCount(), 1);
+    EXPECT_EQ(a.at(0), nullptr);
+    EXPECT_EQ(Probe::live, before + 1);
+    a.addAt(nullptr, 0);
+    EXPECT_EQ(a.getCount(), 1);
+    a.addAt(new Probe(3), 0);
+    EXPECT_EQ(a.getCount(), 2);
+    EXPECT_EQ(ids(a), "3,2");
+}
+
 TEST(Array, DeepCopyKeepsSlots) {
     Array a(3, 1, 1);
     Probe p(1), q(2);
