@@ -3,7 +3,7 @@
 OXRType::OXRType(const char* name, int scope, int type, const char* shape)
     : OXRString(name), scope(scope), type(type), shape(shape) {}
 
-OXRType* OXRTypeSystem::find(const char* name, int take) {
+OXRType* OXRTypeSystem::lookup(const char* name, int take) {
     Element* prev = nullptr;
     for (Element* e = head; e; prev = e, e = e->getNext()) {
         OXRType* t = static_cast<OXRType*>(e->getData());
@@ -25,6 +25,6 @@ OXRType* OXRTypeSystem::find(const char* name, int take) {
     return nullptr;
 }
 
-int OXRTypeSystem::exist(const char* name, int take) { return find(name, take) != nullptr; }
+int OXRTypeSystem::exist(const char* name, int take) { return lookup(name, take) != nullptr; }
 
-void OXRTypeSystem::remove(const char* name) { delete find(name, 1); }
+void OXRTypeSystem::remove(const char* name) { delete lookup(name, 1); }

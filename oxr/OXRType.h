@@ -37,10 +37,12 @@ public:
     // 1 when listed; with take nonzero the type is also unlinked (not freed).
     int exist(const char* name, int take);
     void remove(const char* name);
-    OXRType* get(const char* name) { return find(name, 0); }
+    OXRType* get(const char* name) { return lookup(name, 0); }
 
 private:
-    OXRType* find(const char* name, int take);
+    // By name; a private name of its own, so that the inherited find() of
+    // the list stays visible.
+    OXRType* lookup(const char* name, int take);
 };
 
 #endif

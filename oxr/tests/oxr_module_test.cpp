@@ -346,6 +346,9 @@ TEST(ModuleDeclarations, OXRTypeSystem) {
     EXPECT_EQ(ts.exist("b", 1), 1);
     EXPECT_EQ(ts.exist("b", 0), 0);
     EXPECT_EQ(ts.getCount(), 1);
+    // The list's own search stays reachable: a type probe finds by name.
+    OXRType key("a", -1, -1, nullptr);
+    EXPECT_EQ(ts.find(&key, 0), ts.get("a"));
     OXRType* copy = static_cast<OXRType*>(ts.get("a")->copy());
     EXPECT_EQ(copy->isA(), ISA_OXR_TYPE);
     EXPECT_EQ(*copy, "a");
