@@ -36,7 +36,16 @@ printf '#include <stdio.h>\nint main(void)\n{\n    long long big = 1;\n    retur
 expect_c2pdb_failure longlong '^longlong.c:4:[0-9]*: error: the type long long cannot be stored'
 
 printf 'int main(void)\n{\n    int v[2] = {[1] = 3};\n    return v[1];\n}\n' >designated.c
-expect_c2pdb_failure designated '^designated.c:3:[0-9]*: error: .* cannot be stored'
+expect_c2pdb_failure designated '^designated.c:3:[0-9]*: error: a designated initializer cannot be stored'
+
+printf '#include <math.h>\nstatic int helper(void) __attribute__((unused));\nint main(void) { return 0; }\n' >attribute.c
+expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: an attribute cannot be stored'
+
+printf 'int counter __asm__("other_name");\nint main(void) { return counter; }\n' >asmlabel.c
+expect_c2pdb_failure asmlabel '^asmlabel.c:1:[0-9]*: error: an asm label cannot be stored'
+
+printf 'int main(void)\n{\n    _Bool flag = 1;\n    return flag;\n}\n' >bool.c
+expect_c2pdb_failure bool '^bool.c:3:[0-9]*: error: the type _Bool cannot be stored'
 
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"

@@ -216,6 +216,7 @@ private:
     llnd *build_declarator(CXType t, llnd *inner, CXCursor where, data_type **spec, symb *s);
     llnd *params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope);
     int decl_specs(CXCursor decl);
+    void check_attributes(CXCursor decl);
 
     // -- statements -----------------------------------------------------------
     void statement(CXCursor c, bfnd *parent, int list);
@@ -558,6 +559,24 @@ int Parser::decl_specs(CXCursor decl)
     return bits;
 }
 
+// Attributes and asm labels written in the user's code have no place in
+// the database; in system headers they are left out.
+void Parser::check_attributes(CXCursor decl)
+{
+    if (in_system_)
+        return;
+    for (CXCursor c : children(decl)) {
+        CXCursorKind k = clang_getCursorKind(c);
+        if (!clang_isAttribute(k))
+            continue;
+        CXFile f = nullptr;
+        clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
+        if (f == nullptr)
+            continue; // implicit
+        unsupported(k == CXCursor_AsmLabelAttr ? "an asm label" : "an attribute", c);
+    }
+}
+
 // The declarator expression for type t around inner (a VAR_REF of s);
 // *spec receives the specifier type left at the innermost level.
 llnd *Parser::build_declarator(CXType t, llnd *inner, CXCursor where, data_type **spec, symb *s)
@@ -617,6 +636,8 @@ llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, b
             name = str(clang_getCursorSpelling(pc));
             at = clang_getCursorType(pc);
         }
+        if (!clang_Cursor_isNull(pc))
+            check_attributes(pc);
         data_type *full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0);
         symb *ps = symbol(VARIABLE_SYMB, name, full, scope);
         if (make_symbols && !clang_Cursor_isNull(pc))
@@ -652,6 +673,7 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
 {
     CXType t = clang_getCursorType(decl);
     CXCursorKind kind = clang_getCursorKind(decl);
+    check_attributes(decl);
     llnd *d;
     if (kind == CXCursor_FunctionDecl) {
         CXType rt = clang_getResultType(t);
@@ -848,6 +870,7 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         data_type *sp = nullptr;
         llnd *dl;
         if (dk == CXCursor_TypedefDecl) {
+            check_attributes(d);
             llnd *ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
             dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), ref, d, &sp, sym);
             sp = descript(0x1000, sp);
@@ -1058,6 +1081,7 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
         sym = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(fn)), map_type(clang_getResultType(t), fn, 0), global_);
         remember(symbols_, decl_key(fn), sym);
     }
+    check_attributes(fn);
     bfnd *h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;
     h->decl_specs = decl_specs(fn);
