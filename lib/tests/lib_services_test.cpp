@@ -96,12 +96,18 @@ TEST(Messages, TextHelpers) {
     EXPECT_EQ(arr[1], &b);
     EXPECT_EQ(arr[2], nullptr);
     delete[] arr;
-    // No limit on the number of entries.
-    std::vector<int> many(150);
-    void** big = buildArrays(&many[0], &many[1], &many[2], &many[3], &many[4], &many[5],
-                             &many[6], &many[7], static_cast<void*>(nullptr));
-    EXPECT_EQ(big[7], &many[7]);
-    EXPECT_EQ(big[8], nullptr);
+    // No limit on the number of entries: 128 pointers and the NULL.
+    std::vector<int> many(128);
+#define TAVO_P8(b) &many[b], &many[b + 1], &many[b + 2], &many[b + 3], &many[b + 4], \
+                   &many[b + 5], &many[b + 6], &many[b + 7]
+#define TAVO_P32(b) TAVO_P8(b), TAVO_P8(b + 8), TAVO_P8(b + 16), TAVO_P8(b + 24)
+    void** big = buildArrays(TAVO_P32(0), TAVO_P32(32), TAVO_P32(64), TAVO_P32(96),
+                             static_cast<void*>(nullptr));
+#undef TAVO_P32
+#undef TAVO_P8
+    for (int i = 0; i < 128; i++)
+        EXPECT_EQ(big[i], &many[i]) << i;
+    EXPECT_EQ(big[128], nullptr);
     delete[] big;
 }
 
