@@ -1,6 +1,7 @@
 // Checked allocation, the allocation stack, the low-level node constructors
 // on the current file and the recycling list of expression nodes.
 #include <stdarg.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -77,6 +78,35 @@ void unlink_recycled(llnd *node, file_obj *freed_in)
             unlink_expression(f, node))
             return;
     }
+}
+
+// 1 when the node lies in the expression array that the reader allocated
+// for a file (bounded by the file's count, which never falls below the
+// array's length).
+int in_storage_of(file_obj *file, llnd *node)
+{
+    if (file == NULL || file->llnd_block == NULL || file->llnd_count <= 0)
+        return 0;
+    uintptr_t start = (uintptr_t)file->llnd_block;
+    uintptr_t end = start + (uintptr_t)file->llnd_count * sizeof(llnd);
+    uintptr_t at = (uintptr_t)node;
+    return at >= start && at < end;
+}
+
+// A node from the storage of another file must not move to the current
+// one: that storage is released with its file, and the node with it.
+int owned_by_another_file(llnd *node, file_obj *freed_in)
+{
+    file_obj *here = pointer_on_file_proj;
+    if (freed_in != here && in_storage_of(freed_in, node))
+        return 1;
+    if (cur_proj != NULL)
+        for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
+            file_obj *f = (file_obj *)b->stmt;
+            if (f != here && in_storage_of(f, node))
+                return 1;
+        }
+    return 0;
 }
 
 void missing_free_list(void)
@@ -383,15 +413,21 @@ void *allocateFreeListNodeExpression(void)
         return must_calloc(sizeof(llnd));
     if (expr_free_list == NULL)
         missing_free_list();
-    struct expr_free_cell *cell = expr_free_list->first;
-    if (cell == NULL)
-        return must_calloc(sizeof(llnd));
-    expr_free_list->first = cell->next;
-    if (expr_free_list->first == NULL)
-        expr_free_list->last = NULL;
-    llnd *node = cell->expr;
-    unlink_recycled(node, cell->file);
-    free(cell);
-    memset(node, 0, sizeof *node);
-    return node;
+    for (;;) {
+        struct expr_free_cell *cell = expr_free_list->first;
+        if (cell == NULL)
+            return must_calloc(sizeof(llnd));
+        expr_free_list->first = cell->next;
+        if (expr_free_list->first == NULL)
+            expr_free_list->last = NULL;
+        llnd *node = cell->expr;
+        file_obj *freed_in = cell->file;
+        free(cell);
+        // Such a node leaves the list and stays where it is.
+        if (owned_by_another_file(node, freed_in))
+            continue;
+        unlink_recycled(node, freed_in);
+        memset(node, 0, sizeof *node);
+        return node;
+    }
 }

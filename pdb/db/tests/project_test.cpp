@@ -285,6 +285,32 @@ TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt)
     EXPECT_EQ(LibnumberOfFiles(), 0);
 }
 
+TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile)
+{
+    // A node of y's storage, recycled while x is current, would stay in x
+    // after y and its storage are gone.
+    open_xy();
+    Init_Tool_Box();
+    file_obj *y = file_at(cur_proj->file_list);
+    file_obj *x = file_at(cur_proj->file_list->next);
+    SetCurrentFileTo(y);
+    setFreeListForExpressionNode();
+    llnd *from_y = y->first_llnd;
+    libFreeExpression(from_y);
+    SetCurrentFileTo(x);
+    llnd *made = (llnd *)newNode(VAR_REF);
+    resetFreeListForExpressionNode();
+    EXPECT_NE(made, from_y);
+    EXPECT_EQ(y->first_llnd, from_y);
+    EXPECT_EQ(x->last_llnd, made);
+
+    ASSERT_EQ(DelFromProj("y.c"), 1);
+    int n = 0;
+    for (llnd *e = x->first_llnd; e != nullptr; e = e->thread)
+        n++;
+    EXPECT_EQ(n, x->llnd_count);
+}
+
 TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName)
 {
     std::string q = write_dep("q.dep", c_source("q.c", "fq"));
