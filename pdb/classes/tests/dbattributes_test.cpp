@@ -164,7 +164,12 @@ TEST_F(Attributes, FileRoundTripReattachesStatementAttributes)
     EXPECT_EQ(BfndMapping(r2)->numberOfAttributes(), 1);
     EXPECT_EQ(y->numberOfAttributes(), 1);
 
-    // The writer variant: header line, then what the writer prints.
+    // The writer variant: header line, then what the writer prints for
+    // each attribute (here the collector's mark records only).
+    for (DbStatement *w : {s1, BfndMapping(r2)})
+        while (w->numberOfAttributes() > 0)
+            w->deleteAttribute(0);
+    y->deleteAttribute(0);
     int mark[2] = {2, 1};
     s1->addAttribute(-1008, mark, 8);
     file->saveAttributes(path.c_str(), saveattXXXGarbage);
