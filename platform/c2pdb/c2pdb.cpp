@@ -158,8 +158,6 @@ private:
     std::map<std::pair<int, data_type *>, data_type *> descripts_;
     std::map<std::pair<int, data_type *>, data_type *> pointers_;
     std::map<symb *, data_type *> derived_;
-    std::map<symb *, blob *> tails_;             // last cell of child list 1/2, see append
-    std::map<symb *, symb *> last_field_;
 
     // Undo journal of a declaration from a system header (see checkpoint).
     std::vector<std::function<void()>> journal_;
@@ -742,6 +740,7 @@ void Parser::top_level()
 // start and become one statement.
 void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list)
 {
+    bool saved_system = in_system_;
     size_t i = 0;
     while (i < decls.size()) {
         size_t j = i + 1;
@@ -751,6 +750,12 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         i = j;
 
         bool system = is_system(group[0]);
+        if (journaling_) {
+            // Nested in a declaration of a system header (a local of an
+            // inline function): taken back with it.
+            declaration_group(group, parent, list);
+            continue;
+        }
         if (!system) {
             in_system_ = false;
             declaration_group(group, parent, list);
@@ -801,7 +806,7 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         }
         journal_.clear();
     }
-    in_system_ = false;
+    in_system_ = saved_system;
 }
 
 void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list)
@@ -830,12 +835,8 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         function_definition(first, parent, list);
         return;
     }
-    if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl &&
-        k != CXCursor_FieldDecl) {
-        if (k == CXCursor_StaticAssert || k == CXCursor_UnexposedDecl)
-            unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
+    if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl)
         unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
-    }
     bfnd *s = stmt(VAR_DECL_STMT, parent, list, first);
     s->decl_specs = decl_specs(first);
     bfnd *saved_scope = scope_;
@@ -1172,41 +1173,38 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         return;
     }
     case CXCursor_ForStmt: {
-        // Which parts are present shows from the two ';' of the header.
+        // Which parts are present shows from the two ';' and the ')' of
+        // the header.
         std::vector<Token> toks = tokens(c);
-        unsigned semi[2] = {0, 0};
+        unsigned mark[3] = {0, 0, 0};
         int depth = 0, found = 0;
         for (const Token &t : toks) {
-            if (t.text == "(")
-                depth++;
-            else if (t.text == ")")
-                depth--;
-            else if (t.text == ";" && depth == 1 && found < 2)
-                semi[found++] = t.start;
+            if (t.text == "(" && depth++ == 0)
+                continue;
+            if (t.text == ")" && --depth == 0 && found == 2) {
+                mark[found++] = t.start;
+                break;
+            }
+            if (t.text == ";" && depth == 1 && found < 2)
+                mark[found++] = t.start;
         }
-        if (found < 2)
+        if (found < 3)
             unsupported("this for statement", c);
         CXCursor init = clang_getNullCursor(), cond = clang_getNullCursor(), step = clang_getNullCursor(),
                  loop = clang_getNullCursor();
         for (CXCursor x : ch) {
             unsigned st = start_offset(x);
-            if (st < semi[0])
+            if (st < mark[0])
                 init = x;
-            else if (st < semi[1])
+            else if (st < mark[1])
                 cond = x;
-            else if (clang_isExpression(clang_getCursorKind(x)) && clang_Cursor_isNull(step) &&
-                     x.kind != ch.back().kind)
+            else if (st < mark[2])
                 step = x;
             else
                 loop = x;
         }
-        if (clang_Cursor_isNull(loop) && !clang_Cursor_isNull(step)) {
-            loop = step;
-            step = clang_getNullCursor();
-        }
-        if (!clang_Cursor_isNull(step) && start_offset(step) >= start_offset(loop)) {
-            std::swap(step, loop);
-        }
+        if (clang_Cursor_isNull(loop))
+            unsupported("this for statement", c);
         bfnd *where = parent;
         int where_list = list;
         bfnd *saved = scope_;

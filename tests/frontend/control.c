@@ -73,6 +73,17 @@ int main(void)
     } while (n > 0);
     printf("do %d\n", n);
 
+    {
+        int a = 0, b = 0;
+        for (a = 0; a < 5; a++)
+            b++;
+        for (; a > 0;)
+            a -= 2;
+        for (a = 3; ; a--)
+            if (a == 1)
+                break;
+        printf("for parts %d %d\n", a, b);
+    }
     for (;;) {
         n++;
         if (n > 4)
