@@ -6,13 +6,13 @@
 #include "pdb/classes/db_internal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
+#include "pdb/lowlevel/cwriter.h"
 #include "pdb/lowlevel/declbuild.h"
 #include "pdb/lowlevel/duplicate.h"
 #include "pdb/lowlevel/evaluate.h"
 #include "pdb/lowlevel/query.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/types.h"
-#include "pdb/unparse/unparse.h"
 
 using namespace dbclasses_detail;
 
@@ -264,8 +264,7 @@ DbExpression *DbExpression::operand(int i)
 
 int DbExpression::sunparse(char *buffer, int size)
 {
-    Init_Unparser();
-    const char *text = Tool_Unparse2_LLnode(thellnd);
+    const char *text = UnparseLLNDBuffer(thellnd);
     if (text == NULL)
         text = "";
     int n = (int)strlen(text);

@@ -202,6 +202,10 @@ TEST_F(Builders, DeclaratorsFollowTheTypeFromOutsideIn)
     // Text of the declarators.
     EXPECT_EQ(text_of(*d), "*p");
     EXPECT_EQ(text_of(*dd), "p");
+    // The caller's buffer bounds the copy; the whole length is answered.
+    char small[2] = {'x', 'x'};
+    EXPECT_EQ(d->sunparse(small, 2), 2);
+    EXPECT_STREQ(small, "*");
 }
 
 TEST_F(Builders, SubclassMembers)
