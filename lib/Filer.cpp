@@ -35,8 +35,10 @@ Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir
 }
 
 Filer::~Filer() {
-    if (file)
-        fclose(file);
+    // Lines are buffered, so a write that fails (a full disk) often fails
+    // only here; it is reported like any other failed write.
+    if (file && fclose(file) != 0)
+        msg("Error: writing to file: errno %d", errno);
 }
 
 int Filer::readLine() {

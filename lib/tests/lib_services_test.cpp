@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -195,6 +196,19 @@ TEST_F(TempDir, FilerReadBytesAndEmptyWriteMessage) {
     CaptureStdout();
     EXPECT_EQ(out.writeLine("%s", ""), 0);
     EXPECT_EQ(GetCapturedStdout().rfind("Error: writing to file: errno ", 0), 0u);
+}
+
+// Buffered lines that cannot be written when the file is closed are not
+// lost in silence.
+TEST(FilerStreams, FailedWriteAtCloseIsReported) {
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full";
+    CaptureStdout();
+    {
+        Filer full("/dev/full", 100, "w");
+        EXPECT_EQ(full.writeLine("a line"), 6);
+    }
+    EXPECT_EQ(GetCapturedStdout(), "Error: writing to file: errno " + std::to_string(ENOSPC) + "\n");
 }
 
 TEST(FilerStreams, StandardOutputStaysOpenAfterTheFiler) {
