@@ -1439,6 +1439,12 @@ void writeDepFileInDebugdep(void)
     for (bfnd *s = file->first_bfnd; s != nullptr; s = s->thread)
         s->id = ++n;
     file->bfnd_count = n;
+    // Comments made one at a time are threaded newest first; the file
+    // refers to them by position, so they are numbered along the thread.
+    n = 0;
+    for (cmnt *c = file->first_cmnt; c != nullptr; c = c->thread)
+        c->id = ++n;
+    file->cmnt_count = n;
     bfnd *global = file->global_stmt;
     bfnd *parent = global ? global->control_parent : nullptr;
     if (global)

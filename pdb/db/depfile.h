@@ -41,9 +41,9 @@ int write_nodes(file_obj *file, const char *path);
 // The same as write_nodes.
 int rewrite_depfile(file_obj *file, const char *path);
 
-// Debugging aid: numbers the current file's statements along its thread
-// and writes the file to "debug.dep" in the working directory; warns
-// through Message when that fails.
+// Debugging aid: numbers the current file's statements and comments along
+// their threads and writes the file to "debug.dep" in the working
+// directory; warns through Message when that fails.
 void writeDepFileInDebugdep(void);
 
 // Removes every "./" piece from a source-file name in place ("../" stays).

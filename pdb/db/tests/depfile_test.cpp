@@ -794,6 +794,43 @@ TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting)
     EXPECT_EQ(r.f->symb_block[1].next_symb, &r.f->symb_block[2]);
 }
 
+TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime)
+{
+    char old_dir[4096];
+    ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+    std::string dir = scratch("dump-comments");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+
+    // The node constructor threads a comment at the head, ahead of the
+    // comments read or built before it.
+    Sample s = make_sample();
+    file_obj *saved = pointer_on_file_proj;
+    pointer_on_file_proj = s.f;
+    cmnt *c = (cmnt *)newNode(COMMENT_NODE_KIND);
+    c->text = strdup("/* on the return */");
+    s.ret->comment = c;
+    testing::internal::CaptureStderr();
+    writeDepFileInDebugdep();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    pointer_on_file_proj = saved;
+
+    Read r;
+    ASSERT_EQ(read_image(load("debug.dep"), r.f), 0);
+    bfnd *ret = &r.f->first_bfnd[s.ret->id - 1];
+    ASSERT_NE(ret->comment, nullptr);
+    EXPECT_STREQ(ret->comment->text, "/* on the return */");
+    bfnd *func = &r.f->first_bfnd[s.func->id - 1];
+    ASSERT_NE(func->comment, nullptr);
+    EXPECT_STREQ(func->comment->text, "/* first */");
+    ASSERT_NE(func->comment->next, nullptr);
+    EXPECT_STREQ(func->comment->next->text, "");
+
+    remove("debug.dep");
+    ASSERT_EQ(chdir(old_dir), 0);
+    rmdir(dir.c_str());
+}
+
 // Every chain of next_symb links ends within the number of symbols.
 bool next_symb_chains_end(const file_obj *f)
 {
