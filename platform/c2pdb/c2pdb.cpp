@@ -205,7 +205,7 @@ private:
     symb *tag_symbol(CXCursor decl);
     symb *decl_symbol(CXCursor decl);
     void top_level();
-    void declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list);
+    void declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group = false);
     void declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list);
     void record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
     void enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
@@ -611,6 +611,16 @@ llnd *Parser::build_declarator(CXType t, llnd *inner, CXCursor where, data_type 
     }
     case CXType_VariableArray:
         unsupported("a variable-length array", where);
+    case CXType_FunctionProto:
+    case CXType_FunctionNoProto: {
+        // A name of function type (typedef double f_t(double)).
+        if (inner->variant != VAR_REF)
+            unsupported("a declarator of function type in this form", where);
+        llnd *params = t.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), t, false, nullptr, scope_)
+                                                      : nullptr;
+        llnd *fref = expr(FUNCTION_REF, inner->type, params, nullptr, inner->value.symbol);
+        return build_declarator(clang_getResultType(t), fref, where, spec, s);
+    }
     default:
         *spec = map_type(t, where, 0);
         return inner;
@@ -738,13 +748,13 @@ void Parser::top_level()
 // Declarations in order; the parts of one C declaration (a tag definition
 // and the names declared with it, or several declarators) share their
 // start and become one statement.
-void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list)
+void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group)
 {
     bool saved_system = in_system_;
     size_t i = 0;
     while (i < decls.size()) {
         size_t j = i + 1;
-        while (j < decls.size() && same_declaration(decls[i], decls[j]))
+        while (j < decls.size() && (one_group || same_declaration(decls[i], decls[j])))
             j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
         i = j;
@@ -856,7 +866,15 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
             scope_ = s; // parameters of a prototype
         } else if (dk == CXCursor_TypedefDecl) {
             sym = symbol(TYPENAME_SYMB, name, nullptr, parent == global_ ? global_ : function_ ? function_ : parent);
-            sym->type = map_type(clang_getTypedefDeclUnderlyingType(d), d, 0x1000);
+            CXType u = clang_getTypedefDeclUnderlyingType(d);
+            CXType uc = clang_getCanonicalType(u);
+            if (uc.kind == CXType_FunctionProto || uc.kind == CXType_FunctionNoProto) {
+                // A name for a function type: the typedef bit over the
+                // function type, so that the writer sees the result type.
+                sym->type = descript(0x1000, map_type(u, d, 0));
+            } else {
+                sym->type = map_type(u, d, 0x1000);
+            }
             remember(symbols_, decl_key(d), sym);
         } else if (dk == CXCursor_VarDecl) {
             sym = decl_symbol(d);
@@ -1142,7 +1160,8 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         return;
     }
     case CXCursor_DeclStmt:
-        declarations(ch, parent, list);
+        // One declaration: its names start where they are written.
+        declarations(ch, parent, list, true);
         return;
     case CXCursor_IfStmt: {
         bfnd *s = stmt(IF_STMT, parent, list, c);
@@ -1213,7 +1232,7 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
             // holds the declaration.
             bfnd *b = stmt(BASIC_BLOCK_STMT, parent, list, c);
             scope_ = b;
-            declarations(children(init), b, 1);
+            declarations(children(init), b, 1, true);
             where = b;
             where_list = 1;
             init = clang_getNullCursor();
