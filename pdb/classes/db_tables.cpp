@@ -77,12 +77,16 @@ struct Saved {
 
 const Saved NO_SAVED = {NULL, NULL};
 
+// Highest file number whose tables were ever installed: the saved tables
+// above it are all empty.
+int highestFileNumber = 0;
+
 // The slot of another file's saved table that belongs to the record.
 DbTableSlot *saved_slot(const Saved &saved, const void *node, int index)
 {
     if (saved.tables == NULL || index < 0)
         return NULL;
-    for (int f = 0; f < DB_MAX_FILES; f++) {
+    for (int f = 0; f <= highestFileNumber; f++) {
         if (f == currentFileNumber || index >= saved.sizes[f])
             continue;
         DbTableSlot &slot = saved.tables[f][index];
@@ -177,7 +181,7 @@ void remove_wrapper(DbTableSlot *table, int size, int sideIndex, DbTableSlot **s
     }
     if (saved == NULL)
         return;
-    for (int f = 0; f < DB_MAX_FILES; f++) {
+    for (int f = 0; f <= highestFileNumber; f++) {
         if (f == currentFileNumber)
             continue;
         for (int i = 0; i < savedSize[f]; i++) {
@@ -441,6 +445,7 @@ void InitializeTable(void)
     allocatedForfileTableClass = allocatedForfileTableAttribute = 0;
     for (int i = 0; i < 12; i++)
         side(i).clear();
+    highestFileNumber = currentFileNumber;
 }
 
 namespace {
@@ -464,6 +469,8 @@ void SwitchToFile(int n)
     }
     if (n == currentFileNumber)
         return;
+    if (n > highestFileNumber)
+        highestFileNumber = n;
     int c = currentFileNumber;
     swap_in(bfndTableClass, allocatedForbfndTableClass, tablebfnd, numtablebfnd, c, n);
     swap_in(llndTableClass, allocatedForllndTableClass, tablellnd, numtablellnd, c, n);
