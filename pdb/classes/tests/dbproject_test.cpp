@@ -55,6 +55,17 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper)
             EXPECT_EQ(s->type(), TypeMapping(s->record()->type));
             EXPECT_TRUE(seen.insert(s).second);
         }
+        for (llnd *e = f->record()->first_llnd; e != nullptr; e = e->thread) {
+            DbExpression *w = LlndMapping(e);
+            EXPECT_EQ(LlndMapping(e), w);
+            EXPECT_TRUE(seen.insert(w).second);
+        }
+        for (data_type *t = f->record()->first_type; t != nullptr; t = t->thread) {
+            DbType *w = TypeMapping(t);
+            EXPECT_EQ(TypeMapping(t), w);
+            EXPECT_TRUE(seen.insert(w).second);
+        }
+        EXPECT_EQ(seen.size(), 4u + 3u + 3u + 2u); // statements, symbols, expressions, types
         DbStatement *h = f->functions(0);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->variant(), FUNC_HEDR_STMT);
