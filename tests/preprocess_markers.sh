@@ -1,0 +1,87 @@
+#!/bin/sh
+# preprocess.pl as tavo runs it: the macros file first inside a marker pair
+# with an empty name, include markers around system and user includes (user
+# headers copied in, so that their own includes are marked too), a marker
+# after each #define, none where a declaration may not stand; and the
+# compiler's messages still name the original file and line.
+: "${TAVO:?}" "${TAVO_ARCH:?}"
+PREPROCESS="$TAVO/bin/preprocess.pl"
+C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
+CC=${CC:-cc}
+work=$(mktemp -d "${TMPDIR:-/tmp}/preprocess_markers.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+mkdir inc
+cat >inc/util.h <<'H'
+#ifndef UTIL_H
+#define UTIL_H
+#include <math.h>
+static double sq(double x) { return x * x; }
+#endif
+H
+printf '1, 2, 3\n' >table.inc
+cat >a.c <<'C'
+#include <stdio.h>
+#include "util.h"
+#define N 3
+#define MSG "say \"hi\""
+int table[] = {
+#include "table.inc"
+};
+int main(void) { return (int)sq(N) - 9 + table[0] - 1; }
+C
+printf 'typedef double InactiveDouble;\n#define __attribute__(x) \n' >.tavo.tmp.0
+
+perl "$PREPROCESS" a.c a.c_1.c 0 1 ., ".,inc," .tavo.tmp.0 2>pp.err || fail "preprocess.pl failed: $(cat pp.err)"
+grep -n 'g_ad_' a.c_1.c | sed 's/^[0-9]*://' >markers
+cat >expected <<'M'
+char *g_ad_SYSTEM_INCLUDE_BEGIN1 = "";
+char *g_ad_SYSTEM_INCLUDE_END1 = "";
+char *g_ad_SYSTEM_INCLUDE_BEGIN2 = "stdio.h";
+char *g_ad_SYSTEM_INCLUDE_END2 = "stdio.h";
+char *g_ad_USER_INCLUDE_BEGIN3 = "util.h";
+char *g_ad_USER_DEFINE_DEF4 = "#define UTIL_H";
+char *g_ad_SYSTEM_INCLUDE_BEGIN5 = "math.h";
+char *g_ad_SYSTEM_INCLUDE_END5 = "math.h";
+char *g_ad_USER_INCLUDE_END3 = "util.h";
+char *g_ad_USER_DEFINE_DEF6 = "#define N 3";
+M
+# The define holding \" cannot travel in a marker string: it is kept for
+# the preprocessor only, with a warning.
+diff expected markers >/dev/null || fail "markers differ: $(diff expected markers | head -5)"
+grep -q 'warning: #define holding' pp.err || fail "no warning for the define holding \\\""
+head -1 a.c_1.c | grep -q '^char \*g_ad_SYSTEM_INCLUDE_BEGIN1 = "";$' || fail "the macros file does not come first"
+grep -q '^typedef double InactiveDouble;$' a.c_1.c || fail "the macros file's content is missing"
+
+# The whole pipeline runs, and the program works.
+$CC -E a.c_1.c >a.c_2.c 2>cpp.err || fail "cc -E failed: $(head -2 cpp.err)"
+"$C2PDB" a.c_2.c || fail "c2pdb failed"
+$CC -o prog a.c_2.c -lm 2>/dev/null && ./prog || fail "the preprocessed program does not run"
+
+# A syntax error after the markers is reported at its own line.
+cat >b.c <<'C'
+#include <stdio.h>
+#define X 1
+
+int main(void)
+{
+    int y = X +;
+    return y;
+}
+C
+perl "$PREPROCESS" b.c b.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || fail "preprocess.pl failed on b.c"
+$CC -E b.c_1.c >b.c_2.c 2>/dev/null
+"$C2PDB" b.c_2.c >b.out 2>&1 && fail "c2pdb accepted a syntax error"
+grep -q '^b.c:6:[0-9]*: error' b.out || fail "the error is not reported at b.c:6: $(head -1 b.out)"
+
+if [ $failures -eq 0 ]; then
+    echo "all preprocess.pl checks passed"
+    exit 0
+fi
+exit 1
