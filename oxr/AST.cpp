@@ -61,16 +61,28 @@ void PCCTS_AST::addChild(PCCTS_AST* c) {
 }
 
 void PCCTS_AST::lisp(FILE* f) {
-    for (PCCTS_AST* n = this; n; n = n->nextSibling()) {
-        PCCTS_AST* child = n->firstChild();
-        if (child) {
-            fprintf(f, " (");
-            n->printNode(f);
-            child->lisp(f);
-            fprintf(f, " )");
-        } else {
-            n->printNode(f);
+    // The nodes whose children are being written, innermost last: a loop
+    // rather than recursion, since nesting depth is the input's choice.
+    std::vector<PCCTS_AST*> open;
+    PCCTS_AST* n = this;
+    for (;;) {
+        while (n) {
+            PCCTS_AST* child = n->firstChild();
+            if (child) {
+                fprintf(f, " (");
+                n->printNode(f);
+                open.push_back(n);
+                n = child;
+            } else {
+                n->printNode(f);
+                n = n->nextSibling();
+            }
         }
+        if (open.empty())
+            return;
+        fprintf(f, " )");
+        n = open.back()->nextSibling();
+        open.pop_back();
     }
 }
 

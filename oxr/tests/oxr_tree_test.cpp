@@ -359,7 +359,7 @@ TEST(OXRNode, LispWritesOnlyBrackets) {
     EXPECT_EQ(std::string(buf, n), " ( ( ) )");
 }
 
-TEST(OXRNode, DeepTreesAreCopiedAndFreedWithoutRecursion) {
+TEST(OXRNode, DeepTreesAreCopiedDumpedAndFreedWithoutRecursion) {
     OXR* root = new OXR(ROOT_T);
     OXR* n = root;
     for (int i = 0; i < 200000; i++) {
@@ -368,6 +368,11 @@ TEST(OXRNode, DeepTreesAreCopiedAndFreedWithoutRecursion) {
         n->setNextSibling(new OXR(CONST_T));
         n = c;
     }
+    FILE* f = tmpfile();
+    ASSERT_NE(f, nullptr);
+    root->lisp(f);  // a bracket pair for each of the 200000 nodes with children
+    EXPECT_EQ(ftell(f), 200000L * 4);
+    fclose(f);
     OXR* copy = root->deepCopyBushy();
     EXPECT_EQ(chain(copy), "1,34");
     EXPECT_EQ(copy->bottom()->type(), VAR_T);
