@@ -816,7 +816,11 @@ char *funparse_bfnd(bfnd *s) { return funparse_bfnd_w_tab(0, s); }
 char *funparse_bfnd_w_tab(int level, bfnd *s)
 {
     out.clear();
-    pending_comment = NULL;
+    // The statement's own first comment that is not a leading one, never
+    // one left over from an earlier block.
+    pending_comment = s != NULL ? s->comment : NULL;
+    while (pending_comment != NULL && pending_comment->type == 0)
+        pending_comment = pending_comment->next;
     funp_bfnd(level, s);
     return finish();
 }

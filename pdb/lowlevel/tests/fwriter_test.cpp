@@ -148,6 +148,9 @@ TEST(FortranWriter, CommentsAroundStatements)
               "          continue\n"
               "c     closing\n"
               "        end do\n");
+    // A single statement writes its own trailing comment, not a leftover.
+    EXPECT_EQ(take(funparse_bfnd(loop)), "      do j = 1, 2 ! after\n");
+    EXPECT_EQ(take(funparse_bfnd(st(RETURN_STMT))), "      return\n");
 }
 
 TEST(FortranWriter, TypesAndSymbols)
