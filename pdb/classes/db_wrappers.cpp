@@ -92,6 +92,12 @@ DbStatement::DbStatement(bfnd *node) : thebif(node)
 DbStatement::DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e0,
                          DbExpression *e1, DbExpression *e2)
 {
+    // A record of another kind would be written through the statement
+    // layout: fall back as the one-argument constructor does.
+    if (!isABifNode(variant)) {
+        Message("Attempt to create a bif node with a variant that is not", 0);
+        variant = BASIC_BLOCK_STMT;
+    }
     thebif = must_make<bfnd>(newNode(variant));
     thebif->label = lbl != NULL ? lbl->record() : NULL;
     thebif->symbol = rec(s);

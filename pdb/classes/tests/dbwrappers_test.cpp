@@ -62,7 +62,9 @@ TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback)
     DbExpression e(551);
     DbSymbol y(551, "y");
     DbType t(300);
+    DbStatement full(INT_VAL, nullptr, nullptr, nullptr, nullptr, nullptr);
     std::string err = GetCapturedStderr();
+    EXPECT_EQ(full.variant(), BASIC_BLOCK_STMT);
     EXPECT_EQ(s.variant(), BASIC_BLOCK_STMT);
     EXPECT_EQ(e.variant(), EXPR_LIST);
     EXPECT_EQ(y.variant(), VARIABLE_SYMB);
