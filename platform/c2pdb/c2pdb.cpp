@@ -166,6 +166,7 @@ private:
     bool in_system_ = false;  // the declaration being converted comes from a system header
     bfnd *scope_ = nullptr;   // statement whose scope declares new symbols
     bfnd *function_ = nullptr;
+    CXCursor current_ = clang_getNullCursor(); // declaration or statement being converted, for messages
 
     // -- records ------------------------------------------------------------
     template <class Map, class Key, class Val> void remember(Map &m, const Key &k, Val v)
@@ -758,6 +759,7 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
             j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
         i = j;
+        current_ = group[0];
 
         bool system = is_system(group[0]);
         if (journaling_) {
@@ -1146,6 +1148,7 @@ void Parser::body(CXCursor c, bfnd *parent, int list)
 
 void Parser::statement(CXCursor c, bfnd *parent, int list)
 {
+    current_ = c;
     CXCursorKind k = clang_getCursorKind(c);
     std::vector<CXCursor> ch = children(c);
     switch (k) {
@@ -1820,7 +1823,9 @@ int Parser::run(const std::string &output)
     try {
         top_level();
     } catch (const Unsupported &u) {
-        Presumed p = presumed(clang_getCursorLocation(u.where));
+        CXFile f = nullptr;
+        clang_getSpellingLocation(clang_getCursorLocation(u.where), &f, nullptr, nullptr, nullptr);
+        Presumed p = presumed(clang_getCursorLocation(f != nullptr ? u.where : current_));
         fprintf(stderr, "%s:%u:%u: error: %s cannot be stored in the program database\n", p.file.c_str(), p.line,
                 p.column, u.what.c_str());
         return 1;
