@@ -100,6 +100,8 @@ DbFile::DbFile(file_obj *f) : thefile(f)
     SetMappingInTableForFile(f, this);
 }
 
+DbFile::~DbFile() { RemoveFromTableFile(this); }
+
 void DbFile::select() { select_file(thefile); }
 
 DbStatement *DbFile::firstStmt()

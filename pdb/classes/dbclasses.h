@@ -299,6 +299,7 @@ public:
     explicit DbFile(file_obj *file);
     DbFile(const DbFile &) = delete;
     DbFile &operator=(const DbFile &) = delete;
+    ~DbFile();
 
     // NULL when the file was not found; such a wrapper must not be used.
     file_obj *record() const { return thefile; }
