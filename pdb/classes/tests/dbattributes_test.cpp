@@ -245,14 +245,13 @@ TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
     new DbType(T_ARRAY, dims, nullptr);
     DbType *seq = new DbType(T_IDL_SEQUENCE);
     seq->record()->payload[1].expr = seqLen->record();
-    llnd *freed1 = dead1->record();
+    llnd *freed1 = dead1->record(), *freed2 = dead2->record();
 
     testing::internal::CaptureStdout();
-    int released = file->expressionGarbageCollection(0, 1);
+    int released = file->expressionGarbageCollection(1, 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "garbage collection in process, please wait (did you had coffee yet?)\n");
     EXPECT_EQ(released, 2);
-    (void)freed1;
 
     DbExpression *kept[] = {head, a, b, sum, fieldInit, constVal, dim, dims, pinned, rooted, seqLen};
     int id = 0;
@@ -270,7 +269,13 @@ TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
         EXPECT_EQ(LlndMapping(w->record()), w);
     EXPECT_EQ(b->attributeValue(0), &data);
     EXPECT_EQ(pinned->numberOfAttributes(-1007), 1);
-    (void)dead2;
+
+    // Recycling reuses a released node, never one still in use.
+    llnd *fresh = int_val(99)->record();
+    EXPECT_TRUE(fresh == freed1 || fresh == freed2);
+    EXPECT_EQ(fieldInit->record()->value.ival, 5);
+    EXPECT_EQ(seqLen->record()->value.ival, 10);
+    resetFreeListForExpressionNode();
 }
 
 } // namespace
