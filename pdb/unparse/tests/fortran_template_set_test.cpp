@@ -98,6 +98,10 @@ TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs)
     bfnd *end = st(CONTROL_END_STMT, NULL, NULL, NULL, named);
     end->label = label(99);
     adds(proc, {st(RETURN_STMT), end});
+    named->attr = 0x8000;
+    EXPECT_EQ(stmt(st(PROC_HEDR_STMT, NULL, NULL, NULL, named)), "      recursive subroutine q(r)\n");
+    TabLevel = 1;
+    named->attr = 0;
     EXPECT_EQ(stmt(proc),
               "      subroutine q(r)\n"
               "         return\n"
@@ -176,4 +180,44 @@ TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
     ASSERT_TRUE(in >> s >> k) << output;
     EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
     EXPECT_EQ(k, 3);
+}
+
+TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions)
+{
+    program();
+    symb *v = sym(VARIABLE_SYMB, "v", ty(T_INT));
+    for (int i = 0; i < FortranTemplateSetSize; i++) {
+        const unparse_template_row &r = FortranTemplateSet[i];
+        if (strcmp(r.text, "%ERROR") == 0)
+            continue;
+        int v_ = r.variant;
+        bool type = v_ >= T_DEFAULT && v_ <= TYPE_603;
+        bool symbol = v_ == VARIABLE_SYMB;
+        bool statement = v_ >= GLOBAL_SCOPE_STMT && v_ < INT_VAL;
+        if (symbol)
+            continue;  // never interpreted
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        Reset_Unparser2(1000);
+        const char *text = NULL;
+        if (statement) {
+            bfnd *s = st(v_, ref(v), ref(v), ref(v), v);
+            text = Tool_Unparse_Bif(s);
+        } else if (type) {
+            data_type *t = ty(v_);
+            TYPE_BASE_TYPE(t) = ty(T_INT);
+            text = Tool_Unparse_Type(t, 0);
+        } else {
+            llnd *e = ex(v_, ref(v), ref(v), v);
+            e->type = ty(T_INT);
+            text = Tool_Unparse2_LLnode(e);
+        }
+        std::string err = ::testing::internal::GetCapturedStderr();
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(err.find("Unknown"), std::string::npos) << r.variant << ": " << err;
+        EXPECT_EQ(err.find("Error in condition"), std::string::npos) << r.variant << ": " << err;
+        EXPECT_NE(text, nullptr) << r.variant << ": " << err << out;
+        // Unit and construct headers leave the level to their end statement.
+        TabLevel = 1;
+    }
 }
