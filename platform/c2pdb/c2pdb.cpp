@@ -38,6 +38,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -197,7 +198,16 @@ private:
     data_type *descript(int bits, data_type *base);
     data_type *pointer(data_type *base, int qualifiers);
     data_type *derived(symb *s);
-    data_type *map_type(CXType t, CXCursor where, int extra_bits = 0);
+    // Dimension expressions written in a declarator, in source order; used
+    // for its own array levels when there is one for each sized level.
+    struct Dims {
+        std::vector<CXCursor> exprs;
+        size_t next = 0;
+        bool use = false;
+    };
+    Dims dims_of(CXCursor decl);
+    unsigned initializer_at(CXCursor decl);
+    data_type *map_type(CXType t, CXCursor where, int extra_bits = 0, Dims *dims = nullptr);
     data_type *map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
     [[noreturn]] void unsupported(const std::string &what, CXCursor where) { throw Unsupported{what, where}; }
@@ -212,7 +222,7 @@ private:
     void enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
     void function_definition(CXCursor fn, bfnd *parent, int list);
     llnd *declarator(CXCursor decl, symb *s, data_type **spec, bool with_init);
-    llnd *build_declarator(CXType t, llnd *inner, CXCursor where, data_type **spec, symb *s);
+    llnd *build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec);
     llnd *params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope);
     int decl_specs(CXCursor decl);
     void check_attributes(CXCursor decl);
@@ -387,34 +397,44 @@ int Parser::qualifier_bits(CXType t)
 
 // The type record of a C type; extra_bits (typedef) join the descriptor at
 // the innermost level.
-data_type *Parser::map_type(CXType t, CXCursor where, int extra_bits)
+data_type *Parser::map_type(CXType t, CXCursor where, int extra_bits, Dims *dims)
 {
     switch (t.kind) {
     case CXType_Pointer:
-        return pointer(map_type(clang_getPointeeType(t), where, extra_bits), qualifier_bits(t));
+        return pointer(map_type(clang_getPointeeType(t), where, extra_bits, dims), qualifier_bits(t));
     case CXType_ConstantArray:
-    case CXType_IncompleteArray: {
-        // One array type for all dimensions, with the dimension list.
-        std::vector<llnd *> dims;
+    case CXType_IncompleteArray:
+    case CXType_VariableArray: {
+        // One array type for all dimensions, with the dimension list: the
+        // expressions as written when the declarator gives them, else the
+        // sizes.
+        std::vector<llnd *> ranges;
         CXType e = t;
-        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray) {
-            if (e.kind == CXType_ConstantArray) {
+        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray ||
+               e.kind == CXType_VariableArray) {
+            if (e.kind == CXType_IncompleteArray) {
+                ranges.push_back(nullptr);
+            } else if (dims != nullptr && dims->use && dims->next < dims->exprs.size()) {
+                ranges.push_back(expression(dims->exprs[dims->next++], EXPR_LIST));
+            } else if (e.kind == CXType_ConstantArray) {
                 long long n = clang_getArraySize(e);
                 if (n > INT_MAX)
                     unsupported("an array dimension beyond the int range", where);
-                dims.push_back(int_const(INT_VAL, (int)n, t_int_));
+                ranges.push_back(int_const(INT_VAL, (int)n, t_int_));
+            } else if (dims == nullptr) {
+                // The type of an expression: the size is not needed.
+                ranges.push_back(nullptr);
             } else {
-                dims.push_back(nullptr);
+                unsupported("a variable-length array of this form", where);
             }
             e = clang_getArrayElementType(e);
         }
         data_type *a = (data_type *)newNode(T_ARRAY);
-        TYPE_BASE_TYPE(a) = map_type(e, where, extra_bits);
-        TYPE_DIMENSION_COUNT(a) = (int)dims.size();
-        TYPE_RANGES(a) = elist(dims);
+        TYPE_BASE_TYPE(a) = map_type(e, where, extra_bits, dims);
+        TYPE_DIMENSION_COUNT(a) = (int)ranges.size();
+        TYPE_RANGES(a) = elist(ranges);
         return a;
     }
-    case CXType_VariableArray:
     case CXType_DependentSizedArray:
         unsupported("a variable-length array", where);
     case CXType_FunctionProto:
@@ -576,56 +596,102 @@ void Parser::check_attributes(CXCursor decl)
     }
 }
 
-// The declarator expression for type t around inner (a VAR_REF of s);
-// *spec receives the specifier type left at the innermost level.
-llnd *Parser::build_declarator(CXType t, llnd *inner, CXCursor where, data_type **spec, symb *s)
+// The declarator expression for type t around inner (a VAR_REF or
+// FUNCTION_REF), dt being the record of t; *spec receives the specifier type
+// left at the innermost level.
+llnd *Parser::build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec)
 {
-    if (t.kind == CXType_Elaborated) {
-        *spec = map_type(t, where, 0);
-        return inner;
-    }
+    if (dt == nullptr)
+        dt = map_type(t, where, 0);
     switch (t.kind) {
     case CXType_Pointer: {
         CXType p = clang_getPointeeType(t);
-        data_type *pt = map_type(t, where, 0);
+        data_type *base = TYPE_BASE_TYPE(dt);
         if (p.kind == CXType_FunctionProto || p.kind == CXType_FunctionNoProto) {
-            llnd *deref = expr(DEREF_OP, pt, inner);
+            llnd *deref = expr(DEREF_OP, dt, inner);
             llnd *params = p.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), p, false, nullptr, nullptr)
                                                           : nullptr;
-            llnd *fp = expr(FUNC_PNTR, TYPE_BASE_TYPE(TYPE_BASE_TYPE(pt)), deref, params);
-            return build_declarator(clang_getResultType(p), fp, where, spec, s);
+            data_type *result = base != nullptr && base->variant == T_FUNCTION ? TYPE_BASE_TYPE(base) : nullptr;
+            llnd *fp = expr(FUNC_PNTR, result, deref, params);
+            return build_declarator(clang_getResultType(p), result, fp, where, spec);
         }
-        return build_declarator(p, expr(DEREF_OP, pt, inner), where, spec, s);
+        return build_declarator(p, base, expr(DEREF_OP, dt, inner), where, spec);
     }
     case CXType_ConstantArray:
-    case CXType_IncompleteArray: {
-        data_type *at = map_type(t, where, 0);
+    case CXType_IncompleteArray:
+    case CXType_VariableArray: {
         CXType e = t;
-        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray)
+        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray || e.kind == CXType_VariableArray)
             e = clang_getArrayElementType(e);
         // A named array is an ARRAY_REF; the array behind a pointer,
         // "(*p)[3]", subscripts the pointer declarator.
-        llnd *a = inner->variant == VAR_REF ? expr(ARRAY_REF, inner->type, TYPE_RANGES(at), nullptr, inner->value.symbol)
-                                            : expr(PNTR_ARR_REF, at, inner, TYPE_RANGES(at));
-        (void)s;
-        return build_declarator(e, a, where, spec, s);
+        llnd *a = inner->variant == VAR_REF ? expr(ARRAY_REF, inner->type, TYPE_RANGES(dt), nullptr, inner->value.symbol)
+                                            : expr(PNTR_ARR_REF, dt, inner, TYPE_RANGES(dt));
+        return build_declarator(e, TYPE_BASE_TYPE(dt), a, where, spec);
     }
-    case CXType_VariableArray:
-        unsupported("a variable-length array", where);
     case CXType_FunctionProto:
     case CXType_FunctionNoProto: {
         // A name of function type (typedef double f_t(double)).
         if (inner->variant != VAR_REF)
             unsupported("a declarator of function type in this form", where);
+        data_type *ft = dt->variant == T_DESCRIPT ? TYPE_BASE_TYPE(dt) : dt;
         llnd *params = t.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), t, false, nullptr, scope_)
                                                       : nullptr;
         llnd *fref = expr(FUNCTION_REF, inner->type, params, nullptr, inner->value.symbol);
-        return build_declarator(clang_getResultType(t), fref, where, spec, s);
+        return build_declarator(clang_getResultType(t), ft != nullptr ? TYPE_BASE_TYPE(ft) : nullptr, fref, where,
+                                spec);
     }
     default:
-        *spec = map_type(t, where, 0);
+        *spec = dt;
         return inner;
     }
+}
+
+// Position of the '=' that follows the declared name (its end), 0 when the
+// declaration has no initializer.
+unsigned Parser::initializer_at(CXCursor decl)
+{
+    unsigned name_at = offset_of(clang_getCursorLocation(decl));
+    int depth = 0;
+    for (const Token &t : tokens(decl)) {
+        if (t.start < name_at)
+            continue;
+        if (t.text == "(" || t.text == "[")
+            depth++;
+        else if (t.text == ")" || t.text == "]")
+            depth--;
+        else if (t.text == "=" && depth <= 0)
+            return t.end;
+    }
+    return 0;
+}
+
+Parser::Dims Parser::dims_of(CXCursor decl)
+{
+    Dims d;
+    unsigned eq = initializer_at(decl);
+    for (CXCursor c : children(decl))
+        if (clang_isExpression(clang_getCursorKind(c)) && (eq == 0 || start_offset(c) < eq))
+            d.exprs.push_back(c);
+    std::sort(d.exprs.begin(), d.exprs.end(),
+              [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
+    // The sized array levels of the declarator's own type.
+    size_t levels = 0;
+    CXType t = clang_getCursorType(decl);
+    for (;;) {
+        if (t.kind == CXType_Pointer) {
+            t = clang_getPointeeType(t);
+        } else if (t.kind == CXType_ConstantArray || t.kind == CXType_VariableArray) {
+            levels++;
+            t = clang_getArrayElementType(t);
+        } else if (t.kind == CXType_IncompleteArray) {
+            t = clang_getArrayElementType(t);
+        } else {
+            break;
+        }
+    }
+    d.use = levels > 0 && levels == d.exprs.size();
+    return d;
 }
 
 // The parameter declarators of a function type: one element per
@@ -647,7 +713,10 @@ llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, b
         }
         if (!clang_Cursor_isNull(pc))
             check_attributes(pc);
-        data_type *full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0);
+        Dims dims;
+        if (!clang_Cursor_isNull(pc))
+            dims = dims_of(pc);
+        data_type *full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0, &dims);
         symb *ps = symbol(VARIABLE_SYMB, name, full, scope);
         if (make_symbols && !clang_Cursor_isNull(pc))
             remember(symbols_, decl_key(pc), ps);
@@ -657,7 +726,7 @@ llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, b
             SYMB_NEXT_PARAM(last) = ps;
         last = ps;
         data_type *spec = nullptr;
-        llnd *d = build_declarator(at, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec, ps);
+        llnd *d = build_declarator(at, full, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec);
         items.push_back(d);
     }
     if (clang_isFunctionTypeVariadic(ft)) {
@@ -692,10 +761,14 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
             params = params_of(decl, t, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
         }
         llnd *fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
-        d = build_declarator(rt, fref, decl, spec, s);
+        d = build_declarator(rt, map_type(rt, decl, 0), fref, decl, spec);
     } else {
+        // The type as this declaration writes it (an earlier declaration
+        // may have left the size out).
+        Dims dims = dims_of(decl);
+        data_type *dt = map_type(t, decl, 0, &dims);
         llnd *ref = expr(VAR_REF, s->type, nullptr, nullptr, s);
-        d = build_declarator(t, ref, decl, spec, s);
+        d = build_declarator(t, dt, ref, decl, spec);
     }
     if (kind == CXCursor_FieldDecl && clang_Cursor_isBitField(decl)) {
         int w = clang_getFieldDeclBitWidth(decl);
@@ -705,21 +778,7 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         // The initializer is the expression child behind the '=' that
         // follows the name (other children are type references and
         // dimension expressions).
-        unsigned name_at = offset_of(clang_getCursorLocation(decl));
-        unsigned eq = 0;
-        int depth = 0;
-        for (const Token &t : tokens(decl)) {
-            if (t.start < name_at)
-                continue;
-            if (t.text == "(" || t.text == "[")
-                depth++;
-            else if (t.text == ")" || t.text == "]")
-                depth--;
-            else if (t.text == "=" && depth <= 0) {
-                eq = t.end;
-                break;
-            }
-        }
+        unsigned eq = initializer_at(decl);
         CXCursor init = clang_getNullCursor();
         if (eq != 0)
             for (CXCursor c : children(decl))
@@ -875,14 +934,16 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
                 // function type, so that the writer sees the result type.
                 sym->type = descript(0x1000, map_type(u, d, 0));
             } else {
-                sym->type = map_type(u, d, 0x1000);
+                Dims none;
+                sym->type = map_type(u, d, 0x1000, &none);
             }
             remember(symbols_, decl_key(d), sym);
         } else if (dk == CXCursor_VarDecl) {
             sym = decl_symbol(d);
             if (sym == nullptr) {
                 bfnd *sc = parent == global_ ? global_ : scope_;
-                sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0), sc);
+                Dims dims = dims_of(d);
+                sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
                 remember(symbols_, decl_key(d), sym);
             }
         } else {
@@ -893,7 +954,7 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         if (dk == CXCursor_TypedefDecl) {
             check_attributes(d);
             llnd *ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
-            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), ref, d, &sp, sym);
+            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type, ref, d, &sp);
             sp = descript(0x1000, sp);
         } else {
             dl = declarator(d, sym, &sp, true);
@@ -958,8 +1019,9 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                 member = stmt(VAR_DECL_STMT, s, 1, group[0]);
             }
             for (CXCursor f : fields) {
-                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), map_type(clang_getCursorType(f), f, 0),
-                                  global_);
+                Dims dims = dims_of(f);
+                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)),
+                                  map_type(clang_getCursorType(f), f, 0, &dims), global_);
                 fs->scope = s;
                 SYMB_OWNER(fs) = tag;
                 remember(symbols_, decl_key(f), fs);
@@ -995,11 +1057,12 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
             sym = symbol(TYPENAME_SYMB, name, map_type(clang_getTypedefDeclUnderlyingType(d), d, 0x1000),
                          global_);
             remember(symbols_, decl_key(d), sym);
-            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), expr(VAR_REF, sym->type, nullptr, nullptr, sym),
-                                  d, &sp, sym);
+            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type,
+                                  expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
         } else if (dk == CXCursor_VarDecl) {
             bfnd *sc = parent == global_ ? global_ : scope_;
-            sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0), sc);
+            Dims dims = dims_of(d);
+            sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
             remember(symbols_, decl_key(d), sym);
             dl = declarator(d, sym, &sp, true);
             s->decl_specs |= decl_specs(d);
@@ -1076,7 +1139,7 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
             typedef_bit = 0x1000;
             sym = symbol(TYPENAME_SYMB, dn, tt, global_);
             remember(symbols_, decl_key(d), sym);
-            dl = build_declarator(dt, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp, sym);
+            dl = build_declarator(dt, sym->type, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
         } else if (dk == CXCursor_VarDecl) {
             bfnd *sc = parent == global_ ? global_ : scope_;
             sym = symbol(VARIABLE_SYMB, dn, tt, sc);
@@ -1119,7 +1182,7 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
         params = params_of(fn, t, true, sym, h);
     llnd *fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
     data_type *spec = nullptr;
-    llnd *d = build_declarator(clang_getResultType(t), fref, fn, &spec, sym);
+    llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
     h->expr[0] = elist({d}, spec);
     for (CXCursor c : children(fn))
         if (clang_getCursorKind(c) == CXCursor_CompoundStmt)
@@ -1468,8 +1531,7 @@ llnd *Parser::cast_declarator(CXType t, CXCursor where)
     data_type *tt = map_type(t, where, 0);
     llnd *anon = text_const(KEYWORD_VAL, "", tt);
     data_type *spec = nullptr;
-    symb *none = nullptr;
-    llnd *d = build_declarator(t, anon, where, &spec, none);
+    llnd *d = build_declarator(t, tt, anon, where, &spec);
     d->type = tt;
     return d;
 }
