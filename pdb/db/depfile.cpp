@@ -676,6 +676,61 @@ void check_statement_tree(const bfnd *global)
     }
 }
 
+// Upward walks along control_parent stop at the global statement; a chain
+// that never reaches it would make them run for ever.
+void check_control_parents(const bfnd *global)
+{
+    std::vector<unsigned char> state((size_t)R.n_stmt, 0); // 1 on the walk, 2 done
+    std::vector<int> path;
+    for (int i = 1; i <= R.n_stmt; i++) {
+        path.clear();
+        const bfnd *s = &R.stmts[i - 1];
+        while (s != nullptr && state[s->id - 1] == 0) {
+            state[s->id - 1] = 1;
+            path.push_back(s->id);
+            s = s == global ? nullptr : s->control_parent;
+        }
+        if (s != nullptr && state[s->id - 1] == 1)
+            R.fail("statement %d lies in a cycle of control parents\n", s->id);
+        for (int p : path)
+            state[p - 1] = 2;
+    }
+}
+
+// The type that the base-type walks go on with.
+data_type *next_base_type(const data_type *t)
+{
+    switch (t->variant) {
+    case T_ARRAY:
+    case T_DESCRIPT:
+    case T_FUNCTION:
+    case T_POINTER:
+    case T_REFERENCE: return t->payload[0].type;
+    case T_COLLBASE: return t->payload[1].type;
+    default: return nullptr;
+    }
+}
+
+// Base-type chains are walked and copied to their end; they must have one.
+void check_base_types()
+{
+    std::vector<unsigned char> state((size_t)R.n_type, 0);
+    std::vector<int> path;
+    for (int i = 1; i <= R.n_type; i++) {
+        path.clear();
+        const data_type *t = &R.types[i - 1];
+        while (t != nullptr && state[t->id - 1] == 0) {
+            state[t->id - 1] = 1;
+            path.push_back(t->id);
+            t = next_base_type(t);
+        }
+        if (t != nullptr && state[t->id - 1] == 1)
+            R.fail("type %d lies in a cycle of base types\n", t->id);
+        for (int p : path)
+            state[p - 1] = 2;
+    }
+}
+
 // Operands must not lead back to the expression they start from.
 void check_expression_cycles()
 {
@@ -836,6 +891,8 @@ int read_all(file_obj *file)
     read_dep_nodes();
 
     check_statement_tree(file->global_stmt);
+    check_control_parents(file->global_stmt);
+    check_base_types();
     check_expression_cycles();
 
     file->filename = R.names[0].name;

@@ -892,6 +892,18 @@ struct Refusal {
 
 size_t stmt_word(int stmt1_word) { return 66 + 2 * (size_t)stmt1_word; }
 
+// Offset of statement k's record (1-based) in a big-endian image.
+size_t stmt_at(const Bytes &b, int k)
+{
+    size_t at = 66;
+    for (int i = 1; i < k; i++) {
+        at += 34;
+        at += 2 + 2 * (size_t)be16(b, at);
+        at += 2 + 2 * (size_t)be16(b, at);
+    }
+    return at;
+}
+
 const Refusal kRefusals[] = {
     {"magic", [](Bytes &b) { b[3] = 'x'; }, "This is not a legal .dep file\n"},
     {"version", [](Bytes &b) { put16(b, 8, 0x0210); },
@@ -938,6 +950,23 @@ const Refusal kRefusals[] = {
      "refers to dependence arc 3"},
     {"type id in an expression", [](Bytes &b) { put16(b, offset_of(b, OFF_LL) + 4, 15); },
      "expression 1 refers to type 15"},
+    {"control-parent cycle",
+     [](Bytes &b) {
+         // The function's parent becomes its own declaration, whose parent
+         // is the function.
+         ASSERT_EQ(be16(b, stmt_at(b, 3) + 4), 2u);
+         put16(b, stmt_at(b, 2) + 4, 3);
+     },
+     "cycle of control parents"},
+    {"base-type cycle",
+     [](Bytes &b) {
+         // The pointer type (type 3, after two atomic types of 8 bytes)
+         // points at itself.
+         size_t at = offset_of(b, OFF_TYPE) + 16;
+         ASSERT_EQ(be16(b, at + 2), (unsigned)T_POINTER);
+         put16(b, at + 6, 3);
+     },
+     "cycle of base types"},
     {"operand cycle",
      [](Bytes &b) {
          // Expression 13 (EXPR_LIST) becomes its own element.
