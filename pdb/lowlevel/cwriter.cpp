@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/unparse/unparse.h"
 
@@ -994,16 +995,6 @@ template <typename F> char *entry(F write)
     return copy;
 }
 
-// Stand-ins for the Fortran slots of the dispatch tables.
-char *no_fortran_text(void)
-{
-    Message("Fortran text writer not available", 0);
-    return heap_copy("");
-}
-char *no_fortran_bfnd(bfnd *) { return no_fortran_text(); }
-char *no_fortran_llnd(llnd *) { return no_fortran_text(); }
-char *no_fortran_symb(symb *) { return no_fortran_text(); }
-char *no_fortran_type(data_type *) { return no_fortran_text(); }
 
 } // namespace
 
@@ -1044,11 +1035,11 @@ char *cunparse_type(data_type *t)
     });
 }
 
-bfnd_text_writer UnparseBfnd[2] = {no_fortran_bfnd, cunparse_bfnd};
-bfnd_text_writer UnparseBlock[2] = {no_fortran_bfnd, cunparse_blck};
-llnd_text_writer UnparseLlnd[2] = {no_fortran_llnd, cunparse_llnd};
-symb_text_writer UnparseSymb[2] = {no_fortran_symb, cunparse_symb};
-type_text_writer UnparseType[2] = {no_fortran_type, cunparse_type};
+bfnd_text_writer UnparseBfnd[2] = {funparse_bfnd, cunparse_bfnd};
+bfnd_text_writer UnparseBlock[2] = {funparse_blck, cunparse_blck};
+llnd_text_writer UnparseLlnd[2] = {funparse_llnd, cunparse_llnd};
+symb_text_writer UnparseSymb[2] = {funparse_symb, cunparse_symb};
+type_text_writer UnparseType[2] = {funparse_type, cunparse_type};
 
 // ---------------------------------------------------------------------------
 // Print functions over the template unparser

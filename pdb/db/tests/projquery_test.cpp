@@ -38,11 +38,6 @@ FortranProgram &program()
             cell->next = fp->project->proc_hash[h];
             fp->project->proc_hash[h] = cell;
         }
-        UnparseBfnd[0] = funparse_bfnd;
-        UnparseBlock[0] = funparse_blck;
-        UnparseLlnd[0] = funparse_llnd;
-        UnparseSymb[0] = funparse_symb;
-        UnparseType[0] = funparse_type;
         language = 0;
         return fp;
     }();

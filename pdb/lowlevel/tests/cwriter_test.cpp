@@ -12,6 +12,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/fwriter.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -238,9 +239,11 @@ TEST(CWriter, StatementLines)
         EXPECT_EQ(c.want, take(cunparse_bfnd(c.s)));
     EXPECT_EQ(cunparse_bfnd, UnparseBfnd[1]);
     EXPECT_EQ(cunparse_blck, UnparseBlock[1]);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ("", take(UnparseLlnd[0](ref(n.a))));
-    EXPECT_NE("", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(funparse_bfnd, UnparseBfnd[0]);
+    EXPECT_EQ(funparse_blck, UnparseBlock[0]);
+    EXPECT_EQ(funparse_llnd, UnparseLlnd[0]);
+    EXPECT_EQ(funparse_symb, UnparseSymb[0]);
+    EXPECT_EQ(funparse_type, UnparseType[0]);
 }
 
 TEST(CWriterDeath, UnknownStatementEndsTheRunWithFailure)
