@@ -48,6 +48,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/db/depfile.h"
+#include "pdb/lowlevel/stmtlist.h"
 
 namespace {
 
@@ -260,25 +261,22 @@ bfnd *Parser::stmt(int variant, bfnd *parent, int list, CXCursor where)
 }
 
 // Appends s to child list 1 or 2 of parent and makes parent its control
-// parent.
+// parent (the database's own list operation).
 void Parser::append(bfnd *parent, int list, bfnd *s)
 {
-    blob *cell = (blob *)newNode(BLOB_NODE_KIND);
-    cell->stmt = s;
     blob **head = list == 1 ? &parent->child_list1 : &parent->child_list2;
-    blob *saved_head = *head;
     blob *last = *head;
     while (last != nullptr && last->next != nullptr)
         last = last->next;
-    if (last == nullptr)
-        *head = cell;
-    else
-        last->next = cell;
-    s->control_parent = parent;
+    int ok = list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent);
+    if (!ok) {
+        fprintf(stderr, "c2pdb: out of memory\n");
+        exit(1);
+    }
     if (journaling_)
-        journal_.push_back([head, saved_head, last]() {
+        journal_.push_back([head, last]() {
             if (last == nullptr)
-                *head = saved_head;
+                *head = nullptr;
             else
                 last->next = nullptr;
         });
