@@ -18,6 +18,14 @@
 namespace {
 
 const char *kProgram = R"(#include <math.h>
+# 1 "/usr/include/tavo-fake.h" 1 3 4
+typedef __int128 wide_t;
+typedef wide_t wider_t;
+struct holder { wide_t w; int keep; };
+extern long long ll_func(long long);
+typedef _Bool flag_t;
+extern int kept_after(int);
+# 3 "prog.c" 2
 char *g_ad_USER_INCLUDE_BEGIN12 = "inc.h";
 typedef double real;
 struct pt { real x; int tag : 4; };
@@ -146,6 +154,29 @@ TEST_F(C2pdbShapes, FileLayout)
             found = found || b->stmt == s;
         EXPECT_TRUE(found) << "statement " << s->id;
     }
+}
+
+TEST_F(C2pdbShapes, SystemDeclarationsTheDatabaseCannotHoldAreLeftOut)
+{
+    // Left out with everything that depends on them ...
+    EXPECT_EQ(db->symbol("wide_t", TYPENAME_SYMB), nullptr);
+    EXPECT_EQ(db->symbol("wider_t", TYPENAME_SYMB), nullptr);
+    EXPECT_EQ(db->symbol("holder", STRUCT_SYMB), nullptr);
+    EXPECT_EQ(db->symbol("keep", FIELD_SYMB), nullptr);
+    EXPECT_EQ(db->symbol("flag_t", TYPENAME_SYMB), nullptr);
+    // ... or given the nearest type, and the declarations after them kept.
+    symb *ll = db->symbol("ll_func", FUNCTION_SYMB);
+    ASSERT_NE(ll, nullptr);
+    ASSERT_EQ(ll->type->variant, T_DESCRIPT);
+    EXPECT_EQ(TYPE_DECL_BITS(ll->type), 0x200);
+    EXPECT_NE(db->symbol("kept_after", FUNCTION_SYMB), nullptr);
+    // No record made for what was left out remains.
+    EXPECT_EQ(db->symbol("w", FIELD_SYMB), nullptr);
+    for (data_type *t = db->file.first_type; t != nullptr; t = t->thread)
+        if (t->variant == T_STRUCT) {
+            ASSERT_NE(t->name, nullptr);
+            EXPECT_STREQ(t->name->name, "pt"); // not the left-out holder
+        }
 }
 
 TEST_F(C2pdbShapes, IncludeMarkerHasTheShapeTheHandlerRecognises)
