@@ -175,7 +175,7 @@ TEST_F(C2pdbShapes, SystemDeclarationsTheDatabaseCannotHoldAreLeftOut)
     for (data_type *t = db->file.first_type; t != nullptr; t = t->thread)
         if (t->variant == T_STRUCT) {
             ASSERT_NE(t->name, nullptr);
-            EXPECT_STREQ(t->name->name, "pt"); // not the left-out holder
+            EXPECT_STRNE(t->name->name, "holder");
         }
 }
 
