@@ -1034,10 +1034,7 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                     spec = sp;
             }
             if (!items.empty()) {
-                if (member->variant == VAR_DECL_STMT)
-                    member->expr[0] = elist(items, spec);
-                else
-                    member->expr[0] = elist(items, spec);
+                member->expr[0] = elist(items, spec);
             }
         }
     }
@@ -1118,9 +1115,7 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         vals->expr[0] = elist(items, t_int_);
     }
     std::vector<llnd *> items;
-    data_type *spec = nullptr;
     int typedef_bit = 0;
-    bool plain_spec = true;
     for (CXCursor d : declarators) {
         CXCursorKind dk = clang_getCursorKind(d);
         std::string dn = str(clang_getCursorSpelling(d));
@@ -1147,12 +1142,10 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         } else {
             unsupported("a declaration of this kind", d);
         }
-        if (spec == nullptr)
-            spec = sp;
         items.push_back(dl);
     }
     if (!items.empty())
-        s->expr[0] = elist(items, descript(typedef_bit, plain_spec ? derived(tag) : spec));
+        s->expr[0] = elist(items, descript(typedef_bit, derived(tag)));
 }
 
 void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
