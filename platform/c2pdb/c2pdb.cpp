@@ -1011,15 +1011,21 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                 spec = derived(tag_symbol(group[0]));
                 fields = named;
             } else if (k == CXCursor_EnumDecl) {
+                // Fields declared with the enum are typed with its tag, so
+                // that the statement writes no integer keywords.
                 enumeration(group[0], std::vector<CXCursor>(), s, 1);
                 member = lastBif(s);
+                spec = derived(decl_symbol(group[0]));
             } else {
                 member = stmt(VAR_DECL_STMT, s, 1, group[0]);
             }
             for (CXCursor f : fields) {
                 Dims dims = dims_of(f);
-                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)),
-                                  map_type(clang_getCursorType(f), f, 0, &dims), global_);
+                CXType ft = clang_getCursorType(f);
+                data_type *ftype = k == CXCursor_EnumDecl && clang_getCanonicalType(ft).kind == CXType_Enum
+                                       ? descript(qualifier_bits(ft), spec)
+                                       : map_type(ft, f, 0, &dims);
+                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), ftype, global_);
                 fs->scope = s;
                 SYMB_OWNER(fs) = tag;
                 remember(symbols_, decl_key(f), fs);

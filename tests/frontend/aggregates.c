@@ -33,6 +33,14 @@ struct node {
     struct node *next;
 };
 
+struct token {
+    enum { NUMBER, WORD } kind;
+    union {
+        double num;
+        char word[8];
+    };
+};
+
 typedef int (*binop)(int, int);
 
 static int add(int a, int b) { return a + b; }
@@ -120,5 +128,14 @@ int main(void)
     printf("buf %s\n", buf);
     (&p)->x = 9;
     printf("arrow %g\n", (&p)->x);
+    {
+        struct token tk;
+        tk.kind = WORD;
+        strcpy(tk.word, "abc");
+        printf("token %d %s %d\n", tk.kind, tk.word, tk.kind == WORD);
+        tk.kind = NUMBER;
+        tk.num = 2.5;
+        printf("token %d %g\n", tk.kind, tk.num);
+    }
     return 0;
 }
