@@ -405,9 +405,10 @@ symb *declare_variable(const char *name, symb *template_symbol, int dimension,
     bfnd *decl = make_bfnd(cur_file, VAR_DECL_STMT, NULL, list, NULL, NULL);
 
     // The global statement's parent is its file record: stop at it by
-    // variant, never follow it.
+    // variant, never follow it (nor start from it).
     bfnd *scope = NULL;
-    for (bfnd *p = where->control_parent; p != NULL; p = p->control_parent) {
+    bfnd *start = where->variant == GLOBAL_SCOPE_STMT ? NULL : where->control_parent;
+    for (bfnd *p = start; p != NULL; p = p->control_parent) {
         int v = p->variant;
         if (v == GLOBAL_SCOPE_STMT || v == PROG_HEDR_STMT ||
             v == PROC_HEDR_STMT || v == FUNC_HEDR_STMT || v == FOR_STMT ||

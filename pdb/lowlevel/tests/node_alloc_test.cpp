@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/tests/pdb_test_file.h"
 
 namespace {
@@ -393,6 +394,23 @@ TEST_F(NodeAlloc, DeclareVariable)
         EXPECT_EQ(declare_variable(c.name, c.like, 1, c.where), nullptr);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
     }
+    // The global statement has no scope around it: its parent word holds
+    // the file record, which must never be walked as a statement (here it
+    // would lead to the function that holds the other file's last one).
+    file_obj *w = pdb_test_new_file("w.c");
+    bfnd *wg = make_bfnd(w, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
+    wg->control_parent = (bfnd *)w;
+    w->global_stmt = wg;
+    bfnd *wfn = make_bfnd(w, FUNC_HEDR_STMT, NULL, NULL, NULL, NULL);
+    pdb_test_add_child(w, wg, wfn, 1);
+    bfnd *wlast = make_bfnd(w, C_EXP_STMT, NULL, NULL, NULL, NULL);
+    pdb_test_add_child(w, wfn, wlast, 1);
+    ASSERT_EQ(w->last_bfnd, wlast);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(declare_variable("z", like, 1, wg), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad scope in declare_variable \n");
+    EXPECT_EQ(blobListLength(wfn->child_list1), 1);
+
     symb *untyped = make_symb(f, VARIABLE_SYMB, "u");
     testing::internal::CaptureStderr();
     EXPECT_EQ(declare_variable("z", untyped, 1, body), nullptr);
