@@ -66,10 +66,12 @@ roundtrip() {
     srcdir=$(cd "$(dirname "$src")" && pwd)
     (
         cd "$dir" || exit 1
-        if ! $CC -o orig -I"$srcdir" "$base" -lm >cc-orig.log 2>&1; then
+        # Both programs run under the same name, which messages may show.
+        mkdir orig rt
+        if ! $CC -o orig/prog -I"$srcdir" "$base" -lm >cc-orig.log 2>&1; then
             echo "the original does not compile"; exit 1
         fi
-        ./orig >orig.out 2>&1
+        (cd orig && ./prog) >orig.out 2>&1
         echo "status $?" >>orig.out
         if [ "$mode" = pp ]; then
             # The macros file as tavo writes it, and the script's command
@@ -94,10 +96,10 @@ roundtrip() {
         if ! "$PDB2C" "${base}_2.dep" >printed.c 2>pdb2c.log; then
             echo "pdb2c failed: $(head -1 pdb2c.log)"; exit 1
         fi
-        if ! $CC -w -o rt printed.c -lm >cc-rt.log 2>&1; then
+        if ! $CC -w -o rt/prog printed.c -lm >cc-rt.log 2>&1; then
             echo "the printed C does not compile: $(grep -m1 error cc-rt.log)"; exit 1
         fi
-        ./rt >rt.out 2>&1
+        (cd rt && ./prog) >rt.out 2>&1
         echo "status $?" >>rt.out
         if ! cmp -s orig.out rt.out; then
             echo "the outputs differ: $(diff orig.out rt.out | sed -n 2p)"; exit 1

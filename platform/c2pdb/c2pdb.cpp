@@ -1822,6 +1822,32 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
             inner = children(inner).at(0);
         return expr(SIZE_OF_OP, t, expression(inner, SIZE_OF_OP));
     }
+    case CXCursor_StmtExpr: {
+        // The statement expression that assert() expands to,
+        // ({ if (c) ; else f(...); }), is the conditional c ? (void)0 : f(...).
+        std::vector<CXCursor> body = ch.size() == 1 ? children(ch[0]) : std::vector<CXCursor>();
+        if (body.size() != 1 || clang_getCursorKind(body[0]) != CXCursor_IfStmt)
+            unsupported("a statement expression", c);
+        std::vector<CXCursor> parts = children(body[0]);
+        if (parts.size() < 2)
+            unsupported("a statement expression", c);
+        auto branch = [&](size_t i) -> llnd * {
+            CXCursor b = i < parts.size() ? parts[i] : clang_getNullCursor();
+            while (!clang_Cursor_isNull(b) && clang_getCursorKind(b) == CXCursor_CompoundStmt) {
+                std::vector<CXCursor> items = children(b);
+                if (items.size() > 1)
+                    unsupported("a statement expression", c);
+                b = items.empty() ? clang_getNullCursor() : items[0];
+            }
+            if (clang_Cursor_isNull(b) || clang_getCursorKind(b) == CXCursor_NullStmt)
+                return expr(CAST_EXP, t_void_, int_const(INT_VAL, 0, t_int_), text_const(KEYWORD_VAL, "", t_void_));
+            if (!clang_isExpression(clang_getCursorKind(b)))
+                unsupported("a statement expression", c);
+            return expression(b, EXPR_IF_PAIR);
+        };
+        llnd *pair = expr(EXPR_IF_PAIR, t_void_, branch(1), branch(2));
+        return expr(EXPR_IF, t_void_, expression(parts[0], EXPR_IF), pair);
+    }
     case CXCursor_InitListExpr: {
         std::vector<llnd *> items;
         for (CXCursor x : ch) {
