@@ -1001,8 +1001,103 @@ void e_error(const char *, int *, void *n, int)
     BufPutString("------ERROR--------", 0);
 }
 
-void e_ll1(const char *, int *, void *n, int) { Tool_Unparse2_LLnode(operand1_of(E(n))); }
-void e_ll2(const char *, int *, void *n, int) { Tool_Unparse2_LLnode(E(n)->operand2); }
+// How tightly an operator binds in C, 1 tightest; 0 for everything that
+// writes its own parentheses or is no operator (a grouping list among them).
+int c_level(llnd *e)
+{
+    switch (e->variant) {
+    case RECORD_REF: case POINTST_OP: case DOT_STAR_OP: case ARROW_STAR_OP:
+        return 1;
+    case UMINUS_OP: case NOT_OP: case DEREF_OP: case BIT_COMPLEMENT_OP: case UPLUS_OP:
+    case SIZE_OF_OP: case ADDR_OP: case CAST_EXP: case MINUSMINUS_OP: case PLUSPLUS_OP:
+        return 2;
+    case SUBTRACT_OP_402:
+        return e->operand2 != NULL ? 4 : 2;
+    case MULTIPLY_OP: case DIVIDE_OP: case MODULO_OP: case DIVIDE_OP_401:
+        return 3;
+    case ADD_OP: case SUBTRACT_OP:
+        return 4;
+    case LSHIFT_OP: case RSHIFT_OP:
+        return 5;
+    case LT_OP: case GT_OP: case FORTRAN_LE_OP: case FORTRAN_GE_OP: case LE_OP: case GE_OP:
+        return 6;
+    case EQ_OP: case FORTRAN_NE_OP: case NE_OP:
+        return 7;
+    case BITAND_OP: return 8;
+    case XOR_OP: return 9;
+    case BITOR_OP: return 10;
+    case AND_OP: return 11;
+    case OR_OP: return 12;
+    case EXPR_IF: return 13;
+    case ASSIGN_OP: case ADD_ASSIGN_OP: case SUBTRACT_ASSIGN_OP: case BITAND_ASSIGN_OP:
+    case BITOR_ASSIGN_OP: case MULTIPLY_ASSIGN_OP: case DIVIDE_ASSIGN_OP:
+    case MODULO_ASSIGN_OP: case XOR_ASSIGN_OP: case LSHIFT_ASSIGN_OP: case RSHIFT_ASSIGN_OP:
+        return 14;
+    default:
+        return 0;
+    }
+}
+
+// The C templates take grouping from the tree's own lists; a tree built
+// without them (as the builders build) still has to be read by C as it
+// stands, so an operand that binds looser than its operator gets
+// parentheses here. Declarators are left as their templates write them.
+bool c_operand_needs_parens(llnd *parent, llnd *child, int which)
+{
+    if (child == NULL || unparse_fortran_project())
+        return false;
+    int cl = c_level(child);
+    if (cl == 0)
+        return false;
+    int v = parent->variant;
+    if (v == EXPR_IF_PAIR)
+        return which == 2 && cl > 13;
+    int pl = c_level(parent);
+    switch (v) {
+    case RECORD_REF: case POINTST_OP: case DOT_STAR_OP: case ARROW_STAR_OP:
+        return which == 1 && cl > 1;
+    case UMINUS_OP: case NOT_OP: case BIT_COMPLEMENT_OP: case UPLUS_OP: case CAST_EXP:
+        return cl > 2;
+    case DEREF_OP: {
+        int pos = 0;
+        return Get_Flag_val("(VARDECL)", &pos) == 0 && cl > 2;
+    }
+    case SUBTRACT_OP_402:
+        if (parent->operand2 == NULL)
+            return cl > 2;
+        break;
+    case ADDR_OP: case SIZE_OF_OP: case MINUSMINUS_OP: case PLUSPLUS_OP: case EXPR_IF:
+        return false; // their templates put the operand in parentheses
+    default:
+        break;
+    }
+    if (pl < 3)
+        return false;
+    if (pl == 14) // assignments group to the right
+        return which == 2 && cl > pl;
+    return which == 1 ? cl > pl : cl >= pl;
+}
+
+// True when the template brackets the operand word at p (behind %LL1 or
+// %LL2) with the precedence words, which choose the parentheses themselves.
+bool bracketed_by_words(const char *t, int p, int which)
+{
+    int word = p - 4;
+    return word >= 7 && strncmp(t + word - 7, which == 1 ? "%ORBPL1" : "%ORBPL2", 7) == 0;
+}
+
+void write_operand(const char *t, int p, llnd *parent, llnd *child, int which)
+{
+    bool parens = !bracketed_by_words(t, p, which) && c_operand_needs_parens(parent, child, which);
+    if (parens)
+        BufPutChar('(');
+    Tool_Unparse2_LLnode(child);
+    if (parens)
+        BufPutChar(')');
+}
+
+void e_ll1(const char *t, int *p, void *n, int) { write_operand(t, *p, E(n), operand1_of(E(n)), 1); }
+void e_ll2(const char *t, int *p, void *n, int) { write_operand(t, *p, E(n), E(n)->operand2, 2); }
 void e_symbid(const char *, int *, void *n, int) { Tool_Unparse_Symbol(value_symbol(E(n))); }
 
 void e_doproc(const char *, int *, void *n, int)

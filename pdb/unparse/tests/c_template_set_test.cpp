@@ -527,3 +527,62 @@ TEST(CTemplateSet, ErrorRowsWriteErrorMarks)
     EXPECT_EQ(87, errors);
     EXPECT_EQ(272, CTemplateSetSize);
 }
+
+// Operator trees made without grouping lists (as the builders make them) are
+// written with the parentheses that C needs to read the same tree.
+TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
+{
+    file();
+    World w;
+    struct Tree {
+        llnd *e;
+        const char *want;
+        int value; // with x = 7, y = 3, c = 2
+    };
+    Tree trees[] = {
+        {ex(MULTIPLY_OP, ex(ADD_OP, w.X(), w.Y()), w.C()), "(x + y) * c", 20},
+        {ex(SUBTRACT_OP, w.X(), ex(SUBTRACT_OP, w.Y(), w.C())), "x - (y - c)", 6},
+        {ex(SUBTRACT_OP, ex(SUBTRACT_OP, w.X(), w.Y()), w.C()), "x - y - c", 2},
+        {ex(SUBTRACT_OP_402, w.X(), ex(SUBTRACT_OP_402, w.Y(), w.C())), "x-(y-c)", 6},
+        {ex(DIVIDE_OP, w.X(), ex(MULTIPLY_OP, w.Y(), w.C())), "x / (y * c)", 1},
+        {ex(UMINUS_OP, ex(ADD_OP, w.X(), w.Y())), " -(x + y)", -10},
+        {ex(NOT_OP, ex(EQ_OP, w.X(), w.Y())), " !(x == y)", 1},
+        {ex(BIT_COMPLEMENT_OP, ex(BITOR_OP, w.X(), w.Y())), "~(x|y)", ~7},
+        {ex(ADD_OP, ex(LSHIFT_OP, w.X(), w.Y()), w.C()), "(x << y) + c", 58},
+        {ex(LSHIFT_OP, ex(ADD_OP, w.X(), w.Y()), w.C()), "x + y << c", 40},
+        {ex(AND_OP, ex(OR_OP, w.X(), w.Y()), w.I(0)), "(x || y) && 0", 0},
+        {ex(EQ_OP, ex(BITAND_OP, w.X(), w.Y()), w.I(3)), "(x&y) == 3", 1},
+        {ex(BITAND_OP, w.X(), ex(EQ_OP, w.Y(), w.I(3))), "x&y == 3", 1},
+        {ex(ADD_OP, ex(EXPR_IF, w.C(), ex(EXPR_IF_PAIR, w.X(), w.Y())), w.C()), "((c)?x:y) + c", 9},
+        {ex(EXPR_IF, w.C(), ex(EXPR_IF_PAIR, w.X(), ex(EXPR_IF, w.Y(), ex(EXPR_IF_PAIR, w.I(1), w.I(2))))),
+         "(c)?x:(y)?1:2", 7},
+        {ex(MULTIPLY_OP, ex(UMINUS_OP, w.X()), w.Y()), " -x * y", -21},
+    };
+    std::string body;
+    for (const Tree &t : trees) {
+        std::string got = expr_text(t.e);
+        EXPECT_EQ(t.want, got);
+        body += "    printf(\"%d\\n\", " + got + ");\n";
+    }
+    // Members and dereferences, by their text alone.
+    EXPECT_EQ("(*p).fld", expr_text(ex(RECORD_REF, ex(DEREF_OP, ref(w.p)), ref(w.fld))));
+    EXPECT_EQ("*(p + x)", expr_text(ex(DEREF_OP, ex(ADD_OP, ref(w.p), w.X()))));
+    EXPECT_EQ("c = y = x", expr_text(ex(ASSIGN_OP, w.C(), ex(ASSIGN_OP, w.Y(), w.X()))));
+    EXPECT_EQ("(c = y) + x", expr_text(ex(ADD_OP, ex(ASSIGN_OP, w.C(), w.Y()), w.X())));
+
+    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_trees";
+    {
+        std::ofstream f(path + ".c");
+        f << "#include <stdio.h>\nint main(void)\n{\n    int x = 7, y = 3, c = 2;\n"
+          << body << "    return 0;\n}\n";
+    }
+    std::string cmd = "cc -std=c99 -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" +
+                      path + ".out'";
+    ASSERT_EQ(0, system(cmd.c_str())) << body;
+    std::ifstream result(path + ".out");
+    for (const Tree &t : trees) {
+        std::string line;
+        std::getline(result, line);
+        EXPECT_EQ(std::to_string(t.value), line) << t.want;
+    }
+}
