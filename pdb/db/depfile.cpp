@@ -437,7 +437,13 @@ blob *read_blob_nodes(int stmt_id)
     blob *first = &R.cells[R.cells_used];
     for (unsigned i = 0; i < n; i++) {
         blob *c = &R.cells[R.cells_used++];
-        c->stmt = R.stmt_ref(R.u16("child list"), "statement", stmt_id);
+        unsigned id = R.u16("child list");
+        // An empty entry would put a NULL statement into a child list,
+        // which every walk over the tree takes for a statement.
+        if (id == 0)
+            R.fail("entry %u of a child list of statement %d names no statement\n", i + 1,
+                   stmt_id);
+        c->stmt = R.stmt_ref(id, "statement", stmt_id);
         c->next = i + 1 < n ? c + 1 : nullptr;
     }
     return first;
@@ -1022,6 +1028,8 @@ void encode_list(Sink &out, blob *list, int owner_id)
 {
     std::vector<unsigned> ids;
     for (blob *c = list; c != nullptr; c = c->next) {
+        if (c->stmt == nullptr)
+            continue; // an empty cell carries nothing, and the reader refuses it
         if (ids.size() >= DEP_FILE_MAX_WRITE_LIST)
             refuse("write_nodes(): statement %d has a child list of more than %d statements\n",
                    owner_id, (int)DEP_FILE_MAX_WRITE_LIST);

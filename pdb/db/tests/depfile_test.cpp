@@ -638,6 +638,17 @@ TEST(DepFile, RecordsSurviveWriteAndRead)
     EXPECT_EQ(f->first_cmnt[1].text[0], '\0');
 }
 
+TEST(DepFile, EmptyChildCellsAreNotWritten)
+{
+    Sample s = make_sample();
+    const Bytes want = write_image(s.f);
+    // A cell without a statement at the head of the global statement's list.
+    blob *empty = (blob *)calloc(1, sizeof(blob));
+    empty->next = s.f->global_stmt->child_list1;
+    s.f->global_stmt->child_list1 = empty;
+    EXPECT_EQ(write_image(s.f), want);
+}
+
 TEST(DepFile, WriterKeepsOnlyTheLow16BitsOfIntegers)
 {
     Sample s = make_sample();
@@ -923,6 +934,8 @@ const Refusal kRefusals[] = {
     {"more list entries than cells", [](Bytes &b) { put16(b, 46, 5); }, "cells"},
     {"child list id too big", [](Bytes &b) { put16(b, stmt_word(18), 9); },
      "refers to statement 9"},
+    {"child list id zero", [](Bytes &b) { put16(b, stmt_word(18), 0); },
+     "child list of statement 1 names no statement"},
     {"global in a child list", [](Bytes &b) { put16(b, stmt_word(18), 1); },
      "global statement stands in the child list"},
     {"statement in two lists",
