@@ -234,6 +234,7 @@ private:
 
     // -- expressions ----------------------------------------------------------
     llnd *expression(CXCursor c, int parent_variant = 0);
+    llnd *statement_expression(CXCursor c, int parent_variant = 0);
     llnd *paren(llnd *e, int parent_variant);
     llnd *literal(CXCursor c);
     llnd *cast_declarator(CXType t, CXCursor where);
@@ -1230,7 +1231,7 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         bfnd *s = stmt(IF_STMT, parent, list, c);
         if (ch.size() < 2)
             unsupported("this if statement", c);
-        s->expr[0] = expression(ch[0]);
+        s->expr[0] = statement_expression(ch[0]);
         body(ch[1], s, 1);
         if (ch.size() > 2)
             body(ch[2], s, 2);
@@ -1238,19 +1239,19 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
     }
     case CXCursor_WhileStmt: {
         bfnd *s = stmt(WHILE_STMT, parent, list, c);
-        s->expr[0] = expression(ch.at(0));
+        s->expr[0] = statement_expression(ch.at(0));
         body(ch.at(1), s, 1);
         return;
     }
     case CXCursor_DoStmt: {
         bfnd *s = stmt(DO_WHILE_STMT, parent, list, c);
-        s->expr[0] = expression(ch.at(1));
+        s->expr[0] = statement_expression(ch.at(1));
         body(ch.at(0), s, 1);
         return;
     }
     case CXCursor_SwitchStmt: {
         bfnd *s = stmt(SWITCH_STMT, parent, list, c);
-        s->expr[0] = expression(ch.at(0));
+        s->expr[0] = statement_expression(ch.at(0));
         body(ch.at(1), s, 1);
         return;
     }
@@ -1302,11 +1303,11 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         }
         bfnd *s = stmt(FOR_STMT, where, where_list, c);
         if (!clang_Cursor_isNull(init))
-            s->expr[0] = expression(init);
+            s->expr[0] = statement_expression(init);
         if (!clang_Cursor_isNull(cond))
-            s->expr[1] = expression(cond);
+            s->expr[1] = statement_expression(cond);
         if (!clang_Cursor_isNull(step))
-            s->expr[2] = expression(step);
+            s->expr[2] = statement_expression(step);
         body(loop, s, 1);
         if (where != parent)
             end_list(where, 1);
@@ -1317,7 +1318,7 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         if (ch.size() == 3)
             unsupported("a case range", c);
         bfnd *s = stmt(CASE_OPTION_STMT, parent, list, c);
-        s->expr[0] = expression(ch.at(0));
+        s->expr[0] = statement_expression(ch.at(0));
         if (ch.size() > 1)
             statement(ch[1], parent, list);
         return;
@@ -1336,7 +1337,7 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
     case CXCursor_ReturnStmt: {
         bfnd *s = stmt(C_RETURN_STMT, parent, list, c);
         if (!ch.empty()) {
-            llnd *v = expression(ch[0], C_RETURN_STMT);
+            llnd *v = statement_expression(ch[0], C_RETURN_STMT);
             s->expr[0] = elist({v}, v->type);
         }
         return;
@@ -1370,7 +1371,7 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
     default:
         if (clang_isExpression(k)) {
             bfnd *s = stmt(C_EXP_STMT, parent, list, c);
-            s->expr[0] = expression(c, C_EXP_STMT);
+            s->expr[0] = statement_expression(c, C_EXP_STMT);
             return;
         }
         if (clang_isDeclaration(k)) {
@@ -1418,6 +1419,21 @@ std::string Parser::operator_between(CXCursor c, CXCursor left, CXCursor right)
         if (t.start >= from && t.end <= to)
             return t.text;
     return "";
+}
+
+// The whole expression of a statement (condition, loop part, case value,
+// return value, expression statement): parentheses around it are left out,
+// the statement's own text delimits it.
+llnd *Parser::statement_expression(CXCursor c, int parent_variant)
+{
+    CXCursor x = strip(c);
+    while (clang_getCursorKind(x) == CXCursor_ParenExpr) {
+        std::vector<CXCursor> ch = children(x);
+        if (ch.size() != 1)
+            break;
+        x = strip(ch[0]);
+    }
+    return expression(clang_getCursorKind(x) == CXCursor_ParenExpr ? c : x, parent_variant);
 }
 
 // Implicit conversions and other unexposed wrappers are seen through.

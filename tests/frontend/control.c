@@ -84,6 +84,13 @@ int main(void)
                 break;
         printf("for parts %d %d\n", a, b);
     }
+    {
+        int steps = 0, m = 100;
+        while ((m = m / 3))
+            steps++;
+        if ((steps > 2))
+            printf("paren conditions %d %d\n", steps, m);
+    }
     for (;;) {
         n++;
         if (n > 4)
