@@ -918,6 +918,21 @@ bool needs_braces(bfnd *s)
     return !(v == GLOBAL_SCOPE_STMT || v == FUNC_HEDR_STMT || (v >= ENUM_STMT && v <= STMT_172));
 }
 
+// A then-part of one statement that can end in an if without else: without
+// braces, C would give the following else to that inner if.
+bool may_end_in_open_if(bfnd *s)
+{
+    bfnd *first = s->child_list1 != NULL ? s->child_list1->stmt : NULL;
+    if (first == NULL)
+        return false;
+    switch (first->variant) {
+    case IF_STMT: case FOR_STMT: case PARFOR_STMT: case WHILE_STMT: case WHILE_LOOP_STMT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // cunp_blck (cdr false) and cdrtext (cdr true).
 void block_writer(bfnd *s, int level, bool cdr, int depth)
 {
@@ -931,6 +946,9 @@ void block_writer(bfnd *s, int level, bool cdr, int depth)
     if (cdr)
         cdr_level = level;
     bool braces = list_size(s, 1) == 2 && needs_braces(s);
+    if (s->child_list2 != NULL && list_size(s, 1) == 1 && needs_braces(s) &&
+        may_end_in_open_if(s))
+        braces = true;
     if (braces) {
         indent(level);
         out += open;
