@@ -20,15 +20,21 @@
 //   T_DERIVED_TYPEs wherever they are used, so that the C templates write
 //   the tag keyword; enumeration types are stored as their integer type;
 // - parenthesised expressions are one-element expression lists (doubled
-//   where the enclosing template would write a single one bare);
-// - every child list of a compound statement ends with a CONTROL_END_STMT.
+//   where the enclosing template would write a single one bare), except
+//   around the whole expression of a statement;
+// - every child list of a compound statement ends with a CONTROL_END_STMT;
+// - the few forms the translator takes no operator for are rewritten: ~x as
+//   x ^ -1, +x as x, a declaration in a for header as a block holding the
+//   declaration and the loop, the statement expression of assert() as a
+//   conditional expression.
 //
 // Constructs the database cannot hold (long long, _Bool, _Complex,
-// __int128, vector and other extended types, statement expressions,
-// designated initializers, ...) end the run with a message naming the file
-// and line when they come from the user's own code; in a system header the
-// declaration that holds one is left out, together with the declarations
-// that depend on it.
+// __int128, vector and other extended types, attributes, asm labels, other
+// statement expressions, designated initializers, ...) end the run with a
+// message naming the file and line when they come from the user's own code;
+// in a system header long long becomes long, attributes and asm labels are
+// dropped, and a declaration holding anything else is left out together
+// with the declarations that depend on it.
 #include <clang-c/Index.h>
 
 #include <errno.h>
