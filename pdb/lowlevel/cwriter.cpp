@@ -255,7 +255,14 @@ void cunp_llnd_body(llnd *e)
     case LONG_VAL: put_int("%dl", e->value.ival); break;
     case UNSIGNED_VAL: put_int("%uu", e->value.ival); break;
     case UNSIGNED_LONG_VAL: put_int("%uul", e->value.ival); break;
-    case FLOAT_VAL: case DOUBLE_VAL: case LONG_DOUBLE_VAL: put(e->value.text); break;
+    case FLOAT_VAL: case DOUBLE_VAL: case LONG_DOUBLE_VAL:
+        put(e->value.text);
+        // The text is kept without its suffix: without one C would read a
+        // float or long double constant as a double.
+        if (v != DOUBLE_VAL && e->value.text != NULL && e->value.text[0] != 0 &&
+            strchr("fFlL", e->value.text[strlen(e->value.text) - 1]) == NULL)
+            out += v == FLOAT_VAL ? 'f' : 'l';
+        break;
     case STRING_VAL: out += '"'; put(e->value.text); out += '"'; break;
     case CHAR_VAL: put_char_constant(e->value.cval); break;
     case SYMB_REF: case VAR_REF: case REF_310: put(name_of(e->value.symbol)); break;

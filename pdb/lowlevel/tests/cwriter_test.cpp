@@ -112,6 +112,12 @@ TEST(CWriter, Expressions)
     quote->value.cval = '\n';
     llnd *str = ex(STRING_VAL);
     str->value.text = strdup("a\\n");
+    // Floating constants keep the type their suffix gave them.
+    auto text_const = [&](int v, const char *text) {
+        llnd *e = ex(v);
+        e->value.text = strdup(text);
+        return e;
+    };
     struct {
         llnd *e;
         const char *want;
@@ -150,6 +156,10 @@ TEST(CWriter, Expressions)
         {ival(UNSIGNED_LONG_VAL, 3), "3ul"},
         {quote, "'\\n'"},
         {str, "\"a\\n\""},
+        {text_const(FLOAT_VAL, "0.1"), "0.1f"},
+        {text_const(FLOAT_VAL, "2.5F"), "2.5F"},
+        {text_const(LONG_DOUBLE_VAL, "0.1"), "0.1l"},
+        {text_const(DOUBLE_VAL, "0.1"), "0.1"},
         {ex(BOOL_VAL), ""},
     };
     for (auto &c : cases)
