@@ -420,21 +420,26 @@ void PDFun_ResetReports(void);
     AD_PDF_B2_(z, x, y, fx, fy, fxx, fxy, fyy, double *, pdfun_modf, \
                modf(ad_pdf_x, ad_pdf_y), 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, AD_PDF_MODF_EXC_)
 
-/* pow(x, y): (y x^(y-1), x^y log x); exceptional at base 0.  W is log x, or 0
-   for a negative base. */
+/* pow(x, y): (y x^(y-1), x^y log x).  W is log x, or 0 for a negative base.
+   At base 0 the regular partials hold (x^1 has slope 1 there, x^2 curvature
+   2) unless the exponent is below 1, or below 2 for the second partials:
+   only there is the point exceptional, since one table row cannot be right
+   for every exponent. */
 #define AD_PDF_POW_LOG_ (ad_pdf_x > 0.0 ? log(ad_pdf_x) : 0.0)
+#define AD_PDF_POW_EXC_(ymin) \
+    (ad_pdf_x == 0.0 && !(isfinite(ad_pdf_y) && ad_pdf_y >= (ymin)))
 #define AD_INTRINSIC_FVAL_POW_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), ad_pdf_x == 0.0)
+    AD_PDF_B0_(z, x, y, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), AD_PDF_POW_EXC_(1.0))
 #define AD_INTRINSIC_FIRST_POW_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), \
                AD_PDF_POW_LOG_, ad_pdf_y * pow(ad_pdf_x, ad_pdf_y - 1.0), \
-               ad_pdf_v * ad_pdf_w, ad_pdf_x == 0.0)
+               ad_pdf_v * ad_pdf_w, AD_PDF_POW_EXC_(1.0))
 #define AD_INTRINSIC_SECOND_POW_D(z, x, y, fx, fy, fxx, fxy, fyy) \
     AD_PDF_B2_(z, x, y, fx, fy, fxx, fxy, fyy, double, pdfun_pow, \
                pow(ad_pdf_x, ad_pdf_y), AD_PDF_POW_LOG_, \
                ad_pdf_y * pow(ad_pdf_x, ad_pdf_y - 1.0), ad_pdf_v * ad_pdf_w, \
                ad_pdf_y * (ad_pdf_y - 1.0) * pow(ad_pdf_x, ad_pdf_y - 2.0), \
                pow(ad_pdf_x, ad_pdf_y - 1.0) * (1.0 + ad_pdf_y * ad_pdf_w), \
-               ad_pdf_v * ad_pdf_w * ad_pdf_w, ad_pdf_x == 0.0)
+               ad_pdf_v * ad_pdf_w * ad_pdf_w, AD_PDF_POW_EXC_(2.0))
 
 #endif /* PDFUNLIB_H */

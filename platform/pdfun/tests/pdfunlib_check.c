@@ -361,8 +361,10 @@ static void exceptional_binary(void)
         {"fmod", 1.0, 0.0, CY, 0, {1, 0, 0, 0, 0}},
         {"max", 2.0, 2.0, CX | CY, 0, {0, 0, 0, 0, 0}},
         {"min", -1.0, -1.0, CX | CY, 0, {0, 0, 0, 0, 0}},
-        {"pow", 0.0, 2.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
+        /* base 0 with an exponent below 1: x^y has no finite x-partial */
         {"pow", 0.0, 0.5, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
+        {"pow", 0.0, 0.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
+        {"pow", -0.0, -1.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
     };
     size_t k;
     int j;
@@ -387,6 +389,47 @@ static void exceptional_binary(void)
         CHECK(z, b->ref(x, y), 0, "value (order 0)", b->name, x);
         CHECK_INT(PDFun_ReportCount(b->code) - before, reports_per_mode(3), c[k].f);
     }
+}
+
+/* At base 0 pow is regular in x where its exponent makes the regular
+   partials finite: x^1 has slope 1 and x^2 curvature 2 there, which no
+   single table value could give for every exponent.  Only where the order
+   asked for needs more does the handler take over. */
+static void pow_at_base_zero(void)
+{
+    struct { double y; int order; double d[5]; } regular[] = {
+        {1.0, 1, {1, 0, 0, 0, 0}},
+        {1.5, 1, {0, 0, 0, 0, 0}},
+        {2.0, 1, {0, 0, 0, 0, 0}},
+        {2.0, 2, {0, 0, 2, 0, 0}},
+        {3.0, 2, {0, 0, 0, 0, 0}},
+    };
+    double exceptional_at_order_2[] = {1.0, 1.5};
+    int before = PDFun_ReportCount(PDFUN_POW);
+    size_t k;
+    int j;
+
+    for (k = 0; k < sizeof regular / sizeof regular[0]; k++) {
+        double y = regular[k].y, z, d[5];
+        if (regular[k].order == 1)
+            AD_INTRINSIC_FIRST_POW_D(z, 0.0, y, d[0], d[1]);
+        else
+            AD_INTRINSIC_SECOND_POW_D(z, 0.0, y, d[0], d[1], d[2], d[3], d[4]);
+        CHECK(z, 0, 0, "value at base 0", "pow", y);
+        for (j = 0; j < (regular[k].order == 1 ? 2 : 5); j++)
+            CHECK(d[j], regular[k].d[j], 0, "regular partial at base 0", "pow", y);
+        AD_INTRINSIC_FVAL_POW_D(z, 0.0, y, d[0], d[1]);
+    }
+    CHECK_INT(PDFun_ReportCount(PDFUN_POW) - before, 0, "pow reports at regular points of base 0");
+
+    for (k = 0; k < 2; k++) {
+        double y = exceptional_at_order_2[k], z, d[5];
+        AD_INTRINSIC_SECOND_POW_D(z, 0.0, y, d[0], d[1], d[2], d[3], d[4]);
+        CHECK(z, 0, 0, "value at base 0", "pow", y);
+        for (j = 0; j < 5; j++)
+            CHECK(d[j], table_value(PDFUN_POW, j), 0, "partial (order 2) at base 0", "pow", y);
+    }
+    CHECK_INT(PDFun_ReportCount(PDFUN_POW) - before, reports_per_mode(2), "pow reports at base 0");
 }
 
 static void exceptional_pointer_forms(void)
@@ -501,12 +544,14 @@ int main(void)
     exceptional_unary();
     exceptional_binary();
     exceptional_pointer_forms();
+    pow_at_base_zero();
 
     /* Mode 1: the handlers still hand out their values, but report nothing. */
     PDFun_ResetReports();
     PDFun_Mode = 1;
     exceptional_unary();
     exceptional_binary();
+    pow_at_base_zero();
     CHECK_INT(PDFun_ReportCount(-1), 0, "reports in mode 1");
 
     if (failures) {
