@@ -804,8 +804,32 @@ void s_l2l2(const char *, int *, void *n, int)
         Tool_Unparse2_LLnode(S(n)->expr[1]->operand2);
 }
 
+// The declarator of a C function header whose name sits inside an array or
+// function declarator (a function that returns a pointer to an array or to a
+// function): the result type alone cannot say that, so the header is written
+// as its declarator. NULL for every other header.
+llnd *wrapped_function_declarator(bfnd *s)
+{
+    if (unparse_fortran_project() || s->expr[0] == NULL)
+        return NULL;
+    llnd *elem = s->expr[0]->variant == EXPR_LIST ? s->expr[0]->operand1 : s->expr[0];
+    bool wrapped = false;
+    int guard = 0;
+    for (llnd *e = elem; e != NULL && guard++ < 10000; e = operand1_of(e)) {
+        if (e->variant == FUNCTION_REF)
+            return wrapped ? elem : NULL;
+        if (e->variant == PNTR_ARR_REF || e->variant == FUNC_PNTR)
+            wrapped = true;
+    }
+    return NULL;
+}
+
 void s_funhd(const char *, int *, void *n, int)
 {
+    if (llnd *d = wrapped_function_declarator(S(n))) {
+        Tool_Unparse2_LLnode(d);
+        return;
+    }
     llnd *e = S(n)->expr[0];
     int guard = 0;
     while (e != NULL && e->variant != FUNCTION_REF && guard++ < 10000)
@@ -888,10 +912,19 @@ void s_symbtype(const char *, int *, void *n, int)
         return;
     bfnd *cp = control_parent_of(s);
     if (cp != NULL && cp->variant == TEMPLATE_STMT && s->expr[0] != NULL &&
-        s->expr[0]->type != NULL)
+        s->expr[0]->type != NULL) {
         Tool_Unparse_Type(s->expr[0]->type, 0);
-    else
+    } else if (wrapped_function_declarator(s) != NULL) {
+        // The declarator writes the stars: the type gives the base alone,
+        // as in a declaration.
+        int pos = 0;
+        Treat_Flag("(VARDECL)", &pos, 1);
         Tool_Unparse_Type(sym->type, 0);
+        pos = 0;
+        Treat_Flag("(VARDECL)", &pos, -1);
+    } else {
+        Tool_Unparse_Type(sym->type, 0);
+    }
 }
 
 void s_varlistty(const char *, int *, void *n, int)
@@ -915,6 +948,9 @@ void s_constru(const char *, int *, void *n, int)
 {
     llnd *e = S(n)->expr[0];
     llnd *o1 = operand1_of(e);
+    // Dimensions or parameters of a declarator are no initializers.
+    if (wrapped_function_declarator(S(n)) != NULL)
+        return;
     if (o1 != NULL && o1->operand2 != NULL) {
         BufPutChar(':');
         Tool_Unparse2_LLnode(o1->operand2);

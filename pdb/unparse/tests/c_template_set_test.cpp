@@ -586,3 +586,58 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
         EXPECT_EQ(std::to_string(t.value), line) << t.want;
     }
 }
+
+// A function that returns a pointer to an array or to a function has its
+// name inside the declarator: the header is written as the declarator says.
+TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName)
+{
+    file();
+    World w;
+    int saved_tab = TabLevel;
+    TabLevel = 0;
+    symb *tbl = sym(VARIABLE_SYMB, "tbl", over(T_ARRAY, w.tint));
+    data_type *row3 = over(T_ARRAY, w.tint);
+    TYPE_RANGES(row3) = list({w.I(3)});
+    symb *i = sym(VARIABLE_SYMB, "i", w.tint);
+    symb *getrow = sym(FUNCTION_SYMB, "getrow", over(T_POINTER, row3));
+    SYMB_PARAM_LIST(getrow) = i;
+    llnd *rowdecl = ex(PNTR_ARR_REF, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(i)}), NULL, getrow)),
+                       list({w.I(3)}));
+    bfnd *f1 = block(FUNC_HEDR_STMT,
+                     {st(C_RETURN_STMT, ex(ADDR_OP, ex(ARRAY_REF, list({ref(i)}), NULL, tbl))),
+                      control_end()},
+                     list({rowdecl}), NULL, NULL, getrow);
+
+    symb *k = sym(VARIABLE_SYMB, "k", w.tint);
+    symb *twice = sym(FUNCTION_SYMB, "twice", w.tint);
+    symb *pick = sym(FUNCTION_SYMB, "pick", over(T_POINTER, over(T_FUNCTION, w.tint)));
+    SYMB_PARAM_LIST(pick) = k;
+    llnd *unnamed = ex(VAR_REF);
+    unnamed->type = w.tint;
+    llnd *fdecl = ex(FUNC_PNTR, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(k)}), NULL, pick)),
+                     list({unnamed}));
+    bfnd *f2 = block(FUNC_HEDR_STMT, {st(C_RETURN_STMT, ref(twice)), control_end()},
+                     list({fdecl}), NULL, NULL, pick);
+
+    std::string t1 = stmt_text(f1), t2 = stmt_text(f2);
+    EXPECT_NE(std::string::npos, t1.find(" (*getrow(int i))[3]{")) << t1;
+    EXPECT_NE(std::string::npos, t2.find(" (*pick(int k))(int ){")) << t2;
+    EXPECT_EQ(0, TabLevel);
+    TabLevel = saved_tab;
+
+    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_headers";
+    {
+        std::ofstream f(path + ".c");
+        f << "#include <stdio.h>\nstatic int tbl[2][3] = {{1, 2, 3}, {4, 5, 6}};\n"
+          << "static int twice(int v) { return 2 * v; }\n"
+          << t1 << t2
+          << "int main(void) { printf(\"%d %d\\n\", (*getrow(1))[2], pick(0)(21)); return 0; }\n";
+    }
+    std::string cmd = "cc -std=c99 -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" +
+                      path + ".out'";
+    ASSERT_EQ(0, system(cmd.c_str())) << t1 << t2;
+    std::ifstream result(path + ".out");
+    std::string got;
+    std::getline(result, got);
+    EXPECT_EQ("6 42", got);
+}
