@@ -13,7 +13,9 @@
  * point the regular partials are computed first and then handed to the
  * function's handler pdfun_<f>, which may replace some of them with the
  * values of PDFun_Partials and report the event.  At order 0 the temporaries
- * are left alone; the handler is still called, so the event is reported.
+ * are left alone (though counted as used, so that generated code that
+ * declares them only for the macro compiles without warnings); the handler
+ * is still called, so the event is reported.
  *
  * The second operand of frexp is an int* and that of modf a double*; their
  * partials with respect to it are 0.  ldexp's partial with respect to its
@@ -54,8 +56,9 @@ void PDFun_ResetReports(void);
 #define AD_PDF_LN2_ 0.69314718055994530942
 #define AD_PDF_LN10_ 2.30258509299404568402
 
-#define AD_PDF_U0_(y, x, H, VAL, EXC) do { \
+#define AD_PDF_U0_(y, x, t0, H, VAL, EXC) do { \
     double ad_pdf_x = (x); \
+    (void)sizeof(t0); \
     double ad_pdf_v = (VAL); \
     if (EXC) { \
         double ad_pdf_fx = 0.0; \
@@ -90,9 +93,11 @@ void PDFun_ResetReports(void);
     (y) = ad_pdf_v; \
 } while (0)
 
-#define AD_PDF_B0_(z, x, y, YT, H, VAL, EXC) do { \
+#define AD_PDF_B0_(z, x, y, t0, t1, YT, H, VAL, EXC) do { \
     double ad_pdf_x = (x); \
     YT ad_pdf_y = (y); \
+    (void)sizeof(t0); \
+    (void)sizeof(t1); \
     double ad_pdf_v = (VAL); \
     if (EXC) { \
         double ad_pdf_fx = 0.0, ad_pdf_fy = 0.0; \
@@ -143,7 +148,7 @@ void PDFun_ResetReports(void);
 
 /* acos: -1/sqrt(1-x^2), undefined at |x| >= 1 */
 #define AD_INTRINSIC_FVAL_ACOS_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_acos, acos(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
+    AD_PDF_U0_(y, x, t0, pdfun_acos, acos(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
 #define AD_INTRINSIC_FIRST_ACOS_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_acos, acos(ad_pdf_x), 1.0 - ad_pdf_x * ad_pdf_x, \
                -1.0 / sqrt(ad_pdf_w), fabs(ad_pdf_x) >= 1.0)
@@ -154,7 +159,7 @@ void PDFun_ResetReports(void);
 
 /* acosh: 1/sqrt(x^2-1), undefined at x <= 1 */
 #define AD_INTRINSIC_FVAL_ACOSH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_acosh, acosh(ad_pdf_x), ad_pdf_x <= 1.0)
+    AD_PDF_U0_(y, x, t0, pdfun_acosh, acosh(ad_pdf_x), ad_pdf_x <= 1.0)
 #define AD_INTRINSIC_FIRST_ACOSH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_acosh, acosh(ad_pdf_x), ad_pdf_x * ad_pdf_x - 1.0, \
                1.0 / sqrt(ad_pdf_w), ad_pdf_x <= 1.0)
@@ -164,7 +169,7 @@ void PDFun_ResetReports(void);
 
 /* asin: 1/sqrt(1-x^2), undefined at |x| >= 1 */
 #define AD_INTRINSIC_FVAL_ASIN_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_asin, asin(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
+    AD_PDF_U0_(y, x, t0, pdfun_asin, asin(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
 #define AD_INTRINSIC_FIRST_ASIN_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_asin, asin(ad_pdf_x), 1.0 - ad_pdf_x * ad_pdf_x, \
                1.0 / sqrt(ad_pdf_w), fabs(ad_pdf_x) >= 1.0)
@@ -175,7 +180,7 @@ void PDFun_ResetReports(void);
 
 /* asinh: 1/sqrt(1+x^2), smooth everywhere */
 #define AD_INTRINSIC_FVAL_ASINH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_asinh, asinh(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_asinh, asinh(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_ASINH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_asinh, asinh(ad_pdf_x), 1.0 + ad_pdf_x * ad_pdf_x, \
                1.0 / sqrt(ad_pdf_w), 0)
@@ -185,7 +190,7 @@ void PDFun_ResetReports(void);
 
 /* atan: 1/(1+x^2), smooth everywhere */
 #define AD_INTRINSIC_FVAL_ATAN_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_atan, atan(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_atan, atan(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_ATAN_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_atan, atan(ad_pdf_x), 1.0 + ad_pdf_x * ad_pdf_x, \
                1.0 / ad_pdf_w, 0)
@@ -195,7 +200,7 @@ void PDFun_ResetReports(void);
 
 /* atanh: 1/(1-x^2), undefined at |x| >= 1 */
 #define AD_INTRINSIC_FVAL_ATANH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_atanh, atanh(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
+    AD_PDF_U0_(y, x, t0, pdfun_atanh, atanh(ad_pdf_x), fabs(ad_pdf_x) >= 1.0)
 #define AD_INTRINSIC_FIRST_ATANH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_atanh, atanh(ad_pdf_x), 1.0 - ad_pdf_x * ad_pdf_x, \
                1.0 / ad_pdf_w, fabs(ad_pdf_x) >= 1.0)
@@ -206,7 +211,7 @@ void PDFun_ResetReports(void);
 
 /* ceil: 0, jumps at the integers */
 #define AD_INTRINSIC_FVAL_CEIL_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_ceil, ceil(ad_pdf_x), ad_pdf_v == ad_pdf_x)
+    AD_PDF_U0_(y, x, t0, pdfun_ceil, ceil(ad_pdf_x), ad_pdf_v == ad_pdf_x)
 #define AD_INTRINSIC_FIRST_CEIL_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_ceil, ceil(ad_pdf_x), 0.0, 0.0, ad_pdf_v == ad_pdf_x)
 #define AD_INTRINSIC_SECOND_CEIL_D(y, x, fx, fxx) \
@@ -215,7 +220,7 @@ void PDFun_ResetReports(void);
 
 /* cos: -sin(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_COS_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_cos, cos(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_cos, cos(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_COS_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_cos, cos(ad_pdf_x), 0.0, -sin(ad_pdf_x), 0)
 #define AD_INTRINSIC_SECOND_COS_D(y, x, fx, fxx) \
@@ -223,7 +228,7 @@ void PDFun_ResetReports(void);
 
 /* cosh: sinh(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_COSH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_cosh, cosh(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_cosh, cosh(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_COSH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_cosh, cosh(ad_pdf_x), 0.0, sinh(ad_pdf_x), 0)
 #define AD_INTRINSIC_SECOND_COSH_D(y, x, fx, fxx) \
@@ -231,7 +236,7 @@ void PDFun_ResetReports(void);
 
 /* exp: exp(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_EXP_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_exp, exp(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_exp, exp(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_EXP_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_exp, exp(ad_pdf_x), 0.0, ad_pdf_v, 0)
 #define AD_INTRINSIC_SECOND_EXP_D(y, x, fx, fxx) \
@@ -239,7 +244,7 @@ void PDFun_ResetReports(void);
 
 /* fabs: the sign of x, kinked at 0 */
 #define AD_INTRINSIC_FVAL_FABS_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_fabs, fabs(ad_pdf_x), ad_pdf_x == 0.0)
+    AD_PDF_U0_(y, x, t0, pdfun_fabs, fabs(ad_pdf_x), ad_pdf_x == 0.0)
 #define AD_INTRINSIC_FIRST_FABS_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_fabs, fabs(ad_pdf_x), 0.0, \
                ad_pdf_x >= 0.0 ? 1.0 : -1.0, ad_pdf_x == 0.0)
@@ -249,7 +254,7 @@ void PDFun_ResetReports(void);
 
 /* floor: 0, jumps at the integers */
 #define AD_INTRINSIC_FVAL_FLOOR_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_floor, floor(ad_pdf_x), ad_pdf_v == ad_pdf_x)
+    AD_PDF_U0_(y, x, t0, pdfun_floor, floor(ad_pdf_x), ad_pdf_v == ad_pdf_x)
 #define AD_INTRINSIC_FIRST_FLOOR_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_floor, floor(ad_pdf_x), 0.0, 0.0, ad_pdf_v == ad_pdf_x)
 #define AD_INTRINSIC_SECOND_FLOOR_D(y, x, fx, fxx) \
@@ -258,7 +263,7 @@ void PDFun_ResetReports(void);
 
 /* log: 1/x, undefined at x <= 0 */
 #define AD_INTRINSIC_FVAL_LOG_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_log, log(ad_pdf_x), ad_pdf_x <= 0.0)
+    AD_PDF_U0_(y, x, t0, pdfun_log, log(ad_pdf_x), ad_pdf_x <= 0.0)
 #define AD_INTRINSIC_FIRST_LOG_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_log, log(ad_pdf_x), 0.0, 1.0 / ad_pdf_x, ad_pdf_x <= 0.0)
 #define AD_INTRINSIC_SECOND_LOG_D(y, x, fx, fxx) \
@@ -267,7 +272,7 @@ void PDFun_ResetReports(void);
 
 /* log10: 1/(x ln 10), undefined at x <= 0 */
 #define AD_INTRINSIC_FVAL_LOG10_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_log10, log10(ad_pdf_x), ad_pdf_x <= 0.0)
+    AD_PDF_U0_(y, x, t0, pdfun_log10, log10(ad_pdf_x), ad_pdf_x <= 0.0)
 #define AD_INTRINSIC_FIRST_LOG10_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_log10, log10(ad_pdf_x), 0.0, \
                1.0 / (ad_pdf_x * AD_PDF_LN10_), ad_pdf_x <= 0.0)
@@ -277,7 +282,7 @@ void PDFun_ResetReports(void);
 
 /* sin: cos(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_SIN_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_sin, sin(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_sin, sin(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_SIN_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_sin, sin(ad_pdf_x), 0.0, cos(ad_pdf_x), 0)
 #define AD_INTRINSIC_SECOND_SIN_D(y, x, fx, fxx) \
@@ -285,7 +290,7 @@ void PDFun_ResetReports(void);
 
 /* sinh: cosh(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_SINH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_sinh, sinh(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_sinh, sinh(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_SINH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_sinh, sinh(ad_pdf_x), 0.0, cosh(ad_pdf_x), 0)
 #define AD_INTRINSIC_SECOND_SINH_D(y, x, fx, fxx) \
@@ -293,7 +298,7 @@ void PDFun_ResetReports(void);
 
 /* sqrt: 1/(2 sqrt(x)), undefined at x <= 0 */
 #define AD_INTRINSIC_FVAL_SQRT_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_sqrt, sqrt(ad_pdf_x), ad_pdf_x <= 0.0)
+    AD_PDF_U0_(y, x, t0, pdfun_sqrt, sqrt(ad_pdf_x), ad_pdf_x <= 0.0)
 #define AD_INTRINSIC_FIRST_SQRT_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_sqrt, sqrt(ad_pdf_x), 0.0, 0.5 / ad_pdf_v, ad_pdf_x <= 0.0)
 #define AD_INTRINSIC_SECOND_SQRT_D(y, x, fx, fxx) \
@@ -302,7 +307,7 @@ void PDFun_ResetReports(void);
 
 /* tan: 1 + tan(x)^2; its poles are never met exactly in floating point */
 #define AD_INTRINSIC_FVAL_TAN_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_tan, tan(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_tan, tan(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_TAN_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_tan, tan(ad_pdf_x), 0.0, 1.0 + ad_pdf_v * ad_pdf_v, 0)
 #define AD_INTRINSIC_SECOND_TAN_D(y, x, fx, fxx) \
@@ -311,7 +316,7 @@ void PDFun_ResetReports(void);
 
 /* tanh: 1 - tanh(x)^2, smooth everywhere */
 #define AD_INTRINSIC_FVAL_TANH_D(y, x, t0) \
-    AD_PDF_U0_(y, x, pdfun_tanh, tanh(ad_pdf_x), 0)
+    AD_PDF_U0_(y, x, t0, pdfun_tanh, tanh(ad_pdf_x), 0)
 #define AD_INTRINSIC_FIRST_TANH_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_tanh, tanh(ad_pdf_x), 0.0, 1.0 - ad_pdf_v * ad_pdf_v, 0)
 #define AD_INTRINSIC_SECOND_TANH_D(y, x, fx, fxx) \
@@ -323,7 +328,7 @@ void PDFun_ResetReports(void);
 
 /* atan2(x, y): (y, -x)/(x^2+y^2), undefined at the origin */
 #define AD_INTRINSIC_FVAL_ATAN2_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_atan2, atan2(ad_pdf_x, ad_pdf_y), \
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_atan2, atan2(ad_pdf_x, ad_pdf_y), \
                ad_pdf_x == 0.0 && ad_pdf_y == 0.0)
 #define AD_INTRINSIC_FIRST_ATAN2_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_atan2, atan2(ad_pdf_x, ad_pdf_y), \
@@ -344,7 +349,7 @@ void PDFun_ResetReports(void);
 #define AD_PDF_FMOD_EXC_ \
     (ad_pdf_y == 0.0 || (ad_pdf_v == 0.0 && ad_pdf_x != 0.0))
 #define AD_INTRINSIC_FVAL_FMOD_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_fmod, fmod(ad_pdf_x, ad_pdf_y), AD_PDF_FMOD_EXC_)
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_fmod, fmod(ad_pdf_x, ad_pdf_y), AD_PDF_FMOD_EXC_)
 #define AD_INTRINSIC_FIRST_FMOD_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_fmod, fmod(ad_pdf_x, ad_pdf_y), 0.0, \
                1.0, -rint((ad_pdf_x - ad_pdf_v) / ad_pdf_y), AD_PDF_FMOD_EXC_)
@@ -358,7 +363,7 @@ void PDFun_ResetReports(void);
    of two */
 #define AD_PDF_FREXP_EXC_ (ad_pdf_x == 0.0 || fabs(ad_pdf_v) == 0.5)
 #define AD_INTRINSIC_FVAL_FREXP_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, int *, pdfun_frexp, frexp(ad_pdf_x, ad_pdf_y), AD_PDF_FREXP_EXC_)
+    AD_PDF_B0_(z, x, y, t0, t1, int *, pdfun_frexp, frexp(ad_pdf_x, ad_pdf_y), AD_PDF_FREXP_EXC_)
 #define AD_INTRINSIC_FIRST_FREXP_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, int *, pdfun_frexp, frexp(ad_pdf_x, ad_pdf_y), 0.0, \
                ldexp(1.0, -*ad_pdf_y), 0.0, AD_PDF_FREXP_EXC_)
@@ -369,7 +374,7 @@ void PDFun_ResetReports(void);
 
 /* ldexp(x, n) = x 2^n: (2^n, x 2^n ln 2), smooth everywhere */
 #define AD_INTRINSIC_FVAL_LDEXP_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, int, pdfun_ldexp, ldexp(ad_pdf_x, ad_pdf_y), 0)
+    AD_PDF_B0_(z, x, y, t0, t1, int, pdfun_ldexp, ldexp(ad_pdf_x, ad_pdf_y), 0)
 #define AD_INTRINSIC_FIRST_LDEXP_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, int, pdfun_ldexp, ldexp(ad_pdf_x, ad_pdf_y), \
                ldexp(1.0, ad_pdf_y), ad_pdf_w, ad_pdf_v * AD_PDF_LN2_, 0)
@@ -381,7 +386,7 @@ void PDFun_ResetReports(void);
 
 /* max(x, y): (1, 0) or (0, 1), kinked where x = y */
 #define AD_INTRINSIC_FVAL_MAX_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_max, ad_pdf_x < ad_pdf_y ? ad_pdf_y : ad_pdf_x, \
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_max, ad_pdf_x < ad_pdf_y ? ad_pdf_y : ad_pdf_x, \
                ad_pdf_x == ad_pdf_y)
 #define AD_INTRINSIC_FIRST_MAX_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_max, \
@@ -396,7 +401,7 @@ void PDFun_ResetReports(void);
 
 /* min(x, y): (1, 0) or (0, 1), kinked where x = y */
 #define AD_INTRINSIC_FVAL_MIN_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_min, ad_pdf_y < ad_pdf_x ? ad_pdf_y : ad_pdf_x, \
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_min, ad_pdf_y < ad_pdf_x ? ad_pdf_y : ad_pdf_x, \
                ad_pdf_x == ad_pdf_y)
 #define AD_INTRINSIC_FIRST_MIN_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_min, \
@@ -412,7 +417,7 @@ void PDFun_ResetReports(void);
 /* modf(x, ip): the fractional part, 1; it jumps at the nonzero integers */
 #define AD_PDF_MODF_EXC_ (ad_pdf_v == 0.0 && ad_pdf_x != 0.0)
 #define AD_INTRINSIC_FVAL_MODF_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double *, pdfun_modf, modf(ad_pdf_x, ad_pdf_y), AD_PDF_MODF_EXC_)
+    AD_PDF_B0_(z, x, y, t0, t1, double *, pdfun_modf, modf(ad_pdf_x, ad_pdf_y), AD_PDF_MODF_EXC_)
 #define AD_INTRINSIC_FIRST_MODF_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double *, pdfun_modf, modf(ad_pdf_x, ad_pdf_y), 0.0, \
                1.0, 0.0, AD_PDF_MODF_EXC_)
@@ -429,7 +434,7 @@ void PDFun_ResetReports(void);
 #define AD_PDF_POW_EXC_(ymin) \
     (ad_pdf_x == 0.0 && !(isfinite(ad_pdf_y) && ad_pdf_y >= (ymin)))
 #define AD_INTRINSIC_FVAL_POW_D(z, x, y, t0, t1) \
-    AD_PDF_B0_(z, x, y, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), AD_PDF_POW_EXC_(1.0))
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), AD_PDF_POW_EXC_(1.0))
 #define AD_INTRINSIC_FIRST_POW_D(z, x, y, fx, fy) \
     AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), \
                AD_PDF_POW_LOG_, ad_pdf_y * pow(ad_pdf_x, ad_pdf_y - 1.0), \

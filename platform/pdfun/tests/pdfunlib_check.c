@@ -296,6 +296,16 @@ static void regular_pointer_forms(void)
     CHECK(t0 + t1, 0, 0, "temporaries", "modf", 2.5);
 }
 
+/* Order 0 as the translator writes it: the temporaries exist only for the
+   macro, which leaves them alone (a warning here fails the strict build). */
+static double order0_as_generated(double x)
+{
+    double y, adji_0, adji_1;
+    AD_INTRINSIC_FVAL_SIN_D(y, x, adji_0);
+    AD_INTRINSIC_FVAL_POW_D(y, y, 2.0, adji_0, adji_1);
+    return y;
+}
+
 /* ---- exceptional points ---- */
 
 /* Reports expected after n handler calls in the current mode. */
@@ -536,6 +546,7 @@ int main(void)
     regular_binary();
     regular_pointer_forms();
     aliasing_and_side_effects();
+    CHECK(order0_as_generated(0.5), sin(0.5) * sin(0.5), 0, "value (order 0)", "sin, pow", 0.5);
     CHECK_INT(PDFun_ReportCount(-1), 0, "reports at regular points");
 
     for (code = 0; code < PDFUN_NCODES; code++)
