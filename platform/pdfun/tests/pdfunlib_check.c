@@ -296,6 +296,161 @@ static void regular_pointer_forms(void)
     CHECK(t0 + t1, 0, 0, "temporaries", "modf", 2.5);
 }
 
+/* ---- sweeps over many regular points ---- */
+
+/* Analytic first and second derivatives, written apart from the macros. */
+static void unary_partials(const char *f, double x, double *d, double *dd)
+{
+    double s;
+#define IS(n) (strcmp(f, n) == 0)
+    if (IS("acos")) { s = 1 - x * x; *d = -1 / sqrt(s); *dd = -x / pow(s, 1.5); }
+    else if (IS("acosh")) { s = x * x - 1; *d = 1 / sqrt(s); *dd = -x / pow(s, 1.5); }
+    else if (IS("asin")) { s = 1 - x * x; *d = 1 / sqrt(s); *dd = x / pow(s, 1.5); }
+    else if (IS("asinh")) { s = 1 + x * x; *d = 1 / sqrt(s); *dd = -x / pow(s, 1.5); }
+    else if (IS("atan")) { s = 1 + x * x; *d = 1 / s; *dd = -2 * x / (s * s); }
+    else if (IS("atanh")) { s = 1 - x * x; *d = 1 / s; *dd = 2 * x / (s * s); }
+    else if (IS("cos")) { *d = -sin(x); *dd = -cos(x); }
+    else if (IS("cosh")) { *d = sinh(x); *dd = cosh(x); }
+    else if (IS("exp")) { *d = exp(x); *dd = exp(x); }
+    else if (IS("fabs")) { *d = x > 0 ? 1 : -1; *dd = 0; }
+    else if (IS("log")) { *d = 1 / x; *dd = -1 / (x * x); }
+    else if (IS("log10")) { *d = 1 / (x * LN10); *dd = -1 / (x * x * LN10); }
+    else if (IS("sin")) { *d = cos(x); *dd = -sin(x); }
+    else if (IS("sinh")) { *d = cosh(x); *dd = sinh(x); }
+    else if (IS("sqrt")) { *d = 0.5 / sqrt(x); *dd = -0.25 / (x * sqrt(x)); }
+    else if (IS("tan")) { *d = 1 / (cos(x) * cos(x)); *dd = 2 * sin(x) / pow(cos(x), 3); }
+    else if (IS("tanh")) { *d = 1 / (cosh(x) * cosh(x)); *dd = -2 * sinh(x) / pow(cosh(x), 3); }
+    else { *d = 0; *dd = 0; } /* ceil, floor */
+}
+
+/* fx, fy, fxx, fxy, fyy */
+static void binary_partials(const char *f, double x, double y, double *d)
+{
+    double w = x * x + y * y, l = x > 0 ? log(x) : 0;
+    if (IS("atan2")) {
+        d[0] = y / w; d[1] = -x / w;
+        d[2] = -2 * x * y / (w * w); d[3] = (x * x - y * y) / (w * w); d[4] = 2 * x * y / (w * w);
+    } else if (IS("pow")) {
+        d[0] = y * pow(x, y - 1); d[1] = pow(x, y) * l; d[2] = y * (y - 1) * pow(x, y - 2);
+        d[3] = pow(x, y - 1) * (1 + y * l); d[4] = pow(x, y) * l * l;
+    } else {
+        d[0] = IS("fmod") ? 1 : IS("max") ? x > y : x < y;
+        d[1] = IS("fmod") ? -trunc(x / y) : IS("max") ? y > x : y < x;
+        d[2] = d[3] = d[4] = 0;
+    }
+#undef IS
+}
+
+/* Every function at orders 0 to 2 on a grid of its regular points: values
+   against the C library, partials against the formulas above and against
+   central differences of the macros' own values and first partials. */
+static void regular_sweeps(void)
+{
+    static const struct { const char *f; double lo, hi; } ur[] = {
+        {"acos", -0.95, 0.95}, {"acosh", 1.05, 6}, {"asin", -0.95, 0.95}, {"asinh", -4, 4},
+        {"atan", -4, 4}, {"atanh", -0.95, 0.95}, {"ceil", -4.03, 3.97}, {"cos", -4, 4},
+        {"cosh", -3, 3}, {"exp", -3, 3}, {"fabs", -4.03, 3.97}, {"floor", -4.03, 3.97},
+        {"log", 0.05, 9}, {"log10", 0.05, 9}, {"sin", -4, 4}, {"sinh", -3, 3},
+        {"sqrt", 0.05, 9}, {"tan", -1.4, 1.4}, {"tanh", -3, 3},
+    };
+    /* grids that miss ties, jumps, the origin and the branch cut of atan2 */
+    static const struct { const char *f; double xlo, xhi, ylo, yhi; } br[] = {
+        {"atan2", -3.1, 2.9, -3.1, 2.9}, {"fmod", -9.13, 9.07, 0.31, 3.05},
+        {"fmod", -9.13, 9.07, -3.05, -0.31}, {"max", -3.1, 3, -2.95, 3.05},
+        {"min", -3.1, 3, -2.95, 3.05}, {"pow", 0.11, 4, -3.1, 3},
+    };
+    const double h = 1e-6;
+    size_t k;
+    int i, j, c;
+
+    for (k = 0; k < sizeof ur / sizeof ur[0]; k++) {
+        const UnaryFn *u = unary(ur[k].f);
+        for (i = 0; i <= 40; i++) {
+            double x = ur[k].lo + (ur[k].hi - ur[k].lo) * i / 40, hx = h * (fabs(x) > 1 ? fabs(x) : 1);
+            double y, fx, fxx, d, dd, yp, ym, fxp, fxm;
+            unary_partials(u->name, x, &d, &dd);
+            u->u1(x, &y, &fx);
+            CHECK(y, u->ref(x), 0, "value (order 1)", u->name, x);
+            CHECK(fx, d, 1e-13, "fx (order 1)", u->name, x);
+            u->u2(x, &y, &fx, &fxx);
+            CHECK(y, u->ref(x), 0, "value (order 2)", u->name, x);
+            CHECK(fx, d, 1e-13, "fx (order 2)", u->name, x);
+            CHECK(fxx, dd, 1e-12, "fxx", u->name, x);
+            u->u0(x + hx, &yp);
+            u->u0(x - hx, &ym);
+            CHECK(fx, (yp - ym) / (2 * hx), 1e-6, "fx against differences", u->name, x);
+            u->u1(x + hx, &yp, &fxp);
+            u->u1(x - hx, &ym, &fxm);
+            CHECK(fxx, (fxp - fxm) / (2 * hx), 1e-6, "fxx against differences", u->name, x);
+        }
+    }
+
+    for (k = 0; k < sizeof br / sizeof br[0]; k++) {
+        const BinaryFn *b = binary(br[k].f);
+        for (i = 0; i <= 12; i++) {
+            for (j = 0; j <= 12; j++) {
+                double x = br[k].xlo + (br[k].xhi - br[k].xlo) * i / 12;
+                double y = br[k].ylo + (br[k].yhi - br[k].ylo) * j / 12;
+                double z, d1[5], d2[5], a[5], zp, zm, p[5], m[5];
+                binary_partials(b->name, x, y, a);
+                b->b1(x, y, &z, d1);
+                CHECK(z, b->ref(x, y), 0, "value (order 1)", b->name, x);
+                b->b2(x, y, &z, d2);
+                CHECK(z, b->ref(x, y), 0, "value (order 2)", b->name, x);
+                for (c = 0; c < 2; c++)
+                    CHECK(d1[c], a[c], 1e-13, "first partial (order 1)", b->name, y);
+                for (c = 0; c < 5; c++)
+                    CHECK(d2[c], a[c], 1e-12, "partial (order 2)", b->name, y);
+                b->b0(x + h, y, &zp);
+                b->b0(x - h, y, &zm);
+                CHECK(d1[0], (zp - zm) / (2 * h), 1e-6, "fx against differences", b->name, y);
+                b->b0(x, y + h, &zp);
+                b->b0(x, y - h, &zm);
+                CHECK(d1[1], (zp - zm) / (2 * h), 1e-6, "fy against differences", b->name, y);
+                b->b1(x + h, y, &z, p);
+                b->b1(x - h, y, &z, m);
+                CHECK(d2[2], (p[0] - m[0]) / (2 * h), 1e-6, "fxx against differences", b->name, y);
+                CHECK(d2[3], (p[1] - m[1]) / (2 * h), 1e-6, "fxy against differences", b->name, y);
+                b->b1(x, y + h, &z, p);
+                b->b1(x, y - h, &z, m);
+                CHECK(d2[3], (p[0] - m[0]) / (2 * h), 1e-6, "fyx against differences", b->name, y);
+                CHECK(d2[4], (p[1] - m[1]) / (2 * h), 1e-6, "fyy against differences", b->name, y);
+            }
+        }
+    }
+
+    /* The forms with an int, int* or double* second operand, in x. */
+    for (i = 0; i <= 40; i++) {
+        double x = -8.93 + 17.9 * i / 40, z, zp, zm, d[5], ip, fp, fm;
+        int e, n = i % 7 - 3;
+        AD_INTRINSIC_SECOND_FREXP_D(z, x, &e, d[0], d[1], d[2], d[3], d[4]);
+        CHECK(d[0], 1 / ldexp(1.0, e), 0, "fx", "frexp", x);
+        CHECK(d[1] + d[2] + d[3] + d[4], 0, 0, "other partials", "frexp", x);
+        AD_INTRINSIC_FVAL_FREXP_D(zp, x + h, &e, fp, fm);
+        AD_INTRINSIC_FVAL_FREXP_D(zm, x - h, &e, fp, fm);
+        CHECK(d[0], (zp - zm) / (2 * h), 1e-6, "fx against differences", "frexp", x);
+
+        AD_INTRINSIC_SECOND_LDEXP_D(z, x, n, d[0], d[1], d[2], d[3], d[4]);
+        CHECK(z, x * pow(2, n), 0, "value", "ldexp", x);
+        CHECK(d[0], pow(2, n), 0, "fx", "ldexp", x);
+        CHECK(d[1], x * pow(2, n) * LN2, 1e-15, "fy", "ldexp", x);
+        CHECK(d[2], 0, 0, "fxx", "ldexp", x);
+        CHECK(d[3], pow(2, n) * LN2, 1e-15, "fxy", "ldexp", x);
+        CHECK(d[4], x * pow(2, n) * LN2 * LN2, 1e-15, "fyy", "ldexp", x);
+        /* the exponent as a real variable: x 2^y around y = n */
+        CHECK(d[1], (x * pow(2, n + h) - x * pow(2, n - h)) / (2 * h), 1e-6,
+              "fy against differences", "ldexp", x);
+
+        AD_INTRINSIC_SECOND_MODF_D(z, x, &ip, d[0], d[1], d[2], d[3], d[4]);
+        CHECK(z + ip, x, 1e-15, "value", "modf", x);
+        CHECK(d[0], 1, 0, "fx", "modf", x);
+        CHECK(d[1] + d[2] + d[3] + d[4], 0, 0, "other partials", "modf", x);
+        AD_INTRINSIC_FVAL_MODF_D(zp, x + h, &ip, fp, fm);
+        AD_INTRINSIC_FVAL_MODF_D(zm, x - h, &ip, fp, fm);
+        CHECK(d[0], (zp - zm) / (2 * h), 1e-6, "fx against differences", "modf", x);
+    }
+}
+
 /* Order 0 as the translator writes it: the temporaries exist only for the
    macro, which leaves them alone (a warning here fails the strict build). */
 static double order0_as_generated(double x)
@@ -545,6 +700,7 @@ int main(void)
     regular_unary();
     regular_binary();
     regular_pointer_forms();
+    regular_sweeps();
     aliasing_and_side_effects();
     CHECK(order0_as_generated(0.5), sin(0.5) * sin(0.5), 0, "value (order 0)", "sin, pow", 0.5);
     CHECK_INT(PDFun_ReportCount(-1), 0, "reports at regular points");
