@@ -940,6 +940,23 @@ bool may_end_in_open_if(bfnd *s)
     }
 }
 
+// A body that holds no statement but the list's control end: written bare,
+// it would leave the next statement to be taken as the body.
+bool empty_body(bfnd *s, int which)
+{
+    switch (s->variant) {
+    case IF_STMT: case FOR_STMT: case PARFOR_STMT: case WHILE_STMT: case WHILE_LOOP_STMT:
+    case DO_WHILE_STMT:
+        break;
+    default:
+        return false;
+    }
+    for (blob *b = which == 1 ? s->child_list1 : s->child_list2; b != NULL; b = b->next)
+        if (b->stmt != NULL && b->stmt->variant != CONTROL_END_STMT)
+            return false;
+    return which == 1 || s->child_list2 != NULL;
+}
+
 // cunp_blck (cdr false) and cdrtext (cdr true).
 void block_writer(bfnd *s, int level, bool cdr, int depth)
 {
@@ -955,6 +972,8 @@ void block_writer(bfnd *s, int level, bool cdr, int depth)
     bool braces = list_size(s, 1) == 2 && needs_braces(s);
     if (s->child_list2 != NULL && list_size(s, 1) == 1 && needs_braces(s) &&
         may_end_in_open_if(s))
+        braces = true;
+    if (empty_body(s, 1))
         braces = true;
     if (braces) {
         indent(level);
@@ -994,7 +1013,7 @@ void block_writer(bfnd *s, int level, bool cdr, int depth)
         out += ");\n";
     }
     if (s->child_list2 != NULL) {
-        int size2 = list_size(s, 2);
+        int size2 = empty_body(s, 2) ? 2 : list_size(s, 2);
         indent(level);
         out += cdr ? "else \n" : "else\n";
         if (size2 == 2) {

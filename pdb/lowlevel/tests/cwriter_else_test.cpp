@@ -1,6 +1,8 @@
-// The C text writer and the else part of an if statement: a then-part that
-// ends in an if without else of its own gets braces, so that C does not give
-// the else to the inner if. The function is compiled and run.
+// The C text writer and the bodies of if, loop and else parts: a then-part
+// that ends in an if without else of its own gets braces, so that C does not
+// give the else to the inner if, and an empty body is written as one, so
+// that the next statement does not become the body. The functions are
+// compiled and run.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -112,4 +114,45 @@ TEST(CWriter, ElseStaysWithItsOwnIf)
     std::string got;
     std::getline(result, got);
     EXPECT_EQ("0 2 0 4", got) << first << second;
+}
+
+TEST(CWriter, EmptyBodiesStayEmpty)
+{
+    data_type *tint = make_type(file(), T_INT);
+    symb *a = sym(VARIABLE_SYMB, "a", tint), *x = sym(VARIABLE_SYMB, "x", tint);
+    symb *i = sym(VARIABLE_SYMB, "i", tint);
+    auto inc = [&] { return st(C_EXP_STMT, ex(PLUSPLUS_OP, NULL, ref(x))); };
+
+    // if (a) ;  for (i = 0; i < 3; i++) ;  while (i < 0) ;  do ; while (i < 0);
+    // each followed by x++ in the same list, and an if whose else part is empty.
+    bfnd *body = st(BASIC_BLOCK_STMT);
+    add(body, block(IF_STMT, {st(CONTROL_END_STMT)}, ref(a)));
+    add(body, inc());
+    add(body, block(FOR_STMT, {st(CONTROL_END_STMT)}, ex(ASSIGN_OP, ref(i), num(0)),
+                    ex(LT_OP, ref(i), num(3)), ex(PLUSPLUS_OP, NULL, ref(i))));
+    add(body, inc());
+    add(body, block(WHILE_STMT, {st(CONTROL_END_STMT)}, ex(LT_OP, ref(i), num(0))));
+    add(body, inc());
+    add(body, block(DO_WHILE_STMT, {st(CONTROL_END_STMT)}, ex(LT_OP, ref(i), num(0))));
+    add(body, inc());
+    bfnd *with_else = block(IF_STMT, {inc()}, ref(a));
+    add(with_else, st(CONTROL_END_STMT), 2);
+    add(body, with_else);
+    add(body, inc());
+    add(body, st(CONTROL_END_STMT));
+    std::string text = take(cunparse_blck(body));
+
+    std::string path = std::string(TAVO_BINARY_DIR) + "/cwriter_empty_test_fn";
+    {
+        std::ofstream src(path + ".c");
+        src << "#include <stdio.h>\n"
+            << "static int f(int a) { int x = 0, i;\n" << text << "return x * 10 + i; }\n"
+            << "int main(void) { printf(\"%d %d\\n\", f(0), f(1)); return 0; }\n";
+    }
+    std::string cmd = "cc -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" + path + ".out'";
+    ASSERT_EQ(0, system(cmd.c_str())) << text;
+    std::ifstream result(path + ".out");
+    std::string got;
+    std::getline(result, got);
+    EXPECT_EQ("53 63", got) << text;
 }
