@@ -72,6 +72,41 @@ OXR* gradOf(OXR* var) {
     return d;
 }
 
+// Whether C evaluates e in double: active values are double, and so is
+// arithmetic with a double operand. Inactive leaves may be ints or floats.
+bool isDouble(OXR* e) {
+    switch (e->type()) {
+    case VAL_T:
+        return true;
+    case CONST_T: {
+        std::string t = e->getAttr(VALUE_A);
+        bool hex = t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+        return t.find_first_of(hex ? ".pP" : ".eE") != std::string::npos &&
+               t.find_last_of("fFlL") != t.size() - 1;
+    }
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T:
+        return isDouble(child(e, 0)) || isDouble(child(e, 1));
+    case MINUS_T:
+        return isDouble(e->firstChild());
+    default:
+        return false;
+    }
+}
+
+// coef * k as the original expression computes it: in double. Two inactive
+// factors (ints, say) would otherwise multiply in their own type, where
+// (x * n) * n has the coefficient n * n overflow that x * n * n never does.
+OXR* scaled(OXR* coef, OXR* k) {
+    if (!coef)
+        return k;
+    if (!isDouble(coef) && !isDouble(k))
+        coef = node(MUL_T, constant("1.0"), coef);
+    return node(MUL_T, coef, k);
+}
+
 OXR* call(const std::string& name, const std::vector<OXR*>& args) {
     OXR* callee = new OXR(NAME_T, nullptr);
     callee->addAttr(NAME_A, name.c_str());
@@ -349,15 +384,11 @@ void FwdGradModule::linearise(OXR* e, std::vector<Term>& out, int depth) {
         OXR* b = child(e, 1);
         linearise(a, out, depth + 1);
         size_t mid = out.size();
-        for (size_t i = start; i < mid; ++i) {
-            OXR* k = echo(b, depth + 1);
-            out[i].coef = out[i].coef ? node(MUL_T, out[i].coef, k) : k;
-        }
+        for (size_t i = start; i < mid; ++i)
+            out[i].coef = scaled(out[i].coef, echo(b, depth + 1));
         linearise(b, out, depth + 1);
-        for (size_t i = mid; i < out.size(); ++i) {
-            OXR* k = echo(a, depth + 1);
-            out[i].coef = out[i].coef ? node(MUL_T, out[i].coef, k) : k;
-        }
+        for (size_t i = mid; i < out.size(); ++i)
+            out[i].coef = scaled(out[i].coef, echo(a, depth + 1));
         return;
     }
     case DIV_T: {
@@ -369,13 +400,13 @@ void FwdGradModule::linearise(OXR* e, std::vector<Term>& out, int depth) {
         size_t mid = out.size();
         for (size_t i = start; i < mid; ++i) {
             OXR* k = node(DIV_T, constant("1.0"), echo(b, depth + 1));
-            out[i].coef = out[i].coef ? node(MUL_T, out[i].coef, k) : k;
+            out[i].coef = scaled(out[i].coef, k);
         }
         linearise(b, out, depth + 1);
         for (size_t i = mid; i < out.size(); ++i) {
             OXR* k = node(DIV_T, node(DIV_T, echo(a, depth + 1), echo(b, depth + 1)),
                           echo(b, depth + 1));
-            out[i].coef = out[i].coef ? node(MUL_T, out[i].coef, k) : k;
+            out[i].coef = scaled(out[i].coef, k);
             out[i].neg = !out[i].neg;
         }
         return;

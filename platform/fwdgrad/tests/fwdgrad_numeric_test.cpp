@@ -154,6 +154,8 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
         {"int_operands",
          {a("r", add(div(mul(v("x"), l("i")), l("n")), mul(v("y"), op("DIV_T", l("i"), l("n")))))},
          "1.5", "1"},
+        // x * m * m with the int m = 100000: m * m does not fit in an int
+        {"int_products", {a("r", mul(mul(v("x"), l("m")), l("m")))}, "1e10", "0"},
         {"minus_and_comparison", {a("r", add(mul(op("MINUS_T", v("x")), op("LT_T", v("x"), v("y"))), v("y")))},
          "-(X < Y)", "1"},
         // six terms: x*y + x + y + x*x + y*y + x
@@ -200,9 +202,9 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
                     "typedef void (*Fn)(DERIV_TYPE *, DERIV_TYPE, DERIV_TYPE);\n";
     for (const Case& k : cases) {
         c += "static void " + k.name + "(DERIV_TYPE *res, DERIV_TYPE x, DERIV_TYPE y)\n{\n"
-             "    DERIV_TYPE r, t0, t1; double adji_0, adji_1; int i = 3, n = 2;\n"
+             "    DERIV_TYPE r, t0, t1; double adji_0, adji_1; int i = 3, n = 2, m = 100000;\n"
              "    double gvec_tmp[ad_GRAD_MAX];\n"
-             "    (void)y; (void)t0; (void)t1; (void)adji_0; (void)adji_1; (void)i; (void)n; (void)gvec_tmp;\n";
+             "    (void)y; (void)t0; (void)t1; (void)adji_0; (void)adji_1; (void)i; (void)n; (void)m; (void)gvec_tmp;\n";
         for (const Statement& s : k.statements) {
             ASSERT_NE(tree, nullptr) << "fewer results than statements";
             if (!s.macroCall.empty())

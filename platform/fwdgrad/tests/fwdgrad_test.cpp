@@ -80,6 +80,10 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         // (a * i) / n with ints i, n: the coefficient of a must not divide ints.
         {"quotient by an int", op("DIV_T", op("MUL_T", V(2), L(5)), L(6)),
          call("ad_grad_axpy_1", {grad(1), op("MUL_T", L(5), op("DIV_T", K("1.0"), L(6))), grad(2)})},
+        // (a * i) * n with ints i, n: the original multiplies in double, so
+        // must the coefficient (i * n alone could overflow).
+        {"product with two int factors", op("MUL_T", op("MUL_T", V(2), L(5)), L(6)),
+         call("ad_grad_axpy_1", {grad(1), op("MUL_T", op("MUL_T", K("1.0"), L(5)), L(6)), grad(2)})},
         {"product of three", op("MUL_T", op("MUL_T", V(2), V(3)), V(4)),
          call("ad_grad_axpy_3", {grad(1), op("MUL_T", V(3), V(4)), grad(2), op("MUL_T", V(2), V(4)),
                                  grad(3), op("MUL_T", V(2), V(3)), grad(4)})},
