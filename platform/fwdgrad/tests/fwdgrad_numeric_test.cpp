@@ -167,6 +167,10 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
         {"exp_over_pow",
          {in("exp", "t0", {"x"}), in("pow", "t1", {"y", "2.0"}), a("r", div(v("t0"), v("t1")))},
          "exp(X)/(Y*Y)", "-2*exp(X)/(Y*Y*Y)"},
+        // t0 = pow(t1, t0): the target is the second operand, both active
+        {"pow_into_operand",
+         {in("exp", "t1", {"x"}), a("t0", v("y")), in("pow", "t0", {"t1", "t0"}), a("r", v("t0"))},
+         "Y*exp(X*Y)", "X*exp(X*Y)"},
         {"arc_tangent", {in("atan2", "t0", {"x", "y"}), a("r", v("t0"))}, "Y/(X*X+Y*Y)", "-X/(X*X+Y*Y)"},
         {"constant_and_self", {a("r", K("2.5")), a("r", add(mul(v("r"), v("x")), div(v("x"), mul(v("y"), v("y")))))},
          "2.5 + 1/(Y*Y)", "-2*X/(Y*Y*Y)"},
