@@ -47,6 +47,11 @@ expect_c2pdb_failure asmlabel '^asmlabel.c:1:[0-9]*: error: an asm label cannot 
 printf 'int main(void)\n{\n    _Bool flag = 1;\n    return flag;\n}\n' >bool.c
 expect_c2pdb_failure bool '^bool.c:3:[0-9]*: error: the type _Bool cannot be stored'
 
+# A type name with a declarator part is refused, never mistaken for an
+# expression such as its array size.
+printf 'int main(void)\n{\n    return (int)sizeof(int[3]);\n}\n' >sizeoftype.c
+expect_c2pdb_failure sizeoftype '^sizeoftype.c:3:[0-9]*: error: sizeof of this type form cannot be stored'
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

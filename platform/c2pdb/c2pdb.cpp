@@ -1833,9 +1833,12 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
         if (toks.empty() || toks[0].text != "sizeof")
             unsupported("the operator " + (toks.empty() ? std::string() : toks[0].text), c);
         data_type *t = map_type(clang_getCursorType(c), c, 0);
+        // The operand starts right after the keyword; an expression further
+        // in is part of a type name, such as the 3 of sizeof(int[3]).
         CXCursor operand = clang_getNullCursor();
         for (CXCursor x : ch)
-            if (clang_isExpression(clang_getCursorKind(x)))
+            if (clang_isExpression(clang_getCursorKind(x)) && toks.size() > 1 &&
+                start_offset(x) == toks[1].start)
                 operand = x;
         if (clang_Cursor_isNull(operand))
             return expr(SIZE_OF_OP, t, sizeof_type(c, toks));
