@@ -52,6 +52,11 @@ expect_c2pdb_failure bool '^bool.c:3:[0-9]*: error: the type _Bool cannot be sto
 printf 'int main(void)\n{\n    return (int)sizeof(int[3]);\n}\n' >sizeoftype.c
 expect_c2pdb_failure sizeoftype '^sizeoftype.c:3:[0-9]*: error: sizeof of this type form cannot be stored'
 
+# va_arg is no call and no operand: it must not be stored as its list
+# argument alone.
+printf '#include <stdarg.h>\nint first(int n, ...)\n{\n    va_list ap;\n    int v;\n    va_start(ap, n);\n    v = va_arg(ap, int);\n    va_end(ap);\n    return v;\n}\n' >vaarg.c
+expect_c2pdb_failure vaarg '^vaarg.c:7:[0-9]*: error: va_arg cannot be stored'
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

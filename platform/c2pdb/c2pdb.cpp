@@ -1674,11 +1674,16 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
     std::vector<CXCursor> ch = children(c);
     switch (k) {
     case CXCursor_UnexposedExpr: {
-        if (ch.size() == 1)
+        // An implicit node (a conversion) spans exactly its operand; one
+        // that spells more, such as va_arg(ap, int) around ap, is no
+        // wrapper and must not be taken for its operand.
+        if (ch.size() == 1 && start_offset(c) == start_offset(ch[0]) && end_offset(c) == end_offset(ch[0]))
             return expression(ch[0], parent_variant);
         std::vector<Token> toks = tokens(c);
         if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))
             unsupported("a designated initializer", c);
+        if (!toks.empty() && toks[0].text == "__builtin_va_arg")
+            unsupported("va_arg", c);
         unsupported("this expression", c);
     }
     case CXCursor_ParenExpr:
