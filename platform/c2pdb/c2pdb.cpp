@@ -1796,7 +1796,13 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
             return prefix ? expr(v, t, x) : expr(v, t, nullptr, x);
         }
         if (op == "+") {
-            // The translator takes no unary plus; the operand stands alone.
+            // The translator takes no unary plus; the operand stands alone,
+            // or cast to the promoted type when +x has another type than x
+            // (sizeof(+c) is that of int).
+            CXType ct = clang_getCanonicalType(clang_getCursorType(c));
+            CXType ot = clang_getCanonicalType(clang_getCursorType(strip(ch[0])));
+            if (!clang_equalTypes(ct, ot))
+                return expr(CAST_EXP, t, expression(ch[0], CAST_EXP), cast_declarator(clang_getCursorType(c), c));
             return paren(expression(ch[0], EXPR_LIST), parent_variant);
         }
         if (op == "~") {
