@@ -90,17 +90,8 @@ Attr* AttrSystem::getAttr(const char* name, int take) {
         Attr* a = static_cast<Attr*>(e->getData());
         if (!a || !(*a == name))
             continue;
-        if (take) {
-            if (prev)
-                prev->setNext(e->getNext());
-            else
-                head = e->getNext();
-            if (tail == e)
-                tail = prev;
-            count--;
-            e->release();
-            delete e;
-        }
+        if (take)
+            takeCell(prev, e);
         return a;
     }
     return nullptr;

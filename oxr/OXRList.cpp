@@ -49,18 +49,20 @@ void OXRList::addHead(Object* o) {
     count++;
 }
 
-Object* OXRList::detachHead() {
-    if (!head)
-        return nullptr;
-    Element* e = head;
-    head = e->getNext();
-    if (!head)
-        tail = nullptr;
+Object* OXRList::takeCell(Element* prev, Element* e) {
+    if (prev)
+        prev->setNext(e->getNext());
+    else
+        head = e->getNext();
+    if (tail == e)
+        tail = prev;
     count--;
     Object* o = e->release();
     delete e;
     return o;
 }
+
+Object* OXRList::detachHead() { return head ? takeCell(nullptr, head) : nullptr; }
 
 Object* OXRList::find(const Object* key, int remove) {
     if (!key)
@@ -70,17 +72,8 @@ Object* OXRList::find(const Object* key, int remove) {
         Object* d = e->getData();
         if (!d || !(*d == *key))
             continue;
-        if (remove) {
-            if (prev)
-                prev->setNext(e->getNext());
-            else
-                head = e->getNext();
-            if (tail == e)
-                tail = prev;
-            count--;
-            e->release();
-            delete e;
-        }
+        if (remove)
+            takeCell(prev, e);
         return d;
     }
     return nullptr;

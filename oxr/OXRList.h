@@ -74,6 +74,9 @@ public:
 
 protected:
     void freeCell(Element* e);
+    // Unlinks cell e, whose predecessor is prev (NULL at the head), and
+    // deletes the cell; its element is handed out undeleted.
+    Object* takeCell(Element* prev, Element* e);
 
     int noDelete;
     Element* head;

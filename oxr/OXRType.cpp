@@ -9,17 +9,8 @@ OXRType* OXRTypeSystem::lookup(const char* name, int take) {
         OXRType* t = static_cast<OXRType*>(e->getData());
         if (!t || !(*t == name))
             continue;
-        if (take) {
-            if (prev)
-                prev->setNext(e->getNext());
-            else
-                head = e->getNext();
-            if (tail == e)
-                tail = prev;
-            count--;
-            e->release();
-            delete e;
-        }
+        if (take)
+            takeCell(prev, e);
         return t;
     }
     return nullptr;
