@@ -1,6 +1,6 @@
 #!/usr/bin/perl
 # Preprocessing script of tavo: writes a copy of one C source in which every
-# #include is bracketed by marker declarations and every #define of the
+# #include is bracketed by marker declarations and every #define and #undef of the
 # user's own files is followed by a marker that carries its text. The C
 # preprocessor and the front-end parser then deliver the markers as ordinary
 # declarations, from which tavo rebuilds the include lines and defines of
@@ -197,12 +197,18 @@ sub process {
                     $out .= "char *g_ad_${which}_INCLUDE_END$n = \"$str\";\n";
                     $out .= line_directive($next, $path);
                 }
-            } elsif ($logical =~ /^\s*#\s*define\b/) {
+            } elsif ($logical =~ /^\s*#\s*(define|undef)\b/) {
+                # An #undef travels too: without it the define, written
+                # back into tavo's output, would also replace the name in
+                # the code that follows the #undef.
+                my $directive = $1;
                 $out .= "$joined\n";
                 (my $def = $logical) =~ s/^\s+//;
                 $def =~ s/\s+$//;
                 if ($def =~ /\\"/) {
                     print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
+                } elsif ($directive eq 'undef' && !at_declaration_boundary(\%state)) {
+                    print STDERR "$prog: $path:$lineno: warning: #undef inside a declaration or statement is not carried into the output\n";
                 } elsif (at_declaration_boundary(\%state)) {
                     my $n = ++$counter;
                     $out .= "char *g_ad_USER_DEFINE_DEF$n = \"" . c_string($def) . "\";\n";

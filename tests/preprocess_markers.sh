@@ -80,6 +80,21 @@ $CC -E b.c_1.c >b.c_2.c 2>/dev/null
 "$C2PDB" b.c_2.c >b.out 2>&1 && fail "c2pdb accepted a syntax error"
 grep -q '^b.c:6:[0-9]*: error' b.out || fail "the error is not reported at b.c:6: $(head -1 b.out)"
 
+# An #undef travels like a #define: tavo writes the define's text back into
+# its output, where a name the source had undefined again would otherwise
+# be replaced in the code after it.
+cat >u.c <<'C'
+int y = 1, x = 2;
+#define x y
+int f(void) { return x; }
+#undef x
+int g(void) { return x; }
+C
+perl "$PREPROCESS" u.c u.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || fail "preprocess.pl failed on u.c"
+grep 'g_ad_USER_DEFINE_DEF' u.c_1.c | sed 's/^char \*g_ad_USER_DEFINE_DEF[0-9]* = //' >u.markers
+printf '"#define x y";\n"#undef x";\n' >u.expected
+diff u.expected u.markers >/dev/null || fail "define and undef markers differ: $(diff u.expected u.markers | head -4)"
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0
