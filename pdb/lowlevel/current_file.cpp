@@ -5,10 +5,13 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 
 int tool_box_initialised = 0;
 int bif_thread_counter = 1;
 int bif_chain_count = 0;
+
+using namespace pdb_lowlevel;
 
 namespace {
 
@@ -26,12 +29,7 @@ void set_current_file_name(const char *name)
     static size_t capacity = 0;
     size_t n = strlen(name) + 1;
     if (n > capacity) {
-        char *p = (char *)realloc(buffer, n);
-        if (p == NULL) {
-            Message("Virtual memory exhausted (malloc failed)", 0);
-            exit(1);
-        }
-        buffer = p;
+        buffer = (char *)must_realloc(buffer, n, 1);
         capacity = n;
     }
     memcpy(buffer, name, n);
@@ -43,16 +41,6 @@ int compare_pointers(const void *a, const void *b)
     uintptr_t x = (uintptr_t) * (bfnd *const *)a;
     uintptr_t y = (uintptr_t) * (bfnd *const *)b;
     return x < y ? -1 : x > y;
-}
-
-void *grow(void *p, size_t count, size_t size)
-{
-    void *q = realloc(p, (count == 0 ? 1 : count) * size);
-    if (q == NULL) {
-        Message("Virtual memory exhausted (malloc failed)", 0);
-        exit(1);
-    }
-    return q;
 }
 
 // Threads one file's statements in pre-order of its tree, with ids from 1.
@@ -68,12 +56,12 @@ void thread_file_in_preorder(file_obj *f)
     // The old thread, as read or created. Bounded by the number of
     // statements ever counted in case it already holds a cycle.
     size_t old_n = 0, old_cap = 16;
-    bfnd **old = (bfnd **)grow(NULL, old_cap, sizeof(bfnd *));
+    bfnd **old = (bfnd **)must_realloc(NULL, old_cap, sizeof(bfnd *));
     long limit = f->bfnd_count > 0 ? f->bfnd_count : 0;
     for (bfnd *s = f->first_bfnd; s != NULL && (long)old_n < limit; s = s->thread) {
         if (old_n == old_cap) {
             old_cap *= 2;
-            old = (bfnd **)grow(old, old_cap, sizeof(bfnd *));
+            old = (bfnd **)must_realloc(old, old_cap, sizeof(bfnd *));
         }
         old[old_n++] = s;
     }
@@ -85,7 +73,7 @@ void thread_file_in_preorder(file_obj *f)
     f->first_bfnd = root;
 
     size_t tree_n = (size_t)(bif_thread_counter - 1);
-    bfnd **tree = (bfnd **)grow(NULL, tree_n, sizeof(bfnd *));
+    bfnd **tree = (bfnd **)must_realloc(NULL, tree_n, sizeof(bfnd *));
     size_t k = 0;
     for (bfnd *s = root; s != NULL && k < tree_n; s = s->thread)
         tree[k++] = s;

@@ -3,16 +3,14 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/declbuild.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 #include "pdb/lowlevel/query.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/types.h"
 
-namespace {
+using namespace pdb_lowlevel;
 
-int is_type(data_type *t)
-{
-    return t != NULL && isATypeNode(t->variant);
-}
+namespace {
 
 int is_ptr_or_ref(data_type *t)
 {

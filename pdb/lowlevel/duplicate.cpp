@@ -6,98 +6,27 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/duplicate.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 #include "pdb/lowlevel/query.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/types.h"
 
-namespace {
+using namespace pdb_lowlevel;
 
-void *must_grow(void *p, size_t count, size_t size)
-{
-    void *q = realloc(p, (count == 0 ? 1 : count) * size);
-    if (q == NULL) {
-        Message("Virtual memory exhausted (malloc failed)", 0);
-        exit(1);
-    }
-    return q;
-}
+namespace {
 
 char *heap_text(const char *prefix, const char *text)
 {
     size_t n = strlen(prefix) + strlen(text) + 1;
-    char *s = (char *)must_grow(NULL, n, 1);
+    char *s = (char *)must_realloc(NULL, n, 1);
     snprintf(s, n, "%s%s", prefix, text);
     return s;
-}
-
-int is_type(data_type *t)
-{
-    return t != NULL && isATypeNode(t->variant);
-}
-
-int is_symbol(symb *s)
-{
-    return s != NULL && isASymbNode(s->variant);
-}
-
-int is_function_like(int variant)
-{
-    return variant == PROCEDURE_SYMB || variant == FUNCTION_SYMB ||
-           variant == MEMBER_FUNC_SYMB || variant == PROCESS_SYMB;
 }
 
 int is_class_like(int variant)
 {
     return variant == CLASS_SYMB || variant == COLLECTION_SYMB ||
            variant == SYMB_522;
-}
-
-// Types whose fourth word is the declaring statement.
-int has_declaration(data_type *t)
-{
-    if (!is_type(t))
-        return 0;
-    switch (t->variant) {
-    case T_ENUM:
-    case T_UNION:
-    case T_STRUCT:
-    case T_CLASS:
-    case T_COLLECTION:
-    case T_DERIVED_CLASS:
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-int operand1_is_int(llnd *e)
-{
-    return e->variant == EXPR_325 || e->variant == EXPR_326 ||
-           e->variant == EXPR_327;
-}
-
-int declListLength(llnd *list)
-{
-    if (list == NULL)
-        return 0;
-    if (list->variant != EXPR_LIST)
-        return 1;
-    int n = 0;
-    for (llnd *cell = list; cell != NULL; cell = cell->operand2)
-        n++;
-    return n;
-}
-
-llnd *declListElement(llnd *list, int i)
-{
-    if (list == NULL)
-        return NULL;
-    if (list->variant != EXPR_LIST)
-        return i == 0 ? list : NULL;
-    for (llnd *cell = list; cell != NULL; cell = cell->operand2, i--)
-        if (i == 0)
-            return cell->operand1;
-    return NULL;
 }
 
 // The node naming what a declarator declares, when it has a symbol.
@@ -167,8 +96,8 @@ void pair_add(pair_table *t, void *from, void *to)
 {
     if (t->n == t->cap) {
         t->cap = t->cap == 0 ? 16 : 2 * t->cap;
-        t->from = (void **)must_grow(t->from, t->cap, sizeof(void *));
-        t->to = (void **)must_grow(t->to, t->cap, sizeof(void *));
+        t->from = (void **)must_realloc(t->from, t->cap, sizeof(void *));
+        t->to = (void **)must_realloc(t->to, t->cap, sizeof(void *));
     }
     t->from[t->n] = from;
     t->to[t->n] = to;
@@ -582,7 +511,7 @@ bfnd *getBodyOfSymb(symb *s)
             Message("body of collection or class not found", 0);
             return NULL;
         }
-        return has_declaration(s->type) ? TYPE_DECLARATION(s->type) : NULL;
+        return is_structure_like(s->type) ? TYPE_DECLARATION(s->type) : NULL;
     }
     return NULL;
 }
@@ -618,7 +547,7 @@ symb *duplicateSymbolLevel2(symb *s)
             return d;
         copy->symbol = d;
         d->type = duplicateType(s->type);
-        if (has_declaration(d->type))
+        if (is_structure_like(d->type))
             TYPE_DECLARATION(d->type) = copy;
     }
     return d;
@@ -670,7 +599,7 @@ symb *duplicateSymbolAcrossFiles(symb *s, bfnd *where)
         insert_copy_at(copy, where);
         copy->symbol = d;
         d->type = duplicateTypeAcrossFiles(s->type);
-        if (has_declaration(d->type))
+        if (is_structure_like(d->type))
             TYPE_DECLARATION(d->type) = copy;
         updateTypesAndSymbolsInBody(d, copy, where);
     }

@@ -7,6 +7,9 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/evaluate.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
+
+using namespace pdb_lowlevel;
 
 namespace {
 
@@ -20,10 +23,8 @@ enum { PRESET_INCREMENT = 100 };
 void *must_calloc(size_t n, size_t size)
 {
     void *p = calloc(n == 0 ? 1 : n, size);
-    if (p == NULL) {
-        Message("Virtual memory exhausted (malloc failed)", 0);
-        exit(1);
-    }
+    if (p == NULL)
+        no_memory();
     return p;
 }
 

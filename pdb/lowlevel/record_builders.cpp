@@ -5,6 +5,9 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
+
+using namespace pdb_lowlevel;
 
 namespace {
 
@@ -13,10 +16,8 @@ namespace {
 void *cleared(size_t size)
 {
     void *p = calloc(1, size == 0 ? 1 : size);
-    if (p == NULL) {
-        Message("Virtual memory exhausted (malloc failed)", 0);
-        exit(1);
-    }
+    if (p == NULL)
+        no_memory();
     return p;
 }
 

@@ -2,6 +2,7 @@
 // expressions mention it, in the order a walk over the statement tree meets
 // them. Also the list cells and result records used across the database.
 #include "pdb/lowlevel/reflist.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,6 +10,8 @@
 
 int *ref_ids = NULL;
 int ref_fill = 0;
+
+using namespace pdb_lowlevel;
 
 namespace {
 
@@ -22,12 +25,6 @@ struct tail_slot {
 };
 tail_slot *tails = NULL;
 int tail_count = 0;
-
-[[noreturn]] void no_memory(void)
-{
-    Message("Virtual memory exhausted (malloc failed)", 0);
-    exit(1);
-}
 
 void empty_visited_set(void)
 {
@@ -149,10 +146,7 @@ int check_ref(int id)
             return 1;
     if (ref_fill == ref_capacity) {
         int cap = ref_capacity == 0 ? 200 : ref_capacity * 2;
-        int *p = (int *)realloc(ref_ids, (size_t)cap * sizeof(int));
-        if (p == NULL)
-            no_memory();
-        ref_ids = p;
+        ref_ids = (int *)must_realloc(ref_ids, (size_t)cap, sizeof(int));
         ref_capacity = cap;
     }
     ref_ids[ref_fill++] = id;

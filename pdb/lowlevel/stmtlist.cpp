@@ -4,7 +4,10 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 #include "pdb/lowlevel/stmtlist.h"
+
+using namespace pdb_lowlevel;
 
 namespace {
 
@@ -111,12 +114,7 @@ Section section_of(bfnd *first, bfnd *last)
     for (bfnd *s = first; s != NULL; s = s->thread) {
         if (sec.count == cap) {
             cap = cap == 0 ? 16 : cap * 2;
-            bfnd **p = (bfnd **)realloc(sec.items, cap * sizeof(bfnd *));
-            if (p == NULL) {
-                Message("Virtual memory exhausted (malloc failed)", 0);
-                exit(1);
-            }
-            sec.items = p;
+            sec.items = (bfnd **)must_realloc(sec.items, cap, sizeof(bfnd *));
         }
         sec.items[sec.count++] = s;
         if (s == last)

@@ -7,52 +7,14 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/duplicate.h"
+#include "pdb/lowlevel/lowlevel_shared.h"
 #include "pdb/lowlevel/query.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/types.h"
 
+using namespace pdb_lowlevel;
+
 namespace {
-
-int is_type(data_type *t)
-{
-    return t != NULL && isATypeNode(t->variant);
-}
-
-int is_symbol(symb *s)
-{
-    return s != NULL && isASymbNode(s->variant);
-}
-
-int is_function_like(int variant)
-{
-    return variant == PROCEDURE_SYMB || variant == FUNCTION_SYMB ||
-           variant == MEMBER_FUNC_SYMB || variant == PROCESS_SYMB;
-}
-
-// These keep an int in operand1, not an expression.
-int operand1_is_int(llnd *e)
-{
-    return e->variant == EXPR_325 || e->variant == EXPR_326 ||
-           e->variant == EXPR_327;
-}
-
-// Structure-like types: their words hold a field list and a declaration.
-int has_field_list(data_type *t)
-{
-    if (!is_type(t))
-        return 0;
-    switch (t->variant) {
-    case T_ENUM:
-    case T_UNION:
-    case T_STRUCT:
-    case T_CLASS:
-    case T_COLLECTION:
-    case T_DERIVED_CLASS:
-        return 1;
-    default:
-        return 0;
-    }
-}
 
 // One descriptor layer is looked through to reach a structure type.
 data_type *through_descriptor(data_type *t)
@@ -124,32 +86,6 @@ symb *type_symbol(data_type *t)
     if (t->variant == T_DERIVED_CLASS && !is_database_symbol(s))
         return NULL;
     return s;
-}
-
-// A declaration's expression 0 is normally a list of declarators; a bare
-// declarator counts as a list of one.
-int declListLength(llnd *list)
-{
-    if (list == NULL)
-        return 0;
-    if (list->variant != EXPR_LIST)
-        return 1;
-    int n = 0;
-    for (llnd *cell = list; cell != NULL; cell = cell->operand2)
-        n++;
-    return n;
-}
-
-llnd *declListElement(llnd *list, int i)
-{
-    if (list == NULL)
-        return NULL;
-    if (list->variant != EXPR_LIST)
-        return i == 0 ? list : NULL;
-    for (llnd *cell = list; cell != NULL; cell = cell->operand2, i--)
-        if (i == 0)
-            return cell->operand1;
-    return NULL;
 }
 
 // Symbol that an element of a declaration list declares.
@@ -514,7 +450,7 @@ symb *getClassNextFieldOrMember(symb *f)
 
 int lenghtOfFieldListForType(data_type *t)
 {
-    if (!has_field_list(t))
+    if (!is_structure_like(t))
         return 0;
     int n = 0;
     for (symb *f = TYPE_FIRST_FIELD(t); f != NULL; f = getClassNextFieldOrMember(f))
@@ -524,7 +460,7 @@ int lenghtOfFieldListForType(data_type *t)
 
 symb *GetThOfFieldListForType(data_type *t, int i)
 {
-    if (!has_field_list(t) || i < 1)
+    if (!is_structure_like(t) || i < 1)
         return NULL;
     symb *f = TYPE_FIRST_FIELD(t);
     for (int k = 1; f != NULL && k < i; k++)
@@ -550,7 +486,7 @@ symb *getFieldOfStructWithName(const char *name, data_type *d)
     if (tag == NULL)
         return NULL;
     data_type *st = through_descriptor(tag->type);
-    symb *first = has_field_list(st) ? TYPE_FIRST_FIELD(st) : NULL;
+    symb *first = is_structure_like(st) ? TYPE_FIRST_FIELD(st) : NULL;
     if (first == NULL) {
         Message("did not find the first field\n", 0);
         return NULL;
@@ -671,11 +607,7 @@ bfnd *LibcreateCollectionWithType(data_type *coll, data_type *elem)
     const char *own = k->name != NULL ? k->name : "";
     const char *el = ec->name != NULL ? ec->name : "";
     size_t n = strlen(own) + strlen(el) + 3;
-    char *name = (char *)malloc(n);
-    if (name == NULL) {
-        Message("Virtual memory exhausted (malloc failed)", 0);
-        exit(1);
-    }
+    char *name = (char *)must_realloc(NULL, n, 1);
     snprintf(name, n, "%s__%s", own, el);
     free(k->name);
     k->name = name;

@@ -1,0 +1,98 @@
+// Small helpers that several sources of the low-level library share.
+#ifndef TAVO_PDB_LOWLEVEL_LOWLEVEL_SHARED_H
+#define TAVO_PDB_LOWLEVEL_LOWLEVEL_SHARED_H
+
+#include <stdlib.h>
+
+#include "pdb/db/db.h"
+
+namespace pdb_lowlevel {
+
+// A missing block would only crash later, so it ends the run instead.
+[[noreturn]] inline void no_memory(void)
+{
+    Message("Virtual memory exhausted (malloc failed)", 0);
+    exit(1);
+}
+
+// realloc of count items of size bytes (at least one byte), or the end of
+// the run.
+inline void *must_realloc(void *p, size_t count, size_t size)
+{
+    void *q = realloc(p, (count == 0 ? 1 : count) * size);
+    if (q == NULL)
+        no_memory();
+    return q;
+}
+
+inline int is_type(data_type *t)
+{
+    return t != NULL && isATypeNode(t->variant);
+}
+
+inline int is_symbol(symb *s)
+{
+    return s != NULL && isASymbNode(s->variant);
+}
+
+inline int is_function_like(int variant)
+{
+    return variant == PROCEDURE_SYMB || variant == FUNCTION_SYMB ||
+           variant == MEMBER_FUNC_SYMB || variant == PROCESS_SYMB;
+}
+
+// These keep an int in operand1, not an expression.
+inline int operand1_is_int(llnd *e)
+{
+    return e->variant == EXPR_325 || e->variant == EXPR_326 ||
+           e->variant == EXPR_327;
+}
+
+// Structure-like types: their words hold a field list and the declaring
+// statement.
+inline int is_structure_like(data_type *t)
+{
+    if (!is_type(t))
+        return 0;
+    switch (t->variant) {
+    case T_ENUM:
+    case T_UNION:
+    case T_STRUCT:
+    case T_CLASS:
+    case T_COLLECTION:
+    case T_DERIVED_CLASS:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// A declaration's expression 0 is normally a list of declarators; a bare
+// declarator counts as a list of one.
+inline int declListLength(llnd *list)
+{
+    if (list == NULL)
+        return 0;
+    if (list->variant != EXPR_LIST)
+        return 1;
+    int n = 0;
+    for (llnd *cell = list; cell != NULL; cell = cell->operand2)
+        n++;
+    return n;
+}
+
+inline llnd *declListElement(llnd *list, int i)
+{
+    if (list == NULL)
+        return NULL;
+    if (list->variant != EXPR_LIST)
+        return i == 0 ? list : NULL;
+    for (llnd *cell = list; cell != NULL; cell = cell->operand2, i--)
+        if (i == 0)
+            return cell->operand1;
+    return NULL;
+}
+
+} // namespace pdb_lowlevel
+
+#endif
