@@ -39,20 +39,48 @@ namespace {
 // record: keyed by the record, whatever file is installed.
 typedef std::unordered_map<const void *, void *> SideTable;
 
-SideTable &side(int which)
+// The tables, one per kind of record and per wrapper or attribute head.
+enum {
+    BFND,
+    LLND,
+    SYMB,
+    TYPE,
+    LABEL,
+    FILE_,
+    ATTR = 6, // added to the above for the attribute tables
+    KINDS = 12
+};
+
+SideTable &side(int kind)
 {
-    static SideTable tables[12];
-    return tables[which];
+    static SideTable sides[KINDS];
+    return sides[kind];
 }
 
-enum {
-    SIDE_BFND,
-    SIDE_LLND,
-    SIDE_SYMB,
-    SIDE_TYPE,
-    SIDE_LABEL,
-    SIDE_FILE,
-    SIDE_ATTR = 6 // added to the above for the attribute tables
+// One table: the installed slots and the saved tables of the other files
+// (none for the file tables).
+struct Table {
+    DbTableSlot *&cur;
+    int &size;
+    DbTableSlot **saved;
+    int *savedSize;
+};
+
+const Table tables[KINDS] = {
+    {bfndTableClass, allocatedForbfndTableClass, tablebfnd, numtablebfnd},
+    {llndTableClass, allocatedForllndTableClass, tablellnd, numtablellnd},
+    {symbolTableClass, allocatedForsymbolTableClass, tablesymbol, numtablesymbol},
+    {typeTableClass, allocatedFortypeTableClass, tabletype, numtabletype},
+    {labelTableClass, allocatedForlabelTableClass, tablelabel, numtablelabel},
+    {fileTableClass, allocatedForfileTableClass, NULL, NULL},
+    {bfndTableAttribute, allocatedForbfndTableAttribute, tablebfndAttribute, numtablebfndAttribute},
+    {llndTableAttribute, allocatedForllndTableAttribute, tablellndAttribute, numtablellndAttribute},
+    {symbolTableAttribute, allocatedForsymbolTableAttribute, tablesymbolAttribute,
+     numtablesymbolAttribute},
+    {typeTableAttribute, allocatedFortypeTableAttribute, tabletypeAttribute, numtabletypeAttribute},
+    {labelTableAttribute, allocatedForlabelTableAttribute, tablelabelAttribute,
+     numtablelabelAttribute},
+    {fileTableAttribute, allocatedForfileTableAttribute, NULL, NULL},
 };
 
 void grow(DbTableSlot *&table, int &size)
@@ -68,40 +96,33 @@ void grow(DbTableSlot *&table, int &size)
     size += DB_TABLE_STEP;
 }
 
-// Saved tables of the other files, for a record whose file is not the
-// installed one (none for the file tables).
-struct Saved {
-    DbTableSlot **tables;
-    int *sizes;
-};
-
-const Saved NO_SAVED = {NULL, NULL};
+void grow(int kind) { grow(tables[kind].cur, tables[kind].size); }
 
 // Highest file number whose tables were ever installed: the saved tables
 // above it are all empty.
 int highestFileNumber = 0;
 
 // The slot of another file's saved table that belongs to the record.
-DbTableSlot *saved_slot(const Saved &saved, const void *node, int index)
+DbTableSlot *saved_slot(const Table &t, const void *node, int index)
 {
-    if (saved.tables == NULL || index < 0)
+    if (t.saved == NULL || index < 0)
         return NULL;
     for (int f = 0; f <= highestFileNumber; f++) {
-        if (f == currentFileNumber || index >= saved.sizes[f])
+        if (f == currentFileNumber || index >= t.savedSize[f])
             continue;
-        DbTableSlot &slot = saved.tables[f][index];
+        DbTableSlot &slot = t.saved[f][index];
         if (slot.ptr != NULL && slot.node == node)
             return &slot;
     }
     return NULL;
 }
 
-void set_entry(DbTableSlot *&table, int &size, const Saved &saved, int sideIndex,
-               const void *node, int index, void *ptr)
+void set_entry(int kind, const void *node, int index, void *ptr)
 {
     if (node == NULL)
         return;
-    SideTable &s = side(sideIndex);
+    const Table &t = tables[kind];
+    SideTable &s = side(kind);
     auto it = s.find(node);
     if (it != s.end()) {
         if (ptr == NULL)
@@ -115,13 +136,14 @@ void set_entry(DbTableSlot *&table, int &size, const Saved &saved, int sideIndex
             s[node] = ptr;
         return;
     }
-    if (index < size && table[index].ptr != NULL && table[index].node == node) {
+    DbTableSlot *table = t.cur;
+    if (index < t.size && table[index].ptr != NULL && table[index].node == node) {
         table[index].ptr = ptr;
         if (ptr == NULL)
             table[index].node = NULL;
         return;
     }
-    if (DbTableSlot *other = saved_slot(saved, node, index)) {
+    if (DbTableSlot *other = saved_slot(t, node, index)) {
         other->ptr = ptr;
         if (ptr == NULL)
             other->node = NULL;
@@ -129,9 +151,9 @@ void set_entry(DbTableSlot *&table, int &size, const Saved &saved, int sideIndex
     }
     if (ptr == NULL)
         return;
-    while (size <= index)
-        grow(table, size);
-    DbTableSlot &slot = table[index];
+    while (t.size <= index)
+        grow(t.cur, t.size);
+    DbTableSlot &slot = t.cur[index];
     if (slot.ptr != NULL) {
         // The slot is another record's (same id, other file): keep both.
         s[node] = ptr;
@@ -141,56 +163,63 @@ void set_entry(DbTableSlot *&table, int &size, const Saved &saved, int sideIndex
     slot.ptr = ptr;
 }
 
-void *get_entry(DbTableSlot *table, int size, const Saved &saved, int sideIndex,
-                const void *node, int index)
+void *get_entry(int kind, const void *node, int index)
 {
     if (node == NULL)
         return NULL;
-    if (index >= 0 && index < size && table[index].ptr != NULL && table[index].node == node)
-        return table[index].ptr;
-    SideTable &s = side(sideIndex);
+    const Table &t = tables[kind];
+    if (index >= 0 && index < t.size && t.cur[index].ptr != NULL && t.cur[index].node == node)
+        return t.cur[index].ptr;
+    SideTable &s = side(kind);
     if (!s.empty()) {
         auto it = s.find(node);
         if (it != s.end())
             return it->second;
     }
-    DbTableSlot *other = saved_slot(saved, node, index);
+    DbTableSlot *other = saved_slot(t, node, index);
     return other != NULL ? other->ptr : NULL;
 }
 
 // Clears the entry that holds the wrapper: the installed table first, then
 // the side table, then the saved tables of the other files, so that no table
 // keeps a pointer to a destroyed wrapper.
-void remove_wrapper(DbTableSlot *table, int size, int sideIndex, DbTableSlot **saved,
-                    int *savedSize, void *wrapper)
+void remove_wrapper(int kind, void *wrapper)
 {
     if (wrapper == NULL)
         return;
-    for (int i = 0; i < size; i++) {
-        if (table[i].ptr == wrapper) {
-            table[i] = DbTableSlot{NULL, NULL};
+    const Table &t = tables[kind];
+    for (int i = 0; i < t.size; i++) {
+        if (t.cur[i].ptr == wrapper) {
+            t.cur[i] = DbTableSlot{NULL, NULL};
             return;
         }
     }
-    SideTable &s = side(sideIndex);
+    SideTable &s = side(kind);
     for (auto it = s.begin(); it != s.end(); ++it) {
         if (it->second == wrapper) {
             s.erase(it);
             return;
         }
     }
-    if (saved == NULL)
+    if (t.saved == NULL)
         return;
     for (int f = 0; f <= highestFileNumber; f++) {
         if (f == currentFileNumber)
             continue;
-        for (int i = 0; i < savedSize[f]; i++) {
-            if (saved[f][i].ptr == wrapper) {
-                saved[f][i] = DbTableSlot{NULL, NULL};
+        for (int i = 0; i < t.savedSize[f]; i++) {
+            if (t.saved[f][i].ptr == wrapper) {
+                t.saved[f][i] = DbTableSlot{NULL, NULL};
                 return;
             }
         }
     }
+}
+
+// Statements, expressions, symbols, types and labels are placed by their id.
+template <class Record>
+int id_of(Record *node)
+{
+    return node != NULL ? node->id : -1;
 }
 
 // Position of a file by name in the current project; the current file stays.
@@ -206,215 +235,142 @@ int file_index(file_obj *f)
 
 } // namespace
 
-void ReallocatebfndTableClass(void) { grow(bfndTableClass, allocatedForbfndTableClass); }
-void ReallocatebfndTableAttribute(void) { grow(bfndTableAttribute, allocatedForbfndTableAttribute); }
-void ReallocatellndTableClass(void) { grow(llndTableClass, allocatedForllndTableClass); }
-void ReallocatellndTableAttribute(void) { grow(llndTableAttribute, allocatedForllndTableAttribute); }
-void ReallocatesymbolTableClass(void) { grow(symbolTableClass, allocatedForsymbolTableClass); }
-void ReallocatesymbolTableAttribute(void)
-{
-    grow(symbolTableAttribute, allocatedForsymbolTableAttribute);
-}
-void ReallocatetypeTableClass(void) { grow(typeTableClass, allocatedFortypeTableClass); }
-void ReallocatetypeTableAttribute(void) { grow(typeTableAttribute, allocatedFortypeTableAttribute); }
-void ReallocatelabelTableClass(void) { grow(labelTableClass, allocatedForlabelTableClass); }
-void ReallocatelabelTableAttribute(void)
-{
-    grow(labelTableAttribute, allocatedForlabelTableAttribute);
-}
-void ReallocatefileTableClass(void) { grow(fileTableClass, allocatedForfileTableClass); }
-void ReallocatefileTableAttribute(void) { grow(fileTableAttribute, allocatedForfileTableAttribute); }
+void ReallocatebfndTableClass(void) { grow(BFND); }
+void ReallocatebfndTableAttribute(void) { grow(BFND + ATTR); }
+void ReallocatellndTableClass(void) { grow(LLND); }
+void ReallocatellndTableAttribute(void) { grow(LLND + ATTR); }
+void ReallocatesymbolTableClass(void) { grow(SYMB); }
+void ReallocatesymbolTableAttribute(void) { grow(SYMB + ATTR); }
+void ReallocatetypeTableClass(void) { grow(TYPE); }
+void ReallocatetypeTableAttribute(void) { grow(TYPE + ATTR); }
+void ReallocatelabelTableClass(void) { grow(LABEL); }
+void ReallocatelabelTableAttribute(void) { grow(LABEL + ATTR); }
+void ReallocatefileTableClass(void) { grow(FILE_); }
+void ReallocatefileTableAttribute(void) { grow(FILE_ + ATTR); }
 
 // --- statements
 void SetMappingInTableForBfnd(bfnd *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(bfndTableClass, allocatedForbfndTableClass, Saved{tablebfnd, numtablebfnd}, SIDE_BFND, node, node->id, wrapper);
+    set_entry(BFND, node, id_of(node), wrapper);
 }
 DbStatement *GetMappingInTableForBfnd(bfnd *node)
 {
-    return node == NULL ? NULL
-                        : (DbStatement *)get_entry(bfndTableClass, allocatedForbfndTableClass, Saved{tablebfnd, numtablebfnd},
-                                                   SIDE_BFND, node, node->id);
+    return (DbStatement *)get_entry(BFND, node, id_of(node));
 }
 void SetMappingInTableForBfndAttribute(bfnd *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(bfndTableAttribute, allocatedForbfndTableAttribute, Saved{tablebfndAttribute, numtablebfndAttribute}, SIDE_BFND + SIDE_ATTR, node,
-                  node->id, head);
+    set_entry(BFND + ATTR, node, id_of(node), head);
 }
 DbAttribute *GetMappingInTableForBfndAttribute(bfnd *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(bfndTableAttribute, allocatedForbfndTableAttribute, Saved{tablebfndAttribute, numtablebfndAttribute},
-                                                   SIDE_BFND + SIDE_ATTR, node, node->id);
+    return (DbAttribute *)get_entry(BFND + ATTR, node, id_of(node));
 }
 
 // --- expressions
 void SetMappingInTableForLlnd(llnd *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(llndTableClass, allocatedForllndTableClass, Saved{tablellnd, numtablellnd}, SIDE_LLND, node, node->id, wrapper);
+    set_entry(LLND, node, id_of(node), wrapper);
 }
 DbExpression *GetMappingInTableForLlnd(llnd *node)
 {
-    return node == NULL ? NULL
-                        : (DbExpression *)get_entry(llndTableClass, allocatedForllndTableClass, Saved{tablellnd, numtablellnd},
-                                                    SIDE_LLND, node, node->id);
+    return (DbExpression *)get_entry(LLND, node, id_of(node));
 }
 void SetMappingInTableForLlndAttribute(llnd *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(llndTableAttribute, allocatedForllndTableAttribute, Saved{tablellndAttribute, numtablellndAttribute}, SIDE_LLND + SIDE_ATTR, node,
-                  node->id, head);
+    set_entry(LLND + ATTR, node, id_of(node), head);
 }
 DbAttribute *GetMappingInTableForLlndAttribute(llnd *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(llndTableAttribute, allocatedForllndTableAttribute, Saved{tablellndAttribute, numtablellndAttribute},
-                                                   SIDE_LLND + SIDE_ATTR, node, node->id);
+    return (DbAttribute *)get_entry(LLND + ATTR, node, id_of(node));
 }
 
 // --- symbols
 void SetMappingInTableForSymb(symb *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(symbolTableClass, allocatedForsymbolTableClass, Saved{tablesymbol, numtablesymbol}, SIDE_SYMB, node, node->id,
-                  wrapper);
+    set_entry(SYMB, node, id_of(node), wrapper);
 }
 DbSymbol *GetMappingInTableForSymbol(symb *node)
 {
-    return node == NULL ? NULL
-                        : (DbSymbol *)get_entry(symbolTableClass, allocatedForsymbolTableClass, Saved{tablesymbol, numtablesymbol},
-                                                SIDE_SYMB, node, node->id);
+    return (DbSymbol *)get_entry(SYMB, node, id_of(node));
 }
 void SetMappingInTableForSymbolAttribute(symb *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(symbolTableAttribute, allocatedForsymbolTableAttribute, Saved{tablesymbolAttribute, numtablesymbolAttribute}, SIDE_SYMB + SIDE_ATTR,
-                  node, node->id, head);
+    set_entry(SYMB + ATTR, node, id_of(node), head);
 }
 DbAttribute *GetMappingInTableForSymbolAttribute(symb *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(symbolTableAttribute, allocatedForsymbolTableAttribute, Saved{tablesymbolAttribute, numtablesymbolAttribute},
-                                                   SIDE_SYMB + SIDE_ATTR, node, node->id);
+    return (DbAttribute *)get_entry(SYMB + ATTR, node, id_of(node));
 }
 
 // --- types
 void SetMappingInTableForType(data_type *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(typeTableClass, allocatedFortypeTableClass, Saved{tabletype, numtabletype}, SIDE_TYPE, node, node->id, wrapper);
+    set_entry(TYPE, node, id_of(node), wrapper);
 }
 DbType *GetMappingInTableForType(data_type *node)
 {
-    return node == NULL ? NULL
-                        : (DbType *)get_entry(typeTableClass, allocatedFortypeTableClass, Saved{tabletype, numtabletype},
-                                              SIDE_TYPE, node, node->id);
+    return (DbType *)get_entry(TYPE, node, id_of(node));
 }
 void SetMappingInTableForTypeAttribute(data_type *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(typeTableAttribute, allocatedFortypeTableAttribute, Saved{tabletypeAttribute, numtabletypeAttribute}, SIDE_TYPE + SIDE_ATTR, node,
-                  node->id, head);
+    set_entry(TYPE + ATTR, node, id_of(node), head);
 }
 DbAttribute *GetMappingInTableForTypeAttribute(data_type *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(typeTableAttribute, allocatedFortypeTableAttribute, Saved{tabletypeAttribute, numtabletypeAttribute},
-                                                   SIDE_TYPE + SIDE_ATTR, node, node->id);
+    return (DbAttribute *)get_entry(TYPE + ATTR, node, id_of(node));
 }
 
 // --- labels
 void SetMappingInTableForLabel(Label *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(labelTableClass, allocatedForlabelTableClass, Saved{tablelabel, numtablelabel}, SIDE_LABEL, node, node->id,
-                  wrapper);
+    set_entry(LABEL, node, id_of(node), wrapper);
 }
 DbLabel *GetMappingInTableForLabel(Label *node)
 {
-    return node == NULL ? NULL
-                        : (DbLabel *)get_entry(labelTableClass, allocatedForlabelTableClass, Saved{tablelabel, numtablelabel},
-                                               SIDE_LABEL, node, node->id);
+    return (DbLabel *)get_entry(LABEL, node, id_of(node));
 }
 void SetMappingInTableForLabelAttribute(Label *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(labelTableAttribute, allocatedForlabelTableAttribute, Saved{tablelabelAttribute, numtablelabelAttribute}, SIDE_LABEL + SIDE_ATTR,
-                  node, node->id, head);
+    set_entry(LABEL + ATTR, node, id_of(node), head);
 }
 DbAttribute *GetMappingInTableForLabelAttribute(Label *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(labelTableAttribute, allocatedForlabelTableAttribute, Saved{tablelabelAttribute, numtablelabelAttribute},
-                                                   SIDE_LABEL + SIDE_ATTR, node, node->id);
+    return (DbAttribute *)get_entry(LABEL + ATTR, node, id_of(node));
 }
 
 // --- files
 void SetMappingInTableForFile(file_obj *node, void *wrapper)
 {
-    if (node != NULL)
-        set_entry(fileTableClass, allocatedForfileTableClass, NO_SAVED, SIDE_FILE, node, file_index(node),
-                  wrapper);
+    set_entry(FILE_, node, file_index(node), wrapper);
 }
 DbFile *GetMappingInTableForFile(file_obj *node)
 {
-    return node == NULL ? NULL
-                        : (DbFile *)get_entry(fileTableClass, allocatedForfileTableClass, NO_SAVED,
-                                              SIDE_FILE, node, file_index(node));
+    return (DbFile *)get_entry(FILE_, node, file_index(node));
 }
 void SetMappingInTableForFileAttribute(file_obj *node, DbAttribute *head)
 {
-    if (node != NULL)
-        set_entry(fileTableAttribute, allocatedForfileTableAttribute, NO_SAVED, SIDE_FILE + SIDE_ATTR, node,
-                  file_index(node), head);
+    set_entry(FILE_ + ATTR, node, file_index(node), head);
 }
 DbAttribute *GetMappingInTableForFileAttribute(file_obj *node)
 {
-    return node == NULL ? NULL
-                        : (DbAttribute *)get_entry(fileTableAttribute, allocatedForfileTableAttribute, NO_SAVED,
-                                                   SIDE_FILE + SIDE_ATTR, node, file_index(node));
+    return (DbAttribute *)get_entry(FILE_ + ATTR, node, file_index(node));
 }
 
 // --- removal
-void RemoveFromTableBfnd(void *wrapper)
-{
-    remove_wrapper(bfndTableClass, allocatedForbfndTableClass, SIDE_BFND, tablebfnd, numtablebfnd,
-                   wrapper);
-}
-void RemoveFromTableSymb(void *wrapper)
-{
-    remove_wrapper(symbolTableClass, allocatedForsymbolTableClass, SIDE_SYMB, tablesymbol,
-                   numtablesymbol, wrapper);
-}
-void RemoveFromTableType(void *wrapper)
-{
-    remove_wrapper(typeTableClass, allocatedFortypeTableClass, SIDE_TYPE, tabletype, numtabletype,
-                   wrapper);
-}
-void RemoveFromTableLabel(void *wrapper)
-{
-    remove_wrapper(labelTableClass, allocatedForlabelTableClass, SIDE_LABEL, tablelabel,
-                   numtablelabel, wrapper);
-}
-void RemoveFromTableFile(void *wrapper)
-{
-    remove_wrapper(fileTableClass, allocatedForfileTableClass, SIDE_FILE, NULL, NULL, wrapper);
-}
+void RemoveFromTableBfnd(void *wrapper) { remove_wrapper(BFND, wrapper); }
+void RemoveFromTableSymb(void *wrapper) { remove_wrapper(SYMB, wrapper); }
+void RemoveFromTableType(void *wrapper) { remove_wrapper(TYPE, wrapper); }
+void RemoveFromTableLabel(void *wrapper) { remove_wrapper(LABEL, wrapper); }
+void RemoveFromTableFile(void *wrapper) { remove_wrapper(FILE_, wrapper); }
 
 void RemoveFromTableLlnd(void *wrapper)
 {
     if (wrapper == NULL)
         return;
     llnd *node = ((DbExpression *)wrapper)->record();
-    if (node == NULL)
-        return;
     // The record's entry goes, whichever wrapper it holds; an entry of
     // another record with the same id stays.
-    set_entry(llndTableClass, allocatedForllndTableClass, Saved{tablellnd, numtablellnd},
-              SIDE_LLND, node, node->id, NULL);
+    set_entry(LLND, node, id_of(node), NULL);
 }
 
 void ResetbfndTableClass(void)
@@ -425,41 +381,19 @@ void ResetbfndTableClass(void)
 
 void InitializeTable(void)
 {
-    for (int i = 0; i < DB_MAX_FILES; i++) {
-        tablebfnd[i] = tablellnd[i] = tabletype[i] = tablesymbol[i] = tablelabel[i] = NULL;
-        numtablebfnd[i] = numtablellnd[i] = numtabletype[i] = numtablesymbol[i] =
-            numtablelabel[i] = 0;
-        tablebfndAttribute[i] = tablellndAttribute[i] = tabletypeAttribute[i] =
-            tablesymbolAttribute[i] = tablelabelAttribute[i] = NULL;
-        numtablebfndAttribute[i] = numtablellndAttribute[i] = numtabletypeAttribute[i] =
-            numtablesymbolAttribute[i] = numtablelabelAttribute[i] = 0;
+    for (const Table &t : tables) {
+        if (t.saved != NULL)
+            for (int i = 0; i < DB_MAX_FILES; i++) {
+                t.saved[i] = NULL;
+                t.savedSize[i] = 0;
+            }
+        t.cur = NULL;
+        t.size = 0;
     }
-    bfndTableClass = bfndTableAttribute = llndTableClass = llndTableAttribute = NULL;
-    symbolTableClass = symbolTableAttribute = typeTableClass = typeTableAttribute = NULL;
-    labelTableClass = labelTableAttribute = fileTableClass = fileTableAttribute = NULL;
-    allocatedForbfndTableClass = allocatedForbfndTableAttribute = 0;
-    allocatedForllndTableClass = allocatedForllndTableAttribute = 0;
-    allocatedForsymbolTableClass = allocatedForsymbolTableAttribute = 0;
-    allocatedFortypeTableClass = allocatedFortypeTableAttribute = 0;
-    allocatedForlabelTableClass = allocatedForlabelTableAttribute = 0;
-    allocatedForfileTableClass = allocatedForfileTableAttribute = 0;
-    for (int i = 0; i < 12; i++)
-        side(i).clear();
+    for (int kind = 0; kind < KINDS; kind++)
+        side(kind).clear();
     highestFileNumber = currentFileNumber;
 }
-
-namespace {
-
-void swap_in(DbTableSlot *&cur, int &curSize, DbTableSlot **saved, int *savedSize, int from,
-             int to)
-{
-    saved[from] = cur;
-    savedSize[from] = curSize;
-    cur = saved[to];
-    curSize = savedSize[to];
-}
-
-} // namespace
 
 void SwitchToFile(int n)
 {
@@ -471,22 +405,15 @@ void SwitchToFile(int n)
         return;
     if (n > highestFileNumber)
         highestFileNumber = n;
-    int c = currentFileNumber;
-    swap_in(bfndTableClass, allocatedForbfndTableClass, tablebfnd, numtablebfnd, c, n);
-    swap_in(llndTableClass, allocatedForllndTableClass, tablellnd, numtablellnd, c, n);
-    swap_in(typeTableClass, allocatedFortypeTableClass, tabletype, numtabletype, c, n);
-    swap_in(symbolTableClass, allocatedForsymbolTableClass, tablesymbol, numtablesymbol, c, n);
-    swap_in(labelTableClass, allocatedForlabelTableClass, tablelabel, numtablelabel, c, n);
-    swap_in(bfndTableAttribute, allocatedForbfndTableAttribute, tablebfndAttribute,
-            numtablebfndAttribute, c, n);
-    swap_in(llndTableAttribute, allocatedForllndTableAttribute, tablellndAttribute,
-            numtablellndAttribute, c, n);
-    swap_in(typeTableAttribute, allocatedFortypeTableAttribute, tabletypeAttribute,
-            numtabletypeAttribute, c, n);
-    swap_in(symbolTableAttribute, allocatedForsymbolTableAttribute, tablesymbolAttribute,
-            numtablesymbolAttribute, c, n);
-    swap_in(labelTableAttribute, allocatedForlabelTableAttribute, tablelabelAttribute,
-            numtablelabelAttribute, c, n);
+    // The file tables are the project's, not one file's: they stay.
+    for (const Table &t : tables) {
+        if (t.saved == NULL)
+            continue;
+        t.saved[currentFileNumber] = t.cur;
+        t.savedSize[currentFileNumber] = t.size;
+        t.cur = t.saved[n];
+        t.size = t.savedSize[n];
+    }
     currentFileNumber = n;
 }
 
