@@ -15,6 +15,22 @@ using namespace pdb_lowlevel;
 
 namespace {
 
+// Whether the argument is a node to work on: NULL is passed over quietly, a
+// node of another kind is reported with the caller's message.
+int symbol_argument(symb *s, const char *fault)
+{
+    if (s != NULL && !is_symbol(s))
+        Message(fault, 0);
+    return is_symbol(s);
+}
+
+int type_argument(data_type *t, const char *fault)
+{
+    if (t != NULL && !is_type(t))
+        Message(fault, 0);
+    return is_type(t);
+}
+
 char *heap_text(const char *prefix, const char *text)
 {
     size_t n = strlen(prefix) + strlen(text) + 1;
@@ -395,12 +411,8 @@ void localise(symb *owner, bfnd *body, const char *old_name)
 
 data_type *duplicateType(data_type *t)
 {
-    if (t == NULL)
+    if (!type_argument(t, "duplicateType; Not a type node"))
         return NULL;
-    if (!is_type(t)) {
-        Message("duplicateType; Not a type node", 0);
-        return NULL;
-    }
     data_type *d = (data_type *)newNode(t->variant);
     if (d == NULL)
         return NULL;
@@ -415,12 +427,8 @@ data_type *duplicateType(data_type *t)
 
 data_type *duplicateTypeAcrossFiles(data_type *t)
 {
-    if (t == NULL)
+    if (!type_argument(t, "duplicateTypeAcrossFiles; Not a type node"))
         return NULL;
-    if (!is_type(t)) {
-        Message("duplicateTypeAcrossFiles; Not a type node", 0);
-        return NULL;
-    }
     data_type *d = (data_type *)newNode(t->variant);
     if (d == NULL)
         return NULL;
@@ -443,12 +451,8 @@ data_type *duplicateTypeAcrossFiles(data_type *t)
 
 symb *duplicateSymbol(symb *s)
 {
-    if (s == NULL)
+    if (!symbol_argument(s, "duplicateSymbol; Not a symbol node"))
         return NULL;
-    if (!is_symbol(s)) {
-        Message("duplicateSymbol; Not a symbol node", 0);
-        return NULL;
-    }
     symb *d = newSymbol(s->variant, s->name, s->type);
     if (d == NULL)
         return NULL;
@@ -481,12 +485,8 @@ symb *duplicateParamList(symb *f)
 
 symb *duplicateSymbolLevel1(symb *s)
 {
-    if (s == NULL)
+    if (!symbol_argument(s, "duplicateSymbolLevel1; Not a symbol node"))
         return NULL;
-    if (!is_symbol(s)) {
-        Message("duplicateSymbolLevel1; Not a symbol node", 0);
-        return NULL;
-    }
     symb *d = duplicateSymbol(s);
     if (d != NULL && is_function_like(s->variant))
         SYMB_PARAM_LIST(d) = duplicateParamList(s);
@@ -495,12 +495,8 @@ symb *duplicateSymbolLevel1(symb *s)
 
 bfnd *getBodyOfSymb(symb *s)
 {
-    if (s == NULL)
+    if (!symbol_argument(s, "getbodyofsymb; not a symbol node"))
         return NULL;
-    if (!is_symbol(s)) {
-        Message("getbodyofsymb; not a symbol node", 0);
-        return NULL;
-    }
     if (is_function_like(s->variant)) {
         if (SYMB_HEADER_STMT(s) != NULL)
             return SYMB_HEADER_STMT(s);
@@ -518,12 +514,8 @@ bfnd *getBodyOfSymb(symb *s)
 
 symb *duplicateSymbolLevel2(symb *s)
 {
-    if (s == NULL)
+    if (!symbol_argument(s, "duplicateSymbolLevel2; Not a symbol node"))
         return NULL;
-    if (!is_symbol(s)) {
-        Message("duplicateSymbolLevel2; Not a symbol node", 0);
-        return NULL;
-    }
     symb *d = duplicateSymbolLevel1(s);
     if (d == NULL)
         return NULL;
@@ -555,12 +547,8 @@ symb *duplicateSymbolLevel2(symb *s)
 
 symb *duplicateSymbolAcrossFiles(symb *s, bfnd *where)
 {
-    if (s == NULL)
+    if (!symbol_argument(s, "duplicateSymbolAcrossFiles; Not a symbol node"))
         return NULL;
-    if (!is_symbol(s)) {
-        Message("duplicateSymbolAcrossFiles; Not a symbol node", 0);
-        return NULL;
-    }
     if (s->dovar)
         return s;
     symb *d = duplicateSymbolLevel1(s);
