@@ -1892,7 +1892,10 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
                 unsupported("a designated or implicit initializer", x);
             items.push_back(expression(x, INIT_LIST));
         }
-        return expr(INIT_LIST, map_type(clang_getCursorType(c), c, 0), items.empty() ? nullptr : elist(items));
+        // "{}" is a list without elements: the translator's converter
+        // reads the elements of an initializer list as a list, present.
+        return expr(INIT_LIST, map_type(clang_getCursorType(c), c, 0),
+                    items.empty() ? list_of_nothing(nullptr) : elist(items));
     }
     default:
         unsupported("the expression kind " + str(clang_getCursorKindSpelling(k)), c);

@@ -33,6 +33,7 @@ typedef struct { int a; } anon_t;
 enum mode { OFF, ON = 4 };
 int report(const char *fmt, ...);
 unsigned long big = 40000ul;
+static int zeros[2] = {};
 static double g(double a, int b, struct pt *p)
 {
     double r = (a + b) * 2.0;
@@ -347,6 +348,21 @@ TEST_F(C2pdbShapes, StatementAndExpressionShapes)
     ASSERT_NE(body[9]->expr[0], nullptr);
     EXPECT_EQ(body[9]->expr[0]->variant, EXPR_LIST);
     EXPECT_EQ(body[9]->expr[0]->operand1->variant, VAR_REF);
+}
+
+TEST_F(C2pdbShapes, EmptyInitializerListHoldsAListWithoutElements)
+{
+    // The converter reads the elements of an initializer list as a list
+    // without looking whether there is one.
+    bfnd *d = declaring(*db, "zeros");
+    ASSERT_NE(d, nullptr);
+    llnd *init = d->expr[0]->operand1->operand2;
+    ASSERT_NE(init, nullptr);
+    ASSERT_EQ(init->variant, INIT_LIST);
+    ASSERT_NE(init->operand1, nullptr);
+    EXPECT_EQ(init->operand1->variant, EXPR_LIST);
+    EXPECT_EQ(init->operand1->operand1, nullptr);
+    EXPECT_EQ(init->operand1->operand2, nullptr);
 }
 
 } // namespace
