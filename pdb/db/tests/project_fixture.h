@@ -1,16 +1,23 @@
-// Builds small database files in memory for the tests of projects and
-// reference lists: statements, references and operators on an explicit
-// file, in the shape the front-end parser writes.
+// Builds small database files in memory for the tests of projects, reference
+// lists and the wrapper classes: statements, references and operators on an
+// explicit file, in the shape the front-end parser writes; and a directory
+// of the build tree to write them into.
 #ifndef TAVO_PDB_DB_TESTS_PROJECT_FIXTURE_H
 #define TAVO_PDB_DB_TESTS_PROJECT_FIXTURE_H
 
+#include <gtest/gtest.h>
+
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "pdb/db/db.h"
+#include "pdb/db/depfile.h"
 
 // A file of that language with one source-file name and a global statement.
 inline file_obj *fx_file(const char *source, int lang)
@@ -75,5 +82,49 @@ inline int fx_ref_count(symb *s)
 {
     return (int)fx_ref_lines(s).size();
 }
+
+// A directory of the build tree for one test's files; the files made
+// through path() and the directory go at the end of the test.
+class DepFileDir : public testing::Test {
+protected:
+    std::string dir;
+    std::vector<std::string> made;
+
+    void make_dir(const std::string &name)
+    {
+        dir = std::string(TAVO_BINARY_DIR) + "/" + name;
+        mkdir(dir.c_str(), 0777);
+    }
+
+    void TearDown() override
+    {
+        for (const std::string &p : made)
+            remove(p.c_str());
+        rmdir(dir.c_str());
+    }
+
+    std::string path(const std::string &name)
+    {
+        std::string p = dir + "/" + name;
+        made.push_back(p);
+        return p;
+    }
+
+    std::string write_dep(const std::string &name, file_obj *f)
+    {
+        std::string p = path(name);
+        EXPECT_EQ(write_nodes(f, p.c_str()), 0);
+        return p;
+    }
+
+    std::string write_text(const std::string &name, const std::string &text)
+    {
+        std::string p = path(name);
+        FILE *fp = fopen(p.c_str(), "w");
+        fputs(text.c_str(), fp);
+        fclose(fp);
+        return p;
+    }
+};
 
 #endif

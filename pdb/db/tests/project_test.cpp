@@ -57,49 +57,15 @@ std::vector<bfnd *> headers_named(const char *name)
     return out;
 }
 
-class Project : public testing::Test {
+class Project : public DepFileDir {
 protected:
-    std::string dir;
-    std::vector<std::string> made;
-
     void SetUp() override
     {
         fill_variant_tables();
         cur_proj = nullptr;
         cur_file = nullptr;
         pointer_on_file_proj = nullptr;
-        dir = std::string(TAVO_BINARY_DIR) + "/project_test." + std::to_string(getpid());
-        mkdir(dir.c_str(), 0777);
-    }
-
-    void TearDown() override
-    {
-        for (const std::string &p : made)
-            remove(p.c_str());
-        rmdir(dir.c_str());
-    }
-
-    std::string path(const std::string &name)
-    {
-        std::string p = dir + "/" + name;
-        made.push_back(p);
-        return p;
-    }
-
-    std::string write_dep(const std::string &name, file_obj *f)
-    {
-        std::string p = path(name);
-        EXPECT_EQ(write_nodes(f, p.c_str()), 0);
-        return p;
-    }
-
-    std::string write_list(const std::string &name, const std::string &text)
-    {
-        std::string p = path(name);
-        FILE *fp = fopen(p.c_str(), "w");
-        fputs(text.c_str(), fp);
-        fclose(fp);
-        return p;
+        make_dir("project_test." + std::to_string(getpid()));
     }
 
     // A project of the files x.dep and y.dep (sources x.c and y.c).
@@ -107,7 +73,7 @@ protected:
     {
         std::string x = write_dep("x.dep", c_source("x.c", "fx"));
         std::string y = write_dep("y.dep", c_source("y.c", "fy"));
-        std::string list = write_list("xy.proj", x + "\n" + y + "\n");
+        std::string list = write_text("xy.proj", x + "\n" + y + "\n");
         ASSERT_EQ(open_proj_toolbox("xy", list.c_str()), 0);
     }
 };
@@ -184,7 +150,7 @@ TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine)
     write_dep("ab.dep", c_source("ab.c", "fab"));
     std::string c = write_dep("c.dep", c_source("c.c", "fc"));
     // "a b" loses its blank and is found with ".dep" added.
-    std::string list = write_list("l.proj", dir + "/a b\n\n   \n" + c + "\n" + dir + "/missing");
+    std::string list = write_text("l.proj", dir + "/a b\n\n   \n" + c + "\n" + dir + "/missing");
     ASSERT_EQ(open_proj_toolbox("l", list.c_str()), 0);
     ASSERT_EQ(LibnumberOfFiles(), 2);
     EXPECT_STREQ(file_at(cur_proj->file_list)->filename, "c.c");
@@ -195,7 +161,7 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
 {
     EXPECT_EQ(open_proj_toolbox("none", path("absent.proj").c_str()), -1);
 
-    std::string unfinished = write_list("u.proj", dir + "/x.dep");
+    std::string unfinished = write_text("u.proj", dir + "/x.dep");
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_proj_toolbox("u", unfinished.c_str()), -3);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "-3 No files in the project\n");
@@ -203,7 +169,7 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
     // A name far longer than any fixed buffer is kept whole in the message.
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     std::string missing = dir + "/" + std::string(3000, 'm');
-    std::string list = write_list("m.proj", x + "\n" + missing + "\n");
+    std::string list = write_text("m.proj", x + "\n" + missing + "\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_proj_toolbox("m", list.c_str()), -2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "-2 Cannot open project\n");
@@ -214,7 +180,7 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
     EXPECT_EQ(std::string(db_err_msg), "OpenProj -- Cannot open file \"" + missing + "\"");
 
     // A file that is not a database file is refused by the reader.
-    std::string text = write_list("text.dep", "not a database file\n");
+    std::string text = write_text("text.dep", "not a database file\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_file(text.c_str()), nullptr);
     testing::internal::GetCapturedStderr();
@@ -244,7 +210,7 @@ TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile)
 TEST_F(Project, AFileListedTwiceIsOpenedTwice)
 {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
-    std::string list = write_list("twice.proj", x + "\n" + x + "\n");
+    std::string list = write_text("twice.proj", x + "\n" + x + "\n");
     ASSERT_EQ(open_proj_toolbox("twice", list.c_str()), 0);
     ASSERT_EQ(LibnumberOfFiles(), 2);
     EXPECT_NE(file_at(cur_proj->file_list), file_at(cur_proj->file_list->next));
@@ -315,7 +281,7 @@ TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName)
 {
     std::string q = write_dep("q.dep", c_source("q.c", "fq"));
     write_dep("x.dep", c_source("x.c", "fx"));
-    std::string list = write_list("q.proj", q + "\n");
+    std::string list = write_text("q.proj", q + "\n");
     ASSERT_EQ(open_proj_toolbox("q", list.c_str()), 0);
     Init_Tool_Box();
     file_obj *old_q = file_at(cur_proj->file_list);
@@ -349,7 +315,7 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
     EXPECT_EQ(new_empty_file(1, "orphan.c"), 0); // no project
 
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
-    ASSERT_EQ(open_proj_toolbox("e", write_list("e.proj", x + "\n").c_str()), 0);
+    ASSERT_EQ(open_proj_toolbox("e", write_text("e.proj", x + "\n").c_str()), 0);
     file_obj *old_x = file_at(cur_proj->file_list);
 
     ASSERT_EQ(new_empty_file(1, "fresh.c"), 1);
@@ -399,9 +365,9 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
 TEST_F(Project, SelectProjFindsOpenProjectsByName)
 {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
-    ASSERT_EQ(open_proj_toolbox("p1", write_list("p1.proj", x + "\n").c_str()), 0);
+    ASSERT_EQ(open_proj_toolbox("p1", write_text("p1.proj", x + "\n").c_str()), 0);
     proj_obj *p1 = cur_proj;
-    ASSERT_EQ(open_proj_toolbox("p2", write_list("p2.proj", x + "\n").c_str()), 0);
+    ASSERT_EQ(open_proj_toolbox("p2", write_text("p2.proj", x + "\n").c_str()), 0);
     EXPECT_NE(cur_proj, p1);
     EXPECT_EQ(SelectProj("p1"), p1);
     EXPECT_EQ(cur_proj, p1);
@@ -413,7 +379,7 @@ TEST_F(Project, SelectProjFindsOpenProjectsByName)
 TEST_F(Project, SavedCurrentFileOpensAgain)
 {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
-    ASSERT_EQ(open_proj_toolbox("s", write_list("s.proj", x + "\n").c_str()), 0);
+    ASSERT_EQ(open_proj_toolbox("s", write_text("s.proj", x + "\n").c_str()), 0);
     Init_Tool_Box();
 
     testing::internal::CaptureStderr();
@@ -438,7 +404,7 @@ TEST_F(Project, SavedCurrentFileOpensAgain)
 TEST_F(Project, ReplaceDepReloadsAFileInPlace)
 {
     std::string xp = write_dep("x.dep", c_source("x.c", "fx"));
-    ASSERT_EQ(open_proj_toolbox("r", write_list("r.proj", xp + "\n").c_str()), 0);
+    ASSERT_EQ(open_proj_toolbox("r", write_text("r.proj", xp + "\n").c_str()), 0);
     Init_Tool_Box();
     file_obj *x = file_at(cur_proj->file_list);
     EXPECT_EQ(replace_dep("nope.c"), 0);
