@@ -57,6 +57,11 @@ expect_c2pdb_failure sizeoftype '^sizeoftype.c:3:[0-9]*: error: sizeof of this t
 printf '#include <stdarg.h>\nint first(int n, ...)\n{\n    va_list ap;\n    int v;\n    va_start(ap, n);\n    v = va_arg(ap, int);\n    va_end(ap);\n    return v;\n}\n' >vaarg.c
 expect_c2pdb_failure vaarg '^vaarg.c:7:[0-9]*: error: va_arg cannot be stored'
 
+# The database has no thread-local storage class; a variable must not
+# silently become one shared by all threads.
+printf 'static _Thread_local int counter = 1;\nint main(void)\n{\n    return counter - 1;\n}\n' >tls.c
+expect_c2pdb_failure tls '^tls.c:1:[0-9]*: error: a thread-local variable cannot be stored'
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

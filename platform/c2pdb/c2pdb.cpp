@@ -757,6 +757,10 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
     CXType t = clang_getCursorType(decl);
     CXCursorKind kind = clang_getCursorKind(decl);
     check_attributes(decl);
+    // The database has no storage class for it: one copy per thread would
+    // become one copy for all.
+    if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
+        unsupported("a thread-local variable", decl);
     llnd *d;
     if (kind == CXCursor_FunctionDecl) {
         CXType rt = clang_getResultType(t);
