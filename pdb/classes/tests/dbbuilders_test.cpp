@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -26,13 +27,8 @@ protected:
 
     void SetUp() override
     {
-        f = (file_obj *)calloc(1, sizeof(file_obj));
-        f->filename = strdup("b.c");
-        f->language = 1;
-        cur_proj = nullptr;
-        cur_file = f;
-        pointer_on_file_proj = nullptr;
-        Init_Tool_Box();
+        f = pdb_test_new_file("b.c");
+        pdb_test_make_current(f);
         SwitchToFile(0);
         global = new DbStatement(GLOBAL_SCOPE_STMT);
         global->record()->control_parent = (bfnd *)(void *)f;

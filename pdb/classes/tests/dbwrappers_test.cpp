@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 
 namespace {
 
@@ -22,13 +23,8 @@ protected:
 
     void SetUp() override
     {
-        f = (file_obj *)calloc(1, sizeof(file_obj));
-        f->filename = strdup("w.c");
-        f->language = 1;
-        cur_proj = nullptr;
-        cur_file = f;
-        pointer_on_file_proj = nullptr;
-        Init_Tool_Box();
+        f = pdb_test_new_file("w.c");
+        pdb_test_make_current(f);
         SwitchToFile(0);
         tint = new DbType(T_INT);
         tdouble = new DbType(T_DOUBLE);

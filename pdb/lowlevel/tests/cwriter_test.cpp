@@ -13,6 +13,7 @@
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
 #include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -20,13 +21,8 @@ namespace {
 file_obj *file()
 {
     static file_obj *f = [] {
-        file_obj *nf = (file_obj *)calloc(1, sizeof(file_obj));
-        nf->filename = strdup("cwriter_test.c");
-        nf->language = 1;
-        cur_proj = NULL;
-        cur_file = nf;
-        pointer_on_file_proj = NULL;
-        Init_Tool_Box();
+        file_obj *nf = pdb_test_new_file("cwriter_test.c");
+        pdb_test_make_current(nf);
         return nf;
     }();
     return f;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 #include "pdb/unparse/unparse.h"
 
 namespace ufx {
@@ -17,13 +18,8 @@ namespace ufx {
 inline file_obj *file()
 {
     static file_obj *f = [] {
-        file_obj *nf = (file_obj *)calloc(1, sizeof(file_obj));
-        nf->filename = strdup("unparse_test.c");
-        nf->language = 1;
-        cur_proj = NULL;
-        cur_file = nf;
-        pointer_on_file_proj = NULL;
-        Init_Tool_Box();
+        file_obj *nf = pdb_test_new_file("unparse_test.c");
+        pdb_test_make_current(nf);
         return nf;
     }();
     return f;
