@@ -62,6 +62,14 @@ expect_c2pdb_failure vaarg '^vaarg.c:7:[0-9]*: error: va_arg cannot be stored'
 printf 'static _Thread_local int counter = 1;\nint main(void)\n{\n    return counter - 1;\n}\n' >tls.c
 expect_c2pdb_failure tls '^tls.c:1:[0-9]*: error: a thread-local variable cannot be stored'
 
+# The database keeps no packing: a struct laid out under #pragma pack (which
+# survives the preprocessor) or with a packed attribute is refused rather
+# than written back with the natural layout.
+printf '#pragma pack(push, 1)\nstruct rec { char c; int i; };\n#pragma pack(pop)\nint main(void)\n{\n    return (int)sizeof(struct rec) - 5;\n}\n' >pack.c
+expect_c2pdb_failure pack '^pack.c:2:[0-9]*: error: a packed struct or union layout cannot be stored'
+printf 'struct rec { char c; int i; } __attribute__((packed));\nint main(void)\n{\n    return (int)sizeof(struct rec) - 5;\n}\n' >packattr.c
+expect_c2pdb_failure packattr '^packattr.c:1:[0-9]*: error: an attribute cannot be stored'
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

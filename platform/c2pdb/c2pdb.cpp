@@ -233,6 +233,7 @@ private:
     llnd *params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope);
     int decl_specs(CXCursor decl);
     void check_attributes(CXCursor decl);
+    void check_layout(CXCursor rec);
 
     // -- statements -----------------------------------------------------------
     void statement(CXCursor c, bfnd *parent, int list);
@@ -598,6 +599,26 @@ void Parser::check_attributes(CXCursor decl)
         if (f == nullptr)
             continue; // implicit
         unsupported(k == CXCursor_AsmLabelAttr ? "an asm label" : "an attribute", c);
+    }
+}
+
+// The database keeps no packing: a struct or union of the user's code that
+// #pragma pack (or an attribute) laid out tighter than its members'
+// alignment would be written back with the natural layout.
+void Parser::check_layout(CXCursor rec)
+{
+    if (in_system_)
+        return;
+    long long ra = clang_Type_getAlignOf(clang_getCursorType(rec));
+    for (CXCursor f : children(rec)) {
+        if (clang_getCursorKind(f) != CXCursor_FieldDecl)
+            continue;
+        long long fa = clang_Type_getAlignOf(clang_getCursorType(f));
+        if (fa <= 0 || ra <= 0)
+            continue;
+        long long off = clang_Cursor_getOffsetOfField(f);
+        if (ra < fa || (!clang_Cursor_isBitField(f) && off >= 0 && off % (fa * 8) != 0))
+            unsupported("a packed struct or union layout", rec);
     }
 }
 
@@ -984,6 +1005,8 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
     bfnd *s = stmt(is_union ? UNION_STMT : STRUCT_STMT, parent, list, rec);
     s->symbol = tag;
     if (clang_isCursorDefinition(rec)) {
+        check_attributes(rec);
+        check_layout(rec);
         data_type *t = (data_type *)newNode(is_union ? T_UNION : T_STRUCT);
         t->name = tag;
         TYPE_DECLARATION(t) = s;
