@@ -69,6 +69,8 @@ printf '#pragma pack(push, 1)\nstruct rec { char c; int i; };\n#pragma pack(pop)
 expect_c2pdb_failure pack '^pack.c:2:[0-9]*: error: a packed struct or union layout cannot be stored'
 printf 'struct rec { char c; int i; } __attribute__((packed));\nint main(void)\n{\n    return (int)sizeof(struct rec) - 5;\n}\n' >packattr.c
 expect_c2pdb_failure packattr '^packattr.c:1:[0-9]*: error: an attribute cannot be stored'
+printf 'enum small { A, B } __attribute__((packed));\nint main(void)\n{\n    return (int)sizeof(enum small) - 1;\n}\n' >packenum.c
+expect_c2pdb_failure packenum '^packenum.c:1:[0-9]*: error: an attribute cannot be stored'
 
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"

@@ -1122,6 +1122,7 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
     bfnd *s = stmt(ENUM_STMT, parent, list, en);
     s->symbol = tag;
     if (clang_isCursorDefinition(en)) {
+        check_attributes(en); // a packed enum has another size
         data_type *t = (data_type *)newNode(T_ENUM);
         t->name = tag;
         TYPE_DECLARATION(t) = s;
