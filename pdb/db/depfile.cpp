@@ -19,6 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdb/db/file_records.h"
+
 namespace {
 
 const char kMagic[8] = {'p', 'r', 'o', 'g', '.', 'd', 'e', 'p'};
@@ -337,31 +339,6 @@ void Reader::release_all()
     free(names);
     free(deps);
     free(cells);
-}
-
-void clear_file_records(file_obj *f)
-{
-    f->filename = nullptr;
-    f->global_stmt = nullptr;
-    f->first_bfnd = f->last_bfnd = nullptr;
-    f->first_llnd = f->last_llnd = nullptr;
-    f->first_symb = f->last_symb = nullptr;
-    f->first_type = f->last_type = nullptr;
-    f->first_blob = f->next_blob = nullptr;
-    f->first_dep = f->last_dep = nullptr;
-    f->first_label = f->last_label = nullptr;
-    f->first_cmnt = f->last_cmnt = nullptr;
-    f->first_filename = nullptr;
-    f->blob_count = f->bfnd_count = f->llnd_count = f->symb_count = f->label_count = 0;
-    f->type_count = f->filename_count = f->dep_count = f->cmnt_count = 0;
-    f->bfnd_block = nullptr;
-    f->llnd_block = nullptr;
-    f->symb_block = nullptr;
-    f->type_block = nullptr;
-    f->dep_block = nullptr;
-    f->label_block = nullptr;
-    f->cmnt_block = nullptr;
-    f->filename_block = nullptr;
 }
 
 // Takes the stream's bytes from the current position to the end.
@@ -1327,6 +1304,7 @@ int read_nodes(file_obj *file)
     }
     if (result < 0) {
         R.release_all();
+        file->filename = nullptr;
         clear_file_records(file);
     } else {
         for (size_t i = 0; i < R.strings.size(); i++)

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include "pdb/db/depfile.h"
+#include "pdb/db/file_records.h"
 
 blob *head_proj = NULL;
 
@@ -634,27 +635,7 @@ void free_file_nodes(file_obj *file)
         return;
     free_hash_entries(file);
     free_storage(file);
-    file->global_stmt = NULL;
-    file->first_bfnd = file->last_bfnd = NULL;
-    file->first_llnd = file->last_llnd = NULL;
-    file->first_symb = file->last_symb = NULL;
-    file->first_type = file->last_type = NULL;
-    file->first_blob = file->next_blob = NULL;
-    file->first_dep = file->last_dep = NULL;
-    file->first_label = file->last_label = NULL;
-    file->first_cmnt = file->last_cmnt = NULL;
-    file->first_filename = NULL;
-    file->blob_count = file->bfnd_count = file->llnd_count = file->symb_count = 0;
-    file->label_count = file->type_count = file->filename_count = 0;
-    file->dep_count = file->cmnt_count = 0;
-    file->bfnd_block = NULL;
-    file->llnd_block = NULL;
-    file->symb_block = NULL;
-    file->type_block = NULL;
-    file->dep_block = NULL;
-    file->label_block = NULL;
-    file->cmnt_block = NULL;
-    file->filename_block = NULL;
+    clear_file_records(file);
 }
 
 void free_file(file_obj *file)
