@@ -375,9 +375,9 @@ void unparse_read_strcst(const char *c, int *pos, struct CondOperand *out)
     *pos = p;
 }
 
-// Scan from p (inside a false then-text) to behind the matching %ELSE or
-// %ENDIF; returns the new position.
-static int skip_false_branch(const char *c, int p)
+// Scans from p (inside a %IF text) to behind the matching %ENDIF, or behind
+// a %ELSE of the same level when else_too; returns the new position.
+static int skip_branch(const char *c, int p, bool else_too)
 {
     int depth = 1;
     while (c[p] != 0) {
@@ -397,7 +397,7 @@ static int skip_false_branch(const char *c, int p)
             p += 5;
             if (--depth == 0)
                 return p;
-        } else if (unparse_word_at(c + p, "ELSE")) {
+        } else if (else_too && unparse_word_at(c + p, "ELSE")) {
             p += 4;
             if (depth == 1)
                 return p;
@@ -406,31 +406,10 @@ static int skip_false_branch(const char *c, int p)
     return p;
 }
 
-int SkipToEndif(const char *c)
-{
-    int depth = 1;
-    int p = 0;
-    while (c[p] != 0) {
-        if (c[p] != '%') {
-            p++;
-            continue;
-        }
-        if (c[p + 1] == '%') {
-            p += 2;
-            continue;
-        }
-        p++;
-        if (unparse_word_at(c + p, "IF")) {
-            depth++;
-            p += 2;
-        } else if (unparse_word_at(c + p, "ENDIF")) {
-            p += 5;
-            if (--depth == 0)
-                return p;
-        }
-    }
-    return p;
-}
+// A false then-text ends at its %ELSE or %ENDIF.
+static int skip_false_branch(const char *c, int p) { return skip_branch(c, p, true); }
+
+int SkipToEndif(const char *c) { return skip_branch(c, 0, false); }
 
 static void read_operand_safely(const char *c, int *pos, void *node,
                                 unparse_operand_reader read, struct CondOperand *out)
