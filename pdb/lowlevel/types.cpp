@@ -338,52 +338,47 @@ int isTypeEquivalent(data_type *a, data_type *b)
 // ---------------------------------------------------------------------------
 // Replacement
 
-int lookForTypeInType(data_type *t, data_type *x)
+namespace {
+
+// The node of t's base chain whose base type is equivalent to x, or NULL; a
+// node of the chain that is no type is reported with the caller's message.
+data_type *link_above(data_type *t, data_type *x, const char *fault)
 {
     for (data_type *cur = t; cur != NULL;) {
         if (!is_type(cur)) {
-            Message("lookForTypeInType; arg1 Not a type node", 0);
-            return 0;
+            Message(fault, 0);
+            return NULL;
         }
         if (!hasTypeBaseType(cur->variant))
-            return 0;
+            return NULL;
         data_type *base = TYPE_BASE_TYPE(cur);
         if (base == NULL)
-            return 0;
+            return NULL;
         if (!is_type(base)) {
-            Message("lookForTypeInType; arg1 Not a type node", 0);
-            return 0;
+            Message(fault, 0);
+            return NULL;
         }
         if (isTypeEquivalent(base, x))
-            return 1;
+            return cur;
         cur = base;
     }
-    return 0;
+    return NULL;
+}
+
+} // namespace
+
+int lookForTypeInType(data_type *t, data_type *x)
+{
+    return link_above(t, x, "lookForTypeInType; arg1 Not a type node") != NULL;
 }
 
 int replaceTypeInType(data_type *t, data_type *x, data_type *r)
 {
-    for (data_type *cur = t; cur != NULL;) {
-        if (!is_type(cur)) {
-            Message("replaceTypeInType; arg1 Not a type node", 0);
-            return 0;
-        }
-        if (!hasTypeBaseType(cur->variant))
-            return 0;
-        data_type *base = TYPE_BASE_TYPE(cur);
-        if (base == NULL)
-            return 0;
-        if (!is_type(base)) {
-            Message("replaceTypeInType; arg1 Not a type node", 0);
-            return 0;
-        }
-        if (isTypeEquivalent(base, x)) {
-            TYPE_BASE_TYPE(cur) = r;
-            return 1;
-        }
-        cur = base;
-    }
-    return 0;
+    data_type *cur = link_above(t, x, "replaceTypeInType; arg1 Not a type node");
+    if (cur == NULL)
+        return 0;
+    TYPE_BASE_TYPE(cur) = r;
+    return 1;
 }
 
 void replaceTypeForSymb(symb *s, data_type *x, data_type *r)
