@@ -25,6 +25,7 @@ use strict;
 use warnings;
 use File::Basename qw(dirname);
 use File::Spec;
+use Cwd qw(realpath);
 
 my $prog = 'preprocess.pl';
 
@@ -181,7 +182,9 @@ sub process {
                     my $str = c_string($name);
                     $out .= "char *g_ad_${which}_INCLUDE_BEGIN$n = \"$str\";\n";
                     my $header = $kind eq '"' ? find_user_header($name, $path) : undef;
-                    my $canon = defined $header ? File::Spec->rel2abs($header) : undef;
+                    # The real path, so that a cycle is seen however its
+                    # path is spelled ("../inc/a.h" from inc/b.h is inc/a.h).
+                    my $canon = defined $header ? (realpath($header) // File::Spec->rel2abs($header)) : undef;
                     if (defined $header && !grep { $_ eq $canon } @stack) {
                         if (!$pragma_once_done{$canon}) {
                             my $body = read_file($header);
@@ -237,7 +240,7 @@ my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
 $text .= $macros;
 $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
-push @stack, File::Spec->rel2abs($source);
+push @stack, realpath($source) // File::Spec->rel2abs($source);
 $text .= process($source, $src);
 
 # Written beside the output and renamed, so that a failure leaves no

@@ -95,6 +95,17 @@ grep 'g_ad_USER_DEFINE_DEF' u.c_1.c | sed 's/^char \*g_ad_USER_DEFINE_DEF[0-9]* 
 printf '"#define x y";\n"#undef x";\n' >u.expected
 diff u.expected u.markers >/dev/null || fail "define and undef markers differ: $(diff u.expected u.markers | head -4)"
 
+# Headers that include each other through "../" paths: the cycle is seen
+# however the path is spelled, and each header is copied once.
+mkdir -p cyc/inc
+printf '#ifndef A_H\n#define A_H\n#include "../inc/b.h"\nint fa(void);\n#endif\n' >cyc/inc/a.h
+printf '#ifndef B_H\n#define B_H\n#include "../inc/a.h"\nint fb(void);\n#endif\n' >cyc/inc/b.h
+printf '#include "inc/a.h"\nint main(void) { return fa == 0 || fb == 0; }\n' >cyc/m.c
+(cd cyc && perl "$PREPROCESS" m.c m.c_1.c 0 1 ., ".,inc," ../.tavo.tmp.0) 2>cyc.err || fail "preprocess.pl failed on the include cycle"
+[ "$(grep -c 'g_ad_USER_INCLUDE_BEGIN' cyc/m.c_1.c)" = 3 ] || fail "the include cycle was copied $(grep -c 'g_ad_USER_INCLUDE_BEGIN' cyc/m.c_1.c) times"
+! grep -q 'Deep recursion' cyc.err || fail "preprocess.pl recursed into the include cycle"
+(cd cyc && $CC -E -Iinc m.c_1.c >/dev/null 2>&1) || fail "the include cycle does not preprocess"
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0
