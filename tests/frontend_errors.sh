@@ -83,6 +83,8 @@ printf '#define __attribute__(x)\n' >macros
 perl "$PREPROCESS" p.c p.c_1.c 0 1 ., ., macros || fail "preprocess.pl with 7 arguments"
 perl "$PREPROCESS" p.c q.c_1.c 0 1 ., ., M1,M2, macros || fail "preprocess.pl with 8 arguments"
 cmp -s p.c_1.c q.c_1.c || fail "preprocess.pl: the macro names changed the output"
+perl "$PREPROCESS" p.c e.c_1.c 0 1 ., ., '' macros || fail "preprocess.pl with an empty macro-name argument"
+cmp -s p.c_1.c e.c_1.c || fail "preprocess.pl: the empty macro-name argument changed the output"
 perl "$PREPROCESS" p.c r.c_1.c 0 1 ., . >/dev/null 2>&1 && fail "preprocess.pl with 6 arguments succeeded"
 [ ! -e r.c_1.c ] || fail "preprocess.pl with 6 arguments wrote its output"
 perl "$PREPROCESS" p.c s.c_1.c 0 1 ., ., nosuchfile >/dev/null 2>&1 && fail "preprocess.pl without macros file succeeded"
