@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "pdb/db/db_error.h"
 #include "pdb/db/depfile.h"
 #include "pdb/db/file_records.h"
 
@@ -34,31 +35,6 @@ struct proc_entry {
 proc_entry *proc_entries = NULL;
 size_t proc_count = 0;
 size_t proc_capacity = 0;
-
-void set_err(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void set_err(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(NULL, 0, fmt, ap);
-    va_end(ap);
-    if (n < 0)
-        return;
-    char *text = (char *)malloc((size_t)n + 1);
-    if (text == NULL) {
-        static char no_space[] = "No more space";
-        db_err_msg = no_space;
-        free(err_heap);
-        err_heap = NULL;
-        return;
-    }
-    va_start(ap, fmt);
-    vsnprintf(text, (size_t)n + 1, fmt, ap);
-    va_end(ap);
-    free(err_heap);
-    err_heap = text;
-    db_err_msg = text;
-}
 
 inline file_obj *file_in(blob *cell)
 {
@@ -260,6 +236,30 @@ bfnd *nth_on_thread(bool (*match)(int), int i)
 
 char *db_err_msg = empty_text;
 
+void db_set_err(const char *fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vsnprintf(NULL, 0, fmt, ap);
+    va_end(ap);
+    if (n < 0)
+        return;
+    char *text = (char *)malloc((size_t)n + 1);
+    if (text == NULL) {
+        static char no_space[] = "No more space";
+        db_err_msg = no_space;
+        free(err_heap);
+        err_heap = NULL;
+        return;
+    }
+    va_start(ap, fmt);
+    vsnprintf(text, (size_t)n + 1, fmt, ap);
+    va_end(ap);
+    free(err_heap);
+    err_heap = text;
+    db_err_msg = text;
+}
+
 // ---------------------------------------------------------------------------
 // Hashing
 
@@ -270,7 +270,7 @@ int hash_symbol(symb *symbol, struct hash_entry **buckets)
     int h = hash_name(symbol->name);
     struct hash_entry *e = (struct hash_entry *)calloc(1, sizeof *e);
     if (e == NULL) {
-        set_err("No more space");
+        db_set_err("No more space");
         return h;
     }
     e->symbol = symbol;
@@ -291,13 +291,13 @@ void build_symbol_hash(symb *first, struct hash_entry **buckets)
 file_obj *open_file(const char *name)
 {
     if (name == NULL) {
-        set_err("OpenProj -- Cannot open file \"%s\"", "");
+        db_set_err("OpenProj -- Cannot open file \"%s\"", "");
         return NULL;
     }
     size_t n = strlen(name);
     char *path = (char *)malloc(n + 5);
     if (path == NULL) {
-        set_err("open_file -- No more space");
+        db_set_err("open_file -- No more space");
         return NULL;
     }
     memcpy(path, name, n + 1);
@@ -307,13 +307,13 @@ file_obj *open_file(const char *name)
         fp = fopen(path, "rb");
     }
     if (fp == NULL) {
-        set_err("OpenProj -- Cannot open file \"%s\"", name);
+        db_set_err("OpenProj -- Cannot open file \"%s\"", name);
         free(path);
         return NULL;
     }
     file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
     if (f == NULL) {
-        set_err("open_file -- No more space");
+        db_set_err("open_file -- No more space");
         fclose(fp);
         free(path);
         return NULL;
@@ -331,7 +331,7 @@ file_obj *open_file(const char *name)
     f->symbol_hash =
         (struct hash_entry **)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry *));
     if (f->symbol_hash == NULL) {
-        set_err("open_file -- No more space");
+        db_set_err("open_file -- No more space");
         free_file(f);
         return NULL;
     }
@@ -349,12 +349,12 @@ int open_proj_file(proj_obj *project, int n, char **names)
     for (int i = 0; i < n; i++) {
         file_obj *f = open_file(names[i]);
         if (f == NULL) {
-            set_err("OpenProj -- No such file \"%s\"\n", names[i] != NULL ? names[i] : "");
+            db_set_err("OpenProj -- No such file \"%s\"\n", names[i] != NULL ? names[i] : "");
             return 0;
         }
         blob *cell = alloc_blob();
         if (cell == NULL) {
-            set_err("open_proj_file: alloc_blob failed");
+            db_set_err("open_proj_file: alloc_blob failed");
             free_file(f);
             return 0;
         }
@@ -362,7 +362,7 @@ int open_proj_file(proj_obj *project, int n, char **names)
         cell->next = project->file_list;
         project->file_list = cell;
         if (!enter_proc_headers(project, f)) {
-            set_err("open_proj_file -- No more space");
+            db_set_err("open_proj_file -- No more space");
             return 0;
         }
     }
@@ -449,7 +449,7 @@ int open_proj_toolbox(const char *project_name, const char *path)
 
     int result = 0;
     if (no_space) {
-        set_err("open_proj_toolbox -- No more space");
+        db_set_err("open_proj_toolbox -- No more space");
         fprintf(stderr, "-2 Cannot open project\n");
         result = -2;
     } else if (count == 0) {
@@ -480,7 +480,7 @@ int AddToProj(const char *source_name)
     if (source_name == NULL)
         return 0;
     if (cur_proj == NULL) {
-        set_err("AddToProj -- no current project");
+        db_set_err("AddToProj -- no current project");
         return 0;
     }
     // a.c gives a.dep, x.y.c gives x.dep; a name without a dot gets ".dep".
@@ -488,7 +488,7 @@ int AddToProj(const char *source_name)
     size_t stem = dot != NULL ? (size_t)(dot - source_name) : strlen(source_name);
     char *dep_name = (char *)malloc(stem + 5);
     if (dep_name == NULL) {
-        set_err("AddToProj -- No more space");
+        db_set_err("AddToProj -- No more space");
         return 0;
     }
     memcpy(dep_name, source_name, stem);
@@ -504,7 +504,7 @@ int AddToProj(const char *source_name)
         return 0;
     }
     if (!enter_proc_headers(cur_proj, f)) {
-        set_err("open_proj_file -- No more space");
+        db_set_err("open_proj_file -- No more space");
         return 0;
     }
     return 1;
@@ -538,7 +538,7 @@ proj_obj *SelectProj(const char *project_name)
             return p;
         }
     }
-    set_err("SelectProj -- no such project \"%s\"", project_name != NULL ? project_name : "");
+    db_set_err("SelectProj -- no such project \"%s\"", project_name != NULL ? project_name : "");
     return NULL;
 }
 
@@ -547,14 +547,14 @@ int new_empty_file(int lang, const char *name)
     if (name == NULL)
         return 0;
     if (cur_proj == NULL) {
-        set_err("new_empty_file -- no current project");
+        db_set_err("new_empty_file -- no current project");
         return 0;
     }
     char *copy = copy_text(name);
     file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
     file_name *source = (file_name *)calloc(1, sizeof(file_name));
     if (copy == NULL || f == NULL || source == NULL) {
-        set_err("open_file -- No more space");
+        db_set_err("open_file -- No more space");
         free(copy);
         free(f);
         free(source);
@@ -570,7 +570,7 @@ int new_empty_file(int lang, const char *name)
     f->symbol_hash =
         (struct hash_entry **)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry *));
     if (f->symbol_hash == NULL) {
-        set_err("open_file -- No more space");
+        db_set_err("open_file -- No more space");
         free(copy);
         free_file(f);
         return 0;
@@ -658,12 +658,12 @@ int replace_dep(const char *name)
         return 0;
     file_obj *f = file_in(cell);
     if (f->dep_path == NULL) {
-        set_err("replace_dep -- no database file for \"%s\"", name);
+        db_set_err("replace_dep -- no database file for \"%s\"", name);
         return -1;
     }
     FILE *fp = fopen(f->dep_path, "rb");
     if (fp == NULL) {
-        set_err("OpenProj -- Cannot open file \"%s\"", f->dep_path);
+        db_set_err("OpenProj -- Cannot open file \"%s\"", f->dep_path);
         return -1;
     }
     // Read into a fresh record first, so that a failed read leaves the file
@@ -674,7 +674,7 @@ int replace_dep(const char *name)
     int r = read_nodes(&fresh);
     fclose(fp);
     if (r < 0) {
-        set_err("replace_dep -- Cannot read file \"%s\"", f->dep_path);
+        db_set_err("replace_dep -- Cannot read file \"%s\"", f->dep_path);
         return -1;
     }
 
@@ -692,7 +692,7 @@ int replace_dep(const char *name)
     if (f->symbol_hash != NULL)
         build_symbol_hash(f->first_symb, f->symbol_hash);
     if (!enter_proc_headers(cur_proj, f))
-        set_err("open_proj_file -- No more space");
+        db_set_err("open_proj_file -- No more space");
     if (pointer_on_file_proj == f && tool_box_initialised) {
         cur_file = f;
         Init_Tool_Box();

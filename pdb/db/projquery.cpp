@@ -1,6 +1,5 @@
 #include "pdb/db/projquery.h"
 
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pdb/db/db_error.h"
 #include "pdb/db/project.h"
 #include "pdb/lowlevel/cwriter.h"
 
@@ -20,30 +20,9 @@ namespace {
 
 blob1 *result_head = NULL;
 blob1 *result_tail = NULL;
-char *err_text = NULL; // our own text of db_err_msg
 
 const char *const dep_type_names[] = {"flow", "anti", "output", "huh??", "got me?"};
 const char *const dep_dir_names[] = {"  ", "= ", "- ", "0-", "+ ", "0+", ". ", "+-"};
-
-void set_err(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void set_err(const char *fmt, ...)
-{
-    va_list ap;
-    va_start(ap, fmt);
-    int n = vsnprintf(NULL, 0, fmt, ap);
-    va_end(ap);
-    if (n < 0)
-        return;
-    char *text = (char *)malloc((size_t)n + 1);
-    if (text == NULL)
-        return;
-    va_start(ap, fmt);
-    vsnprintf(text, (size_t)n + 1, fmt, ap);
-    va_end(ap);
-    db_err_msg = text;
-    free(err_text);
-    err_text = text;
-}
 
 char *copy_text(const char *s)
 {
@@ -423,7 +402,7 @@ blob1 *GetProjInfo(const char *project_name, int kind)
     new_result_list();
     proj_obj *p = project_named(project_name);
     if (p == NULL) {
-        set_err("GetProjInfo -- no such project \"%s\"", project_name != NULL ? project_name : "");
+        db_set_err("GetProjInfo -- no such project \"%s\"", project_name != NULL ? project_name : "");
         return NULL;
     }
     // The file list holds the file given last first; "list order" is the
@@ -488,7 +467,7 @@ blob1 *GetProcInfo(const char *proc_name, int kind)
     if (h == NULL)
         return NULL;
     if (kind == 3 || kind < 1 || kind > 8) {
-        set_err("GetProcInfo -- No such info available");
+        db_set_err("GetProcInfo -- No such info available");
         return NULL;
     }
     file_obj *f = file_of(h);
@@ -598,7 +577,7 @@ blob1 *GetTypeDef(const char *type_name, const char *proc_name)
     }
     bfnd *h = find_procedure(proc_name);
     if (h == NULL) {
-        set_err("GetTypeDef -- no such procedure \"%s\"", proc_name);
+        db_set_err("GetTypeDef -- no such procedure \"%s\"", proc_name);
         return NULL;
     }
     file_obj *f = file_of(h);
@@ -606,7 +585,7 @@ blob1 *GetTypeDef(const char *type_name, const char *proc_name)
         for (struct hash_entry *e = f->symbol_hash[bucket]; e != NULL; e = e->next)
             if (e->symbol != NULL && same(e->symbol->name, type_name))
                 return info_cell(proc_name, 0, 0, type_text(e->symbol->type));
-    set_err("GetTypeDef -- No such type \"%s\"", type_name);
+    db_set_err("GetTypeDef -- No such type \"%s\"", type_name);
     return NULL;
 }
 
@@ -632,7 +611,7 @@ bfnd *FindBifNode(const char *file_name, int line)
         if (same(f->filename, file_name))
             return rec_num_search(f->first_bfnd, line, file_name);
     }
-    set_err("No such file \"%s\" in this project", file_name != NULL ? file_name : "");
+    db_set_err("No such file \"%s\" in this project", file_name != NULL ? file_name : "");
     return NULL;
 }
 
@@ -659,7 +638,7 @@ int put_prop(const char *file_name, int line, const char *name, void *value)
         return 1;
     struct prop_cell *p = (struct prop_cell *)malloc(sizeof *p);
     if (p == NULL) {
-        set_err("put_prop -- No more space");
+        db_set_err("put_prop -- No more space");
         return 1;
     }
     p->name = const_cast<char *>(name);
@@ -710,7 +689,7 @@ int SymbType(const char *file_name, int line, const char *name)
         if (r != -1)
             return r;
     }
-    set_err("No such symbol \"%s\" in line %d", name != NULL ? name : "", line);
+    db_set_err("No such symbol \"%s\" in line %d", name != NULL ? name : "", line);
     return -1;
 }
 
