@@ -17,6 +17,7 @@
 
 #include "pdb/db/depfile.h"
 #include "pdb/db/tests/depfile_support.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 
 namespace {
 
@@ -205,16 +206,6 @@ struct Sample {
     dep *d1, *d2;
 };
 
-void add_child(file_obj *f, bfnd *parent, bfnd *stmt, int list)
-{
-    blob *cell = make_blob(f, stmt, nullptr);
-    blob **head = list == 2 ? &parent->child_list2 : &parent->child_list1;
-    while (*head != nullptr)
-        head = &(*head)->next;
-    *head = cell;
-    stmt->control_parent = parent;
-}
-
 file_name *add_name(file_obj *f, const char *name)
 {
     file_name *n = (file_name *)calloc(1, sizeof(file_name));
@@ -263,13 +254,13 @@ Sample make_sample()
     s.else_s = make_bfnd(f, C_EXP_STMT, nullptr, nullptr, nullptr, nullptr);
     s.empty_block = make_bfnd(f, BASIC_BLOCK_STMT, nullptr, nullptr, nullptr, nullptr);
     s.ret = make_bfnd(f, C_RETURN_STMT, nullptr, nullptr, nullptr, nullptr);
-    add_child(f, s.global, s.func, 1);
-    add_child(f, s.func, s.decl, 1);
-    add_child(f, s.func, s.ifs, 1);
-    add_child(f, s.ifs, s.then_s, 1);
-    add_child(f, s.ifs, s.else_s, 2);
-    add_child(f, s.func, s.empty_block, 1);
-    add_child(f, s.func, s.ret, 1);
+    pdb_test_add_child(f, s.global, s.func, 1);
+    pdb_test_add_child(f, s.func, s.decl, 1);
+    pdb_test_add_child(f, s.func, s.ifs, 1);
+    pdb_test_add_child(f, s.ifs, s.then_s, 1);
+    pdb_test_add_child(f, s.ifs, s.else_s, 2);
+    pdb_test_add_child(f, s.func, s.empty_block, 1);
+    pdb_test_add_child(f, s.func, s.ret, 1);
     for (bfnd *b = f->first_bfnd; b; b = b->thread) {
         b->filename = src;
         b->line = b->id * 10;
@@ -1157,7 +1148,7 @@ TEST(DepFile, WriterAcceptsTheLimits)
     // A child list is not held to a fixed buffer: a body of 3000 statements
     // is written and read back whole.
     for (int i = 0; i < 2996; i++)
-        add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr),
+        pdb_test_add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr),
                   1);
     for (int i = s.f->type_count; i < 65535; i++)
         make_type(s.f, T_VOID);
@@ -1226,8 +1217,8 @@ TEST(DepFile, SeedCorpusIsTheWritersOutput)
     small->global_stmt = global;
     bfnd *decl = make_bfnd(small, VAR_DECL_STMT, nullptr, nullptr, nullptr, nullptr);
     bfnd *end = make_bfnd(small, CONTROL_END_STMT, nullptr, nullptr, nullptr, nullptr);
-    add_child(small, global, decl, 1);
-    add_child(small, global, end, 1);
+    pdb_test_add_child(small, global, decl, 1);
+    pdb_test_add_child(small, global, end, 1);
     data_type *dbl = make_type(small, T_DOUBLE);
     symb *x = make_symb(small, VARIABLE_SYMB, "x");
     x->type = dbl;

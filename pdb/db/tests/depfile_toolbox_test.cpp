@@ -13,18 +13,9 @@
 
 #include "pdb/db/depfile.h"
 #include "pdb/db/tests/depfile_support.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 
 namespace {
-
-void add_child(file_obj *f, bfnd *parent, bfnd *stmt, int list)
-{
-    blob *cell = make_blob(f, stmt, nullptr);
-    blob **head = list == 2 ? &parent->child_list2 : &parent->child_list1;
-    while (*head != nullptr)
-        head = &(*head)->next;
-    *head = cell;
-    stmt->control_parent = parent;
-}
 
 bfnd *stmt(file_obj *f, int variant, int line)
 {
@@ -54,12 +45,12 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder)
     bfnd *els = stmt(w, C_EXP_STMT, 40);
     bfnd *ifs = stmt(w, IF_STMT, 20);
     bfnd *thn = stmt(w, C_EXP_STMT, 30);
-    add_child(w, global, f, 1);
-    add_child(w, global, g, 1);
-    add_child(w, f, ifs, 1);
-    add_child(w, f, ret, 1);
-    add_child(w, ifs, thn, 1);
-    add_child(w, ifs, els, 2);
+    pdb_test_add_child(w, global, f, 1);
+    pdb_test_add_child(w, global, g, 1);
+    pdb_test_add_child(w, f, ifs, 1);
+    pdb_test_add_child(w, f, ret, 1);
+    pdb_test_add_child(w, ifs, thn, 1);
+    pdb_test_add_child(w, ifs, els, 2);
 
     std::string path = std::string(TAVO_BINARY_DIR) + "/depfile_toolbox." +
                        std::to_string(getpid()) + ".dep";

@@ -18,6 +18,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/db/depfile.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 
 // A file of that language with one source-file name and a global statement.
 inline file_obj *fx_file(const char *source, int lang)
@@ -51,11 +52,7 @@ inline bfnd *fx_stmt(file_obj *f, bfnd *parent, int variant, int line, llnd *e0 
     bfnd *s = make_bfnd(f, variant, nullptr, e0, e1, e2);
     s->line = line;
     s->filename = f->first_filename;
-    blob **head = list == 2 ? &parent->child_list2 : &parent->child_list1;
-    while (*head != nullptr)
-        head = &(*head)->next;
-    *head = make_blob(f, s, nullptr);
-    s->control_parent = parent;
+    pdb_test_add_child(f, parent, s, list);
     return s;
 }
 

@@ -67,11 +67,7 @@ bfnd *st(int v, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL, symb *s = NUL
 }
 void add(bfnd *parent, bfnd *child, int which = 1)
 {
-    blob **head = which == 2 ? &parent->child_list2 : &parent->child_list1;
-    while (*head != NULL)
-        head = &(*head)->next;
-    *head = make_blob(file(), child, NULL);
-    child->control_parent = parent;
+    pdb_test_add_child(file(), parent, child, which);
 }
 
 std::string take(char *text)

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/tests/pdb_test_file.h"
 
 // Records are made on one file; fp::file must be set first (FortranProgram
 // does that).
@@ -96,11 +97,7 @@ inline bfnd *st(int variant, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL,
 
 inline bfnd *add(bfnd *parent, bfnd *child, int which = 1)
 {
-    blob **head = which == 2 ? &parent->child_list2 : &parent->child_list1;
-    while (*head != NULL)
-        head = &(*head)->next;
-    *head = make_blob(file(), child, NULL);
-    child->control_parent = parent;
+    pdb_test_add_child(file(), parent, child, which);
     return child;
 }
 
