@@ -85,8 +85,10 @@ int Parser::parse(const char* line, int optional) {
             assert(pRepeatStart);
             p = pRepeatStart;
             k = g;
-        } else if (isClose && k == g) {
-            // A group closed without a value in this repetition.
+        } else if (isClose && k == g && pRepeatStart) {
+            // A group closed without a value in this repetition. Only an
+            // open group can be closed: a stray ">" in the line is matched
+            // against the format like any other token.
             p = strchr(p, '>');
             if (!p)
                 return 1;

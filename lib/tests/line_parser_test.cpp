@@ -57,6 +57,11 @@ TEST(LineParser, MatchTable) {
         {"<ii>", "< 1 2 3 >", 0, 1},   // an unfinished repetition
         {"<ii>", "< 1 2 3 4 >", 0, 0},
         {"<i:i>s", "< 1 : 2 3 : 4 > z", 0, 0},  // punctuation inside a group
+        // A ">" in the line while no group is open is an ordinary token,
+        // never a format error.
+        {"<i>", ">", 0, 1},
+        {"s<i>", "> < 1 >", 0, 0},
+        {"<:>s<i>", "< > > < 1 >", 0, 0},
         {"", "", 0, 0},
         {"", "x", 0, 1},
     };
