@@ -126,12 +126,18 @@ void funp_params(symb *proc)
     putc1(')');
 }
 
+bool is_negation(const llnd *e) { return e != NULL && e->variant == UMINUS_OP; }
+
 void funp_binary(llnd *e)
 {
     int level = precedence(e);
     int l1 = precedence(e->operand1);
     int l2 = precedence(e->operand2);
-    if (l1 > level) {
+    // "**" groups from the right and binds tighter than a unary minus, so
+    // its base keeps its parentheses when it is a power too (a**b**c reads
+    // as a**(b**c)) or a negation (-(a)**2 reads as -(a**2)).
+    bool power = e->variant == EXPONENT_OP;
+    if (l1 > level || (power && (l1 == level || is_negation(e->operand1)))) {
         putc1('(');
         funp_llnd(e->operand1);
         putc1(')');

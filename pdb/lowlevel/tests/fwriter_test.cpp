@@ -82,6 +82,11 @@ TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
         const char *text;
     } cases[] = {
         {op(EXPONENT_OP, ref(a), op(EXPONENT_OP, ref(b), ref(c))), "a**(b**c)\n"},
+        // A power as the base of a power, or a negated base, keeps its
+        // parentheses: "**" groups from the right and binds tighter than "-".
+        {op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), "(a**b)**c\n"},
+        {op(EXPONENT_OP, ex(UMINUS_OP, ref(a)), ref(b)), "( -(a))**b\n"},
+        {op(MULTIPLY_OP, ex(UMINUS_OP, ref(a)), ref(b)), " -(a)*b\n"},
         {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a+b)*c\n"},
         {op(ADD_OP, ref(a), op(MULTIPLY_OP, ref(b), ref(c))), "a+b*c\n"},
         {op(SUBTRACT_OP, op(SUBTRACT_OP, ref(a), ref(b)), ref(c)), "a-b-c\n"},
