@@ -16,6 +16,10 @@
 
 #define BINARY(op) "%ORBPL1%LL1%CRBPL1" op "%ORBPL2%LL2%CRBPL2"
 
+// Parentheses of an expression that stands as the base of a power.
+#define POWBASE_OPEN "%IF (%CHECKFLAG(POWBASE) != %NULL)(%ENDIF"
+#define POWBASE_CLOSE "%IF (%CHECKFLAG(POWBASE) != %NULL))%ENDIF"
+
 namespace {
 
 const struct unparse_template_row FortranTemplateRows[] = {
@@ -173,13 +177,18 @@ const struct unparse_template_row FortranTemplateRows[] = {
     // Fortran has no modulo operator: the intrinsic.
     {339, "mod(%LL1,%LL2)"},
     {340, BINARY(" .and. ")},
-    {341, BINARY("**")},
+    // "**" groups from the right and binds tighter than a unary minus: its
+    // base marks itself with POWBASE, and a power or a negation found there
+    // writes its own parentheses (a**b**c reads as a**(b**c), -(a)**2 as
+    // -(a**2)). The exponent is written with the mark pushed away.
+    {341, POWBASE_OPEN "%PUSHFLAG(POWBASE)%SETFLAG(POWBASE)%ORBPL1%LL1%CRBPL1%UNSETFLAG(POWBASE)"
+          "%POPFLAG(POWBASE)**%PUSHFLAG(POWBASE)%ORBPL2%LL2%CRBPL2%POPFLAG(POWBASE)" POWBASE_CLOSE},
     {342, "%ERROR"},
     {343, BINARY("//")},
     {344, BINARY(" .xor. ")},
     {345, BINARY(" .eqv. ")},
     {346, BINARY(" .neqv. ")},
-    {350, " -(%LL1)"},
+    {350, POWBASE_OPEN " -(%PUSHFLAG(POWBASE)%LL1%POPFLAG(POWBASE))" POWBASE_CLOSE},
     {351, " .not. (%LL1)"},
     {352, "%LL1 = %LL2"},
     {353, "%LL1"},

@@ -140,6 +140,16 @@ TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes)
         {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a + b)*c"},
         {op(MULTIPLY_OP, ref(a), op(ADD_OP, ref(b), ref(c))), "a*(b + c)"},
         {op(EXPONENT_OP, ref(a), op(EXPONENT_OP, ref(b), ref(c))), "a**(b**c)"},
+        // A power or a negation as the base of a power keeps its parentheses:
+        // "**" groups from the right and binds tighter than "-".
+        {op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), "(a**b)**c"},
+        {op(EXPONENT_OP, op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), ref(a)),
+         "((a**b)**c)**a"},
+        {op(EXPONENT_OP, ex(UMINUS_OP, ref(a)), ival(2)), "( -(a))**2"},
+        {op(EXPONENT_OP, ex(UMINUS_OP, op(EXPONENT_OP, ref(a), ref(b))), ref(c)), "( -(a**b))**c"},
+        {op(EXPONENT_OP, ref(a), ex(UMINUS_OP, op(EXPONENT_OP, ref(b), ref(c)))), "a** -(b**c)"},
+        {op(ADD_OP, op(EXPONENT_OP, ref(a), ref(b)), op(EXPONENT_OP, ref(c), ref(a))), "a**b + c**a"},
+        {op(MULTIPLY_OP, ex(UMINUS_OP, ref(a)), ref(b)), " -(a)*b"},
         {op(OR_OP, op(AND_OP, ref(a), ref(b)), ex(NOT_OP, ref(c))), "a .and. b .or.  .not. (c)"},
         {op(MODULO_OP, ref(a), ival(2)), "mod(a,2)"},
         {text(STRING_VAL, "hi"), "'hi'"},
