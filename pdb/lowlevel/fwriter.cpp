@@ -738,8 +738,17 @@ void funp_blck(bfnd *s, int level)
     if (s == NULL)
         return;
     leading_comments(s);
-    funp_bfnd(level, s);
     int v = s->variant;
+    // The controlled statement of a logical if follows on the same line:
+    // the if's own comment goes to the end of that line, or it would
+    // comment the statement out.
+    cmnt *logif_comment = NULL;
+    if (v == LOG_IF_STMT && print_comments && pending_comment != NULL &&
+        pending_comment->type != 0) {
+        logif_comment = pending_comment;
+        pending_comment = NULL;
+    }
+    funp_bfnd(level, s);
     if (v == CDOALL_STMT || v == STMT_125) {
         // The body is list 2.
         for (blob *b = s->child_list2; b != NULL; b = b->next) {
@@ -794,6 +803,10 @@ void funp_blck(bfnd *s, int level)
         } else {
             funp_blck(c, level + 1);
         }
+    }
+    if (logif_comment != NULL && logif_comment->text != NULL) {
+        size_t end = !out.empty() && out.back() == '\n' ? out.size() - 1 : out.size();
+        out.insert(end, logif_comment->text);
     }
 }
 

@@ -158,6 +158,28 @@ TEST(FortranWriter, CommentsAroundStatements)
     EXPECT_EQ(take(funparse_bfnd(st(RETURN_STMT))), "      return\n");
 }
 
+TEST(FortranWriter, LogicalIfCommentEndsTheLine)
+{
+    program();
+    symb *a = sym(VARIABLE_SYMB, "a", ty(T_INT));
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "lc"));
+    bfnd *logIf = st(LOG_IF_STMT, op(EQ_OP, ref(a), ival(1)));
+    logIf->comment = make_comment(file(), " ! set a", 1);
+    add(logIf, assign(ref(a), ival(2)));
+    adds(unit, {decl(T_INT, {ref(a)}), assign(ref(a), ival(1)), logIf,
+                st(PRINT_STMT, list({ref(a)}),
+                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
+                cend()});
+    // Written after "if (...)", the comment would swallow the assignment.
+    EXPECT_EQ(take(funparse_blck(logIf)), "        if (a .eq. 1)           a = 2 ! set a\n");
+    std::string text = take(funparse_blck(unit));
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "logif", &output)) << text << output;
+    EXPECT_EQ(atoi(output.c_str()), 2) << output;
+}
+
 TEST(FortranWriter, TypesAndSymbols)
 {
     program();
