@@ -495,8 +495,10 @@ blob1 *GetProcInfo(const char *proc_name, int kind)
         return info_cell(filename_of(f), h->line, h->line_extra, copy_text(text.c_str()));
     }
     case 6:
-        for (blob *b = h->child_list1; b != NULL; b = b->next)
-            find_calls_in_stmt(f, b->stmt);
+        // The flag belongs to one statement: cleared before each, or a
+        // statement without children (an arithmetic if) that held a call
+        // would hide the calls of the statements after it.
+        find_calls_in_list(f, h->child_list1);
         call_found = 0;
         return result_head;
     case 7: {

@@ -140,6 +140,33 @@ TEST(ProjectQueries, ProcedureInfo)
     p.ifElse->child_list2->next->next = NULL;
 }
 
+TEST(ProjectQueries, CallSearchLooksAtEveryStatementOfTheBody)
+{
+    FortranProgram &p = program();
+    // subroutine g: if (f(s)) 10, 10, 10 / s = f(s). An arithmetic if has no
+    // children, so the flag its call raised must not hide the next call.
+    symb *g = sym(PROCEDURE_SYMB, "g");
+    bfnd *h = st(PROC_HEDR_STMT, NULL, NULL, NULL, g);
+    h->control_parent = p.global;
+    Label *l = label(10);
+    llnd *targets = list({ex(LABEL_REF, NULL, NULL, l), ex(LABEL_REF, NULL, NULL, l),
+                          ex(LABEL_REF, NULL, NULL, l)});
+    bfnd *arith = add(h, st(ARITH_IF_STMT, ex(FUNCTION_CALL, list({ref(p.s)}), NULL, p.sFunc),
+                            targets));
+    bfnd *again = add(h, assign(ref(p.s), ex(FUNCTION_CALL, list({ref(p.s)}), NULL, p.sFunc)));
+    add(h, cend());
+    arith->line = 200;
+    again->line = 201;
+    blob *cell = (blob *)calloc(1, sizeof(blob));
+    cell->stmt = h;
+    cell->next = p.project->proc_hash[hash_name("g")];
+    p.project->proc_hash[hash_name("g")] = cell;
+
+    EXPECT_EQ(show(GetProcInfo("g", 6)), "if (f(s)) 10, 10, 10@200 s = f(s)@201");
+    EXPECT_EQ(call_found, 0);
+    p.project->proc_hash[hash_name("g")] = cell->next;
+}
+
 TEST(ProjectQueries, PropertiesOfStatements)
 {
     FortranProgram &p = program();
