@@ -31,6 +31,20 @@ void putint(int v)
     out += n;
 }
 
+// Fixed form reads a statement only up to column 72 and silently drops the
+// rest: the last line of the work area is continued on lines that start
+// with five blanks and a '+' (as the template unparser's line filter does).
+void continue_long_line()
+{
+    const size_t columns = 72;
+    size_t start = out.rfind('\n');
+    start = start == std::string::npos ? 0 : start + 1;
+    while (out.size() - start > columns) {
+        out.insert(start + columns, "\n     +");
+        start += columns + 1;
+    }
+}
+
 void indent(int level)
 {
     for (int i = 0; i < level; i++)
@@ -660,6 +674,8 @@ void funp_bfnd(int level, bfnd *s)
     if (s->variant == CONTROL_END_STMT)
         return;
     funp_form(s);
+    // Before the trailing comment, which may run past column 72.
+    continue_long_line();
     if (print_comments && pending_comment != NULL && pending_comment->type != 0)
         put(pending_comment->text);
     if (s->variant != LOG_IF_STMT)
@@ -782,6 +798,7 @@ void funp_blck(bfnd *s, int level)
         if (c != NULL && c->variant == CONTROL_END_STMT) {
             leading_comments(c);
             end_text(s, level);
+            continue_long_line();
             trailing_comment();
         } else {
             funp_blck(c, level + 1);
@@ -910,6 +927,7 @@ char *funparse_symb(symb *s)
         putc1(' ');
         put(symbol_name(s));
     }
+    continue_long_line();
     putc1('\n');
     return finish();
 }

@@ -1,7 +1,9 @@
 // Fortran text writer of the program database: statements, blocks,
 // expressions, symbols and types of a Fortran file as fixed-form text (label
-// in five columns and a blank, or six blanks; two blanks per level). Long
-// lines are not broken here.
+// in five columns and a blank, or six blanks; two blanks per level).
+// Statement and declaration lines longer than 72 columns go on in
+// continuation lines that start with five blanks and a '+'; expression and
+// type texts are never broken.
 //
 // Every entry point returns a heap copy (malloc) of its text that the caller
 // frees; the work area is program-wide and grows as needed, so no text is

@@ -198,12 +198,20 @@ TEST(FortranWriter, TypesAndSymbols)
     EXPECT_EQ(take(funparse_symb(sym(VARIABLE_SYMB, "w", arr))), "         double precision w(3, 4)\n");
 }
 
+// The text with its continuation breaks taken out.
+std::string joined(std::string text)
+{
+    for (size_t at; (at = text.find("\n     +")) != std::string::npos;)
+        text.erase(at, 7);
+    return text;
+}
+
 TEST(FortranWriter, WorkAreaGrowsForLongTexts)
 {
     program();
     // Far beyond the 50,000 and 100 characters of fixed areas.
     std::string longName(120000, 'v');
-    EXPECT_EQ(take(funparse_symb(sym(VARIABLE_SYMB, longName.c_str(), ty(T_INT)))),
+    EXPECT_EQ(joined(take(funparse_symb(sym(VARIABLE_SYMB, longName.c_str(), ty(T_INT))))),
               "         integer " + longName + "\n");
     llnd *items = NULL;
     llnd **tail = &items;
@@ -211,10 +219,60 @@ TEST(FortranWriter, WorkAreaGrowsForLongTexts)
         *tail = ex(EXPR_LIST, ival(i));
         tail = &(*tail)->operand2;
     }
-    std::string text = take(funparse_bfnd(st(DATA_STMT, items)));
+    std::string text = joined(take(funparse_bfnd(st(DATA_STMT, items))));
     EXPECT_GT(text.size(), 100000u);
     EXPECT_EQ(text.substr(0, 12), "      0, 1, ");
     EXPECT_EQ(text.substr(text.size() - 8), ", 19999\n");
+}
+
+TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
+{
+    program();
+    // s = 1.0d0 + 2.0d0 + ... + 30.0d0, nested four loops deep: a compiler
+    // drops everything past column 72 without a word.
+    symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE));
+    llnd *sum = dval("1.0d0");
+    for (int k = 2; k <= 30; k++)
+        sum = op(ADD_OP, sum, dval((std::to_string(k) + ".0d0").c_str()));
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "longl"));
+    add(unit, decl(T_DOUBLE, {ref(s)}));
+    symb *is[4];
+    for (int depth = 0; depth < 4; depth++) {
+        is[depth] = sym(VARIABLE_SYMB, ("i" + std::to_string(depth)).c_str(), ty(T_INT));
+        add(unit, decl(T_INT, {ref(is[depth])}));
+    }
+    bfnd *outer = unit;
+    for (symb *i : is) {
+        bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(1)), NULL, NULL, i);
+        add(outer, loop);
+        outer = loop;
+    }
+    bfnd *a = add(outer, assign(ref(s), sum));
+    a->comment = make_comment(file(), " ! the sum of 1 to 30, far to the right of column 72", 1);
+    add(outer, cend());
+    for (bfnd *l = outer->control_parent; l != unit; l = l->control_parent)
+        add(l, cend());
+    adds(unit, {st(PRINT_STMT, list({ref(s)}),
+                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
+                cend()});
+    std::string text = take(funparse_blck(unit));
+    std::istringstream lines(text);
+    std::string line;
+    int continued = 0;
+    while (std::getline(lines, line)) {
+        // Only the trailing comment may run past column 72.
+        bool comment = line.find(" ! the sum") != std::string::npos;
+        EXPECT_TRUE(comment || line.size() <= 72u) << line;
+        if (line.compare(0, 6, "     +") == 0)
+            continued++;
+    }
+    EXPECT_GE(continued, 2) << text;
+    EXPECT_NE(joined(text).find("s = 1.0d0+2.0d0+3.0d0"), std::string::npos) << text;
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "longl", &output)) << text << output;
+    EXPECT_EQ(atof(output.c_str()), 465.0) << text << output;
 }
 
 TEST(FortranWriter, WholeProgramCompilesAndRuns)
