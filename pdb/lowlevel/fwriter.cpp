@@ -434,9 +434,12 @@ void funp_form(bfnd *s)
     }
     switch (v) {
     case PROG_HEDR_STMT:
-        put("program ");
-        if (strcmp(name, "_MAIN") != 0)
+        // A main program without a program statement is named "_MAIN": it
+        // gets none back, since "program" needs a name.
+        if (strcmp(name, "_MAIN") != 0) {
+            put("program ");
             put(name);
+        }
         break;
     case BLOCK_DATA_STMT:
         put("block data ");

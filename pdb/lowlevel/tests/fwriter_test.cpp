@@ -180,6 +180,24 @@ TEST(FortranWriter, LogicalIfCommentEndsTheLine)
     EXPECT_EQ(atoi(output.c_str()), 2) << output;
 }
 
+TEST(FortranWriter, MainProgramWithoutName)
+{
+    program();
+    symb *main = sym(PROGRAM_SYMB, "_MAIN");
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
+    adds(unit, {st(PRINT_STMT, list({ival(7)}),
+                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
+                st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
+    // "program" alone is no statement.
+    std::string text = take(funparse_blck(unit));
+    EXPECT_EQ(text, "      \n        print *,7\n        end\n");
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "nameless", &output)) << text << output;
+    EXPECT_EQ(atoi(output.c_str()), 7) << output;
+}
+
 TEST(FortranWriter, TypesAndSymbols)
 {
     program();
