@@ -192,6 +192,24 @@ TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
     EXPECT_EQ(k, 3);
 }
 
+TEST(FortranTemplateSet, MainProgramWithoutName)
+{
+    program();
+    symb *main = sym(PROGRAM_SYMB, "_MAIN");
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
+    adds(unit, {st(PRINT_STMT, list({ival(7)}),
+                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
+                st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
+    // Neither "program" nor "end program" may stand without a real name.
+    std::string text = stmt(unit);
+    EXPECT_EQ(text, "      print *, 7\n      end\n\n");
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "nameless", &output)) << text << output;
+    EXPECT_EQ(atoi(output.c_str()), 7) << output;
+}
+
 TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions)
 {
     program();
