@@ -2,6 +2,8 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,6 +31,17 @@ int groupLetters(const char* p) {
 }
 
 bool startsWithDigit(const char* t) { return isdigit(static_cast<unsigned char>(t[0])) != 0; }
+
+// atoi's value where it has one; atoi itself is undefined for a number
+// beyond int, which a line may well hold, so such a number is held at
+// INT_MAX.
+int toInt(const char* t) {
+    errno = 0;
+    long v = strtol(t, nullptr, 10);
+    if (errno == ERANGE || v > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(v);
+}
 
 }  // namespace
 
@@ -122,7 +135,7 @@ int Parser::parse(const char* line, int optional) {
         case 'i':
             if (!startsWithDigit(tok))
                 return 1;
-            value = new Integer(atoi(tok));
+            value = new Integer(toInt(tok));
             break;
         case 'd':
             if (!startsWithDigit(tok))

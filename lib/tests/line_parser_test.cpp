@@ -71,6 +71,17 @@ TEST(LineParser, MatchTable) {
     }
 }
 
+TEST(LineParser, IntegersBeyondIntAreHeldAtTheLimit)
+{
+    Parser p("ii", 0);
+    ASSERT_EQ(p.parse("2147483647 99999999999999999999", 0), 0);
+    EXPECT_EQ(intAt(p, 0), 2147483647);
+    EXPECT_EQ(intAt(p, 1), 2147483647);
+    ASSERT_EQ(p.parse("12abc 007", 0), 0);
+    EXPECT_EQ(intAt(p, 0), 12);
+    EXPECT_EQ(intAt(p, 1), 7);
+}
+
 TEST(LineParser, RepeatGroups) {
     Parser p("s<i>", 0);
     ASSERT_EQ(p.parse("name < 1 2 3 >", 0), 0);
