@@ -706,7 +706,22 @@ void trailing_comment()
     putc1('\n');
 }
 
-void end_text(bfnd *s, int level)
+// A labelled end statement keeps its label, which a goto or a labelled do
+// may name: the label takes the first five columns of the end line (which
+// are blanks).
+void put_end_label(const bfnd *end, size_t line_start)
+{
+    if (end->label == NULL || out.size() < line_start + 6)
+        return;
+    char l[24];
+    int n = snprintf(l, sizeof l, "%-5d", end->label->number);
+    if (n != 5 || out.compare(line_start, 5, "     ") != 0)
+        return;
+    out.replace(line_start, 5, l);
+}
+
+// The end line of s, closed by its end statement `end`.
+void end_text(bfnd *s, int level, const bfnd *end)
 {
     const char *name = symbol_name(s->symbol);
     switch (s->variant) {
@@ -718,7 +733,9 @@ void end_text(bfnd *s, int level)
         put(s->child_list2 != NULL ? "        else" : "        end if");
         break;
     case FOR_STMT: case WHILE_STMT: case PARALLEL_DO_STMT: case PDO_STMT:
-        if (s->label_use == NULL) {
+        // A labelled do ends at its labelled statement; that may be this
+        // end statement itself (10 end do).
+        if (s->label_use == NULL || end->label != NULL) {
             indent(level - 1);
             put(s->variant == PARALLEL_DO_STMT ? "        end parallel do"
                 : s->variant == PDO_STMT     ? "        end pdo"
@@ -800,7 +817,9 @@ void funp_blck(bfnd *s, int level)
         bfnd *c = b->stmt;
         if (c != NULL && c->variant == CONTROL_END_STMT) {
             leading_comments(c);
-            end_text(s, level);
+            size_t start = out.size();
+            end_text(s, level, c);
+            put_end_label(c, start);
             continue_long_line();
             trailing_comment();
         } else {
@@ -811,6 +830,7 @@ void funp_blck(bfnd *s, int level)
         bfnd *c = b->stmt;
         if (c != NULL && c->variant == CONTROL_END_STMT) {
             leading_comments(c);
+            size_t start = out.size();
             indent(level);
             switch (v) {
             case PDO_STMT: put("       end extended"); break;
@@ -819,6 +839,7 @@ void funp_blck(bfnd *s, int level)
             case IF_STMT: case ELSEIF_STMT: put("      end if"); break;
             default: break;
             }
+            put_end_label(c, start);
             trailing_comment();
         } else {
             funp_blck(c, level + 1);

@@ -198,6 +198,40 @@ TEST(FortranWriter, MainProgramWithoutName)
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
+TEST(FortranWriter, LabelledEndStatementsKeepTheirLabels)
+{
+    program();
+    // do 10 i = 1, 3 / s = s + i / 10 end do; goto 99 / print / 99 end
+    symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE)), *i = sym(VARIABLE_SYMB, "i", ty(T_INT));
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "labend"));
+    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
+    loop->label_use = label(10);
+    bfnd *enddo = cend();
+    enddo->label = loop->label_use;
+    adds(loop, {assign(ref(s), op(ADD_OP, ref(s), ref(i))), enddo});
+    bfnd *iff = st(IF_STMT, op(GT_OP, ref(s), dval("0.0d0")));
+    bfnd *endif = cend();
+    endif->label = label(20);
+    adds(iff, {assign(ref(s), op(MULTIPLY_OP, ref(s), dval("2.0d0"))), endif});
+    Label *l99 = label(99);
+    bfnd *end = cend();
+    end->label = l99;
+    llnd *fmt = ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"));
+    adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
+                loop, iff, st(PRINT_STMT, list({ref(s)}), fmt),
+                st(GOTO_STMT, NULL, NULL, ex(LABEL_REF, NULL, NULL, l99)),
+                st(PRINT_STMT, list({ival(5)}), fmt), end});
+    std::string text = take(funparse_blck(unit));
+    EXPECT_NE(text.find("\n10      end do\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n20      end if\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n99      end\n"), std::string::npos) << text;
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "labend", &output)) << text << output;
+    EXPECT_EQ(atof(output.c_str()), 12.0) << output;
+}
+
 TEST(FortranWriter, TypesAndSymbols)
 {
     program();
