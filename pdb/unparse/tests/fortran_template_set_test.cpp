@@ -210,6 +210,33 @@ TEST(FortranTemplateSet, MainProgramWithoutName)
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
+TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel)
+{
+    program();
+    // do 10 i = 1, 3 / s = s + i / 10 enddo
+    symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE)), *i = sym(VARIABLE_SYMB, "i", ty(T_INT));
+    symb *name = sym(PROGRAM_SYMB, "labend");
+    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, name);
+    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
+    loop->label_use = label(10);
+    bfnd *enddo = cend();
+    enddo->label = loop->label_use;
+    adds(loop, {assign(ref(s), op(ADD_OP, ref(s), ref(i))), enddo});
+    adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
+                loop,
+                st(PRINT_STMT, list({ref(s)}),
+                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
+                st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
+    std::string text = stmt(unit);
+    EXPECT_NE(text.find("\n10    enddo\n"), std::string::npos) << text;
+    EXPECT_EQ(TabLevel, 1);
+    if (!gfortran_available())
+        GTEST_SKIP() << "gfortran not installed";
+    std::string output;
+    ASSERT_TRUE(gfortran_compile_and_run(text, "labend", &output)) << text << output;
+    EXPECT_EQ(atof(output.c_str()), 6.0) << output;
+}
+
 TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions)
 {
     program();
