@@ -254,9 +254,14 @@ void funp_llnd(llnd *e)
     case SPEC_PAIR: funp_llnd(o1); putc1('='); funp_llnd(o2); break;
     case EQ_OP: case LT_OP: case GT_OP: case FORTRAN_NE_OP: case FORTRAN_LE_OP:
     case FORTRAN_GE_OP: case ADD_OP: case SUBTRACT_OP: case OR_OP: case MULTIPLY_OP:
-    case DIVIDE_OP: case MODULO_OP: case AND_OP: case EXPONENT_OP: case CONCAT_OP:
+    case DIVIDE_OP: case AND_OP: case EXPONENT_OP: case CONCAT_OP:
     case XOR_OP: case EQV_OP: case NEQV_OP:
         funp_binary(e);
+        break;
+    case MODULO_OP:
+        // Fortran has no modulo operator (its empty operator text would run
+        // the operands together): the intrinsic.
+        put("mod("); funp_llnd(o1); putc1(','); funp_llnd(o2); putc1(')');
         break;
     case UMINUS_OP: put(" -("); funp_llnd(o1); putc1(')'); break;
     case UPLUS_OP: put(" +("); funp_llnd(o1); putc1(')'); break;

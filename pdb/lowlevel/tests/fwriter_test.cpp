@@ -87,6 +87,9 @@ TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
         {op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), "(a**b)**c\n"},
         {op(EXPONENT_OP, ex(UMINUS_OP, ref(a)), ref(b)), "( -(a))**b\n"},
         {op(MULTIPLY_OP, ex(UMINUS_OP, ref(a)), ref(b)), " -(a)*b\n"},
+        // No modulo operator in Fortran: the operands must not run together.
+        {op(MODULO_OP, ival(7), ival(3)), "mod(7,3)\n"},
+        {op(MULTIPLY_OP, op(MODULO_OP, ref(a), ref(b)), ref(c)), "mod(a,b)*c\n"},
         {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a+b)*c\n"},
         {op(ADD_OP, ref(a), op(MULTIPLY_OP, ref(b), ref(c))), "a+b*c\n"},
         {op(SUBTRACT_OP, op(SUBTRACT_OP, ref(a), ref(b)), ref(c)), "a-b-c\n"},
