@@ -121,10 +121,12 @@ TEST(LineParser, SecondParseDropsOldValues) {
     ASSERT_EQ(p.parse("5", 1), 0);
     EXPECT_EQ(intAt(p, 0), 5);
     EXPECT_EQ(p.get(1), nullptr);
-    // Values before a mismatch stay until the next parse.
+    // Values before a mismatch stay until the next parse; those of the
+    // previous parse are gone.
+    ASSERT_EQ(p.parse("1 2", 0), 0);
     EXPECT_EQ(p.parse("9 x", 0), 1);
     EXPECT_EQ(intAt(p, 0), 9);
-    EXPECT_EQ(p.get(2), nullptr);
+    EXPECT_EQ(p.get(1), nullptr);
 }
 
 TEST(LineParserDeath, FormatErrorsAreAssertions) {
