@@ -1,0 +1,24 @@
+#include "translator/ast/Node.h"
+
+#include "lib/Messages.h"
+
+void internalError(const char* what) {
+    fatal("Internal error: %s", what);
+}
+
+int Node::buildUnionFlags() {
+    int flags = 0;
+    if (isIntrinsic()) flags |= 1 << UNION_INTRINSIC;
+    if (isFloat()) flags |= 1 << UNION_FLOAT;
+    if (isSideEffect()) flags |= 1 << UNION_SIDE_EFFECT;
+    return setUnionFlags(flags);
+}
+
+int Node::isActive() {
+    if (isInactive()) return 0;
+    return isFloat() ? 1 : 0;
+}
+
+OXR* Node::toOXR() {
+    fatal("Notify the developer of the error code: %d", isA());
+}

@@ -1,0 +1,155 @@
+#ifndef TAVO_TRANSLATOR_AST_NODE_H
+#define TAVO_TRANSLATOR_AST_NODE_H
+
+// Root of the translator's own C syntax tree.
+//
+// Every declaration, statement, expression, specifier, declarator and list of
+// the tree derives from Node. A node keeps the database statement it came
+// from (never owned), a summary of itself and its children (unionFlags,
+// recomputed by buildUnionFlags) and state bits of its own (nodeFlags).
+//
+// Ownership: a node's destructor frees only what it embeds (its own lists and
+// strings); child nodes are freed by the owning list that holds them. Absent
+// children are the shared `nil` object of their class, never NULL; the nil
+// objects are never deleted and never receive children or flags.
+
+#include <cstdint>
+
+#include "oxr/Object.h"
+
+class DbStatement;
+class OXR;
+
+// Class codes returned by isA(); every value from 200 to 255 is used.
+enum IsaCode {
+    ISA_NODE = 200,
+    ISA_LIST_EXPRESSION = 201,
+    ISA_ARRAY_EXPRESSION = 202,
+    ISA_VAR_EXPRESSION = 203,
+    ISA_CONST_EXPRESSION = 204,
+    ISA_CALL_EXPRESSION = 205,
+    ISA_CAST_EXPRESSION = 206,
+    ISA_FUNC_EXPRESSION = 207,
+    ISA_DEREF_EXPRESSION = 208,
+    ISA_ASSIGN_EXPRESSION = 209,
+    ISA_ADDRESS_EXPRESSION = 210,
+    ISA_SIZEOF_EXPRESSION = 211,
+    ISA_NEW_EXPRESSION = 212,
+    ISA_TYPE_EXPRESSION = 213,
+    ISA_BINARY_OP_EXPRESSION = 214,
+    ISA_UNARY_OP_EXPRESSION = 215,
+    ISA_STEP_EXPRESSION = 216,
+    ISA_DECL_EXPRESSION = 217,
+    ISA_MEMBER_EXPRESSION = 218,
+    ISA_INIT_LIST_EXPRESSION = 219,
+    ISA_CONSTRUCT_EXPRESSION = 220,
+    ISA_DECLARATION = 221,
+    ISA_VAR_DECLARATION = 222,
+    ISA_STRUCT_DECLARATION = 223,
+    ISA_UNION_DECLARATION = 224,
+    ISA_CLASS_DECLARATION = 225,
+    ISA_ENUM_DECLARATION = 226,
+    ISA_STATEMENT = 227,
+    ISA_AUGMENT_LINK = 228,
+    ISA_IF_EXPRESSION = 229,
+    ISA_FUNC_DEFINITION = 230,
+    ISA_INCLUDE_DECLARATION = 231,
+    ISA_STRING_DECLARATION = 232,
+    ISA_GENERIC_DECLARATION = 233,
+    ISA_EXTERN_LANGUAGE_DECLARATION = 234,
+    ISA_COMMENT_DECLARATION = 235,
+    ISA_FOR_STATEMENT = 236,
+    ISA_DO_WHILE_STATEMENT = 237,
+    ISA_WHILE_STATEMENT = 238,
+    ISA_BLOCK_STATEMENT = 239,
+    ISA_IF_STATEMENT = 240,
+    ISA_SWITCH_STATEMENT = 241,
+    ISA_EXPRESSION_STATEMENT = 242,
+    ISA_RETURN_STATEMENT = 243,
+    ISA_CASE_STATEMENT = 244,
+    ISA_CONTINUE_STATEMENT = 245,
+    ISA_BREAK_STATEMENT = 246,
+    ISA_DEFAULT_STATEMENT = 247,
+    ISA_LABEL_STATEMENT = 248,
+    ISA_GOTO_STATEMENT = 249,
+    ISA_PDB_STATEMENT = 250,
+    ISA_DERIV_EXPRESSION = 251,
+    ISA_VAL_EXPRESSION = 252,
+    ISA_AUGMENT_CONTROL = 253,
+    ISA_VISIT_LINK = 254,
+    ISA_STRING_EXPRESSION = 255
+};
+
+// Bit numbers of unionFlags: a summary of a node and its children.
+enum UnionFlag {
+    UNION_FLOAT = 0,
+    UNION_SIDE_EFFECT = 1,
+    UNION_INTRINSIC = 2
+};
+
+// Bit numbers of nodeFlags: state of one node. Bits 4 and 5 mean different
+// things on different classes; on expressions bits 5, 6 and 7 carry copies
+// of the symbol attribute bits SYM_ATTR40, SYM_ATTR10 and SYM_ATTR20.
+enum NodeFlag {
+    NODE_INACTIVE = 0,
+    NODE_DEAD = 1,
+    NODE_LOOP_BODY = 4,          // DeclarationList: body of a loop or switch
+    NODE_PROMOTE_TO_DOUBLE = 4,  // call argument: floating parameter, other argument
+    NODE_FUNCTION_BODY = 5,      // DeclarationList: body of a FuncDefinition
+    NODE_HEADER_UNIT = 5,        // TranslationUnit: the header unit
+    NODE_NO_AUGMENT = 6,         // FuncDefinition: generated init or final function
+    NODE_NO_PROC_CONVERT = 8,    // call or function expression
+    NODE_OBJECT_BY_VALUE = 9,    // member access, method call: '.' instead of '->'
+    NODE_BINARY_INTRINSIC = 10,  // converted intrinsic call of two arguments
+    NODE_NO_VALUE_WRAP = 11      // expression written without the value wrapper
+};
+
+// Ends the run through fatal() with an internal-error message naming what
+// went wrong; used at every point the phases must never reach.
+[[noreturn]] void internalError(const char* what);
+
+class Node : public Object {
+public:
+    Node() = default;
+    ~Node() override = default;
+
+    int isA() const override { return ISA_NODE; }
+    // Identity: lists of nodes find an element only by the element itself.
+    int isEquiv(const Object* other) const override { return other == this; }
+
+    // Recomputes unionFlags of this node (composite classes OR in their
+    // children's results) and returns the stored word.
+    virtual int buildUnionFlags();
+    virtual int isSideEffect() { return 0; }
+    virtual int isFloat() { return 0; }
+    virtual int isIntrinsic() { return 0; }
+    // 0 when NODE_INACTIVE is set, else whether the node is floating.
+    virtual int isActive();
+    // The node as an intermediate-form tree for the derivative modules; the
+    // root version is an internal error for classes that have no export.
+    virtual OXR* toOXR();
+
+    int isInactive() const { return nodeFlags & (1 << NODE_INACTIVE); }
+    void setInactive() { setFlag(NODE_INACTIVE); }
+    int isDead() const { return nodeFlags & (1 << NODE_DEAD); }
+    void setDead() { setFlag(NODE_DEAD); }
+
+    int isFlag(int bit) const { return nodeFlags & (1 << bit); }
+    int setFlag(int bit) { nodeFlags = int16_t(nodeFlags | (1 << bit)); return nodeFlags; }
+    int clearFlag(int bit) { nodeFlags = int16_t(nodeFlags & ~(1 << bit)); return nodeFlags; }
+    int isUnionFlag(int bit) const { return unionFlags & (1 << bit); }
+    int setUnionFlags(int flags) { unionFlags = int16_t(flags); return unionFlags; }
+
+    // Copies pdbStmt, unionFlags and nodeFlags of `from` into this copy.
+    void copyNodeInfo(const Node& from) {
+        pdbStmt = from.pdbStmt;
+        unionFlags = from.unionFlags;
+        nodeFlags = from.nodeFlags;
+    }
+
+    DbStatement* pdbStmt = nullptr;  // the database statement; never owned
+    int16_t unionFlags = 0;
+    int16_t nodeFlags = 0;
+};
+
+#endif
