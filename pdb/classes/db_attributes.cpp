@@ -567,7 +567,7 @@ void markExpression(DbExpression *e)
             return;
         m->count++;
         m->marked = 1;
-        markExpression(LlndMapping(r->operand1));
+        markExpression(LlndMapping(llnd_operand1_node(r)));
         e = LlndMapping(r->operand2);
     }
 }

@@ -265,7 +265,7 @@ DbExpression *DbExpression::operand(int i)
         return LlndMapping(thellnd->operand2);
     if (i != 0)
         Message("A ll node can only have 2 child (1,2)", 0);
-    return LlndMapping(thellnd->operand1);
+    return LlndMapping(llnd_operand1_node(thellnd));
 }
 
 int DbExpression::sunparse(char *buffer, int size)
@@ -312,7 +312,7 @@ int DbExpression::valueInteger()
     return value;
 }
 
-DbExpression *DbExpression::lhs() { return LlndMapping(thellnd->operand1); }
+DbExpression *DbExpression::lhs() { return LlndMapping(llnd_operand1_node(thellnd)); }
 
 DbExpression *DbExpression::rhs() { return LlndMapping(thellnd->operand2); }
 

@@ -290,6 +290,18 @@ struct proj_obj {
 #define LLND_OPERAND1_INT(e) ((int)(intptr_t)(e)->operand1)
 #define LLND_SET_OPERAND1_INT(e, v) ((e)->operand1 = (llnd *)(intptr_t)(v))
 
+inline int llnd_operand1_is_int(const llnd *e)
+{
+    return e->variant == EXPR_325 || e->variant == EXPR_326 || e->variant == EXPR_327;
+}
+
+// operand1 as an expression: NULL for NULL and for the variants that keep
+// an int there.
+inline llnd *llnd_operand1_node(const llnd *e)
+{
+    return e == NULL || llnd_operand1_is_int(e) ? NULL : e->operand1;
+}
+
 // ---------------------------------------------------------------------------
 // Database-wide state
 

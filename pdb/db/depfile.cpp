@@ -729,7 +729,7 @@ void check_expression_cycles()
             int &next = stack.back().second;
             llnd *child = nullptr;
             while (next < 2 && child == nullptr) {
-                if (next == 0 && expr_payload(e->variant) != E_SYMB_INT)
+                if (next == 0 && !llnd_operand1_is_int(e))
                     child = e->operand1;
                 else if (next == 1)
                     child = e->operand2;

@@ -250,7 +250,7 @@ void replace_symb(llnd *e, symb *old_symb, symb *new_symb, int by_name)
             (by_name ? sameName(n->value.symbol, old_symb)
                      : n->value.symbol == old_symb))
             n->value.symbol = new_symb;
-        if (!operand1_is_int(n))
+        if (!llnd_operand1_is_int(n))
             replace_symb(n->operand1, old_symb, new_symb, by_name);
     }
 }

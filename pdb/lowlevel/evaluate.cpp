@@ -293,10 +293,8 @@ int patternMatchExpression(llnd *a, llnd *b)
         patternMatchExpression(a->operand1, b->operand2) &&
         patternMatchExpression(a->operand2, b->operand1))
         return 1;
-    // Three variants keep an int in operand1: compare it as such.
-    int int_operand = a->variant == EXPR_325 || a->variant == EXPR_326 || a->variant == EXPR_327;
     return a->value.word == b->value.word &&
-           (int_operand ? a->operand1 == b->operand1
+           (llnd_operand1_is_int(a) ? a->operand1 == b->operand1
                         : patternMatchExpression(a->operand1, b->operand1)) &&
            patternMatchExpression(a->operand2, b->operand2);
 }

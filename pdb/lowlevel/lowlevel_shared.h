@@ -41,13 +41,6 @@ inline int is_function_like(int variant)
            variant == MEMBER_FUNC_SYMB || variant == PROCESS_SYMB;
 }
 
-// These keep an int in operand1, not an expression.
-inline int operand1_is_int(llnd *e)
-{
-    return e->variant == EXPR_325 || e->variant == EXPR_326 ||
-           e->variant == EXPR_327;
-}
-
 // Structure-like types: their words hold a field list and the declaring
 // statement.
 inline int is_structure_like(data_type *t)

@@ -358,9 +358,7 @@ llnd *copyLlNode(llnd *expr)
         return NULL;
     e->type = expr->type;
     e->value = expr->value;
-    // These three keep an int in operand1, not a node.
-    if (expr->variant == EXPR_325 || expr->variant == EXPR_326 ||
-        expr->variant == EXPR_327)
+    if (llnd_operand1_is_int(expr))
         e->operand1 = expr->operand1;
     else
         e->operand1 = copyLlNode(expr->operand1);

@@ -19,15 +19,6 @@ bfnd *parent_of(bfnd *s)
     return s->control_parent;
 }
 
-// operand1 as a node; three variants keep an int there.
-llnd *op1(llnd *e)
-{
-    if (e == NULL || e->variant == EXPR_325 || e->variant == EXPR_326 ||
-        e->variant == EXPR_327)
-        return NULL;
-    return e->operand1;
-}
-
 int carries_symbol(llnd *e)
 {
     return e != NULL && isALoNode(e->variant) && hasNodeASymb(e->variant) &&
@@ -309,7 +300,7 @@ llnd *LibIsSymbolInExpression(llnd *e, symb *v)
     for (; e != NULL; e = e->operand2) {
         if (IsRefToSymb(e, v))
             return e;
-        llnd *found = LibIsSymbolInExpression(op1(e), v);
+        llnd *found = LibIsSymbolInExpression(llnd_operand1_node(e), v);
         if (found != NULL)
             return found;
     }
@@ -363,7 +354,7 @@ llnd *giveLlSymbInDeclList(llnd *d)
         return NULL;
     if (d->variant == EXPR_LIST) {
         for (llnd *cell = d; cell != NULL; cell = cell->operand2) {
-            llnd *found = giveLlSymbInDeclList(op1(cell));
+            llnd *found = giveLlSymbInDeclList(llnd_operand1_node(cell));
             if (found != NULL)
                 return found;
         }
@@ -371,14 +362,14 @@ llnd *giveLlSymbInDeclList(llnd *d)
     }
     llnd *e = d;
     while (e != NULL && !carries_symbol(e))
-        e = e->variant == SCOPE_OP ? e->operand2 : op1(e);
+        e = e->variant == SCOPE_OP ? e->operand2 : llnd_operand1_node(e);
     return e;
 }
 
 void LibreplaceSymbByExp(llnd *e, symb *v, llnd *r)
 {
     while (e != NULL) {
-        llnd *a = op1(e);
+        llnd *a = llnd_operand1_node(e);
         if (a != NULL) {
             if (IsRefToSymb(a, v))
                 e->operand1 = r;
@@ -415,7 +406,7 @@ llnd *LibarrayRefs(llnd *e, llnd *list)
     for (; e != NULL; e = e->operand2) {
         if (e->variant == ARRAY_REF)
             list = addToExprList(list, e);
-        list = LibarrayRefs(op1(e), list);
+        list = LibarrayRefs(llnd_operand1_node(e), list);
     }
     return list;
 }
@@ -425,7 +416,7 @@ llnd *LibsymbRefs(llnd *e, llnd *list)
     for (; e != NULL; e = e->operand2) {
         if (carries_symbol(e))
             return addToExprList(list, e);
-        list = LibsymbRefs(op1(e), list);
+        list = LibsymbRefs(llnd_operand1_node(e), list);
     }
     return list;
 }
@@ -472,7 +463,7 @@ llnd *getPositionInList(llnd *l, int i)
 llnd *getPositionInExprList(llnd *l, int i)
 {
     llnd *cell = getPositionInList(l, i);
-    return op1(cell);
+    return llnd_operand1_node(cell);
 }
 
 llnd *Follow_Llnd(llnd *e, int mode)
@@ -481,14 +472,14 @@ llnd *Follow_Llnd(llnd *e, int mode)
         return NULL;
     while (e->operand2 != NULL)
         e = e->operand2;
-    return mode == 2 ? e : op1(e);
+    return mode == 2 ? e : llnd_operand1_node(e);
 }
 
 llnd *Follow_Llnd0(llnd *e)
 {
     if (e == NULL)
         return NULL;
-    while (op1(e) != NULL)
+    while (llnd_operand1_node(e) != NULL)
         e = e->operand1;
     return e;
 }
@@ -520,7 +511,7 @@ llnd *deleteNodeWithItemInExprList(llnd *l, llnd *e)
 {
     llnd *prev = NULL;
     for (llnd *cell = l; cell != NULL; prev = cell, cell = cell->operand2) {
-        if (op1(cell) != e)
+        if (llnd_operand1_node(cell) != e)
             continue;
         if (prev == NULL)
             return cell->operand2;
@@ -604,7 +595,7 @@ int Replace_String_In_Expression(llnd *e, const char *s, llnd *r)
         return 0;
     // Iterative along operand2, so long lists cannot exhaust the stack.
     for (; e != NULL; e = e->operand2) {
-        llnd *a = op1(e);
+        llnd *a = llnd_operand1_node(e);
         if (Is_String_Val_With_Val(a, s))
             e->operand1 = r;
         else

@@ -409,7 +409,7 @@ void replaceTypeInExpression(llnd *e, data_type *x, data_type *r)
     }
     for (llnd *n = e; n != NULL; n = n->operand2) {
         n->type = replaced_type(n->type, x, r);
-        if (!operand1_is_int(n))
+        if (!llnd_operand1_is_int(n))
             replaceTypeInExpression(n->operand1, x, r);
     }
 }

@@ -95,14 +95,6 @@ bool has_text_value(llnd *e)
     }
 }
 
-// operand1 of these variants holds an int, not a node.
-llnd *operand1_of(llnd *e)
-{
-    if (e == NULL || e->variant == EXPR_325 || e->variant == EXPR_326 ||
-        e->variant == EXPR_327)
-        return NULL;
-    return e->operand1;
-}
 
 bool is_function_symbol(symb *s)
 {
@@ -186,7 +178,7 @@ llnd *declared_reference(llnd *e)
     while (e != NULL && guard++ < 10000) {
         if (e->variant == VAR_REF || e->variant == ARRAY_REF)
             return e;
-        e = e->variant == SCOPE_OP ? e->operand2 : operand1_of(e);
+        e = e->variant == SCOPE_OP ? e->operand2 : llnd_operand1_node(e);
     }
     return NULL;
 }
@@ -371,7 +363,7 @@ int is_overloaded_type(bfnd *s)
     if (s == NULL)
         return 0;
     int guard = 0;
-    for (llnd *e = s->expr[0]; e != NULL && guard++ < 10000; e = operand1_of(e)) {
+    for (llnd *e = s->expr[0]; e != NULL && guard++ < 10000; e = llnd_operand1_node(e)) {
         if (e->value.word == NULL)
             continue;
         symb *sym = value_symbol(e);
@@ -554,7 +546,7 @@ void ll_operand(const char *c, int *pos, void *node, struct CondOperand *out)
     } else if (take(c, pos, "%NULL")) {
         set_int(out, 0);
     } else if (take(c, pos, "%LL1")) {
-        set_int(out, (intptr_t)operand1_of(e));
+        set_int(out, (intptr_t)llnd_operand1_node(e));
     } else if (take(c, pos, "%LL2")) {
         set_int(out, (intptr_t)e->operand2);
     } else if (take(c, pos, "%L2L2")) {
@@ -562,16 +554,16 @@ void ll_operand(const char *c, int *pos, void *node, struct CondOperand *out)
     } else if (take(c, pos, "%LABUSE")) {
         set_int(out, (intptr_t)e->value.word);
     } else if (take(c, pos, "%L1CODE")) {
-        set_int(out, variant_of(operand1_of(e)));
+        set_int(out, variant_of(llnd_operand1_node(e)));
     } else if (take(c, pos, "%L2CODE")) {
         set_int(out, variant_of(e->operand2));
     } else if (mode_operand(c, pos, out)) {
     } else if (take(c, pos, "%L1L2*L1CODE")) {
-        llnd *cell = operand1_of(e);
+        llnd *cell = llnd_operand1_node(e);
         int guard = 0;
         while (cell != NULL && cell->operand2 != NULL && guard++ < 100000)
             cell = cell->operand2;
-        set_int(out, cell ? variant_of(operand1_of(cell)) : 0);
+        set_int(out, cell ? variant_of(llnd_operand1_node(cell)) : 0);
     } else {
         Message(" *** Unknown operand in %IF (condition) for LL Node *** ", 0);
     }
@@ -628,7 +620,7 @@ void bif_operand(const char *c, int *pos, void *node, struct CondOperand *out)
         set_int(out, variant_of(s->expr[1]));
     } else if (take(c, pos, "%L1L2L1CODE")) {
         llnd *e = s->expr[0] ? s->expr[0]->operand2 : NULL;
-        set_int(out, variant_of(operand1_of(e)));
+        set_int(out, variant_of(llnd_operand1_node(e)));
     } else if (take(c, pos, "%L1L2*L1CODE")) {
         llnd *cell = s->expr[0];
         int v = 0;
@@ -636,11 +628,11 @@ void bif_operand(const char *c, int *pos, void *node, struct CondOperand *out)
             int guard = 0;
             while (cell->operand2 != NULL && guard++ < 100000)
                 cell = cell->operand2;
-            v = variant_of(operand1_of(cell));
+            v = variant_of(llnd_operand1_node(cell));
         }
         set_int(out, v);
     } else if (take(c, pos, "%L2L1STR")) {
-        llnd *e = s->expr[1] ? operand1_of(s->expr[1]) : NULL;
+        llnd *e = s->expr[1] ? llnd_operand1_node(s->expr[1]) : NULL;
         set_text(out, (e && has_text_value(e)) ? e->value.text : NULL);
     } else {
         Message(" *** Unknown operand in %IF (condition) for Bif Node *** ", 0);
@@ -815,7 +807,7 @@ llnd *wrapped_function_declarator(bfnd *s)
     llnd *elem = s->expr[0]->variant == EXPR_LIST ? s->expr[0]->operand1 : s->expr[0];
     bool wrapped = false;
     int guard = 0;
-    for (llnd *e = elem; e != NULL && guard++ < 10000; e = operand1_of(e)) {
+    for (llnd *e = elem; e != NULL && guard++ < 10000; e = llnd_operand1_node(e)) {
         if (e->variant == FUNCTION_REF)
             return wrapped ? elem : NULL;
         if (e->variant == PNTR_ARR_REF || e->variant == FUNC_PNTR)
@@ -833,7 +825,7 @@ void s_funhd(const char *, int *, void *n, int)
     llnd *e = S(n)->expr[0];
     int guard = 0;
     while (e != NULL && e->variant != FUNCTION_REF && guard++ < 10000)
-        e = operand1_of(e);
+        e = llnd_operand1_node(e);
     if (e != NULL && e->variant == FUNCTION_REF)
         Tool_Unparse2_LLnode(e);
     else
@@ -947,7 +939,7 @@ void s_tmplargs(const char *, int *, void *n, int)
 void s_constru(const char *, int *, void *n, int)
 {
     llnd *e = S(n)->expr[0];
-    llnd *o1 = operand1_of(e);
+    llnd *o1 = llnd_operand1_node(e);
     // Dimensions or parameters of a declarator are no initializers.
     if (wrapped_function_declarator(S(n)) != NULL)
         return;
@@ -1132,7 +1124,7 @@ void write_operand(const char *t, int p, llnd *parent, llnd *child, int which)
         BufPutChar(')');
 }
 
-void e_ll1(const char *t, int *p, void *n, int) { write_operand(t, *p, E(n), operand1_of(E(n)), 1); }
+void e_ll1(const char *t, int *p, void *n, int) { write_operand(t, *p, E(n), llnd_operand1_node(E(n)), 1); }
 void e_ll2(const char *t, int *p, void *n, int) { write_operand(t, *p, E(n), E(n)->operand2, 2); }
 void e_symbid(const char *, int *, void *n, int) { Tool_Unparse_Symbol(value_symbol(E(n))); }
 
@@ -1173,7 +1165,7 @@ void write_const_value(symb *s)
         Tool_Unparse2_LLnode(SYMB_CONST_VALUE(s));
 }
 
-void e_l1symbcst(const char *, int *, void *n, int) { write_const_value(value_symbol(operand1_of(E(n)))); }
+void e_l1symbcst(const char *, int *, void *n, int) { write_const_value(value_symbol(llnd_operand1_node(E(n)))); }
 void e_symbcst(const char *, int *, void *n, int) { write_const_value(value_symbol(E(n))); }
 
 // Integer constants are written as C reads them: unsigned values unsigned,
@@ -1255,8 +1247,8 @@ bool operand_binds_looser(llnd *e, llnd *operand, bool or_equal)
     return or_equal ? theirs >= mine : theirs > mine;
 }
 
-void e_orbpl1(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), operand1_of(E(n)), false)) BufPutChar('('); }
-void e_crbpl1(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), operand1_of(E(n)), false)) BufPutChar(')'); }
+void e_orbpl1(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), llnd_operand1_node(E(n)), false)) BufPutChar('('); }
+void e_crbpl1(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), llnd_operand1_node(E(n)), false)) BufPutChar(')'); }
 void e_orbpl2(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), E(n)->operand2, true)) BufPutChar('('); }
 void e_crbpl2(const char *, int *, void *n, int) { if (operand_binds_looser(E(n), E(n)->operand2, true)) BufPutChar(')'); }
 
@@ -1299,7 +1291,7 @@ void e_varlistty(const char *, int *, void *n, int)
         Tool_Unparse2_LLnode(ref);
         return;
     }
-    write_declaration_list(e->variant == FUNC_PNTR ? e->operand2 : operand1_of(e), false);
+    write_declaration_list(e->variant == FUNC_PNTR ? e->operand2 : llnd_operand1_node(e), false);
 }
 
 void e_varlist(const char *, int *, void *n, int) { write_param_names(value_symbol(E(n))); }
@@ -1427,7 +1419,7 @@ void t_symbid(const char *, int *, void *n, int flag)
 void t_rangll1(const char *, int *, void *n, int)
 {
     if (has_ranges(T(n)) && TYPE_RANGES(T(n)) != NULL)
-        Tool_Unparse2_LLnode(operand1_of(TYPE_RANGES(T(n))));
+        Tool_Unparse2_LLnode(llnd_operand1_node(TYPE_RANGES(T(n))));
 }
 
 void t_collbase(const char *, int *, void *n, int)

@@ -278,4 +278,23 @@ TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
     resetFreeListForExpressionNode();
 }
 
+TEST_F(Attributes, GarbageCollectionSkipsTheIntOperand)
+{
+    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+    f->first_bfnd = global->record();
+    int_val(0);
+    DbExpression *kept = int_val(1);
+    DbExpression *top = new DbExpression(EXPR_325);
+    LLND_SET_OPERAND1_INT(top->record(), 4242);
+    top->record()->operand2 = kept->record();
+    DbExpression *dead = int_val(2);
+    global->setExpression(0, *top);
+    (void)dead;
+
+    EXPECT_EQ(file->expressionGarbageCollection(0, 0), 1);
+    EXPECT_EQ(f->llnd_count, 3);
+    EXPECT_EQ(LLND_OPERAND1_INT(top->record()), 4242);
+    EXPECT_EQ(LlndMapping(kept->record()), kept);
+}
+
 } // namespace

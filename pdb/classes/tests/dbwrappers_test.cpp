@@ -123,6 +123,23 @@ TEST_F(Wrappers, StatementAndExpressionParts)
     EXPECT_EQ(loop->childList1(loop->childList1Length() - 1)->variant(), CONTROL_END_STMT);
 }
 
+// Three variants keep an int in operand1: the wrappers must not map it.
+TEST_F(Wrappers, IntOperandIsNoOperand)
+{
+    DbExpression *rhs = new DbExpression(INT_VAL);
+    for (int v : {EXPR_325, EXPR_326, EXPR_327}) {
+        SCOPED_TRACE(v);
+        DbExpression *e = new DbExpression(v);
+        LLND_SET_OPERAND1_INT(e->record(), 4242);
+        e->record()->operand2 = rhs->record();
+        EXPECT_EQ(e->operand(0), nullptr);
+        EXPECT_EQ(e->lhs(), nullptr);
+        EXPECT_EQ(e->operand(1), rhs);
+        EXPECT_EQ(e->rhs(), rhs);
+        EXPECT_EQ(LLND_OPERAND1_INT(e->record()), 4242);
+    }
+}
+
 TEST_F(Wrappers, IntegerValuesAndLinearForms)
 {
     DbSymbol *i = new DbSymbol(VARIABLE_SYMB, "i", tint, nullptr);
