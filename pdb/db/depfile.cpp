@@ -659,28 +659,44 @@ void check_statement_tree(const bfnd *global)
     }
 }
 
-// Upward walks along control_parent stop at the global statement; a chain
-// that never reaches it would make them run for ever.
-void check_control_parents(const bfnd *global)
+// Refuses a cycle among records 1..n linked one way: next(k) is the record
+// that the link of record k leads to, 0 at the end of the chain. Walks along
+// such links must end.
+template <class Next> void check_chains(int n, Next next, const char *record, const char *chain)
 {
-    std::vector<unsigned char> state((size_t)R.n_stmt, 0); // 1 on the walk, 2 done
+    std::vector<unsigned char> state((size_t)n, 0); // 1 on the walk, 2 done
     std::vector<int> path;
-    for (int i = 1; i <= R.n_stmt; i++) {
+    for (int i = 1; i <= n; i++) {
         path.clear();
-        const bfnd *s = &R.stmts[i - 1];
-        while (s != nullptr && state[s->id - 1] == 0) {
-            state[s->id - 1] = 1;
-            path.push_back(s->id);
-            s = s == global ? nullptr : s->control_parent;
+        int k = i;
+        while (k != 0 && state[k - 1] == 0) {
+            state[k - 1] = 1;
+            path.push_back(k);
+            k = next(k);
         }
-        if (s != nullptr && state[s->id - 1] == 1)
-            R.fail("statement %d lies in a cycle of control parents\n", s->id);
+        if (k != 0 && state[k - 1] == 1)
+            R.fail("%s %d lies in a cycle of %s\n", record, k, chain);
         for (int p : path)
             state[p - 1] = 2;
     }
 }
 
-// The type that the base-type walks go on with.
+template <class T> int chain_id(const T *r) { return r != nullptr ? r->id : 0; }
+
+// Upward walks along control_parent stop at the global statement.
+void check_control_parents(const bfnd *global)
+{
+    check_chains(
+        R.n_stmt,
+        [global](int k) {
+            const bfnd *s = &R.stmts[k - 1];
+            return s == global ? 0 : chain_id(s->control_parent);
+        },
+        "statement", "control parents");
+}
+
+// The type that the walks to an effective type go on with: the base type,
+// or the type that a typedef name stands for.
 data_type *next_base_type(const data_type *t)
 {
     switch (t->variant) {
@@ -690,28 +706,59 @@ data_type *next_base_type(const data_type *t)
     case T_POINTER:
     case T_REFERENCE: return t->payload[0].type;
     case T_COLLBASE: return t->payload[1].type;
+    case T_DERIVED_TYPE: return t->payload[0].symbol != nullptr ? t->payload[0].symbol->type : nullptr;
     default: return nullptr;
     }
 }
 
-// Base-type chains are walked and copied to their end; they must have one.
 void check_base_types()
 {
-    std::vector<unsigned char> state((size_t)R.n_type, 0);
-    std::vector<int> path;
-    for (int i = 1; i <= R.n_type; i++) {
-        path.clear();
-        const data_type *t = &R.types[i - 1];
-        while (t != nullptr && state[t->id - 1] == 0) {
-            state[t->id - 1] = 1;
-            path.push_back(t->id);
-            t = next_base_type(t);
-        }
-        if (t != nullptr && state[t->id - 1] == 1)
-            R.fail("type %d lies in a cycle of base types\n", t->id);
-        for (int p : path)
-            state[p - 1] = 2;
+    check_chains(
+        R.n_type, [](int k) { return chain_id(next_base_type(&R.types[k - 1])); }, "type",
+        "base types or typedef names");
+}
+
+bool is_function_like(int variant)
+{
+    return variant == PROCEDURE_SYMB || variant == FUNCTION_SYMB || variant == PROCESS_SYMB ||
+           variant == MEMBER_FUNC_SYMB;
+}
+
+// Parameter lists, field lists and the symbols of a scope are walked to
+// their end. A parameter list goes on through word 1 of each entry, where a
+// function keeps an int, so a function must not stand in one.
+void check_symbol_chains()
+{
+    check_chains(
+        R.n_symb,
+        [](int k) {
+            const symb *s = &R.symbs[k - 1];
+            return is_function_like(s->variant) ? 0 : chain_id(s->payload[1].symbol);
+        },
+        "symbol", "parameters");
+    for (int i = 0; i < R.n_symb; i++) {
+        if (!is_function_like(R.symbs[i].variant))
+            continue;
+        for (const symb *p = R.symbs[i].payload[4].symbol; p != nullptr; p = p->payload[1].symbol)
+            if (is_function_like(p->variant))
+                R.fail("the parameter list of symbol %d holds the function symbol %d\n", i + 1,
+                       p->id);
     }
+    check_chains(
+        R.n_symb, [](int k) { return chain_id(R.symbs[k - 1].next_symb); }, "symbol",
+        "next symbols");
+    // The step of the field-list walks.
+    check_chains(
+        R.n_symb,
+        [](int k) {
+            const symb *s = &R.symbs[k - 1];
+            if (s->variant == FIELD_SYMB)
+                return chain_id(s->payload[3].symbol);
+            if (s->variant == MEMBER_FUNC_SYMB)
+                return chain_id(s->payload[14].symbol);
+            return chain_id(s->next_symb);
+        },
+        "symbol", "fields and members");
 }
 
 // Operands must not lead back to the expression they start from.
@@ -876,6 +923,7 @@ int read_all(file_obj *file)
     check_statement_tree(file->global_stmt);
     check_control_parents(file->global_stmt);
     check_base_types();
+    check_symbol_chains();
     check_expression_cycles();
 
     file->filename = R.names[0].name;

@@ -363,7 +363,7 @@ Sample make_sample()
     s.member->payload[4].symbol = s.x;
     s.member->payload[9].stmt = s.func;
     s.member->payload[13].symbol = s.fn;
-    SYMB_NEXT_MEMBER(s.member) = s.field;
+    SYMB_NEXT_MEMBER(s.member) = s.konst;
     SYMB_MEMBER_CLASS(s.member) = s.anon;
     SYMB_FUNC_BITS(s.member) = 0x80;
     s.field->payload[0].i = 7;
@@ -978,6 +978,15 @@ const Refusal kRefusals[] = {
          put16(b, at + 8, 13);
      },
      "cycle of operands"},
+    {"next-symbol cycle",
+     [](Bytes &b) {
+         // Symbol 2, the variable x after the 30 bytes of the function f,
+         // becomes the next symbol of itself.
+         size_t at = offset_of(b, OFF_SYMB) + 30;
+         ASSERT_EQ(be16(b, at + 2), (unsigned)VARIABLE_SYMB);
+         put16(b, at + 8, 2);
+     },
+     "symbol 2 lies in a cycle of next symbols"},
 };
 
 TEST(DepFile, DamagedFilesAreRefused)
@@ -1003,6 +1012,44 @@ TEST(DepFile, DamagedFilesAreRefused)
         EXPECT_EQ(r.f->bfnd_count, 0);
         EXPECT_EQ(r.f->filename, nullptr);
         r.f->dep_path = nullptr;
+    }
+}
+
+// Chains that the type, parameter and field walks follow to their end.
+TEST(DepFile, EndlessChainsAreRefused)
+{
+    struct Case {
+        const char *name;
+        void (*change)(Sample &);
+        const char *message;
+    };
+    const Case cases[] = {
+        {"typedef of itself", [](Sample &s) { s.tname->type = s.t_derived; },
+         "type 8 lies in a cycle of base types or typedef names"},
+        {"typedef of a pointer to itself",
+         [](Sample &s) {
+             s.tname->type = s.t_ptr;
+             TYPE_BASE_TYPE(s.t_ptr) = s.t_derived;
+         },
+         "cycle of base types or typedef names"},
+        {"parameter list back to its start", [](Sample &s) { SYMB_NEXT_PARAM(s.p) = s.x; },
+         "cycle of parameters"},
+        {"function in a parameter list", [](Sample &s) { SYMB_NEXT_PARAM(s.p) = s.member; },
+         "the parameter list of symbol 1 holds the function symbol 4"},
+        {"field list back to its start", [](Sample &s) { SYMB_NEXT_MEMBER(s.member) = s.field; },
+         "cycle of fields and members"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sample s = make_sample();
+        c.change(s);
+        const Bytes b = write_image(s.f);
+        Read r;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read_image(b, r.f), -1);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(r.f->first_symb, nullptr);
     }
 }
 
