@@ -1,0 +1,91 @@
+#ifndef TAVO_TRANSLATOR_DRIVER_DRIVER_H
+#define TAVO_TRANSLATOR_DRIVER_DRIVER_H
+
+// The driver: everything the command line and the environment decide, and
+// the order of the phases of a run (process()).
+//
+// The one instance g_tavo is built before main with the other statics of
+// the driver, in one fixed order (Globals.cpp). Its destructor removes the
+// registered temporary files, after a normal end and after every fatal().
+
+#include "oxr/OXRList.h"
+#include "oxr/OXRString.h"
+#include "lib/Messages.h"
+#include "translator/driver/RunOptions.h"
+
+class Declaration;
+
+class TAVO {
+public:
+    // Reads TAVO (else tavo) and TAVO_ARCH (else tavo_arch), chooses the
+    // perl command and sets the defaults. Never ends the run itself:
+    // checkEnvironment() reports a missing variable.
+    TAVO();
+    // Unlinks every registered temporary file, in registration order.
+    ~TAVO();
+    TAVO(const TAVO&) = delete;
+    TAVO& operator=(const TAVO&) = delete;
+
+    // Ends the run with "Please set the TAVO environment variable!" or
+    // "Please set the TAVO_ARCH environment variable!"; main calls it
+    // before it looks at any argument.
+    void checkEnvironment() const;
+    // 0 when the command line was taken, 1 when the usage text is due. An
+    // unknown option letter or a missing option argument ends the run.
+    int processCommandLine(int argc, char** argv);
+    // Runs the phases; returns 0.
+    int process();
+    // A new name ".tavo.tmp." + tag + count (count from 0 for the run),
+    // registered for removal at exit when `reg` is non-zero. The reference
+    // stays valid to the end of the run.
+    const OXRString& getTempFileName(int reg, const char* tag);
+    // Appends the SOURCE_FILES keys that are not yet source names.
+    void buildSourceNames();
+
+    void setOption(int bit) { optionFlags |= 1 << bit; }
+
+    // Fields in this order.
+    int verbosity;        // 0 silent (-s), 1 normal, 2 verbose (-v)
+    int runLevel;         // RunLevel
+    int debugLevel;       // -y; debugMsg prints when not 0
+    int groupMode;        // -b
+    OXRList sourceNames;  // owning; command line, then SOURCE_FILES
+    OXRString perlCommand;
+    OXRString controlFileName;  // -i; empty: none
+    OXRString initFileName;     // "tavo.init"
+    OXRString home;
+    OXRString arch;
+    OXRString mainFileName;     // no option sets it
+    OXRList moduleNames;        // -d, command-line order
+    OXRString model;            // -m
+    OXRList defineList;         // -D
+    OXRList includeDirList;     // -I
+    int order;                  // -o; -1 when not given
+    OXRList tempFiles;          // names to remove at exit
+    int optionFlags;            // OptionBit bits
+    StateManager stateManager;
+
+private:
+    int tempCount;
+};
+
+extern TAVO g_tavo;
+
+// Date and time of the build, "mm/dd/yy hh:mm:ss".
+extern const char* const buildDate;
+
+// Prints the usage text with the program name through fatal (status 1).
+[[noreturn]] void usage(const char* programName);
+// The banner.
+void printCopyright();
+
+// The name made into a C identifier: letters, digits and '_' are kept, every
+// other byte becomes "_%d_" of its unsigned value (foo.c gives foo_46_c).
+OXRString encodeName(const OXRString& name);
+
+// "Warning: " and the text on standard output; the place is not used.
+void warning(Declaration& place, const char* format, ...) TAVO_PRINTF(2, 3);
+// "***DEBUG: " text "***" when g_tavo.debugLevel is not 0.
+void debugMsg(const char* format, ...) TAVO_PRINTF(1, 2);
+
+#endif

@@ -1,0 +1,181 @@
+#include "translator/driver/InitFile.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/Filer.h"
+#include "lib/Messages.h"
+#include "lib/Tokenizer.h"
+
+int InitSection::isEquiv(const Object* other) const {
+    const InitSection* o = dynamic_cast<const InitSection*>(other);
+    return o && strcmp(name, o->name) == 0;
+}
+
+StringPair* InitSection::lookup(const char* key) {
+    OXRString probe(key);
+    return static_cast<StringPair*>(find(&probe, 0));
+}
+
+void InitSection::put(const char* key, const char* value) {
+    OXRString probe(key);
+    delete find(&probe, 1);
+    add(new StringPair(key, value));
+}
+
+InitManager::InitManager() : sections(0), selection(nullptr) {}
+
+InitManager::~InitManager() { delete selection; }
+
+void InitManager::init(OXRString controlFile, OXRString initFile, OXRString homeDir) {
+    // A second init (tests) starts from an empty store.
+    unload();
+    home = homeDir;
+    load(initFile);
+    if (controlFile.length() > 0)
+        load(controlFile);
+}
+
+// The identity of a file, so that one file reached under two names is still
+// recognised when an INCLUDE comes back to it.
+static std::string fileIdentity(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    return path;
+}
+
+void InitManager::load(OXRString fileName) {
+    const char* name = fileName;
+    // The same lookup as the line-file service: the name, then home/name.
+    std::string path = name;
+    if (access(name, F_OK) != 0 && home.length() > 0) {
+        std::string inHome = std::string(static_cast<const char*>(home)) + "/" + name;
+        if (access(inHome.c_str(), F_OK) == 0)
+            path = inHome;
+    }
+    std::string id = fileIdentity(path);
+    for (const std::string& open : loading)
+        if (open == id)
+            fatal("The initialization file %s includes itself (INCLUDE cycle)", name);
+    loading.push_back(id);
+    readLines(path, fileName);
+    loading.pop_back();
+}
+
+void InitManager::readLines(const std::string& path, const OXRString& shownName) {
+    // No line limit: a long line is one entry, never cut into two.
+    Filer file(path.c_str(), 0, "r", nullptr);
+    if (!file.isOpen()) {
+        // The line-file service named `path`; a user wrote shownName.
+        fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));
+    }
+    InitSection* current = nullptr;  // each file starts outside any section
+    bool inGeneral = false;
+    while (file.hasMore()) {
+        long before = file.getPosition();
+        int n = file.readLine();
+        if (n == 0) {
+            // No progress without reaching the end: a read error (a
+            // directory, say) ends the file instead of looping.
+            if (file.hasMore() && file.getPosition() == before)
+                fatal("Cannot read the initialization file: %s",
+                      static_cast<const char*>(shownName));
+            continue;
+        }
+        const char* line = file.getLine();
+        if (line[0] == '[') {
+            std::string text = line;
+            size_t start = text.find_first_not_of("[]");
+            if (start == std::string::npos)
+                fatal("The following init line names no section:\n %s", line);
+            size_t end = text.find_first_of("[]", start);
+            std::string sectionName = text.substr(start, end == std::string::npos ? end : end - start);
+            current = findSection(sectionName.c_str());
+            if (!current) {
+                current = new InitSection(sectionName.c_str());
+                sections.add(current);
+            }
+            inGeneral = sectionName == "GENERAL";
+            continue;
+        }
+        handleEntry(line, current, inGeneral);
+    }
+}
+
+void InitManager::handleEntry(const char* line, InitSection*& current, bool inGeneral) {
+    Tokenizer tokens(line, " \t=", 1);
+    const char* key = tokens++;
+    const char* value = tokens++;
+    if (!key || key[0] == ';')
+        key = "";
+    if (!value || value[0] == ';')
+        value = "";
+    if (!key[0])
+        return;
+    if (!current)
+        fatal("The following init line must be headed by a section:\n %s", line);
+    if (inGeneral && strcasecmp(key, "INCLUDE") == 0) {
+        // The included file starts outside any section; this file goes on
+        // in its own current section afterwards.
+        load(OXRString(value));
+        return;
+    }
+    current->put(key, value);
+}
+
+InitSection* InitManager::findSection(const char* name) {
+    InitSection probe(name);
+    return static_cast<InitSection*>(sections.find(&probe, 0));
+}
+
+int InitManager::getString(const char* section, const char* key, OXRString& out) {
+    InitSection* s = findSection(section);
+    if (!s)
+        return 0;
+    StringPair* entry = s->lookup(key);
+    if (!entry)
+        return 0;
+    out = entry->getValue();
+    return 1;
+}
+
+OXRString InitManager::getString(const char* section, const char* key) {
+    OXRString out;
+    getString(section, key, out);
+    return out;
+}
+
+int InitManager::getInteger(const char* section, const char* key, int& out) {
+    OXRString text;
+    if (!getString(section, key, text))
+        return 0;
+    out = atoi(text);
+    return 1;
+}
+
+void InitManager::selectSection(const char* name) {
+    delete selection;
+    selection = nullptr;
+    InitSection* s = findSection(name);
+    if (s)
+        selection = new OXRListIterator(*s);
+}
+
+int InitManager::more() { return selection && static_cast<int>(*selection); }
+
+StringPair* InitManager::next() {
+    if (!selection)
+        return nullptr;
+    return static_cast<StringPair*>((*selection)++);
+}
+
+void InitManager::unload() {
+    delete selection;
+    selection = nullptr;
+    sections.flush();
+}

@@ -1,0 +1,97 @@
+#ifndef TAVO_TRANSLATOR_DRIVER_INITFILE_H
+#define TAVO_TRANSLATOR_DRIVER_INITFILE_H
+
+// The init file "tavo.init" and the control file of -i, read into one store
+// of named sections. A section is an ordered list of key/value entries:
+//
+//   [SECTION]            a line starting with '['; the name is the first run
+//                        of characters holding neither '[' nor ']'
+//   key = value          split at blanks, tabs and '='; double quotes group,
+//   key value            \" stands for a quote; further tokens are ignored
+//   ; comment            a key starting with ';'; a value starting with ';'
+//                        is empty
+//
+// In the section GENERAL the key INCLUDE (any case) loads the named file at
+// that point. A later entry with the same key replaces the earlier one and
+// takes the last position. Lines may be of any length.
+//
+// Every file is looked up under its own name, then in the home directory.
+// Failures (a file that cannot be found or read, an entry before any header
+// of its file, a header without a name, an INCLUDE cycle) end the run through
+// fatal().
+
+#include <string>
+#include <vector>
+
+#include "oxr/OXRList.h"
+#include "oxr/OXRString.h"
+
+// One section: an owning list of StringPair entries with the section's name.
+// Sections are equal when their names are equal byte for byte.
+class InitSection : public OXRList {
+public:
+    explicit InitSection(const char* name) : OXRList(0), name(name) {}
+    ~InitSection() override {}
+
+    int hashValue() const override { return name.hashValue(); }
+    int isEquiv(const Object* other) const override;
+
+    // Appends key/value, after taking out (and deleting) an entry of the
+    // same key.
+    void put(const char* key, const char* value);
+    // The entry of that key, or NULL.
+    StringPair* lookup(const char* key);
+
+    OXRString name;
+};
+
+class InitManager {
+public:
+    InitManager();
+    ~InitManager();
+    InitManager(const InitManager&) = delete;
+    InitManager& operator=(const InitManager&) = delete;
+
+    // Empties the store, stores the home directory, loads the init file,
+    // then the control file when its name is not empty.
+    void init(OXRString controlFile, OXRString initFile, OXRString homeDir);
+    // Reads one file into the sections.
+    void load(OXRString fileName);
+
+    // 1 with the value in `out` when the section holds the key, else 0 and
+    // `out` unchanged.
+    int getString(const char* section, const char* key, OXRString& out);
+    // The value, or the empty string.
+    OXRString getString(const char* section, const char* key);
+    // As the first getString, with `out` set to atoi of the value.
+    int getInteger(const char* section, const char* key, int& out);
+
+    // The walk: selectSection(name); while (more()) next(). A name that is
+    // not a section leaves nothing to walk.
+    void selectSection(const char* name);
+    int more();
+    // The current entry (the key is the string itself, the value
+    // getValue()), then moves on; NULL at the end.
+    StringPair* next();
+
+    // Deletes every section.
+    void unload();
+
+    // The section of that name, or NULL.
+    InitSection* findSection(const char* name);
+    const OXRList& getSections() const { return sections; }
+    const OXRString& getHome() const { return home; }
+
+private:
+    void readLines(const std::string& path, const OXRString& shownName);
+    void handleEntry(const char* line, InitSection*& current, bool inGeneral);
+
+    OXRList sections;
+    OXRString home;
+    OXRListIterator* selection;
+    // Files being loaded, outermost first (resolved identities), to stop an
+    // INCLUDE that comes back to one of them.
+    std::vector<std::string> loading;
+};
+
+#endif

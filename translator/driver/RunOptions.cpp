@@ -1,0 +1,315 @@
+#include "translator/driver/RunOptions.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "lib/Messages.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/variants.h"
+#include "pdb/lowlevel/types.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
+
+// The platform name written into every macros file; fixed by the build.
+#ifndef TAVO_PLATFORM
+#if defined(_AIX)
+#define TAVO_PLATFORM "AIX"
+#elif defined(__sun)
+#define TAVO_PLATFORM "SOLARIS"
+#elif defined(__linux__)
+#define TAVO_PLATFORM "LINUX"
+#else
+#define TAVO_PLATFORM "UNIX"
+#endif
+#endif
+
+OXRString shellQuote(const char* text) {
+    std::string out = "'";
+    for (const char* p = text ? text : ""; *p; p++) {
+        if (*p == '\'')
+            out += "'\\''";
+        else
+            out += *p;
+    }
+    out += "'";
+    return OXRString(out.c_str());
+}
+
+StateManager::StateManager() : optionFlags(0), order(-1) {}
+
+void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OXRList& defines,
+                        OXRList& dirs, int derivOrder) {
+    order = derivOrder;
+    optionFlags = flags;
+    model = modelName;
+
+    initManager.init(g_tavo.controlFileName, g_tavo.initFileName, g_tavo.home);
+
+    ModuleManager::modules.init(initManager, g_tavo.home, moduleNames, order);
+
+    prefix = getStringControlValue(CONTROL_VALUE_PREFIX);
+    varPrefix = getStringControlValue(CONTROL_VALUE_VAR_PREFIX);
+    classPrefix = getStringControlValue(CONTROL_VALUE_CLASS_PREFIX);
+    typePrefix = getStringControlValue(CONTROL_VALUE_TYPE_PREFIX);
+
+    buildNameSets();
+    buildIncludeDirs(dirs);
+    buildMacroDefinesLine(defines);
+}
+
+static int inTable(HashTable& table, const char* name) {
+    OXRString key(name);
+    return table.find(&key, 0) != nullptr;
+}
+
+static int inList(OXRList& list, const char* name) {
+    OXRString key(name);
+    return list.find(&key, 0) != nullptr;
+}
+
+void StateManager::buildNameSets() {
+    // init may run again in one process (tests); the sets start empty.
+    activeVarNames.flush();
+    inactiveVarNames.flush();
+    activeFuncNames.flush();
+    inactiveFuncNames.flush();
+    noPrefixFuncNames.flush();
+    intrinsicNames.flush();
+    uninlinedIncludeNames.flush();
+    inactiveTypeNames.flush();
+    standardIncludeNames.flush();
+
+    InitManager& im = initManager;
+    auto walk = [&im](const char* section, auto&& take) {
+        im.selectSection(section);
+        while (im.more()) {
+            StringPair* entry = im.next();
+            take(static_cast<const char*>(*entry));
+        }
+    };
+
+    walk("INTRINSIC_FUNCTIONS", [](const char* k) { intrinsicNames.add(new OXRString(k)); });
+
+    walk("ACTIVE_FUNCTIONS", [](const char* k) { activeFuncNames.add(new OXRString(k)); });
+    walk("INTRINSIC_FUNCTIONS", [](const char* k) { activeFuncNames.add(new OXRString(k)); });
+
+    walk("INACTIVE_FUNCTIONS", [](const char* k) {
+        if (!inTable(activeFuncNames, k))
+            inactiveFuncNames.add(new OXRString(k));
+    });
+
+    walk("NO_PREFIX_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
+    walk("INTRINSIC_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
+    walk("INACTIVE_FUNCTIONS", [](const char* k) {
+        if (!inTable(activeFuncNames, k))
+            noPrefixFuncNames.add(new OXRString(k));
+    });
+
+    walk("ACTIVE_VARIABLES", [](const char* k) { activeVarNames.add(new OXRString(k)); });
+    walk("INACTIVE_VARIABLES", [](const char* k) {
+        if (!inTable(activeVarNames, k))
+            inactiveVarNames.add(new OXRString(k));
+    });
+
+    walk("UNINLINE_INCLUDES", [](const char* k) { uninlinedIncludeNames.add(new OXRString(k)); });
+
+    inactiveTypeNames.add(new OXRString("InactiveDouble"));
+    inactiveTypeNames.add(new OXRString("InactiveFloat"));
+    walk("INACTIVE_TYPES", [](const char* k) { inactiveTypeNames.add(new OXRString(k)); });
+
+    walk("STANDARD_INCLUDES", [](const char* k) {
+        standardIncludeNames.add(new OXRString(k));
+        uninlinedIncludeNames.add(new OXRString(k));
+    });
+}
+
+void StateManager::buildIncludeDirs(OXRList& dirs) {
+    includeDirs.flush();
+    OXRListIterator it(dirs);
+    while (it)
+        includeDirs.add(new OXRString(*static_cast<OXRString*>(it++)));
+    // Colons and commas both separate directories, everywhere in the value.
+    std::string value = static_cast<const char*>(initManager.getString("GENERAL", "include_dirs"));
+    size_t start = 0;
+    while (start <= value.size()) {
+        size_t end = value.find_first_of(":,", start);
+        if (end == std::string::npos)
+            end = value.size();
+        if (end > start)
+            includeDirs.add(new OXRString(value.substr(start, end - start).c_str()));
+        start = end + 1;
+    }
+}
+
+void StateManager::buildMacroDefinesLine(OXRList& defines) {
+    std::string line;
+    // One shell word per definition, so quotes, '$', '`' and '\' reach the
+    // preprocessor as written.
+    auto piece = [&line](const char* definition) {
+        line += "-D";
+        line += static_cast<const char*>(shellQuote(definition));
+        line += " ";
+    };
+    OXRListIterator it(defines);
+    while (it)
+        piece(*static_cast<OXRString*>(it++));
+    initManager.selectSection("DEFINES");
+    while (initManager.more()) {
+        StringPair* entry = initManager.next();
+        std::string d = static_cast<const char*>(*entry);
+        d += "=";
+        d += static_cast<const char*>(entry->getValue());
+        piece(d.c_str());
+    }
+    macroDefinesLine = line.c_str();
+}
+
+OXRString StateManager::getStringControlValue(int which) {
+    struct Entry {
+        const char* section;
+        const char* key;
+    };
+    static const Entry general[] = {
+        {"GENERAL", "oxr_version"}, {"GENERAL", "prefix"},      {"GENERAL", "var_prefix"},
+        {"GENERAL", "class_prefix"}, {"GENERAL", "type_prefix"},
+    };
+    OXRString value;
+    if (which >= CONTROL_VALUE_OXR_VERSION && which <= CONTROL_VALUE_TYPE_PREFIX) {
+        initManager.getString(general[which].section, general[which].key, value);
+        return value;
+    }
+    switch (which) {
+    case CONTROL_VALUE_CPP:
+        if (isOption(OPT_CPLUSPLUS)) {
+            initManager.getString("SYSTEM", "CPP", value);
+            if (value.length() == 0) {
+                msg("Missing CPP specification -- using \"CC -E\" as default!");
+                value = "CC -E";
+            }
+        } else {
+            initManager.getString("SYSTEM", "cpp", value);
+            if (value.length() == 0) {
+                msg("Missing cpp specification -- using \"cc -E\" as default!");
+                value = "cc -E";
+            }
+        }
+        return value;
+    case CONTROL_VALUE_FILENAME_TRANS:
+        initManager.getString("GENERAL", "filename_trans", value);
+        if (value.length() == 0)
+            value = "%b.ad.%s";
+        return value;
+    case CONTROL_VALUE_GUARD:
+        initManager.getString("GENERAL", "guard", value);
+        if (value.length() == 0)
+            value = "_%B_%S";
+        return value;
+    default:
+        return value;
+    }
+}
+
+int StateManager::getMapModel() const {
+    return model == "assoc" ? MAP_MODEL_ASSOC : MAP_MODEL_COUPLED;
+}
+
+const OXRString& StateManager::getExceptionReportingLevel() {
+    if (reportingLevel.length() == 0) {
+        if (!initManager.getString("INTRINSIC_CONTROL", "reporting", reportingLevel))
+            reportingLevel = "reportonce";
+    }
+    return reportingLevel;
+}
+
+OXRString StateManager::buildUnexpandedMacroNamesLine() {
+    std::string line;
+    initManager.selectSection("UNEXPANDED_MACROS");
+    while (initManager.more()) {
+        line += static_cast<const char*>(*initManager.next());
+        line += ",";
+    }
+    return OXRString(line.c_str());
+}
+
+OXRString StateManager::createUnexpandedMacrosFile() {
+    const OXRString& name = g_tavo.getTempFileName(1, nullptr);
+    // A fresh file of our own: whatever stands under the name (a planted
+    // link, say) is removed, never followed.
+    unlink(name);
+    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    FILE* out = fd >= 0 ? fdopen(fd, "w") : nullptr;
+    if (!out) {
+        if (fd >= 0)
+            close(fd);
+        fatal("Could not create a temporary file in the current directory!");
+    }
+    fprintf(out, "typedef double %s;\n", "InactiveDouble");
+    fprintf(out, "typedef float %s;\n", "InactiveFloat");
+    fprintf(out, "#define TAVO_ARCH \"%s\"\n", TAVO_PLATFORM);
+    fprintf(out, "#define __attribute__(x) \n");
+    if (strcmp(TAVO_PLATFORM, "AIX") == 0)
+        fprintf(out, "#undef __MATH__\n");
+    else if (strcmp(TAVO_PLATFORM, "SOLARIS") == 0)
+        fprintf(out, "#undef __BUILTIN_VA_ARG_INCR\n");
+    else if (strcmp(TAVO_PLATFORM, "LINUX") == 0)
+        fprintf(out, "#define __NO_MATH_INLINES\n");
+    initManager.selectSection("UNEXPANDED_MACROS");
+    while (initManager.more())
+        fprintf(out, "%s\n", static_cast<const char*>(initManager.next()->getValue()));
+    bool failed = ferror(out) != 0;
+    if (fclose(out) != 0 || failed)
+        fatal("Could not write the temporary file %s!", static_cast<const char*>(name));
+    return name;
+}
+
+// Run-time routine symbols.
+
+static DbSymbol* routineSymbol(DbSymbol*& slot, const char* name, int typeCode) {
+    if (!slot)
+        slot = new DbSymbol(FUNCTION_SYMB, name, TypeMapping(GetAtomicType(typeCode)), nullptr);
+    return slot;
+}
+
+DbSymbol* StateManager::getIntrinsicSetupSymbol() {
+    return routineSymbol(intrinsicSetupSymbol, "AD_INTRINSIC_SETUP_CODE", T_VOID);
+}
+DbSymbol* StateManager::getInitializerCallSymbol() {
+    return routineSymbol(initializerCallSymbol, "_FLOAT_INITIALIZER_", T_DOUBLE);
+}
+DbSymbol* StateManager::getFunctionEnterSymbol() {
+    return routineSymbol(functionEnterSymbol, "AD_FUNC_ENTER", T_VOID);
+}
+DbSymbol* StateManager::getFunctionLeaveSymbol() {
+    return routineSymbol(functionLeaveSymbol, "AD_FUNC_LEAVE", T_VOID);
+}
+DbSymbol* StateManager::getParamInitSymbol() {
+    return routineSymbol(varParamSymbol, "AD_PARAM_INIT", T_VOID);
+}
+DbSymbol* StateManager::getVarInitSymbol() {
+    return routineSymbol(varInitSymbol, "AD_VAR_INIT", T_VOID);
+}
+DbSymbol* StateManager::getArrayInitSymbol() {
+    return routineSymbol(arrayInitSymbol, "AD_ARRAY_INIT", T_VOID);
+}
+DbSymbol* StateManager::getVarFinalSymbol() {
+    return routineSymbol(varFinalSymbol, "AD_VAR_FINAL", T_VOID);
+}
+DbSymbol* StateManager::getArrayFinalSymbol() {
+    return routineSymbol(arrayFinalSymbol, "AD_ARRAY_FINAL", T_VOID);
+}
+
+// Name sets.
+
+int StateManager::isIntrinsicName(OXRString name) { return inList(intrinsicNames, name); }
+void StateManager::addIntrinsicName(OXRString name) { intrinsicNames.add(new OXRString(name)); }
+int StateManager::isActiveFuncName(OXRString name) { return inTable(activeFuncNames, name); }
+int StateManager::isInactiveFuncName(OXRString name) { return inTable(inactiveFuncNames, name); }
+int StateManager::isInactiveTypeName(const char* name) { return inList(inactiveTypeNames, name); }
+int StateManager::isNoFollowTypeName(const char* name) {
+    return (name && strcmp(name, "DERIV_TYPE") == 0) || isInactiveTypeName(name);
+}

@@ -1,0 +1,188 @@
+#ifndef TAVO_TRANSLATOR_DRIVER_RUNOPTIONS_H
+#define TAVO_TRANSLATOR_DRIVER_RUNOPTIONS_H
+
+// The run options every phase consults: the option bits of the command line,
+// the derivative order and model, the prefixes and other control values of
+// the init file, the name sets, the include directories, the macro line for
+// the C preprocessor, the macros file of the preprocessing script, and the
+// database symbols of the run-time routines.
+//
+// The one instance is g_tavo.stateManager (Driver.h); the name sets and the
+// routine symbols are static, so most readers need no instance. init() runs
+// once, at the start of TAVO::process; afterwards only addIntrinsicName, the
+// reporting level and the routine symbols change.
+
+#include "lib/HashTable.h"
+#include "oxr/OXRList.h"
+#include "oxr/OXRString.h"
+#include "translator/driver/InitFile.h"
+
+class DbSymbol;
+
+// Bit numbers of the option word (TAVO::optionFlags, StateManager::isOption).
+enum OptionBit {
+    OPT_UNUSED_C = 0,
+    OPT_CPLUSPLUS = 2,
+    OPT_GCC_PREPROCESSOR = 3,
+    OPT_NO_INLINE_INCLUDES = 4,
+    OPT_KEEP_INTERMEDIATE = 5,
+    OPT_UNUSED_O = 6,
+    OPT_NO_SPECIAL_FUNCS = 7,
+    OPT_MPI = 8,
+    OPT_KEEP_RAW = 9,
+    OPT_NO_HEADER = 10,
+    OPT_PROTOTYPES_ONLY = 11,
+    OPT_GARBAGE_COLLECTION = 12,
+    OPT_PASS_BY_REFERENCE = 13,
+    OPT_GLOBAL_GUARDS = 14,
+    OPT_PREFIX_ENUMERATORS = 15,
+    OPT_POINTER_DERIV = 16
+};
+
+// Values of TAVO::runLevel, compared as numbers.
+enum RunLevel {
+    RUN_NO_SYMBOL_FLAGS = 0,
+    RUN_NO_AUGMENT = 1,
+    RUN_FULL = 2,
+    RUN_SKIP_PERL = 10,
+    RUN_SKIP_CPP = 11,
+    RUN_SKIP_PARSER = 12
+};
+
+// Argument of getStringControlValue.
+enum ControlValue {
+    CONTROL_VALUE_OXR_VERSION = 0,
+    CONTROL_VALUE_PREFIX = 1,
+    CONTROL_VALUE_VAR_PREFIX = 2,
+    CONTROL_VALUE_CLASS_PREFIX = 3,
+    CONTROL_VALUE_TYPE_PREFIX = 4,
+    CONTROL_VALUE_CPP = 5,
+    CONTROL_VALUE_FILENAME_TRANS = 6,
+    CONTROL_VALUE_GUARD = 7
+};
+
+enum MapModel { MAP_MODEL_COUPLED = 0, MAP_MODEL_ASSOC = 1 };
+
+// The text as one shell word: in single quotes, each ' written as '\''.
+// The empty text gives '' so that an empty argument keeps its place.
+OXRString shellQuote(const char* text);
+
+class StateManager {
+public:
+    StateManager();
+    StateManager(const StateManager&) = delete;
+    StateManager& operator=(const StateManager&) = delete;
+
+    // In this order: stores order, option bits and model; loads the init and
+    // control files (names and home from g_tavo); sets up the module table
+    // (ends the run when no, an unknown or an unusable module is selected);
+    // sets the prefixes, the name sets, the include directories and the
+    // macro line. The static sets are emptied first.
+    void init(int optionFlags, OXRList& moduleNames, OXRString model, OXRList& defines,
+              OXRList& includeDirs, int order);
+
+    int isOption(int bit) const { return (optionFlags >> bit) & 1; }
+    const char* getPrefix() const { return prefix; }
+    const char* getVarPrefix() const { return varPrefix; }
+    const char* getClassPrefix() const { return classPrefix; }
+    const char* getTypePrefix() const { return typePrefix; }
+
+    // Looked up again on every call; absent or empty values get their
+    // default (the cpp commands with a message each time). Unknown numbers
+    // give the empty string.
+    OXRString getStringControlValue(int which);
+    // MAP_MODEL_ASSOC when the model is exactly "assoc".
+    int getMapModel() const;
+    int getDerivOrder() const { return order; }
+    // INTRINSIC_CONTROL reporting, fetched while empty; "reportonce" when
+    // the key is absent.
+    const OXRString& getExceptionReportingLevel();
+
+    // The -D arguments for the preprocessor command: for every definition
+    // (the -D values, then DEFINES key=value) the piece -D'text' and a
+    // blank, the text quoted for the shell so that it arrives unchanged.
+    OXRString& getMacroDefinesLine() { return macroDefinesLine; }
+    // Every UNEXPANDED_MACROS key followed by ","; empty when there is none
+    // (pass it through shellQuote so the empty list keeps its argument).
+    OXRString buildUnexpandedMacroNamesLine();
+    // Writes a new macros file ".tavo.tmp.N" in the working directory,
+    // registered for removal at exit, and returns its name. The file is
+    // created exclusively (an existing name is unlinked first).
+    OXRString createUnexpandedMacrosFile();
+
+    // Run-time routine symbols: made on first use in the current database
+    // file (function symbols typed with its atomic types), then shared.
+    static DbSymbol* getIntrinsicSetupSymbol();
+    static DbSymbol* getInitializerCallSymbol();
+    static DbSymbol* getFunctionEnterSymbol();
+    static DbSymbol* getFunctionLeaveSymbol();
+    static DbSymbol* getParamInitSymbol();
+    static DbSymbol* getVarInitSymbol();
+    static DbSymbol* getArrayInitSymbol();
+    static DbSymbol* getVarFinalSymbol();
+    static DbSymbol* getArrayFinalSymbol();
+
+    // Name sets, compared by exact text.
+    static int isIntrinsicName(OXRString name);
+    static void addIntrinsicName(OXRString name);
+    static int isActiveFuncName(OXRString name);
+    static int isInactiveFuncName(OXRString name);
+    static int isInactiveTypeName(const char* name);
+    // "DERIV_TYPE" or an inactive type name.
+    static int isNoFollowTypeName(const char* name);
+    static HashTable& getActiveFuncNames() { return activeFuncNames; }
+    static HashTable& getInactiveFuncNames() { return inactiveFuncNames; }
+    static HashTable& getNoPrefixFuncNames() { return noPrefixFuncNames; }
+    static HashTable& getActiveVarNames() { return activeVarNames; }
+    static HashTable& getInactiveVarNames() { return inactiveVarNames; }
+    static OXRList& getUninlinedIncludeNames() { return uninlinedIncludeNames; }
+    static OXRList& getInactiveTypeNames() { return inactiveTypeNames; }
+    static OXRList& getStandardIncludeNames() { return standardIncludeNames; }
+    static OXRList& getIncludeDirs() { return includeDirs; }
+    static OXRList& getIntrinsicNames() { return intrinsicNames; }
+
+    InitManager& getInitManager() { return initManager; }
+
+    // Fields in this order.
+    int optionFlags;
+    int order;
+    OXRString prefix;
+    OXRString varPrefix;
+    OXRString classPrefix;
+    OXRString typePrefix;
+    OXRString model;
+    OXRString macroDefinesLine;
+    OXRString reportingLevel;
+    // The init and control files; the module table reads it directly.
+    InitManager initManager;
+
+    // Defined, with g_tavo and the module table, in one file in one fixed
+    // order (Globals.cpp).
+    static HashTable activeVarNames;
+    static HashTable inactiveVarNames;
+    static HashTable activeFuncNames;
+    static HashTable inactiveFuncNames;
+    static HashTable noPrefixFuncNames;
+    static OXRList intrinsicNames;
+    static OXRList uninlinedIncludeNames;
+    static OXRList inactiveTypeNames;
+    static OXRList standardIncludeNames;
+    static OXRList includeDirs;
+
+    static DbSymbol* intrinsicSetupSymbol;
+    static DbSymbol* initializerCallSymbol;
+    static DbSymbol* functionEnterSymbol;
+    static DbSymbol* functionLeaveSymbol;
+    static DbSymbol* varParamSymbol;
+    static DbSymbol* varInitSymbol;
+    static DbSymbol* arrayInitSymbol;
+    static DbSymbol* varFinalSymbol;
+    static DbSymbol* arrayFinalSymbol;
+
+private:
+    void buildNameSets();
+    void buildIncludeDirs(OXRList& dirs);
+    void buildMacroDefinesLine(OXRList& defines);
+};
+
+#endif

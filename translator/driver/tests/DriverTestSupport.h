@@ -1,0 +1,127 @@
+#ifndef TAVO_TRANSLATOR_DRIVER_TESTS_SUPPORT_H
+#define TAVO_TRANSLATOR_DRIVER_TESTS_SUPPORT_H
+
+// Helpers of the driver tests: a fresh working directory per test, small
+// files, and running a program with a chosen environment while capturing
+// what it prints.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace drivertest {
+
+inline void writeFile(const std::string& path, const std::string& text, bool executable = false) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (executable)
+        chmod(path.c_str(), 0755);
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline bool exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// Each test runs in a directory of its own, removed afterwards.
+class WorkDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavo_driver_test_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old);
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+
+    std::string dir;
+    std::filesystem::path old;
+};
+
+struct RunResult {
+    int status = -1;  // exit status, or -1 when the program did not exit
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+inline std::string drain(int fd) {
+    std::string s;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+        s.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return s;
+}
+
+// Runs argv[0] with the given arguments in `cwd`. `env` replaces the
+// environment entirely.
+inline RunResult run(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
+                     const std::string& cwd) {
+    int outPipe[2], errPipe[2];
+    RunResult r;
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+        return r;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        if (chdir(cwd.c_str()) != 0)
+            _exit(127);
+        std::vector<std::string> envText;
+        for (const auto& kv : env)
+            envText.push_back(kv.first + "=" + kv.second);
+        std::vector<char*> envp, argv;
+        for (auto& e : envText)
+            envp.push_back(&e[0]);
+        envp.push_back(nullptr);
+        std::vector<std::string> argCopy = args;
+        for (auto& a : argCopy)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    // Standard error is small; read it after standard output.
+    r.out = drain(outPipe[0]);
+    r.err = drain(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+inline std::string tavoProgram() { return std::string(TAVO_HOME_DIR) + "/bin/tavo"; }
+
+}  // namespace drivertest
+
+#endif

@@ -1,0 +1,262 @@
+// The command line of tavo: values taken by processCommandLine, and the
+// messages and exit statuses of the built program.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "translator/driver/Driver.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using namespace drivertest;
+
+namespace {
+
+std::vector<std::string> texts(const OXRList& list) {
+    std::vector<std::string> v;
+    OXRListIterator it(list);
+    while (it)
+        v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    return v;
+}
+
+struct Parsed {
+    int result;
+    int verbosity, runLevel, debugLevel, groupMode, order, optionFlags;
+    std::vector<std::string> sources, modules, defines, dirs;
+    std::string control, model;
+};
+
+Parsed parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "tavo");
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+    TAVO t;
+    Parsed p;
+    p.result = t.processCommandLine(static_cast<int>(args.size()), argv.data());
+    p.verbosity = t.verbosity;
+    p.runLevel = t.runLevel;
+    p.debugLevel = t.debugLevel;
+    p.groupMode = t.groupMode;
+    p.order = t.order;
+    p.optionFlags = t.optionFlags;
+    p.sources = texts(t.sourceNames);
+    p.modules = texts(t.moduleNames);
+    p.defines = texts(t.defineList);
+    p.dirs = texts(t.includeDirList);
+    p.control = static_cast<const char*>(t.controlFileName);
+    p.model = static_cast<const char*>(t.model);
+    return p;
+}
+
+using V = std::vector<std::string>;
+
+TEST(CommandLine, ValuesTaken) {
+    EXPECT_EQ(parse({}).result, 1);  // no argument: usage
+
+    // Grouped letters, and arguments in the same word or the next one.
+    Parsed p = parse({"-zr", "-dfwd", "-d", "rev", "-I/a", "-I", "/b", "-DX=1", "-D", "Y", "a.c"});
+    EXPECT_EQ(p.result, 0);
+    EXPECT_EQ(p.optionFlags, (1 << OPT_KEEP_INTERMEDIATE) | (1 << OPT_KEEP_RAW));
+    EXPECT_EQ(p.modules, (V{"fwd", "rev"}));
+    EXPECT_EQ(p.dirs, (V{"/a", "/b"}));
+    EXPECT_EQ(p.defines, (V{"X=1", "Y"}));
+    EXPECT_EQ(p.sources, (V{"a.c"}));
+
+    // A flag group may end in a letter that takes the next word.
+    p = parse({"-sd", "fwd", "b.c"});
+    EXPECT_EQ(p.verbosity, 0);
+    EXPECT_EQ(p.modules, (V{"fwd"}));
+
+    // Options stop at the first source; duplicates are dropped.
+    p = parse({"a.c", "-v", "b.c", "a.c", "-v"});
+    EXPECT_EQ(p.sources, (V{"a.c", "-v", "b.c"}));
+    EXPECT_EQ(p.verbosity, 1);
+
+    p = parse({"-i", "c1", "-ic2", "-m", "coupled", "-massoc", "-o", "2x", "-y3", "x.c"});
+    EXPECT_EQ(p.control, "c2");
+    EXPECT_EQ(p.model, "assoc");
+    EXPECT_EQ(p.order, 2);
+    EXPECT_EQ(p.debugLevel, 3);
+    EXPECT_EQ(parse({"x.c"}).order, -1);
+
+    EXPECT_EQ(parse({"-b", "2"}).groupMode, 0);
+    EXPECT_EQ(parse({"-b1"}).groupMode, 1);
+    EXPECT_EQ(parse({"-b1", "-b0"}).groupMode, 0);
+
+    // Every flag letter sets its own bit.
+    struct {
+        const char* flag;
+        int bit;
+    } bits[] = {{"-a", OPT_GCC_PREPROCESSOR}, {"-c", OPT_UNUSED_C},     {"-C", OPT_CPLUSPLUS},
+                {"-e", OPT_PROTOTYPES_ONLY},   {"-E", OPT_PREFIX_ENUMERATORS},
+                {"-g", OPT_GLOBAL_GUARDS},     {"-G", OPT_GARBAGE_COLLECTION},
+                {"-h", OPT_NO_HEADER},         {"-j", OPT_PASS_BY_REFERENCE},
+                {"-M", OPT_MPI},               {"-O", OPT_UNUSED_O},
+                {"-p", OPT_POINTER_DERIV},     {"-r", OPT_KEEP_RAW},
+                {"-t", OPT_NO_SPECIAL_FUNCS},  {"-u", OPT_NO_INLINE_INCLUDES},
+                {"-z", OPT_KEEP_INTERMEDIATE}};
+    for (auto& b : bits)
+        EXPECT_EQ(parse({b.flag}).optionFlags, 1 << b.bit) << b.flag;
+}
+
+TEST(CommandLine, RunLevels) {
+    struct {
+        V args;
+        int level;
+    } cases[] = {
+        {{}, RUN_FULL},         {{"-x1"}, RUN_NO_SYMBOL_FLAGS}, {{"-x", "2"}, RUN_NO_AUGMENT},
+        {{"-x3"}, RUN_FULL},    {{"-x01"}, 1},                  {{"-x0"}, 0},
+        {{"-x10"}, 10},         {{"-x", "12"}, 12},             {{"-x", "7"}, 7},
+        {{"-x-4"}, -4},         {{"-x99999999999"}, 2147483647},
+    };
+    for (auto& c : cases) {
+        V args = c.args;
+        args.push_back("a.c");
+        EXPECT_EQ(parse(args).runLevel, c.level) << (c.args.empty() ? "" : c.args[0]);
+    }
+}
+
+// The built program, in a working directory with a home of its own.
+class Program : public WorkDir {
+protected:
+    void SetUp() override {
+        WorkDir::SetUp();
+        home = path("home");
+        std::filesystem::create_directories(home + "/bin/linux");
+        env = {{"TAVO", home}, {"TAVO_ARCH", "linux"}, {"PATH", "/usr/bin:/bin"}};
+    }
+    RunResult tavo(std::vector<std::string> args) {
+        args.insert(args.begin(), tavoProgram());
+        return run(args, env, dir);
+    }
+    std::string home;
+    std::map<std::string, std::string> env;
+};
+
+const char* const kUsage =
+    "Usage: %s [options] inputs ..\n\t-a: Use gcc preprocessor.\n\t-C: Process C++ source.\n\t-d "
+    "module_name: specify the following OXR derivative module.\n\t-D define: Defines a macro "
+    "definition (XX=YY or XX).\n\t-h: Do not generate the header file.\n\t-g: Use guards around "
+    "non-modified global declarations.\n\t-G: Use garbage collection.\n\t-i file: Include the "
+    "following control file.\n\t-I dir: Add the following directory to the search path.\n\t-k: "
+    "Completely regenerates inactive function definitions.\n\t-m model_name: derivative "
+    "association model (assoc,coupled).\n\t-r: Leaves behind the .raw files.\n\t-s: Silent "
+    "mode.\n\t-t: Do not generate the special functions.\n\t-u: Do not inline the user include "
+    "files.\n\t-v: Verbose mode.\n";
+
+TEST_F(Program, UsageAndOptionErrors) {
+    char usage[2000];
+    snprintf(usage, sizeof usage, kUsage, tavoProgram().c_str());
+    struct {
+        V args;
+        std::string out;
+    } cases[] = {
+        {{}, std::string(usage) + "\n"},
+        {{"-k"}, "Invalid option: 'k'\n"},
+        {{"--"}, "Invalid option: '-'\n"},
+        {{"-s", "-q", "a.c"}, "Invalid option: 'q'\n"},
+        {{"-sk"}, "Invalid option: 'k'\n"},
+        {{"-d"}, "Missing option argument: 'd'\n"},
+        {{"-s", "-x"}, "Missing option argument: 'x'\n"},
+    };
+    for (auto& c : cases) {
+        RunResult r = tavo(c.args);
+        EXPECT_EQ(r.out, c.out) << (c.args.empty() ? "" : c.args[0]);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST_F(Program, Environment) {
+    const std::string noInit =
+        "Cannot open file: tavo.init.\nCannot find the initialization file: tavo.init\n";
+    struct {
+        std::map<std::string, std::string> env;
+        V args;
+        std::string out;
+    } cases[] = {
+        // Checked before any argument is looked at.
+        {{{"TAVO_ARCH", "linux"}}, {"-k"}, "Please set the TAVO environment variable!\n"},
+        {{{"TAVO", home}}, {}, "Please set the TAVO_ARCH environment variable!\n"},
+        {{}, {"-s"}, "Please set the TAVO environment variable!\n"},
+        // The lower-case names serve as well.
+        {{{"tavo", home}, {"tavo_arch", "linux"}}, {"-s"}, noInit},
+        {{{"tavo", home}, {"TAVO_ARCH", "linux"}}, {"-s"}, noInit},
+    };
+    for (auto& c : cases) {
+        V args = c.args;
+        args.insert(args.begin(), tavoProgram());
+        RunResult r = run(args, c.env, dir);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST_F(Program, ModuleTableMessages) {
+    writeFile(path("amod"), "#!/bin/sh\nexit 0\n", true);
+    writeFile(home + "/bin/linux/archmod", "#!/bin/sh\nexit 0\n", true);
+    writeFile(path("plain"), "not executable\n");
+    writeFile(path("tavo.init"),
+              "[MODULES]\n"
+              "a = deriv,./amod\n"
+              "b = \"other 2 archmod\"\n"
+              "nx = deriv,plain\n"
+              "r = adj,./amod\n");
+    writeFile(path("bad.ctl"), "[MODULES]\nbad = Deriv,./amod\n");
+    writeFile(path("sources.ctl"), "[SOURCE_FILES]\n");
+
+    const std::string list = "\ta\n\tb\n\tnx\n\tr\n\n\n";
+    struct {
+        V args;
+        std::string out;
+    } cases[] = {
+        {{"-s"}, "Select a derivative module from the following:\n" + list},
+        {{"-s", "-x1", "a.c"}, "Select a derivative module from the following:\n" + list},
+        {{"-s", "-x12", "-d", "zz", "a.c"},
+         "Specify among the following derivative modules (-d modulename): \n" + list},
+        {{"-s", "-d", "nx"},
+         "Error: nx Module (file name: " + home + "/bin/linux/plain) not found or executable!\n"},
+        {{"-s", "-i", "bad.ctl", "-d", "a"},
+         "Invalid module specification in the control file \n\tbad=Deriv,./amod\n"},
+        {{"-s", "-d", "a", "-d", "a"}, "The module a is selected twice with -d!\n"},
+        {{"-s", "-d", "r"},
+         "The module r is of kind adj, which is never run; select deriv or other modules "
+         "only!\n"},
+        // A valid selection gets as far as the source list.
+        {{"-s", "-d", "a", "-d", "b"}, "Please supply the source file(s) to process!\n"},
+        {{"-s", "-i", "sources.ctl", "-da"}, "Please supply the source file(s) to process!\n"},
+        {{"-s", "-i", "missing.ctl", "-da"},
+         "Cannot open file: missing.ctl.\nCannot find the initialization file: missing.ctl\n"},
+    };
+    for (auto& c : cases) {
+        RunResult r = tavo(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.status, 1);
+    }
+}
+
+TEST_F(Program, BannerUnlessSilent) {
+    writeFile(path("tavo.init"), "[MODULES]\n");
+    RunResult loud = tavo({"-x1"});
+    RunResult quiet = tavo({"-s"});
+    const std::string tail = "Select a derivative module from the following:\n\n\n";
+    EXPECT_EQ(quiet.out, tail);
+    ASSERT_GT(loud.out.size(), tail.size());
+    std::string banner = loud.out.substr(0, loud.out.size() - tail.size());
+    EXPECT_NE(banner.find(buildDate), std::string::npos);
+    // The banner ends with a blank line.
+    EXPECT_EQ(banner.substr(banner.size() - 2), "\n\n");
+    EXPECT_EQ(loud.status, 1);
+}
+
+TEST_F(Program, InitFileFromHome) {
+    writeFile(home + "/tavo.init", "[MODULES]\nh = deriv,hmod\n");
+    writeFile(home + "/bin/hmod", "#!/bin/sh\n", true);
+    RunResult r = tavo({"-s", "-dh"});
+    EXPECT_EQ(r.out, "Please supply the source file(s) to process!\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace

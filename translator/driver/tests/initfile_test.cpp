@@ -1,0 +1,198 @@
+// Init and control files: the line format, sections, INCLUDE, replacement of
+// keys, and the failures that end the run.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "translator/driver/InitFile.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using namespace drivertest;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+Entries entriesOf(InitManager& m, const char* section) {
+    Entries e;
+    m.selectSection(section);
+    while (m.more()) {
+        StringPair* p = m.next();
+        e.emplace_back(static_cast<const char*>(*p), static_cast<const char*>(p->getValue()));
+    }
+    return e;
+}
+
+std::vector<std::string> sectionNames(InitManager& m) {
+    std::vector<std::string> v;
+    OXRListIterator it(m.getSections());
+    while (it)
+        v.push_back(static_cast<const char*>(static_cast<InitSection*>(it++)->name));
+    return v;
+}
+
+class InitFile : public WorkDir {
+protected:
+    // Loads `text` as tavo.init (home: dir/home) and returns the manager.
+    InitManager& load(const std::string& text, const std::string& control = "") {
+        writeFile(path("tavo.init"), text);
+        manager.init(control.c_str(), "tavo.init", path("home").c_str());
+        return manager;
+    }
+    InitManager manager;
+};
+
+TEST_F(InitFile, EntryLines) {
+    struct {
+        const char* line;
+        Entries expected;
+    } cases[] = {
+        {"a=1", {{"a", "1"}}},
+        {"a = 1", {{"a", "1"}}},
+        {"a 1", {{"a", "1"}}},
+        {"\ta\t=\t1   ", {{"a", "1"}}},
+        {"a", {{"a", ""}}},
+        {"a = \"x y\"", {{"a", "x y"}}},
+        {"a = x y", {{"a", "x"}}},
+        {"a = \"say \\\"hi\\\"\"", {{"a", "say \"hi\""}}},
+        {"\"k k\" = v", {{"k k", "v"}}},
+        {"; a comment = 1", {}},
+        {";a=1", {}},
+        {"a = ;x", {{"a", ""}}},
+        {"a = \";x\"", {{"a", ""}}},
+        {"   ", {}},
+        {"= 1", {{"1", ""}}},
+        // An unclosed quote ends with the line.
+        {"a = \"open", {{"a", "open"}}},
+        {"\"open", {{"open", ""}}},
+    };
+    for (auto& c : cases) {
+        InitManager m;
+        writeFile(path("t.init"), std::string("[S]\n") + c.line + "\n");
+        m.init("", "t.init", "");
+        EXPECT_EQ(entriesOf(m, "S"), c.expected) << c.line;
+    }
+}
+
+TEST_F(InitFile, SectionHeaders) {
+    InitManager& m = load(
+        "[GENERAL\n"
+        "a = 1\n"
+        "[ MODULES ] trailing text\n"
+        "b = 2\n"
+        "[general]\n"
+        "INCLUDE = nothing.init\n"
+        "[S][T]\n"
+        "c = 3\n"
+        "[[U]]\n"
+        "d = 4\n"
+        "[GENERAL]\n"
+        "e = 5\n");
+    EXPECT_EQ(sectionNames(m), (std::vector<std::string>{"GENERAL", " MODULES ", "general", "S", "U"}));
+    // A repeated header continues its section.
+    EXPECT_EQ(entriesOf(m, "GENERAL"), (Entries{{"a", "1"}, {"e", "5"}}));
+    // In any other section INCLUDE is an ordinary key.
+    EXPECT_EQ(entriesOf(m, "general"), (Entries{{"INCLUDE", "nothing.init"}}));
+    EXPECT_EQ(entriesOf(m, "S"), (Entries{{"c", "3"}}));
+    EXPECT_EQ(entriesOf(m, "U"), (Entries{{"d", "4"}}));
+    // A section that does not exist leaves nothing to walk.
+    EXPECT_TRUE(entriesOf(m, "MODULES").empty());
+    EXPECT_FALSE(m.more());
+    EXPECT_EQ(m.next(), nullptr);
+}
+
+TEST_F(InitFile, RepeatedKeysAndControlFile) {
+    writeFile(path("ctl"), "[S]\nb = control\nz = 9\n[NEW]\nn = 1\n");
+    InitManager& m = load("[S]\na = 1\nb = 2\nc = 3\na = 4\n", "ctl");
+    // The later entry wins and sits at its own position; the control file
+    // reopens sections of the init file.
+    EXPECT_EQ(entriesOf(m, "S"), (Entries{{"c", "3"}, {"a", "4"}, {"b", "control"}, {"z", "9"}}));
+    EXPECT_EQ(entriesOf(m, "NEW"), (Entries{{"n", "1"}}));
+
+    OXRString v;
+    EXPECT_EQ(m.getString("S", "a", v), 1);
+    EXPECT_EQ(v, "4");
+    v = "unchanged";
+    EXPECT_EQ(m.getString("S", "missing", v), 0);
+    EXPECT_EQ(m.getString("NOPE", "a", v), 0);
+    EXPECT_EQ(v, "unchanged");
+    EXPECT_EQ(m.getString("S", "missing"), "");
+    int n = 0;
+    EXPECT_EQ(m.getInteger("S", "z", n), 1);
+    EXPECT_EQ(n, 9);
+    m.unload();
+    EXPECT_TRUE(sectionNames(m).empty());
+}
+
+TEST_F(InitFile, IncludeLoadsAtThatPoint) {
+    std::filesystem::create_directories(path("home"));
+    writeFile(path("one.init"), "[S]\nfrom_one = 1\n");
+    writeFile(path("home/two.init"), "[T]\nfrom_two = 2\n[GENERAL]\nINCLUDE three.init\n");
+    writeFile(path("three.init"), "[S]\nfrom_three = 3\n");
+    writeFile(path("home/home_only"), "[H]\nh = 1\n");
+    InitManager& m = load(
+        "[GENERAL]\n"
+        "INCLUDE one.init\n"
+        "include = home_only\n"  // not found under its name, found in home
+        "Include \"two.init\"\n"
+        "after = yes\n");
+    EXPECT_EQ(entriesOf(m, "S"), (Entries{{"from_one", "1"}, {"from_three", "3"}}));
+    EXPECT_EQ(entriesOf(m, "H"), (Entries{{"h", "1"}}));
+    EXPECT_EQ(entriesOf(m, "T"), (Entries{{"from_two", "2"}}));
+    // Reading goes on in the including file's section; INCLUDE is not kept.
+    EXPECT_EQ(entriesOf(m, "GENERAL"), (Entries{{"after", "yes"}}));
+}
+
+TEST_F(InitFile, LongLineIsOneEntry) {
+    std::string longValue(5000, 'v');
+    InitManager& m = load("[S]\nk = " + longValue + "\nnext = 1\n");
+    EXPECT_EQ(entriesOf(m, "S"), (Entries{{"k", longValue}, {"next", "1"}}));
+}
+
+// Failures end the run; the child's standard output goes to its standard
+// error so that the message can be matched.
+#define EXPECT_FATAL(statement, message)                                                       \
+    EXPECT_EXIT(                                                                               \
+        {                                                                                      \
+            dup2(2, 1);                                                                        \
+            statement;                                                                         \
+        },                                                                                     \
+        ::testing::ExitedWithCode(1), message)
+
+TEST_F(InitFile, Failures) {
+    std::filesystem::create_directories(path("adir"));
+    writeFile(path("self.init"), "[GENERAL]\nINCLUDE = ./self.init\n");
+    writeFile(path("a.init"), "[GENERAL]\nINCLUDE = b.init\n");
+    writeFile(path("b.init"), "[GENERAL]\nINCLUDE = a.init\n");
+    writeFile(path("headless.init"), "; comment first is fine\nkey = 1\n");
+    writeFile(path("inc_headless.init"), "[GENERAL]\nINCLUDE = headless.init\n");
+    writeFile(path("good.init"), "[S]\na = 1\n");
+    writeFile(path("ctl_headless"), "x = 1\n");
+    writeFile(path("noname.init"), "[]\na = 1\n");
+    struct {
+        const char* init;
+        const char* control;
+        const char* message;
+    } cases[] = {
+        {"missing.init", "",
+         "^Cannot open file: missing.init.\nCannot find the initialization file: missing.init\n$"},
+        {"good.init", "missing.ctl", "Cannot find the initialization file: missing.ctl\n$"},
+        {"self.init", "", "^The initialization file ./self.init includes itself \\(INCLUDE cycle\\)\n$"},
+        {"a.init", "", "^The initialization file a.init includes itself \\(INCLUDE cycle\\)\n$"},
+        {"headless.init", "",
+         "^The following init line must be headed by a section:\n key = 1\n$"},
+        {"inc_headless.init", "",
+         "^The following init line must be headed by a section:\n key = 1\n$"},
+        {"good.init", "ctl_headless",
+         "^The following init line must be headed by a section:\n x = 1\n$"},
+        {"noname.init", "", "^The following init line names no section:\n \\[\\]\n$"},
+        {"adir", "", "^Cannot read the initialization file: adir\n$"},
+    };
+    for (auto& c : cases) {
+        InitManager m;
+        EXPECT_FATAL(m.init(c.control, c.init, path("home").c_str()), c.message) << c.init;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The module table: specifications, selection, program lookup, orders and
+// exchange files.
+
+#include <string>
+#include <vector>
+
+#include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using namespace drivertest;
+
+namespace {
+
+#define EXPECT_FATAL(statement, message)                                                       \
+    EXPECT_EXIT(                                                                               \
+        {                                                                                      \
+            dup2(2, 1);                                                                        \
+            statement;                                                                         \
+        },                                                                                     \
+        ::testing::ExitedWithCode(1), message)
+
+TEST(ModuleSpecification, Table) {
+    struct {
+        const char* spec;
+        ModuleKind kind;
+        int order;
+        const char* program;
+    } cases[] = {
+        {"deriv 2 ./fwd", MODULE_KIND_DERIV, 2, "./fwd"},
+        {"deriv,./fwd", MODULE_KIND_DERIV, 1, "./fwd"},
+        {"other,\t3\tprog extra", MODULE_KIND_OTHER, 3, "prog"},
+        {"adj 12x p", MODULE_KIND_ADJ, 12, "p"},
+        {"  deriv ,, 0 , /abs/p", MODULE_KIND_DERIV, 0, "/abs/p"},
+        {"deriv 99999999999 p", MODULE_KIND_DERIV, 2147483647, "p"},
+    };
+    for (auto& c : cases) {
+        ModuleInfo m("name", c.spec);
+        EXPECT_EQ(m, "name");
+        EXPECT_EQ(m.kind, c.kind) << c.spec;
+        EXPECT_EQ(m.order, c.order) << c.spec;
+        EXPECT_EQ(m.programPath, c.program) << c.spec;
+        EXPECT_EQ(m.standalone, 1);
+        EXPECT_EQ(m.module, nullptr);
+        EXPECT_EQ(m.inFile, "");
+    }
+    for (const char* bad : {"deriv", "deriv 2", "Deriv ./fwd", "", " , ", "fwd"})
+        EXPECT_FATAL(ModuleInfo("k", bad),
+                     std::string("^Invalid module specification in the control file \n\tk=") +
+                         bad + "\n$")
+            << bad;
+}
+
+class ModuleTable : public WorkDir {
+protected:
+    void SetUp() override {
+        WorkDir::SetUp();
+        home = path("home");
+        arch = static_cast<const char*>(g_tavo.arch);
+        std::filesystem::create_directories(home + "/bin/" + arch);
+    }
+    // Loads `init` and selects `names` with the -o value `order`.
+    ModuleManager& select(const std::string& init, std::vector<std::string> names, int order = -1) {
+        writeFile(path("m.init"), init);
+        files.unload();
+        files.init("", "m.init", home.c_str());
+        OXRList selected(0);
+        for (auto& n : names)
+            selected.add(new OXRString(n.c_str()));
+        ModuleManager::modules.init(files, home.c_str(), selected, order);
+        return ModuleManager::modules;
+    }
+    std::string home, arch;
+    InitManager files;
+};
+
+TEST_F(ModuleTable, ProgramLookup) {
+    const std::string script = "#!/bin/sh\nexit 0\n";
+    writeFile(path("here"), script, true);
+    writeFile(home + "/bin/here", script, true);
+    writeFile(home + "/bin/inbin", script, true);
+    writeFile(home + "/bin/" + arch + "/inarch", script, true);
+    writeFile(home + "/bin/" + arch + "/inbin", script, true);
+    ModuleManager& m = select(
+        "[MODULES]\n"
+        "bare = deriv,here\n"
+        "rel = deriv,./here\n"
+        "abs = deriv," + path("here") + "\n"
+        "bin = deriv,inbin\n"
+        "arch = deriv,inarch\n",
+        {"bare", "rel", "abs", "bin", "arch"});
+    ASSERT_EQ(m.count(), 5);
+    // Found as written (a bare name runs from where it was found), else
+    // under the home's bin, else under its architecture directory.
+    EXPECT_EQ(m.selected(0)->programPath, "./here");
+    EXPECT_EQ(m.selected(1)->programPath, "./here");
+    EXPECT_EQ(m.selected(2)->programPath, path("here").c_str());
+    EXPECT_EQ(m.selected(3)->programPath, (home + "/bin/inbin").c_str());
+    EXPECT_EQ(m.selected(4)->programPath, (home + "/bin/" + arch + "/inarch").c_str());
+    EXPECT_EQ(m.selected(5), nullptr);
+    EXPECT_EQ(m.moduleDir, (home + "/bin").c_str());
+}
+
+TEST_F(ModuleTable, ExchangeFilesAndOrder) {
+    writeFile(path("p"), "#!/bin/sh\n", true);
+    const std::string init = "[MODULES]\na = deriv,2,./p\nb = other,./p\nc = deriv,./p\n";
+    ModuleManager& m = select(init, {"a", "b"});
+    ASSERT_EQ(m.count(), 2);
+    EXPECT_EQ(m.selected(0)->inFile, ".tavo.oxr0");
+    EXPECT_EQ(m.selected(0)->outFile, ".tavo.oxr1");
+    EXPECT_EQ(m.selected(1)->inFile, ".tavo.oxr1");
+    EXPECT_EQ(m.selected(1)->outFile, ".tavo.oxr2");
+    // Without -o the last selected module's order is the run's.
+    EXPECT_EQ(m.getOrder(), 1);
+    EXPECT_EQ(select(init, {"b", "a"}).getOrder(), 2);
+    // With -o every selected entry and the run take it.
+    select(init, {"a", "c"}, 3);
+    EXPECT_EQ(m.getOrder(), 3);
+    EXPECT_EQ(m.selected(0)->order, 3);
+    EXPECT_EQ(m.selected(1)->order, 3);
+    // Selection order, not table order; the table keeps file order.
+    select(init, {"c", "a"});
+    EXPECT_EQ(*m.selected(0), "c");
+    EXPECT_EQ(m.getAvailable().getCount(), 3);
+    OXRString name;
+    ModuleManager::buildFilename(12, name);
+    EXPECT_EQ(name, ".tavo.oxr12");
+}
+
+TEST_F(ModuleTable, SelectionFailures) {
+    writeFile(path("p"), "#!/bin/sh\n", true);
+    writeFile(path("noexec"), "#!/bin/sh\n");
+    const std::string init =
+        "[MODULES]\na = deriv,./p\nx = deriv,noexec\nr = adj,./p\n";
+    const std::string list = "\ta\n\tx\n\tr\n\n\n";
+    struct {
+        std::string init;
+        std::vector<std::string> names;
+        std::string message;
+    } cases[] = {
+        {init, {}, "^Select a derivative module from the following:\n" + list + "$"},
+        {init, {"a", "zz"},
+         "^Specify among the following derivative modules \\(-d modulename\\): \n" + list + "$"},
+        // No MODULES section: an empty list.
+        {"[GENERAL]\n", {"a"},
+         "^Specify among the following derivative modules \\(-d modulename\\): \n\n\n$"},
+        {init, {"x"},
+         "^Error: x Module \\(file name: " + home + "/bin/" + arch +
+             "/noexec\\) not found or executable!\n$"},
+        {init, {"a", "a"}, "^The module a is selected twice with -d!\n$"},
+        {init, {"r"}, "^The module r is of kind adj, which is never run; select deriv or other "
+                      "modules only!\n$"},
+    };
+    for (auto& c : cases)
+        EXPECT_FATAL(select(c.init, c.names), c.message) << c.message;
+}
+
+}  // namespace
