@@ -28,6 +28,15 @@ const int defaultVersion = 10;
     exit(1);
 }
 
+// Bindings nodes are handed out (getReturnBindingNode, the value texts of
+// getBinding) without an end to their use, so they are kept for the life of
+// the program rather than freed with the Module.
+OXR* keepForProgram(OXR* node) {
+    static std::vector<OXR*>* const kept = new std::vector<OXR*>;
+    kept->push_back(node);
+    return node;
+}
+
 }  // namespace
 
 Module::Module(const char* inName, const char* outName, OXR* proto)
@@ -53,15 +62,13 @@ Module::Module(const char* inName, const char* outName, OXR* proto)
     }
     if (!prototype)
         prototype = own(new OXR(0, nullptr));
-    bindings = own(new OXR(BIND_T, nullptr));
-    returnBindings = own(new OXR(BIND_T, nullptr));
+    bindings = keepForProgram(new OXR(BIND_T, nullptr));
+    returnBindings = keepForProgram(new OXR(BIND_T, nullptr));
 }
 
 Module::~Module() {
     delete out;
     delete in;
-    for (OXR* c : ownedChains)
-        c->tfree();
     for (OXR* n : owned)
         delete n;
 }
@@ -207,13 +214,12 @@ OXR* Module::fromText() {
     while (readWord(word)) {
         OXR* n = text2OXR();
         if (n->type() == BIND_T) {
-            bindings = own(n);
-            // Its children, if any, are shared by the copy below.
-            if (n->firstChild())
-                ownedChains.push_back(n->firstChild());
+            // Its children, if any, are shared by the copy below and kept
+            // with it.
+            bindings = keepForProgram(n);
             const char* v;
             version = n->getAttr(AD_OXR_VERSION, &v) ? atoi(v) : defaultVersion;
-            returnBindings = own(new OXR(*n));
+            returnBindings = keepForProgram(new OXR(*n));
         } else {
             if (last)
                 last->setNextSibling(n);

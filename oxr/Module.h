@@ -44,9 +44,10 @@ public:
 
     // The module program's transformation; the base one ends the program.
     virtual OXR* process(OXR* trees);
-    // Closes the files and frees the type and variable lists and the nodes
-    // the object made itself (its default prototype and bindings nodes).
-    // Trees read by fromText belong to the caller.
+    // Closes the files and frees the type and variable lists and the default
+    // prototype. The bindings nodes, made or read, are not released: they
+    // stay valid for the rest of the program, as do the value texts that
+    // getBinding gave. Trees read by fromText belong to the caller.
     virtual ~Module();
 
     // Writes the return bindings and then each tree of the chain, one top-
@@ -78,6 +79,7 @@ public:
     // From now on `node` is written as the return bindings; it stays the
     // caller's.
     void setReturnBindingNode(OXR* node) { returnBindings = node; }
+    // Valid for the rest of the program, also after this object is gone.
     OXR* getReturnBindingNode() const { return returnBindings; }
 
     int getVersion() const { return version; }
@@ -148,7 +150,6 @@ private:
     OXRString outName;
     // Nodes made by the object itself, freed with it.
     std::vector<OXR*> owned;
-    std::vector<OXR*> ownedChains;
 };
 
 #endif

@@ -248,6 +248,31 @@ TEST(ModuleExchange, ClosesItsFilesWhenDestroyed) {
     unlink(out.c_str());
 }
 
+TEST(ModuleExchange, BindingsNodesOutliveTheModule) {
+    std::string in = tempName("keepin");
+    writeFile(in, "[ BIND_T [+ mine = 1 +] [ VAR_T  ]  ] ");
+    OXR* made;
+    {
+        Module m(nullptr, nullptr);
+        m.setReturnBinding("a", "b");
+        made = m.getReturnBindingNode();
+    }
+    OXR* read;
+    const char* value;
+    {
+        Module m(in.c_str(), nullptr);
+        EXPECT_EQ(m.fromText(), nullptr);
+        read = m.getReturnBindingNode();
+        ASSERT_EQ(m.getBinding("mine", &value), 1);
+    }
+    EXPECT_STREQ(made->getAttr("a"), "b");
+    EXPECT_STREQ(read->getAttr("mine"), "1");
+    EXPECT_STREQ(value, "1");
+    ASSERT_NE(read->firstChild(), nullptr);
+    EXPECT_EQ(read->firstChild()->type(), VAR_T);
+    unlink(in.c_str());
+}
+
 TEST(ModuleExchange, Failures) {
     // Messages on standard output: check their text in a child.
     auto stdoutOf = [](void (*f)()) {
