@@ -1,5 +1,6 @@
 #include "oxr/OXR.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -291,12 +292,25 @@ void writeEscaped(std::ostream& out, const char* v) {
     out << p;
 }
 
+// The reader splits an attribute at its first "=" and ends it at the first
+// " +]", so a name that is empty or holds either would come back as another
+// attribute or none.
+bool writableName(const char* name) {
+    return name[0] != '\0' && strchr(name, '=') == nullptr && strstr(name, " +]") == nullptr;
+}
+
 void writeHead(OXR* n, std::ostream& out, int version) {
     out << "[ " << type2Name(n->type()) << ' ';
     if (ContainerIterator* it = n->initAttrIterator()) {
         while (*it) {
             Attr* a = static_cast<Attr*>((*it)++);
-            out << "[+ " << static_cast<const char*>(*a) << " = ";
+            const char* name = static_cast<const char*>(*a);
+            if (!writableName(name)) {
+                out.flush();
+                fprintf(stderr, "Error: incorrect OXR text format\n");
+                exit(1);
+            }
+            out << "[+ " << name << " = ";
             writeEscaped(out, a->getValue());
             out << " +] ";
         }

@@ -201,6 +201,16 @@ TEST(OXRText, MalformedInputEndsWithTheFormatError) {
     unlink(path.c_str());
 }
 
+TEST(OXRText, NamesTheReaderWouldRefuseAreNotWritten) {
+    for (const char* name : {"", "a=b", "=", "a +] b"}) {
+        OXR* n = leaf(VAR_T, name, "v");
+        EXPECT_EXIT(text(*n, 10), ::testing::ExitedWithCode(1),
+                    "^Error: incorrect OXR text format\n$")
+            << name;
+        n->tfree();
+    }
+}
+
 namespace {
 
 std::string randomText(std::mt19937& g, size_t maxLen) {
