@@ -1,6 +1,8 @@
 // Command words and type helpers that the C set exercises only in part.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 
 #include "pdb/unparse/tests/unparse_fixture.h"
@@ -166,7 +168,14 @@ TEST(UnparseWords, BaseTypeSearchAndDeclaredTypes)
     bfnd *broken = st(VAR_DECL_STMT, list({ref(NULL)}));
     broken->line = 12;
     EXPECT_EQ(0, Find_Protection_For_Bif(broken));
-    EXPECT_EXIT(Find_Type_For_Bif(broken), testing::ExitedWithCode(1), "");
+    // The message goes to standard output; the child sends it where the
+    // death test looks.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            Find_Type_For_Bif(broken);
+        },
+        testing::ExitedWithCode(1), "^syntax error at line 12\n$");
 
     symb *op = sym(FUNCTION_SYMB, "op");
     op->attr = 0x4000;
