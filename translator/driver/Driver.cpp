@@ -12,6 +12,11 @@
 #include "lib/OptionsParser.h"
 #include "translator/driver/Phases.h"
 
+// The product version, given by the build.
+#ifndef TAVO_VERSION
+#define TAVO_VERSION "(unversioned)"
+#endif
+
 namespace {
 
 // Date and time of the build from the compiler's __DATE__ ("Mmm dd yyyy")
@@ -225,7 +230,7 @@ void usage(const char* programName) {
 }
 
 void printCopyright() {
-    msg("tavo 1.0, source-to-source differentiation of C programs, built %s.\n"
+    msg("tavo " TAVO_VERSION ", source-to-source differentiation of C programs, built %s.\n"
         "The generated code carries a disclaimer at its head; read it before use.\n",
         buildDate);
 }

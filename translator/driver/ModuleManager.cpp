@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "lib/Messages.h"
-#include "oxr/Module.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/InitFile.h"
 
@@ -59,10 +58,10 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
 ModuleManager::ModuleManager()
     : OXRList(1), order(-1), available(0), inModule(nullptr), outModule(nullptr) {}
 
-ModuleManager::~ModuleManager() {
-    delete inModule;
-    delete outModule;
-}
+// The exchange objects of the last pass are left to the process exit: this
+// runs among the static destructors, possibly after those of the exchange
+// library, and a pass flushes its files itself.
+ModuleManager::~ModuleManager() {}
 
 ModuleInfo* ModuleManager::selected(int i) const {
     int k = 0;

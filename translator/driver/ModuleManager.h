@@ -92,6 +92,7 @@ public:
     OXRString moduleDir;  // home + "/bin"
     int order;
     OXRList available;    // owning; one entry per MODULES line, file order
+    // The passes replace (and delete) these; the destructor leaves them.
     Module* inModule;     // reader of the last exchange file of a pass
     Module* outModule;    // writer of exchange file 0 of a pass
 

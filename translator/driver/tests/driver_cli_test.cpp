@@ -251,6 +251,23 @@ TEST_F(Program, BannerUnlessSilent) {
     EXPECT_EQ(loud.status, 1);
 }
 
+TEST_F(Program, StopsWhenNoPhaseIsBuiltIn) {
+    // This test program links the driver alone, without the translator's
+    // phases.
+    writeFile(path("mod"), "#!/bin/sh\n", true);
+    writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n");
+    g_tavo.moduleNames.add(new OXRString("m"));
+    g_tavo.sourceNames.add(new OXRString("a.c"));
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            g_tavo.process();
+        },
+        ::testing::ExitedWithCode(1),
+        "^This tavo holds no translation phases: the options and init files were read, no "
+        "source file was translated.\n$");
+}
+
 TEST_F(Program, InitFileFromHome) {
     writeFile(home + "/tavo.init", "[MODULES]\nh = deriv,hmod\n");
     writeFile(home + "/bin/hmod", "#!/bin/sh\n", true);

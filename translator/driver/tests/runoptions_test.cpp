@@ -287,6 +287,13 @@ TEST_F(RunOptions, TemporaryFilesGoneAtEveryExit) {
     EXPECT_TRUE(tempFilesHere().empty());
 }
 
+TEST(Helpers, TemporaryFileNames) {
+    std::string a = static_cast<const char*>(g_tavo.getTempFileName(0, "x"));
+    std::string b = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
+    ASSERT_EQ(a.rfind(".tavo.tmp.x", 0), 0u);
+    EXPECT_EQ(b, ".tavo.tmp." + std::to_string(std::stoi(a.substr(11)) + 1));
+}
+
 TEST(Helpers, EncodeName) {
     struct {
         const char* in;

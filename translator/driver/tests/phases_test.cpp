@@ -1,0 +1,81 @@
+// The order of a run: process() calls the phases that the translator
+// library provides; this test provides recording ones in their place.
+
+#include <string>
+
+#include "translator/driver/Driver.h"
+#include "translator/driver/Phases.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using namespace drivertest;
+
+namespace {
+
+class Recorder : public TranslationPhases {
+public:
+    void load(TAVO& driver) override {
+        calls += "load(" + std::to_string(driver.sourceNames.getCount()) + ") ";
+    }
+    void convert() override { calls += "convert "; }
+    void canonicalize() override { calls += "canonicalize "; }
+    void augment() override { calls += "augment "; }
+    void unparse() override { calls += "unparse "; }
+    void release() override { calls += "release"; }
+    std::string calls;
+};
+
+Recorder recorder;
+
+}  // namespace
+
+// Takes the place of the driver's stand-in.
+TranslationPhases* tavoTranslationPhases() { return &recorder; }
+
+namespace {
+
+class Phases : public WorkDir {
+protected:
+    void SetUp() override {
+        WorkDir::SetUp();
+        writeFile(path("mod"), "#!/bin/sh\n", true);
+        writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n[SOURCE_FILES]\nb.c\na.c\n");
+        reset();
+    }
+    void reset() {
+        g_tavo.moduleNames.flush();
+        g_tavo.moduleNames.add(new OXRString("m"));
+        g_tavo.sourceNames.flush();
+        g_tavo.sourceNames.add(new OXRString("a.c"));
+        recorder.calls.clear();
+    }
+};
+
+TEST_F(Phases, RunInOrderAugmentingOnlyAtTheFullLevel) {
+    struct {
+        int level;
+        int verbosity;
+        const char* calls;
+        const char* out;
+    } cases[] = {
+        {RUN_FULL, 1, "load(2) convert canonicalize augment unparse release", ""},
+        {RUN_FULL, 2, "load(2) convert canonicalize augment unparse release", "\n"},
+        {RUN_NO_AUGMENT, 1, "load(2) convert canonicalize unparse release", ""},
+        {RUN_NO_SYMBOL_FLAGS, 0, "load(2) convert canonicalize unparse release", ""},
+        {RUN_SKIP_PARSER, 1, "load(2) convert canonicalize unparse release", ""},
+    };
+    for (auto& c : cases) {
+        reset();
+        g_tavo.runLevel = c.level;
+        g_tavo.verbosity = c.verbosity;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(g_tavo.process(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+        EXPECT_EQ(recorder.calls, c.calls) << c.level;
+        // The SOURCE_FILES keys follow the command line's, without repeats.
+        ASSERT_EQ(g_tavo.sourceNames.getCount(), 2);
+        EXPECT_EQ(*static_cast<OXRString*>(g_tavo.sourceNames.getHead()->getData()), "a.c");
+        EXPECT_EQ(*static_cast<OXRString*>(g_tavo.sourceNames.getTail()->getData()), "b.c");
+    }
+}
+
+}  // namespace
