@@ -122,6 +122,8 @@ void InitManager::handleEntry(const char* line, InitSection*& current, bool inGe
     if (inGeneral && strcasecmp(key, "INCLUDE") == 0) {
         // The included file starts outside any section; this file goes on
         // in its own current section afterwards.
+        if (!value[0])
+            fatal("The following init line names no file to include:\n %s", line);
         load(OXRString(value));
         return;
     }

@@ -170,6 +170,7 @@ TEST_F(InitFile, Failures) {
     writeFile(path("good.init"), "[S]\na = 1\n");
     writeFile(path("ctl_headless"), "x = 1\n");
     writeFile(path("noname.init"), "[]\na = 1\n");
+    writeFile(path("emptyinc.init"), "[GENERAL]\nINCLUDE = ;x\n");
     struct {
         const char* init;
         const char* control;
@@ -188,6 +189,8 @@ TEST_F(InitFile, Failures) {
          "^The following init line must be headed by a section:\n x = 1\n$"},
         {"noname.init", "", "^The following init line names no section:\n \\[\\]\n$"},
         {"adir", "", "^Cannot read the initialization file: adir\n$"},
+        {"emptyinc.init", "",
+         "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
     };
     for (auto& c : cases) {
         InitManager m;
