@@ -56,7 +56,10 @@ protected:
     void SetUp() override {
         WorkDir::SetUp();
         home = path("home");
-        arch = static_cast<const char*>(g_tavo.arch);
+        // Set here rather than trusting the test environment to carry
+        // TAVO_ARCH.
+        arch = TAVO_TEST_ARCH;
+        g_tavo.arch = TAVO_TEST_ARCH;
         std::filesystem::create_directories(home + "/bin/" + arch);
     }
     // Loads `init` and selects `names` with the -o value `order`.
@@ -92,13 +95,14 @@ TEST_F(ModuleTable, ProgramLookup) {
     ASSERT_EQ(m.count(), 5);
     // Found as written (a bare name runs from where it was found), else
     // under the home's bin, else under its architecture directory.
-    EXPECT_EQ(m.selected(0)->programPath, "./here");
-    EXPECT_EQ(m.selected(1)->programPath, "./here");
-    EXPECT_EQ(m.selected(2)->programPath, path("here").c_str());
-    EXPECT_EQ(m.selected(3)->programPath, (home + "/bin/inbin").c_str());
-    EXPECT_EQ(m.selected(4)->programPath, (home + "/bin/" + arch + "/inarch").c_str());
+    auto program = [&m](int i) { return std::string(m.selected(i)->programPath); };
+    EXPECT_EQ(program(0), "./here");
+    EXPECT_EQ(program(1), "./here");
+    EXPECT_EQ(program(2), path("here"));
+    EXPECT_EQ(program(3), home + "/bin/inbin");
+    EXPECT_EQ(program(4), home + "/bin/" + arch + "/inarch");
     EXPECT_EQ(m.selected(5), nullptr);
-    EXPECT_EQ(m.moduleDir, (home + "/bin").c_str());
+    EXPECT_EQ(std::string(m.moduleDir), home + "/bin");
 }
 
 TEST_F(ModuleTable, ExchangeFilesAndOrder) {
