@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/c_syntax.h"
 #include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
 #include "pdb/unparse/unparse.h"
@@ -111,57 +112,6 @@ const char *compound_text(int code)
     return (code >= 46 && code <= 55) ? texts[code - 46] : "= ";
 }
 
-bool is_int_constant(int v)
-{
-    return v == INT_VAL || v == LONG_VAL || v == UNSIGNED_VAL || v == UNSIGNED_LONG_VAL;
-}
-
-// Binding level, 1 tightest; 0 for primaries, which never get parentheses.
-int precedence(llnd *e)
-{
-    if (e == NULL)
-        return 0;
-    switch (e->variant) {
-    case RECORD_REF: case POINTST_OP:
-        return 1;
-    case UMINUS_OP: case NOT_OP: case DEREF_OP: case MINUSMINUS_OP: case PLUSPLUS_OP:
-    case UPLUS_OP: case SIZE_OF_OP: case ADDR_OP: case NEW_EXP: case DELETE_EXP:
-    case BIT_COMPLEMENT_OP: case CAST_EXP:
-        return 2;
-    case SUBTRACT_OP_402:
-        return e->operand2 != NULL ? 4 : 2;
-    case MULTIPLY_OP: case DIVIDE_OP: case MODULO_OP:
-        return 3;
-    case ADD_OP: case SUBTRACT_OP:
-        return 4;
-    case LSHIFT_OP: case RSHIFT_OP:
-        return 5;
-    case LT_OP: case GT_OP: case FORTRAN_LE_OP: case FORTRAN_GE_OP: case LE_OP: case GE_OP:
-        return 6;
-    case EQ_OP: case FORTRAN_NE_OP: case NE_OP:
-        return 7;
-    case BITAND_OP: return 8;
-    case XOR_OP: return 9;
-    case BITOR_OP: return 10;
-    case AND_OP: return 11;
-    case OR_OP: return 12;
-    case EXPR_IF: return 13;
-    case ASSIGN_OP: case EXPR_414: case ADD_ASSIGN_OP: case SUBTRACT_ASSIGN_OP:
-    case BITAND_ASSIGN_OP: case BITOR_ASSIGN_OP: case MULTIPLY_ASSIGN_OP:
-    case DIVIDE_ASSIGN_OP: case MODULO_ASSIGN_OP: case XOR_ASSIGN_OP:
-    case LSHIFT_ASSIGN_OP: case RSHIFT_ASSIGN_OP:
-        return 14;
-    case EXPR_LIST:
-        return 15;
-    default:
-        // A negative literal is a unary minus to C.
-        if (is_int_constant(e->variant) && e->value.ival < 0 &&
-            e->variant != UNSIGNED_VAL && e->variant != UNSIGNED_LONG_VAL)
-            return 2;
-        return 0;
-    }
-}
-
 bool is_binary(int v)
 {
     if ((v >= EQ_OP && v <= AND_OP) || v == XOR_OP)
@@ -175,28 +125,6 @@ bool is_binary(int v)
     default:
         return false;
     }
-}
-
-bool ident_char(int c)
-{
-    return isalnum(c) || c == '_';
-}
-
-// Two pieces written next to each other must not run into one token that C
-// reads differently ("a- -b", "a/ *p", "a& &b").
-bool joins(int prev, int next)
-{
-    if (ident_char(prev) && ident_char(next))
-        return true;
-    if (prev == next && prev != 0 && strchr("+-&|<>=:", prev) != NULL)
-        return true;
-    if (prev == '/' && (next == '*' || next == '/'))
-        return true;
-    if (prev == '-' && next == '>')
-        return true;
-    if ((prev == '<' || prev == '%') && (next == ':' || next == '%' || next == '>'))
-        return true;
-    return prev == ':' && next == '>';
 }
 
 void cunp_llnd(llnd *e);
@@ -243,11 +171,11 @@ void put_char_constant(char c)
 void cunp_llnd_body(llnd *e)
 {
     int v = e->variant;
-    int mine = precedence(e);
+    int mine = c_operator_level(e);
     if (is_binary(v) && !(v == SUBTRACT_OP_402)) {
-        operand(e->operand1, precedence(e->operand1) > mine);
+        operand(e->operand1, c_operator_level(e->operand1) > mine);
         put(v == EXPR_414 ? compound_text(e->value.ival) : op_text(v));
-        operand(e->operand2, precedence(e->operand2) >= mine && e->operand2 != NULL);
+        operand(e->operand2, c_operator_level(e->operand2) >= mine && e->operand2 != NULL);
         return;
     }
     switch (v) {
@@ -295,24 +223,24 @@ void cunp_llnd_body(llnd *e)
     case BIT_NUMB_OP: cunp_llnd(e->operand1); out += " : "; cunp_llnd(e->operand2); break;
     case SUBTRACT_OP_402:
         if (e->operand2 != NULL) { // written as a difference when it has two operands
-            operand(e->operand1, precedence(e->operand1) > mine);
+            operand(e->operand1, c_operator_level(e->operand1) > mine);
             out += '-';
-            operand(e->operand2, precedence(e->operand2) >= mine);
+            operand(e->operand2, c_operator_level(e->operand2) >= mine);
             break;
         }
         /* fall through */
     case UMINUS_OP: case NOT_OP: case DEREF_OP: case BIT_COMPLEMENT_OP: case UPLUS_OP:
     case SIZE_OF_OP: case ADDR_OP:
         put(op_text(v));
-        operand(e->operand1, precedence(e->operand1) > 2);
+        operand(e->operand1, c_operator_level(e->operand1) > 2);
         break;
     case MINUSMINUS_OP: case PLUSPLUS_OP:
         if (e->operand1 != NULL) {
             put(op_text(v));
-            operand(e->operand1, precedence(e->operand1) > 2);
+            operand(e->operand1, c_operator_level(e->operand1) > 2);
         } else {
             // A postfix operator binds tighter than any prefix one.
-            operand(e->operand2, precedence(e->operand2) > 1);
+            operand(e->operand2, c_operator_level(e->operand2) > 1);
             put(op_text(v));
         }
         break;
@@ -341,7 +269,7 @@ void cunp_llnd_body(llnd *e)
         out += '(';
         out += cunp_type_text(e->type, cdr_level);
         out += ") ";
-        operand(e->operand1, precedence(e->operand1) > 2);
+        operand(e->operand1, c_operator_level(e->operand1) > 2);
         break;
     case PNTR_ARR_REF:
         out += '(';
@@ -373,13 +301,13 @@ void cunp_llnd_body(llnd *e)
     case EXPR_IF: {
         // ?: groups to the right and binds looser than every operator but
         // assignment and comma.
-        operand(e->operand1, precedence(e->operand1) >= 13);
+        operand(e->operand1, c_operator_level(e->operand1) >= 13);
         out += " ? ";
         llnd *pair = e->operand2;
         if (pair != NULL && pair->variant == EXPR_IF_PAIR) {
-            operand(pair->operand1, precedence(pair->operand1) > 14);
+            operand(pair->operand1, c_operator_level(pair->operand1) > 14);
             out += " : ";
-            operand(pair->operand2, precedence(pair->operand2) > 13);
+            operand(pair->operand2, c_operator_level(pair->operand2) > 13);
         } else {
             cunp_llnd(pair);
         }
@@ -404,7 +332,7 @@ void cunp_llnd(llnd *e)
         return;
     size_t start = out.size();
     cunp_llnd_body(e);
-    if (start > 0 && out.size() > start && joins((unsigned char)out[start - 1], (unsigned char)out[start]))
+    if (start > 0 && out.size() > start && c_tokens_join((unsigned char)out[start - 1], (unsigned char)out[start]))
         out.insert(start, 1, ' ');
 }
 

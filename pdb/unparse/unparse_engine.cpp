@@ -66,11 +66,6 @@ void clear_flags(void)
     memset(FlagValues, 0, sizeof FlagValues);
 }
 
-bool is_ident_char(int c)
-{
-    return isalnum(c) || c == '_';
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -195,28 +190,11 @@ char *alloc_str(int n)
     return p;
 }
 
-static bool joins(int prev, int next)
-{
-    if (is_ident_char(prev) && is_ident_char(next))
-        return true;
-    if (prev == next && strchr("+-&|<>=:", prev) != NULL && prev != 0)
-        return true;
-    if (prev == '/' && (next == '*' || next == '/'))
-        return true;
-    if (prev == '-' && next == '>')
-        return true;
-    if ((prev == '<' || prev == '%') && (next == ':' || next == '%' || next == '>'))
-        return true;
-    if (prev == ':' && next == '>')
-        return true;
-    return false;
-}
-
 void unparse_separate_tokens(int start)
 {
     if (start <= 0 || start >= UnparseBufferLength)
         return;
-    if (!joins((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start]))
+    if (!c_tokens_join((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start]))
         return;
     if (!reserve(1)) {
         Message("Unparse Buffer Full", 0);

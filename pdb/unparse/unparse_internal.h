@@ -2,6 +2,7 @@
 #ifndef TAVO_PDB_UNPARSE_UNPARSE_INTERNAL_H
 #define TAVO_PDB_UNPARSE_UNPARSE_INTERNAL_H
 
+#include "pdb/lowlevel/c_syntax.h"
 #include "pdb/unparse/unparse.h"
 
 // The template of a variant, NULL for a code outside the table or without a

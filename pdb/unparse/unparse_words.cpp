@@ -1029,43 +1029,6 @@ void e_error(const char *, int *, void *n, int)
     BufPutString("------ERROR--------", 0);
 }
 
-// How tightly an operator binds in C, 1 tightest; 0 for everything that
-// writes its own parentheses or is no operator (a grouping list among them).
-int c_level(llnd *e)
-{
-    switch (e->variant) {
-    case RECORD_REF: case POINTST_OP: case DOT_STAR_OP: case ARROW_STAR_OP:
-        return 1;
-    case UMINUS_OP: case NOT_OP: case DEREF_OP: case BIT_COMPLEMENT_OP: case UPLUS_OP:
-    case SIZE_OF_OP: case ADDR_OP: case CAST_EXP: case MINUSMINUS_OP: case PLUSPLUS_OP:
-        return 2;
-    case SUBTRACT_OP_402:
-        return e->operand2 != NULL ? 4 : 2;
-    case MULTIPLY_OP: case DIVIDE_OP: case MODULO_OP: case DIVIDE_OP_401:
-        return 3;
-    case ADD_OP: case SUBTRACT_OP:
-        return 4;
-    case LSHIFT_OP: case RSHIFT_OP:
-        return 5;
-    case LT_OP: case GT_OP: case FORTRAN_LE_OP: case FORTRAN_GE_OP: case LE_OP: case GE_OP:
-        return 6;
-    case EQ_OP: case FORTRAN_NE_OP: case NE_OP:
-        return 7;
-    case BITAND_OP: return 8;
-    case XOR_OP: return 9;
-    case BITOR_OP: return 10;
-    case AND_OP: return 11;
-    case OR_OP: return 12;
-    case EXPR_IF: return 13;
-    case ASSIGN_OP: case ADD_ASSIGN_OP: case SUBTRACT_ASSIGN_OP: case BITAND_ASSIGN_OP:
-    case BITOR_ASSIGN_OP: case MULTIPLY_ASSIGN_OP: case DIVIDE_ASSIGN_OP:
-    case MODULO_ASSIGN_OP: case XOR_ASSIGN_OP: case LSHIFT_ASSIGN_OP: case RSHIFT_ASSIGN_OP:
-        return 14;
-    default:
-        return 0;
-    }
-}
-
 // The C templates take grouping from the tree's own lists; a tree built
 // without them (as the builders build) still has to be read by C as it
 // stands, so an operand that binds looser than its operator gets
@@ -1074,13 +1037,14 @@ bool c_operand_needs_parens(llnd *parent, llnd *child, int which)
 {
     if (child == NULL || unparse_fortran_project())
         return false;
-    int cl = c_level(child);
-    if (cl == 0)
+    int cl = c_operator_level(child);
+    // A list's template writes its own parentheses.
+    if (cl == 0 || child->variant == EXPR_LIST)
         return false;
     int v = parent->variant;
     if (v == EXPR_IF_PAIR)
         return which == 2 && cl > 13;
-    int pl = c_level(parent);
+    int pl = c_operator_level(parent);
     switch (v) {
     case RECORD_REF: case POINTST_OP: case DOT_STAR_OP: case ARROW_STAR_OP:
         return which == 1 && cl > 1;
