@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1292,6 +1293,28 @@ TEST(DepFile, SeedCorpusIsTheWritersOutput)
         Read r;
         EXPECT_EQ(read_image(seed.bytes, r.f), 0) << seed.name;
     }
+}
+
+// Every seed, also the front end's files of the test programs, must be
+// accepted, or the fuzzing never gets past the reader with it.
+TEST(DepFile, EverySeedIsRead)
+{
+    const std::string dir = std::string(TAVO_SOURCE_DIR) + "/pdb/db/fuzz/corpus/";
+    DIR *d = opendir(dir.c_str());
+    ASSERT_NE(d, nullptr);
+    int seeds = 0;
+    while (dirent *e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dep") != 0)
+            continue;
+        seeds++;
+        Read r;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(read_image(load(dir + name), r.f), 0) << name;
+        testing::internal::GetCapturedStderr();
+    }
+    closedir(d);
+    EXPECT_GE(seeds, 5);
 }
 
 } // namespace
