@@ -67,8 +67,12 @@ function(tavo_add_test name)
     TAVO_BINARY_DIR="${CMAKE_BINARY_DIR}"
     TAVO_HOME_DIR="${TAVO_HOME}"
     TAVO_TEST_ARCH="${TAVO_ARCH}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TAVO=${TAVO_HOME};TAVO_ARCH=${TAVO_ARCH}")
+  # The environment goes through the launcher: a list-valued ENVIRONMENT
+  # property loses every entry after the first on its way through test
+  # discovery.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;TAVO=${TAVO_HOME};TAVO_ARCH=${TAVO_ARCH}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # tavo_home_program(<target> <dir>): the program lands in <home>/<dir> of the
