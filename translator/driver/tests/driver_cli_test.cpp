@@ -268,6 +268,18 @@ TEST_F(Program, StopsWhenNoPhaseIsBuiltIn) {
         "source file was translated.\n$");
 }
 
+TEST_F(Program, RunsTheTranslatorsPhases) {
+    // The program links the translator's phases, not the driver's stand-in:
+    // with a module and a source the run goes on into the pipeline (which
+    // stops here, the test home holding no preprocessing script).
+    writeFile(path("mod"), "#!/bin/sh\n", true);
+    writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n");
+    writeFile(path("a.c"), "double x;\n");
+    RunResult r = tavo({"-s", "-d", "m", "a.c"});
+    EXPECT_EQ(r.out.find("holds no translation phases"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 1);
+}
+
 TEST_F(Program, InitFileFromHome) {
     writeFile(home + "/tavo.init", "[MODULES]\nh = deriv,hmod\n");
     writeFile(home + "/bin/hmod", "#!/bin/sh\n", true);
