@@ -290,6 +290,34 @@ struct proj_obj {
 #define LLND_OPERAND1_INT(e) ((int)(intptr_t)(e)->operand1)
 #define LLND_SET_OPERAND1_INT(e, v) ((e)->operand1 = (llnd *)(intptr_t)(v))
 
+// The global statement's control_parent holds its file record, not a
+// statement: upward walks stop there.
+inline bfnd *parent_stmt(const bfnd *s)
+{
+    return s == NULL || s->variant == GLOBAL_SCOPE_STMT ? NULL : s->control_parent;
+}
+
+inline file_obj *global_stmt_file(const bfnd *global)
+{
+    return (file_obj *)(void *)global->control_parent;
+}
+
+inline void set_global_stmt_file(bfnd *global, file_obj *f)
+{
+    global->control_parent = (bfnd *)(void *)f;
+}
+
+// A cell of a project's file list holds a file record in its stmt slot.
+inline file_obj *cell_file(const blob *cell)
+{
+    return (file_obj *)(void *)cell->stmt;
+}
+
+inline void set_cell_file(blob *cell, file_obj *f)
+{
+    cell->stmt = (bfnd *)(void *)f;
+}
+
 inline int llnd_operand1_is_int(const llnd *e)
 {
     return e->variant == EXPR_325 || e->variant == EXPR_326 || e->variant == EXPR_327;

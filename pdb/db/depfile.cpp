@@ -927,7 +927,7 @@ int read_all(file_obj *file)
     check_expression_cycles();
 
     file->filename = R.names[0].name;
-    file->global_stmt->control_parent = (bfnd *)(void *)file;
+    set_global_stmt_file(file->global_stmt, file);
     file->next_blob = R.cells_used < R.n_cell ? &R.cells[R.cells_used] : nullptr;
     return 0;
 }

@@ -36,11 +36,6 @@ proc_entry *proc_entries = NULL;
 size_t proc_count = 0;
 size_t proc_capacity = 0;
 
-inline file_obj *file_in(blob *cell)
-{
-    return (file_obj *)(void *)cell->stmt;
-}
-
 bool same_name(const char *a, const char *b)
 {
     return a != NULL && b != NULL && strcmp(a, b) == 0;
@@ -171,7 +166,7 @@ blob *find_file_cell(const char *name, blob **prev_out)
     blob *prev = NULL;
     for (blob *b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL;
          prev = b, b = b->next) {
-        if (file_in(b) != NULL && same_name(file_in(b)->filename, name)) {
+        if (cell_file(b) != NULL && same_name(cell_file(b)->filename, name)) {
             if (prev_out != NULL)
                 *prev_out = prev;
             return b;
@@ -185,8 +180,8 @@ blob *find_file_cell(const char *name, blob **prev_out)
 int enter_file(blob *replaced, file_obj *file)
 {
     if (replaced != NULL) {
-        file_obj *old = file_in(replaced);
-        replaced->stmt = (bfnd *)(void *)file;
+        file_obj *old = cell_file(replaced);
+        set_cell_file(replaced, file);
         forget_file(old, file);
         free_file(old);
         return 1;
@@ -194,7 +189,7 @@ int enter_file(blob *replaced, file_obj *file)
     blob *cell = alloc_blob();
     if (cell == NULL)
         return 0;
-    cell->stmt = (bfnd *)(void *)file;
+    set_cell_file(cell, file);
     blob **end = &cur_proj->file_list;
     while (*end != NULL)
         end = &(*end)->next;
@@ -358,7 +353,7 @@ int open_proj_file(proj_obj *project, int n, char **names)
             free_file(f);
             return 0;
         }
-        cell->stmt = (bfnd *)(void *)f;
+        set_cell_file(cell, f);
         cell->next = project->file_list;
         project->file_list = cell;
         if (!enter_proc_headers(project, f)) {
@@ -461,7 +456,7 @@ int open_proj_toolbox(const char *project_name, const char *path)
             fprintf(stderr, "-2 Cannot open project\n");
             result = -2;
         } else {
-            file_obj *first = cur_proj->file_list != NULL ? file_in(cur_proj->file_list) : NULL;
+            file_obj *first = cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL;
             cur_file = first;
             pointer_on_file_proj = first;
         }
@@ -523,8 +518,8 @@ int DelFromProj(const char *name)
     else
         prev->next = cell->next;
     // The cell is kept: a caller walking the list may still stand on it.
-    file_obj *old = file_in(cell);
-    forget_file(old, cur_proj->file_list != NULL ? file_in(cur_proj->file_list) : NULL);
+    file_obj *old = cell_file(cell);
+    forget_file(old, cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL);
     free_file(old);
     return 1;
 }
@@ -584,7 +579,7 @@ int new_empty_file(int lang, const char *name)
     make_symb(f, T_DEFAULT, "*");
     bfnd *global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
     global->filename = source;
-    global->control_parent = (bfnd *)(void *)f;
+    set_global_stmt_file(global, f);
     f->global_stmt = global;
     f->filename = copy;
 
@@ -656,7 +651,7 @@ int replace_dep(const char *name)
     blob *cell = find_file_cell(name, NULL);
     if (cell == NULL)
         return 0;
-    file_obj *f = file_in(cell);
+    file_obj *f = cell_file(cell);
     if (f->dep_path == NULL) {
         db_set_err("replace_dep -- no database file for \"%s\"", name);
         return -1;
@@ -688,7 +683,7 @@ int replace_dep(const char *name)
     f->symbol_hash = buckets;
     f->dep_path = dep_path;
     if (f->global_stmt != NULL)
-        f->global_stmt->control_parent = (bfnd *)(void *)f;
+        set_global_stmt_file(f->global_stmt, f);
     if (f->symbol_hash != NULL)
         build_symbol_hash(f->first_symb, f->symbol_hash);
     if (!enter_proc_headers(cur_proj, f))
@@ -718,7 +713,7 @@ file_obj *GetPointerOnFile(const char *name)
     if (cur_proj == NULL || name == NULL)
         return NULL;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = file_in(b);
+        file_obj *f = cell_file(b);
         SetCurrentFileTo(f);
         if (f != NULL && same_name(f->filename, name))
             return f;
@@ -732,7 +727,7 @@ int GetFileNum(const char *name)
         return 0;
     int n = 0;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = file_in(b);
+        file_obj *f = cell_file(b);
         n++;
         SetCurrentFileTo(f);
         if (f != NULL && same_name(f->filename, name))
@@ -748,8 +743,8 @@ int GetFileNumWithPt(file_obj *file)
     int n = 0;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
         n++;
-        SetCurrentFileTo(file_in(b));
-        if (file_in(b) == file)
+        SetCurrentFileTo(cell_file(b));
+        if (cell_file(b) == file)
             return n;
     }
     return 0;
@@ -761,9 +756,9 @@ file_obj *GetFileWithNum(int i)
         return NULL;
     int n = 0;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next, n++) {
-        SetCurrentFileTo(file_in(b));
+        SetCurrentFileTo(cell_file(b));
         if (n == i)
-            return file_in(b);
+            return cell_file(b);
     }
     return NULL;
 }
@@ -874,7 +869,7 @@ bfnd *FindNearBifNode(const char *name, int line)
 {
     if (cur_proj != NULL) {
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = file_in(b);
+            file_obj *f = cell_file(b);
             if (f == NULL)
                 continue;
             cur_file = f;

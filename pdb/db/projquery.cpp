@@ -39,8 +39,6 @@ const char *name_of(const symb *s) { return s != NULL && s->name != NULL ? s->na
 
 bool same(const char *a, const char *b) { return a != NULL && b != NULL && strcmp(a, b) == 0; }
 
-file_obj *file_in(blob *cell) { return (file_obj *)(void *)cell->stmt; }
-
 // Texts of the writer of the language of the file read last.
 bool known_language() { return language == 0 || language == 1; }
 
@@ -125,7 +123,7 @@ file_obj *file_of(bfnd *s)
 {
     for (int guard = 0; s != NULL && guard < 1000000; guard++) {
         if (s->variant == GLOBAL_SCOPE_STMT)
-            return (file_obj *)(void *)s->control_parent;
+            return global_stmt_file(s);
         s = s->control_parent;
     }
     return NULL;
@@ -410,14 +408,14 @@ blob1 *GetProjInfo(const char *project_name, int kind)
     switch (kind) {
     case 1:
         for (blob *b = p->file_list; b != NULL; b = b->next)
-            add_result(info_cell(file_in(b)->filename, 0, 0, NULL));
+            add_result(info_cell(cell_file(b)->filename, 0, 0, NULL));
         break;
     case 2:
     case 4:
         if (kind == 4 && language != 1)
             break;
         for (blob *b = p->file_list; b != NULL; b = b->next) {
-            file_obj *f = file_in(b);
+            file_obj *f = cell_file(b);
             if (f->global_stmt == NULL)
                 continue;
             for (blob *c = f->global_stmt->child_list1; c != NULL; c = c->next) {
@@ -435,7 +433,7 @@ blob1 *GetProjInfo(const char *project_name, int kind)
     case 5: {
         std::vector<const char *> c_names, h_names, others;
         for (blob *b = p->file_list; b != NULL; b = b->next)
-            for (file_name *n = file_in(b)->first_filename; n != NULL; n = n->next) {
+            for (file_name *n = cell_file(b)->first_filename; n != NULL; n = n->next) {
                 char last = last_char(n->name);
                 if (last == 'c') {
                     c_names.push_back(n->name);
@@ -557,7 +555,7 @@ blob1 *GetTypeDef(const char *type_name, const char *proc_name)
     if (proc_name == NULL) {
         blob1 *list = NULL;
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = file_in(b);
+            file_obj *f = cell_file(b);
             if (f->symbol_hash == NULL)
                 continue;
             for (struct hash_entry *e = f->symbol_hash[bucket]; e != NULL; e = e->next) {
@@ -609,7 +607,7 @@ bfnd *rec_num_search(bfnd *root, int line, const char *file_name)
 bfnd *FindBifNode(const char *file_name, int line)
 {
     for (blob *b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL; b = b->next) {
-        file_obj *f = file_in(b);
+        file_obj *f = cell_file(b);
         if (same(f->filename, file_name))
             return rec_num_search(f->first_bfnd, line, file_name);
     }
@@ -709,7 +707,7 @@ int EndOfLoop(const char *file_name, int line)
 char *ProjName(proj_obj *project)
 {
     for (blob *b = project != NULL ? project->file_list : NULL; b != NULL; b = b->next) {
-        file_obj *f = file_in(b);
+        file_obj *f = cell_file(b);
         if (f == NULL || f->global_stmt == NULL)
             continue;
         for (blob *c = f->global_stmt->child_list1; c != NULL; c = c->next)

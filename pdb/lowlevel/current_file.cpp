@@ -153,7 +153,7 @@ int Init_Tool_Box(void)
 
     if (cur_proj != NULL) {
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = (file_obj *)b->stmt;
+            file_obj *f = cell_file(b);
             if (f == NULL)
                 continue;
             pointer_on_file_proj = f;
@@ -241,7 +241,7 @@ void Reset_Bif_Next(void)
 {
     if (cur_proj != NULL) {
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = (file_obj *)b->stmt;
+            file_obj *f = cell_file(b);
             if (f == NULL)
                 continue;
             pointer_on_file_proj = f;

@@ -641,7 +641,7 @@ void resetDoVarForSymb(void)
         return;
     }
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = (file_obj *)b->stmt;
+        file_obj *f = cell_file(b);
         if (f == NULL)
             continue;
         SetCurrentFileTo(f);

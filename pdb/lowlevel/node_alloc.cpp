@@ -73,7 +73,7 @@ void unlink_recycled(llnd *node, file_obj *freed_in)
     if (cur_proj == NULL)
         return;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = (file_obj *)b->stmt;
+        file_obj *f = cell_file(b);
         if (f != freed_in && f != pointer_on_file_proj &&
             unlink_expression(f, node))
             return;
@@ -102,7 +102,7 @@ int owned_by_another_file(llnd *node, file_obj *freed_in)
         return 1;
     if (cur_proj != NULL)
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = (file_obj *)b->stmt;
+            file_obj *f = cell_file(b);
             if (f != here && in_storage_of(f, node))
                 return 1;
         }

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The global statement's control_parent is the file record: upward walks
-// stop there.
-bfnd *parent_of(bfnd *s)
-{
-    if (s == NULL || s->variant == GLOBAL_SCOPE_STMT)
-        return NULL;
-    return s->control_parent;
-}
-
 int carries_symbol(llnd *e)
 {
     return e != NULL && isALoNode(e->variant) && hasNodeASymb(e->variant) &&
@@ -51,7 +42,7 @@ int is_self_or_ancestor(bfnd *anc, bfnd *s)
 {
     if (anc == NULL)
         return 0;
-    for (bfnd *p = s; p != NULL; p = parent_of(p))
+    for (bfnd *p = s; p != NULL; p = parent_stmt(p))
         if (p == anc)
             return 1;
     return 0;
@@ -108,7 +99,7 @@ bfnd *getFunctionHeaderAllFile(symb *f)
     file_obj *saved_current = pointer_on_file_proj;
     file_obj *saved_next = cur_file;
     for (blob *b = cur_proj->file_list; b != NULL && found == NULL; b = b->next) {
-        file_obj *file = (file_obj *)b->stmt;
+        file_obj *file = cell_file(b);
         if (file == NULL)
             continue;
         make_current(file);
@@ -124,7 +115,7 @@ bfnd *getGlobalFunctionHeader(const char *name)
     if (name == NULL || cur_proj == NULL)
         return NULL;
     for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *file = (file_obj *)b->stmt;
+        file_obj *file = cell_file(b);
         if (file == NULL)
             continue;
         make_current(file);
@@ -161,7 +152,7 @@ bfnd *getMainProgram(void)
 
 bfnd *getFuncScope(bfnd *s)
 {
-    for (bfnd *p = s; p != NULL; p = parent_of(p))
+    for (bfnd *p = s; p != NULL; p = parent_stmt(p))
         if (p->variant == GLOBAL_SCOPE_STMT || p->variant == FUNC_HEDR_STMT)
             return p;
     return NULL;
@@ -182,7 +173,7 @@ int localToFunction(bfnd *f, symb *v)
         return 0;
     if (v->scope->variant == GLOBAL_SCOPE_STMT || v->scope == f)
         return 0;
-    return is_self_or_ancestor(f, parent_of(v->scope));
+    return is_self_or_ancestor(f, parent_stmt(v->scope));
 }
 
 int isInStmt(bfnd *outer, bfnd *s)
@@ -191,7 +182,7 @@ int isInStmt(bfnd *outer, bfnd *s)
         return 0;
     if (outer->variant == GLOBAL_SCOPE_STMT)
         return 1;
-    for (bfnd *p = parent_of(s); p != NULL; p = parent_of(p)) {
+    for (bfnd *p = parent_stmt(s); p != NULL; p = parent_stmt(p)) {
         if (p == outer)
             return 1;
         if (p->variant == GLOBAL_SCOPE_STMT)
@@ -342,7 +333,7 @@ int LibIsSymbolInScope(bfnd *s, symb *v)
         return 0;
     // A global symbol's scope has no statement around it: the global
     // statement itself bounds its stretch.
-    bfnd *p = v->scope->variant == GLOBAL_SCOPE_STMT ? v->scope : parent_of(v->scope);
+    bfnd *p = v->scope->variant == GLOBAL_SCOPE_STMT ? v->scope : parent_stmt(v->scope);
     if (p == NULL)
         return 0;
     return isItInSection(p, getLastNodeOfStmt(p), s);
@@ -694,7 +685,7 @@ bfnd *LibreplaceWithStmt(bfnd *old, bfnd *list)
     if (old == NULL || list == NULL)
         return list;
     bfnd *prev = getNodeBefore(old);
-    bfnd *parent = parent_of(old);
+    bfnd *parent = parent_stmt(old);
     LibextractStmt(old);
     return insertBfndListIn(list, prev, parent) ? list : NULL;
 }

@@ -11,15 +11,6 @@ using namespace pdb_lowlevel;
 
 namespace {
 
-// The global statement's control_parent holds the file record, not a
-// statement: every upward walk stops there.
-bfnd *parent_of(bfnd *s)
-{
-    if (s == NULL || s->variant == GLOBAL_SCOPE_STMT)
-        return NULL;
-    return s->control_parent;
-}
-
 blob *new_cell(bfnd *s)
 {
     blob *b = (blob *)newNode(BLOB_NODE_KIND);
@@ -451,13 +442,13 @@ bfnd *getNodeBefore(bfnd *s)
 {
     if (s == NULL)
         return NULL;
-    bfnd *parent = parent_of(s);
+    bfnd *parent = parent_stmt(s);
     bfnd *start = parent;
     if (start == NULL)
         start = pointer_on_file_proj != NULL ? pointer_on_file_proj->first_bfnd : NULL;
     bfnd *found = find_before_from(start, s);
     if (found == NULL && parent != NULL) {
-        bfnd *grand = parent_of(parent);
+        bfnd *grand = parent_stmt(parent);
         if (grand != NULL)
             found = find_before_from(grand, s);
     }
@@ -515,7 +506,7 @@ bfnd *computeControlParent(bfnd *where)
     }
     if (is_block_opening(where->variant))
         return where;
-    bfnd *parent = parent_of(where);
+    bfnd *parent = parent_stmt(where);
     if (parent == NULL) {
         Message("No Control Parent in computeControlParent: abort()", 0);
         exit(1);
@@ -523,11 +514,11 @@ bfnd *computeControlParent(bfnd *where)
     if (where->variant == CONTROL_END_STMT) {
         // Statements go behind the closed block; the global block has
         // nothing around it, so they stay in it.
-        bfnd *outer = parent_of(parent);
+        bfnd *outer = parent_stmt(parent);
         return outer != NULL ? outer : parent;
     }
     if (where->variant == CONTINUE_STMT && is_loop_closed_by_continue(parent->variant)) {
-        bfnd *outer = parent_of(parent);
+        bfnd *outer = parent_stmt(parent);
         return outer != NULL ? outer : parent;
     }
     return parent;
@@ -564,7 +555,7 @@ int insertBfndListIn(bfnd *list, bfnd *where, bfnd *parent)
 
     int which = 1;
     bfnd *after = NULL;
-    bfnd *wp = parent_of(where);
+    bfnd *wp = parent_stmt(where);
     if (where->variant == CONTROL_END_STMT && wp != NULL && wp->variant == IF_STMT &&
         wp->child_list2 != NULL && !findBifInList2(wp, where)) {
         // The end of a then-part: the list opens the else-part.
@@ -663,7 +654,7 @@ bfnd *deleteBfnd(bfnd *s)
     if (s == NULL)
         return NULL;
     bfnd *prev = getNodeBefore(s);
-    deleteBfndFrom(parent_of(s), s);
+    deleteBfndFrom(parent_stmt(s), s);
     if (prev != NULL) {
         prev->thread = s->thread;
         retail(s, prev);

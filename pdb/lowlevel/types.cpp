@@ -70,8 +70,8 @@ int is_database_symbol(symb *p)
         return 1;
     if (cur_proj != NULL)
         for (blob *b = cur_proj->file_list; b != NULL; b = b->next)
-            if ((file_obj *)b->stmt != pointer_on_file_proj &&
-                symbol_in_file((file_obj *)b->stmt, p))
+            if (cell_file(b) != pointer_on_file_proj &&
+                symbol_in_file(cell_file(b), p))
                 return 1;
     return 0;
 }

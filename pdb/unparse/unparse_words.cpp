@@ -148,14 +148,6 @@ bool names_by_symbol(data_type *t)
                          t->variant == T_DERIVED_CLASS);
 }
 
-// The global statement's control parent is the file record: never read it
-// as a statement.
-bfnd *control_parent_of(bfnd *s)
-{
-    if (s == NULL || s->variant == GLOBAL_SCOPE_STMT)
-        return NULL;
-    return s->control_parent;
-}
 
 void put_qualifiers(int bits)
 {
@@ -584,7 +576,7 @@ void bif_operand(const char *c, int *pos, void *node, struct CondOperand *out)
     } else if (take(c, pos, "%BLOB2")) {
         set_int(out, (intptr_t)s->child_list2);
     } else if (take(c, pos, "%BIFCP")) {
-        bfnd *cp = control_parent_of(s);
+        bfnd *cp = parent_stmt(s);
         set_int(out, cp ? cp->variant : 0);
     } else if (take(c, pos, "%VALINT")) {
         set_int(out, strtol(c + *pos, NULL, 10));
@@ -902,7 +894,7 @@ void s_symbtype(const char *, int *, void *n, int)
     }
     if (sym->attr & 0x4000)
         return;
-    bfnd *cp = control_parent_of(s);
+    bfnd *cp = parent_stmt(s);
     if (cp != NULL && cp->variant == TEMPLATE_STMT && s->expr[0] != NULL &&
         s->expr[0]->type != NULL) {
         Tool_Unparse_Type(s->expr[0]->type, 0);

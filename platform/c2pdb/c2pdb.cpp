@@ -1954,7 +1954,7 @@ int Parser::run(const std::string &output)
     global_ = (bfnd *)newNode(GLOBAL_SCOPE_STMT);
     file_->first_bfnd = global_;
     file_->global_stmt = global_;
-    global_->control_parent = (bfnd *)(void *)file_;
+    set_global_stmt_file(global_, file_);
     scope_ = global_;
 
     // The atomic types of every database file, in a fixed order.
