@@ -68,8 +68,9 @@ void InitManager::load(OXRString fileName) {
 }
 
 void InitManager::readLines(const std::string& path, const OXRString& shownName) {
-    // No line limit: a long line is one entry, never cut into two.
-    Filer file(path.c_str(), 0, "r", nullptr);
+    // A line longer than the 1000-byte line size is still read whole (one
+    // entry, never cut into two); the line-file service only notes it.
+    Filer file(path.c_str(), 1000, "r", nullptr);
     if (!file.isOpen()) {
         // The line-file service named `path`; a user wrote shownName.
         fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));

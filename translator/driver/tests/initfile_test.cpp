@@ -146,7 +146,10 @@ TEST_F(InitFile, IncludeLoadsAtThatPoint) {
 
 TEST_F(InitFile, LongLineIsOneEntry) {
     std::string longValue(5000, 'v');
+    testing::internal::CaptureStdout();
     InitManager& m = load("[S]\nk = " + longValue + "\nnext = 1\n");
+    // Noted once, and still one entry.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: line read is too long.\n");
     EXPECT_EQ(entriesOf(m, "S"), (Entries{{"k", longValue}, {"next", "1"}}));
 }
 
