@@ -335,7 +335,7 @@ DbArrayRefExp::DbArrayRefExp(DbSymbol &s, DbExpression &subscripts) : DbExpressi
 DbValueExp::DbValueExp(unsigned int u) : DbExpression(UNSIGNED_VAL)
 {
     thellnd->value.ival = (int)u;
-    thellnd->type = descriptor_over(0x40, T_INT);
+    thellnd->type = descriptor_over(DECL_SPEC_UNSIGNED, T_INT);
 }
 
 DbValueExp::DbValueExp(long l) : DbExpression(LONG_VAL)
@@ -344,7 +344,7 @@ DbValueExp::DbValueExp(long l) : DbExpression(LONG_VAL)
     if (l < INT32_MIN || l > INT32_MAX)
         Message("DbValueExp: long constant does not fit in the value word", 0);
     thellnd->value.ival = (int)l;
-    thellnd->type = descriptor_over(0x200, T_INT);
+    thellnd->type = descriptor_over(DECL_SPEC_LONG, T_INT);
 }
 
 DbValueExp::DbValueExp(unsigned long u) : DbExpression(UNSIGNED_LONG_VAL)
@@ -352,7 +352,7 @@ DbValueExp::DbValueExp(unsigned long u) : DbExpression(UNSIGNED_LONG_VAL)
     if (u > UINT32_MAX)
         Message("DbValueExp: long constant does not fit in the value word", 0);
     thellnd->value.ival = (int)(unsigned int)u;
-    thellnd->type = descriptor_over(0x240, T_INT);
+    thellnd->type = descriptor_over(DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, T_INT);
 }
 
 DbValueExp::DbValueExp(long double d) : DbExpression(LONG_DOUBLE_VAL)
@@ -365,7 +365,7 @@ DbValueExp::DbValueExp(long double d) : DbExpression(LONG_DOUBLE_VAL)
         exit(1);
     strcpy(copy, text);
     thellnd->value.text = copy;
-    thellnd->type = descriptor_over(0x200, T_DOUBLE);
+    thellnd->type = descriptor_over(DECL_SPEC_LONG, T_DOUBLE);
 }
 
 DbValueExp::DbValueExp(int variant, char *text) : DbExpression(variant)
@@ -379,7 +379,7 @@ DbValueExp::DbValueExp(int variant, char *text) : DbExpression(variant)
         thellnd->type = GetAtomicType(T_DOUBLE);
         break;
     case LONG_DOUBLE_VAL:
-        thellnd->type = descriptor_over(0x200, T_DOUBLE);
+        thellnd->type = descriptor_over(DECL_SPEC_LONG, T_DOUBLE);
         break;
     default:
         Message("wrong variant in DbValueExp::DbValueExp(int variant, char *value_string)", 0);

@@ -34,6 +34,42 @@ enum {
 // Size of the variant property tables: codes 0 to 1100.
 enum { VARIANT_TABLE_SIZE = 1101 };
 
+// Languages of a file (file_obj.language and the global `language`).
+enum { LANGUAGE_FORTRAN = 0, LANGUAGE_C = 1 };
+
+// Declaration-specifier bits, one a keyword: decl_specs of a declaration,
+// and decl_bits and access_bits of a T_DESCRIPT type.
+enum {
+    DECL_SPEC_PROTECTED = 0x1,
+    DECL_SPEC_PUBLIC = 0x2,
+    DECL_SPEC_PRIVATE = 0x4,
+    DECL_SPEC_FUTURE = 0x8,
+    DECL_SPEC_VIRTUAL = 0x10,
+    DECL_SPEC_INLINE = 0x20,
+    DECL_SPEC_UNSIGNED = 0x40,
+    DECL_SPEC_SIGNED = 0x80,
+    DECL_SPEC_SHORT = 0x100,
+    DECL_SPEC_LONG = 0x200,
+    DECL_SPEC_VOLATILE = 0x400,
+    DECL_SPEC_CONST = 0x800,
+    DECL_SPEC_TYPEDEF = 0x1000,
+    DECL_SPEC_EXTERN = 0x2000,
+    DECL_SPEC_FRIEND = 0x4000,
+    DECL_SPEC_STATIC = 0x8000,
+    DECL_SPEC_REGISTER = 0x10000,
+    DECL_SPEC_AUTO = 0x20000,
+    DECL_SPEC_GLOBAL = 0x40000,
+    DECL_SPEC_SYNC = 0x80000,
+    DECL_SPEC_ATOMIC = 0x100000,
+    DECL_SPEC_PRIVATE_STORAGE = 0x200000, // "__private"
+    DECL_SPEC_RESTRICT = 0x400000,
+    DECL_SPEC_IN = 0x800000,
+    DECL_SPEC_OUT = 0x1000000,
+    DECL_SPEC_INOUT = 0x2000000,
+    DECL_SPEC_READONLY = 0x4000000,
+    DECL_SPEC_ONEWAY = 0x8000000
+};
+
 // Bucket count of the symbol hash of a file and the procedure hash of a
 // project.
 enum { PDB_HASH_BUCKETS = 1007 };
@@ -226,7 +262,7 @@ struct hash_entry {
 struct file_obj {
     char *filename;
     FILE *fid;                       // open only while the file is read
-    int language;                    // 0 Fortran, 1 C
+    int language;                    // LANGUAGE_FORTRAN, LANGUAGE_C
     struct hash_entry **symbol_hash; // PDB_HASH_BUCKETS buckets
     bfnd *global_stmt;               // GLOBAL_SCOPE_STMT, root of the tree
     bfnd *first_bfnd, *last_bfnd;

@@ -13,5 +13,5 @@ int number_of_bif_node = 0;
 int number_of_ll_node = 0;
 int number_of_symb_node = 0;
 int number_of_type_node = 0;
-int language = 0;
+int language = LANGUAGE_FORTRAN;
 int debug = 0;

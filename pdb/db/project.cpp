@@ -60,11 +60,11 @@ int enter_proc_headers(proj_obj *project, file_obj *file)
         file->global_stmt == NULL)
         return 1;
     int lang = file->language;
-    if (lang != 0 && lang != 1)
+    if (lang != LANGUAGE_FORTRAN && lang != LANGUAGE_C)
         return 1;
     for (blob *b = file->global_stmt->child_list1; b != NULL; b = b->next) {
         bfnd *s = b->stmt;
-        if (s == NULL || (lang == 1 && s->variant != FUNC_HEDR_STMT))
+        if (s == NULL || (lang == LANGUAGE_C && s->variant != FUNC_HEDR_STMT))
             continue;
         if (s->symbol == NULL || s->symbol->name == NULL)
             continue;

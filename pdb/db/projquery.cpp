@@ -40,7 +40,7 @@ const char *name_of(const symb *s) { return s != NULL && s->name != NULL ? s->na
 bool same(const char *a, const char *b) { return a != NULL && b != NULL && strcmp(a, b) == 0; }
 
 // Texts of the writer of the language of the file read last.
-bool known_language() { return language == 0 || language == 1; }
+bool known_language() { return language == LANGUAGE_FORTRAN || language == LANGUAGE_C; }
 
 char *stmt_text(bfnd *s) { return known_language() ? UnparseBfnd[language](s) : NULL; }
 char *expr_text(llnd *e) { return known_language() ? UnparseLlnd[language](e) : NULL; }
@@ -412,7 +412,7 @@ blob1 *GetProjInfo(const char *project_name, int kind)
         break;
     case 2:
     case 4:
-        if (kind == 4 && language != 1)
+        if (kind == 4 && language != LANGUAGE_C)
             break;
         for (blob *b = p->file_list; b != NULL; b = b->next) {
             file_obj *f = cell_file(b);
@@ -422,7 +422,7 @@ blob1 *GetProjInfo(const char *project_name, int kind)
                 bfnd *s = c->stmt;
                 if (s == NULL)
                     continue;
-                bool take = kind == 2 ? (language == 0 || (language == 1 && s->variant == FUNC_HEDR_STMT))
+                bool take = kind == 2 ? (language == LANGUAGE_FORTRAN || (language == LANGUAGE_C && s->variant == FUNC_HEDR_STMT))
                                       : s->variant != FUNC_HEDR_STMT;
                 if (take)
                     add_result(info_cell(s->filename != NULL ? s->filename->name : NULL, s->line,

@@ -333,7 +333,7 @@ int Check_Lang_C(proj_obj *project)
     if (project == NULL)
         return 1;
     for (blob *b = project->file_list; b != NULL; b = b->next)
-        if (cell_file(b)->language != 1)
+        if (cell_file(b)->language != LANGUAGE_C)
             return 0;
     return 1;
 }
@@ -343,7 +343,7 @@ int Check_Lang_Fortran(proj_obj *project)
     if (project == NULL)
         return 0;
     for (blob *b = project->file_list; b != NULL; b = b->next)
-        if (cell_file(b)->language != 0)
+        if (cell_file(b)->language != LANGUAGE_FORTRAN)
             return 0;
     return 1;
 }

@@ -341,19 +341,23 @@ void cunp_llnd(llnd *e)
 
 void descriptor_keywords(int bits, std::string &to)
 {
-    // The bits are those of the declaration specifiers of statements.
-    static const char *const words[] = {NULL,       NULL,      "private",  "future",  "virtual",
-                                        "inline",   "unsigned", "signed",  "short",   "long",
-                                        "volatile", "const",    "typedef", "extern",  "friend",
-                                        "static",   "register", "auto"};
-    for (int k = 0; k < 28; k++) {
-        if ((bits & (1 << k)) == 0)
-            continue;
-        if (k < (int)(sizeof words / sizeof words[0]) && words[k] != NULL) {
-            to += words[k];
+    // In the order of their bits; the other bits write nothing.
+    static const struct {
+        int bit;
+        const char *word;
+    } words[] = {{DECL_SPEC_PRIVATE, "private"},   {DECL_SPEC_FUTURE, "future"},
+                 {DECL_SPEC_VIRTUAL, "virtual"},   {DECL_SPEC_INLINE, "inline"},
+                 {DECL_SPEC_UNSIGNED, "unsigned"}, {DECL_SPEC_SIGNED, "signed"},
+                 {DECL_SPEC_SHORT, "short"},       {DECL_SPEC_LONG, "long"},
+                 {DECL_SPEC_VOLATILE, "volatile"}, {DECL_SPEC_CONST, "const"},
+                 {DECL_SPEC_TYPEDEF, "typedef"},   {DECL_SPEC_EXTERN, "extern"},
+                 {DECL_SPEC_FRIEND, "friend"},     {DECL_SPEC_STATIC, "static"},
+                 {DECL_SPEC_REGISTER, "register"}, {DECL_SPEC_AUTO, "auto"}};
+    for (const auto &w : words)
+        if (bits & w.bit) {
+            to += w.word;
             to += ' ';
         }
-    }
 }
 
 symb *declaration_symbol(data_type *t)

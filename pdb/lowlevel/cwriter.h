@@ -2,7 +2,7 @@
 //
 // Each writer entry point takes one node and returns a heap copy of its text
 // (malloc'd; the caller frees it). The dispatch tables choose the writer by
-// the global `language` (0 Fortran, 1 C). The print functions write through
+// the global `language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print functions write through
 // the template unparser instead.
 #ifndef TAVO_PDB_LOWLEVEL_CWRITER_H
 #define TAVO_PDB_LOWLEVEL_CWRITER_H
@@ -16,8 +16,7 @@ typedef char *(*llnd_text_writer)(llnd *);
 typedef char *(*symb_text_writer)(symb *);
 typedef char *(*type_text_writer)(data_type *);
 
-// Indexed by language. The Fortran slots hold stand-ins that warn and give
-// an empty text until the Fortran writer is installed in them.
+// Indexed by language: the Fortran writer (fwriter.h), then the C writer.
 extern bfnd_text_writer UnparseBfnd[2];
 extern bfnd_text_writer UnparseBlock[2];
 extern llnd_text_writer UnparseLlnd[2];

@@ -342,9 +342,9 @@ void gen_udchain(file_obj *file)
     void (*walk)(bfnd *) = NULL;
     // The file's own language: the same as the global one right after the
     // file was read, and still right when another file was read since.
-    if (file->language == 0)
+    if (file->language == LANGUAGE_FORTRAN)
         walk = visit_bfnd;
-    else if (file->language == 1)
+    else if (file->language == LANGUAGE_C)
         walk = cvisit_bfnd;
     if (walk == NULL)
         return;

@@ -19,10 +19,13 @@ namespace {
 
 // Bit of each DeclSpecKeywords entry (0: none).
 const int DeclSpecBits[28] = {
-    0x40,     0x100,    0x200,    0x20000,   0x8000,    0x2000,    0x10000,
-    0x1000,   0x80,     0x800,    0x400,     0x4,       0x8,       0x10,
-    0x20,     0x4000,   0,        0,         0x80000,   0x40000,   0x100000,
-    0x200000, 0x400000, 0x800000, 0x1000000, 0x2000000, 0x4000000, 0x8000000};
+    DECL_SPEC_UNSIGNED, DECL_SPEC_SHORT,   DECL_SPEC_LONG,     DECL_SPEC_AUTO,
+    DECL_SPEC_STATIC,   DECL_SPEC_EXTERN,  DECL_SPEC_REGISTER, DECL_SPEC_TYPEDEF,
+    DECL_SPEC_SIGNED,   DECL_SPEC_CONST,   DECL_SPEC_VOLATILE, DECL_SPEC_PRIVATE,
+    DECL_SPEC_FUTURE,   DECL_SPEC_VIRTUAL, DECL_SPEC_INLINE,   DECL_SPEC_FRIEND,
+    0,                  0,                 DECL_SPEC_SYNC,     DECL_SPEC_GLOBAL,
+    DECL_SPEC_ATOMIC,   DECL_SPEC_PRIVATE_STORAGE, DECL_SPEC_RESTRICT, DECL_SPEC_IN,
+    DECL_SPEC_OUT,      DECL_SPEC_INOUT,   DECL_SPEC_READONLY, DECL_SPEC_ONEWAY};
 
 const char *const CTypeNames[] = {
     "int",     "float",   "double",  "char",    "logical", "char",    "gate",
@@ -151,15 +154,15 @@ bool names_by_symbol(data_type *t)
 
 void put_qualifiers(int bits)
 {
-    if (bits & 0x400000)
+    if (bits & DECL_SPEC_RESTRICT)
         BufPutString(" restrict ", 0);
-    if (bits & 0x800)
+    if (bits & DECL_SPEC_CONST)
         BufPutString(" const ", 0);
-    if (bits & 0x40000)
+    if (bits & DECL_SPEC_GLOBAL)
         BufPutString(" global ", 0);
-    if (bits & 0x80000)
+    if (bits & DECL_SPEC_SYNC)
         BufPutString(" Sync ", 0);
-    if (bits & 0x400)
+    if (bits & DECL_SPEC_VOLATILE)
         BufPutString(" volatile ", 0);
 }
 
@@ -246,20 +249,21 @@ void write_param_names(symb *s)
 
 static void put_descriptor_keywords(int bits, int inClass)
 {
-    if (bits & 0x400000)
+    const unsigned written_first =
+        DECL_SPEC_RESTRICT | DECL_SPEC_PRIVATE_STORAGE | DECL_SPEC_EXTERN | DECL_SPEC_TYPEDEF;
+    if (bits & DECL_SPEC_RESTRICT)
         BufPutString("restrict ", 0);
-    if (bits & 0x200000)
+    if (bits & DECL_SPEC_PRIVATE_STORAGE)
         BufPutString("__private ", 0);
-    if (bits & 0x2000)
+    if (bits & DECL_SPEC_EXTERN)
         BufPutString("extern ", 0);
-    if (bits & 0x1000)
+    if (bits & DECL_SPEC_TYPEDEF)
         BufPutString("typedef ", 0);
-    for (unsigned bit = 0x1; bit <= 0x8000000u; bit <<= 1) {
+    for (unsigned bit = 0x1; bit <= (unsigned)DECL_SPEC_ONEWAY; bit <<= 1) {
         if (((unsigned)bits & bit) == 0)
             continue;
-        bool written_first = bit == 0x400000 || bit == 0x200000 || bit == 0x2000 || bit == 0x1000;
-        bool class_only = bit == 0x10 || bit == 0x100000;
-        if (!written_first && (!class_only || inClass)) {
+        bool class_only = bit == DECL_SPEC_VIRTUAL || bit == DECL_SPEC_ATOMIC;
+        if ((bit & written_first) == 0 && (!class_only || inClass)) {
             for (int i = 0; i < 28; i++)
                 if ((unsigned)DeclSpecBits[i] == bit) {
                     BufPutString(DeclSpecKeywords[i], 0);
@@ -745,13 +749,13 @@ void s_cmnt(const char *, int *, void *n, int)
 void s_declspec(const char *, int *, void *n, int)
 {
     int b = S(n)->decl_specs;
-    if (b & 0x2000)
+    if (b & DECL_SPEC_EXTERN)
         BufPutString("extern ", 0);
-    if (b & 0x8000)
+    if (b & DECL_SPEC_STATIC)
         BufPutString("static ", 0);
-    if (b & 0x20)
+    if (b & DECL_SPEC_INLINE)
         BufPutString("inline ", 0);
-    if (b & 0x4000)
+    if (b & DECL_SPEC_FRIEND)
         BufPutString("friend ", 0);
 }
 
@@ -1091,15 +1095,15 @@ void e_doproc(const char *, int *, void *n, int)
         return;
     if (t->variant == T_DESCRIPT) {
         int bits = TYPE_ACCESS_BITS(t);
-        if (bits & 0x10)
+        if (bits & DECL_SPEC_VIRTUAL)
             BufPutString(" virtual ", 0);
-        if (bits & 0x100000)
+        if (bits & DECL_SPEC_ATOMIC)
             BufPutString(" atomic ", 0);
-        if (bits & 0x4)
+        if (bits & DECL_SPEC_PRIVATE)
             BufPutString(" private ", 0);
-        if (bits & 0x1)
+        if (bits & DECL_SPEC_PROTECTED)
             BufPutString(" protected ", 0);
-        if (bits & 0x2)
+        if (bits & DECL_SPEC_PUBLIC)
             BufPutString(" public ", 0);
         Tool_Unparse_Type(TYPE_BASE_TYPE(t), 2);
     } else if (t->variant == T_DERIVED_TYPE) {

@@ -395,9 +395,9 @@ int Parser::qualifier_bits(CXType t)
 {
     int bits = 0;
     if (clang_isConstQualifiedType(t))
-        bits |= 0x800;
+        bits |= DECL_SPEC_CONST;
     if (clang_isVolatileQualifiedType(t))
-        bits |= 0x400;
+        bits |= DECL_SPEC_VOLATILE;
     return bits;
 }
 
@@ -468,24 +468,24 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
     case CXType_Void: return descript(bits, t_void_);
     case CXType_Char_S:
     case CXType_Char_U: return descript(bits, t_char_);
-    case CXType_SChar: return descript(bits | 0x80, t_char_);
-    case CXType_UChar: return descript(bits | 0x40, t_char_);
-    case CXType_Short: return descript(bits | 0x100, t_int_);
-    case CXType_UShort: return descript(bits | 0x40 | 0x100, t_int_);
+    case CXType_SChar: return descript(bits | DECL_SPEC_SIGNED, t_char_);
+    case CXType_UChar: return descript(bits | DECL_SPEC_UNSIGNED, t_char_);
+    case CXType_Short: return descript(bits | DECL_SPEC_SHORT, t_int_);
+    case CXType_UShort: return descript(bits | DECL_SPEC_UNSIGNED | DECL_SPEC_SHORT, t_int_);
     case CXType_Int: return descript(bits, t_int_);
-    case CXType_UInt: return descript(bits | 0x40, t_int_);
-    case CXType_Long: return descript(bits | 0x200, t_int_);
-    case CXType_ULong: return descript(bits | 0x40 | 0x200, t_int_);
+    case CXType_UInt: return descript(bits | DECL_SPEC_UNSIGNED, t_int_);
+    case CXType_Long: return descript(bits | DECL_SPEC_LONG, t_int_);
+    case CXType_ULong: return descript(bits | DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, t_int_);
     case CXType_Float: return descript(bits, t_float_);
     case CXType_Double: return descript(bits, t_double_);
-    case CXType_LongDouble: return descript(bits | 0x200, t_double_);
+    case CXType_LongDouble: return descript(bits | DECL_SPEC_LONG, t_double_);
     case CXType_LongLong:
     case CXType_ULongLong:
         // The database has one long bit; on this platform long has the
         // same size, so system headers get long.
         if (!in_system_)
             unsupported("the type long long", where);
-        return descript(bits | 0x200 | (t.kind == CXType_ULongLong ? 0x40 : 0), t_int_);
+        return descript(bits | DECL_SPEC_LONG | (t.kind == CXType_ULongLong ? DECL_SPEC_UNSIGNED : 0), t_int_);
     case CXType_Bool:
         unsupported("the type _Bool", where);
     case CXType_Int128:
@@ -575,12 +575,12 @@ int Parser::decl_specs(CXCursor decl)
 {
     int bits = 0;
     switch (clang_Cursor_getStorageClass(decl)) {
-    case CX_SC_Extern: bits |= 0x2000; break;
-    case CX_SC_Static: bits |= 0x8000; break;
+    case CX_SC_Extern: bits |= DECL_SPEC_EXTERN; break;
+    case CX_SC_Static: bits |= DECL_SPEC_STATIC; break;
     default: break;
     }
     if (clang_getCursorKind(decl) == CXCursor_FunctionDecl && clang_Cursor_isFunctionInlined(decl))
-        bits |= 0x20;
+        bits |= DECL_SPEC_INLINE;
     return bits;
 }
 
@@ -962,10 +962,10 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
             if (uc.kind == CXType_FunctionProto || uc.kind == CXType_FunctionNoProto) {
                 // A name for a function type: the typedef bit over the
                 // function type, so that the writer sees the result type.
-                sym->type = descript(0x1000, map_type(u, d, 0));
+                sym->type = descript(DECL_SPEC_TYPEDEF, map_type(u, d, 0));
             } else {
                 Dims none;
-                sym->type = map_type(u, d, 0x1000, &none);
+                sym->type = map_type(u, d, DECL_SPEC_TYPEDEF, &none);
             }
             remember(symbols_, decl_key(d), sym);
         } else if (dk == CXCursor_VarDecl) {
@@ -985,7 +985,7 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
             check_attributes(d);
             llnd *ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
             dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type, ref, d, &sp);
-            sp = descript(0x1000, sp);
+            sp = descript(DECL_SPEC_TYPEDEF, sp);
         } else {
             dl = declarator(d, sym, &sp, true);
         }
@@ -1088,8 +1088,8 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
         data_type *sp = nullptr;
         llnd *dl;
         if (dk == CXCursor_TypedefDecl) {
-            typedef_bit = 0x1000;
-            sym = symbol(TYPENAME_SYMB, name, map_type(clang_getTypedefDeclUnderlyingType(d), d, 0x1000),
+            typedef_bit = DECL_SPEC_TYPEDEF;
+            sym = symbol(TYPENAME_SYMB, name, map_type(clang_getTypedefDeclUnderlyingType(d), d, DECL_SPEC_TYPEDEF),
                          global_);
             remember(symbols_, decl_key(d), sym);
             dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type,
@@ -1167,10 +1167,10 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         // so that the statement writes "enum" and no integer keywords.
         CXType dt = dk == CXCursor_TypedefDecl ? clang_getTypedefDeclUnderlyingType(d) : clang_getCursorType(d);
         bool plain = clang_getCanonicalType(dt).kind == CXType_Enum;
-        int bits = dk == CXCursor_TypedefDecl ? 0x1000 : 0;
+        int bits = dk == CXCursor_TypedefDecl ? DECL_SPEC_TYPEDEF : 0;
         data_type *tt = plain ? descript(bits | qualifier_bits(dt), derived(tag)) : map_type(dt, d, bits);
         if (dk == CXCursor_TypedefDecl) {
-            typedef_bit = 0x1000;
+            typedef_bit = DECL_SPEC_TYPEDEF;
             sym = symbol(TYPENAME_SYMB, dn, tt, global_);
             remember(symbols_, decl_key(d), sym);
             dl = build_declarator(dt, sym->type, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
@@ -1528,7 +1528,7 @@ llnd *Parser::literal(CXCursor c)
         if (last == 'f' || last == 'F')
             return text_const(FLOAT_VAL, sp.substr(0, sp.size() - 1), t_float_);
         if (last == 'l' || last == 'L')
-            return text_const(LONG_DOUBLE_VAL, sp.substr(0, sp.size() - 1), descript(0x200, t_double_));
+            return text_const(LONG_DOUBLE_VAL, sp.substr(0, sp.size() - 1), descript(DECL_SPEC_LONG, t_double_));
         if (ct.kind != CXType_Double)
             unsupported("the floating constant " + sp, c);
         return text_const(DOUBLE_VAL, sp, t_double_);
@@ -1555,16 +1555,16 @@ llnd *Parser::literal(CXCursor c)
         return int_const(INT_VAL, (int)v, t_int_);
     case CXType_UInt:
         if (u <= INT_MAX)
-            return int_const(UNSIGNED_VAL, (int)u, descript(0x40, t_int_));
-        return text_const(KEYWORD_VAL, sp, descript(0x40, t_int_));
+            return int_const(UNSIGNED_VAL, (int)u, descript(DECL_SPEC_UNSIGNED, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_UNSIGNED, t_int_));
     case CXType_Long:
         if (v <= INT_MAX)
-            return int_const(LONG_VAL, (int)v, descript(0x200, t_int_));
-        return text_const(KEYWORD_VAL, sp, descript(0x200, t_int_));
+            return int_const(LONG_VAL, (int)v, descript(DECL_SPEC_LONG, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_LONG, t_int_));
     case CXType_ULong:
         if (u <= INT_MAX)
-            return int_const(UNSIGNED_LONG_VAL, (int)u, descript(0x240, t_int_));
-        return text_const(KEYWORD_VAL, sp, descript(0x240, t_int_));
+            return int_const(UNSIGNED_LONG_VAL, (int)u, descript(DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, t_int_));
     default:
         return text_const(KEYWORD_VAL, sp, map_type(ct, c, 0));
     }
@@ -1655,8 +1655,8 @@ llnd *Parser::sizeof_type(CXCursor c, const std::vector<Token> &toks)
         i++;
     for (; i + 1 < toks.size(); i++) {
         const std::string &w = toks[i].text;
-        if (w == "const") bits |= 0x800;
-        else if (w == "volatile") bits |= 0x400;
+        if (w == "const") bits |= DECL_SPEC_CONST;
+        else if (w == "volatile") bits |= DECL_SPEC_VOLATILE;
         else if (w == "unsigned") saw_unsigned = true;
         else if (w == "signed") saw_signed = true;
         else if (w == "short") saw_short = true;
@@ -1685,10 +1685,10 @@ llnd *Parser::sizeof_type(CXCursor c, const std::vector<Token> &toks)
     if (base == nullptr)
         base = t_int_;
     if (base == t_int_ || base == t_char_ || base == t_double_) {
-        if (saw_unsigned) bits |= 0x40;
-        if (saw_signed) bits |= 0x80;
-        if (saw_short) bits |= 0x100;
-        if (saw_long) bits |= 0x200;
+        if (saw_unsigned) bits |= DECL_SPEC_UNSIGNED;
+        if (saw_signed) bits |= DECL_SPEC_SIGNED;
+        if (saw_short) bits |= DECL_SPEC_SHORT;
+        if (saw_long) bits |= DECL_SPEC_LONG;
     }
     data_type *t = descript(bits, base);
     for (int s = 0; s < stars; s++)
@@ -1941,8 +1941,8 @@ int Parser::run(const std::string &output)
         return 1;
     }
     file_->filename = copys(input_.c_str());
-    file_->language = 1;
-    language = 1;
+    file_->language = LANGUAGE_C;
+    language = LANGUAGE_C;
     fn->id = 1;
     fn->name = copys(input_.c_str());
     file_->first_filename = fn;
