@@ -14,53 +14,13 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/lowlevel/tests/pdb_test_builders.h"
 
 namespace {
 
-file_obj *file()
-{
-    static file_obj *f = [] {
-        file_obj *nf = pdb_test_new_file("cwriter_else_test.c");
-        pdb_test_make_current(nf);
-        return nf;
-    }();
-    return f;
-}
+using namespace pdbt;
 
-symb *sym(int v, const char *name, data_type *t)
-{
-    symb *s = make_symb(file(), v, name);
-    s->type = t;
-    return s;
-}
-llnd *ex(int v, llnd *a = NULL, llnd *b = NULL, void *value = NULL)
-{
-    return make_llnd(file(), v, a, b, value);
-}
-llnd *ref(symb *s) { return ex(VAR_REF, NULL, NULL, s); }
-llnd *num(int value)
-{
-    llnd *e = ex(INT_VAL);
-    e->value.ival = value;
-    return e;
-}
-bfnd *st(int v, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL, symb *s = NULL)
-{
-    return make_bfnd(file(), v, s, e0, e1, e2);
-}
-void add(bfnd *parent, bfnd *child, int which = 1)
-{
-    pdb_test_add_child(file(), parent, child, which);
-}
-bfnd *block(int v, std::initializer_list<bfnd *> body, llnd *e0 = NULL, llnd *e1 = NULL,
-            llnd *e2 = NULL)
-{
-    bfnd *s = st(v, e0, e1, e2);
-    for (bfnd *c : body)
-        add(s, c);
-    return s;
-}
+llnd *num(int value) { return ival(INT_VAL, value); }
 
 std::string take(char *p)
 {

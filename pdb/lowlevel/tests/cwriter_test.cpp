@@ -13,61 +13,18 @@
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
 #include "pdb/lowlevel/fwriter.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/lowlevel/tests/pdb_test_builders.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
 
-file_obj *file()
-{
-    static file_obj *f = [] {
-        file_obj *nf = pdb_test_new_file("cwriter_test.c");
-        pdb_test_make_current(nf);
-        return nf;
-    }();
-    return f;
-}
+using namespace pdbt;
 
-data_type *ty(int v) { return make_type(file(), v); }
 data_type *over(int v, data_type *base)
 {
     data_type *t = ty(v);
     TYPE_BASE_TYPE(t) = base;
     return t;
-}
-symb *sym(int v, const char *name, data_type *t)
-{
-    symb *s = make_symb(file(), v, name);
-    s->type = t;
-    return s;
-}
-llnd *ex(int v, llnd *a = NULL, llnd *b = NULL, void *value = NULL)
-{
-    return make_llnd(file(), v, a, b, value);
-}
-llnd *ref(symb *s) { return ex(VAR_REF, NULL, NULL, s); }
-llnd *ival(int v, int value)
-{
-    llnd *e = ex(v);
-    e->value.ival = value;
-    return e;
-}
-llnd *list(std::initializer_list<llnd *> items)
-{
-    llnd *head = NULL, **tail = &head;
-    for (llnd *i : items) {
-        *tail = ex(EXPR_LIST, i);
-        tail = &(*tail)->operand2;
-    }
-    return head;
-}
-bfnd *st(int v, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL, symb *s = NULL)
-{
-    return make_bfnd(file(), v, s, e0, e1, e2);
-}
-void add(bfnd *parent, bfnd *child, int which = 1)
-{
-    pdb_test_add_child(file(), parent, child, which);
 }
 
 std::string take(char *text)

@@ -9,71 +9,31 @@
 #include <initializer_list>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/lowlevel/tests/pdb_test_builders.h"
 
 // Records are made on one file; fp::file must be set first (FortranProgram
 // does that).
 namespace fp {
 
-inline file_obj *&file()
-{
-    static file_obj *f = NULL;
-    return f;
-}
+using pdbt::add;
+using pdbt::ex;
+using pdbt::ival;
+using pdbt::list;
+using pdbt::st;
+using pdbt::sym;
+using pdbt::ty;
 
-inline data_type *ty(int variant) { return make_type(file(), variant); }
+inline file_obj *&file() { return pdbt::file_slot(); }
 
-inline symb *sym(int variant, const char *name, data_type *type = NULL)
-{
-    symb *s = make_symb(file(), variant, name);
-    s->type = type;
-    return s;
-}
+inline llnd *ref(symb *s) { return pdbt::ref(s); }
 
-inline llnd *ex(int variant, llnd *a = NULL, llnd *b = NULL, void *value = NULL)
-{
-    return make_llnd(file(), variant, a, b, value);
-}
+inline llnd *ival(int v) { return ival(INT_VAL, v); }
 
-inline llnd *ref(symb *s) { return ex(VAR_REF, NULL, NULL, s); }
+inline llnd *dval(const char *text) { return pdbt::tval(DOUBLE_VAL, text); }
 
-inline llnd *ival(int v)
-{
-    llnd *e = ex(INT_VAL);
-    e->value.ival = v;
-    return e;
-}
+inline llnd *text(int variant, const char *t) { return pdbt::tval(variant, t); }
 
-inline llnd *dval(const char *text)
-{
-    llnd *e = ex(DOUBLE_VAL);
-    e->value.text = strdup(text);
-    return e;
-}
-
-inline llnd *text(int variant, const char *t)
-{
-    llnd *e = ex(variant);
-    e->value.text = strdup(t);
-    return e;
-}
-
-inline llnd *chr(char c)
-{
-    llnd *e = ex(CHAR_VAL);
-    e->value.cval = c;
-    return e;
-}
-
-inline llnd *list(std::initializer_list<llnd *> items)
-{
-    llnd *head = NULL, **tail = &head;
-    for (llnd *i : items) {
-        *tail = ex(EXPR_LIST, i);
-        tail = &(*tail)->operand2;
-    }
-    return head;
-}
+inline llnd *chr(char c) { return pdbt::cval(c); }
 
 inline llnd *aref(symb *s, std::initializer_list<llnd *> subs)
 {
@@ -87,18 +47,6 @@ inline llnd *typeexp(int variant)
     llnd *e = ex(TYPE_EXP);
     e->type = ty(variant);
     return e;
-}
-
-inline bfnd *st(int variant, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL,
-                symb *s = NULL)
-{
-    return make_bfnd(file(), variant, s, e0, e1, e2);
-}
-
-inline bfnd *add(bfnd *parent, bfnd *child, int which = 1)
-{
-    pdb_test_add_child(file(), parent, child, which);
-    return child;
 }
 
 inline bfnd *adds(bfnd *parent, std::initializer_list<bfnd *> children, int which = 1)

@@ -9,23 +9,23 @@
 #include <string>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/lowlevel/tests/pdb_test_builders.h"
 #include "pdb/unparse/unparse.h"
 
 namespace ufx {
 
-// One C file, made current once; records are added to it.
-inline file_obj *file()
-{
-    static file_obj *f = [] {
-        file_obj *nf = pdb_test_new_file("unparse_test.c");
-        pdb_test_make_current(nf);
-        return nf;
-    }();
-    return f;
-}
-
-inline data_type *ty(int variant) { return make_type(file(), variant); }
+using pdbt::add;
+using pdbt::block;
+using pdbt::cval;
+using pdbt::ex;
+using pdbt::file;
+using pdbt::ival;
+using pdbt::list;
+using pdbt::ref;
+using pdbt::st;
+using pdbt::sym;
+using pdbt::tval;
+using pdbt::ty;
 
 inline data_type *over(int variant, data_type *base)
 {
@@ -43,77 +43,11 @@ inline data_type *descr(data_type *base, int bits)
     return t;
 }
 
-inline symb *sym(int variant, const char *name, data_type *type = NULL)
-{
-    symb *s = make_symb(file(), variant, name);
-    s->type = type;
-    return s;
-}
-
 inline data_type *named(int variant, symb *s)
 {
     data_type *t = ty(variant);
     TYPE_TYPE_SYMBOL(t) = s;
     return t;
-}
-
-inline llnd *ex(int variant, llnd *a = NULL, llnd *b = NULL, void *value = NULL)
-{
-    return make_llnd(file(), variant, a, b, value);
-}
-
-inline llnd *ref(symb *s, int variant = VAR_REF) { return ex(variant, NULL, NULL, s); }
-
-inline llnd *ival(int variant, int v)
-{
-    llnd *e = ex(variant);
-    e->value.ival = v;
-    return e;
-}
-
-inline llnd *tval(int variant, const char *text)
-{
-    llnd *e = ex(variant);
-    e->value.text = strdup(text);
-    return e;
-}
-
-inline llnd *cval(char c)
-{
-    llnd *e = ex(CHAR_VAL);
-    e->value.cval = c;
-    return e;
-}
-
-// A chain of EXPR_LIST cells.
-inline llnd *list(std::initializer_list<llnd *> items)
-{
-    llnd *head = NULL, **tail = &head;
-    for (llnd *i : items) {
-        *tail = ex(EXPR_LIST, i);
-        tail = &(*tail)->operand2;
-    }
-    return head;
-}
-
-inline bfnd *st(int variant, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL,
-                symb *s = NULL)
-{
-    return make_bfnd(file(), variant, s, e0, e1, e2);
-}
-
-inline void add(bfnd *parent, bfnd *child, int which = 1)
-{
-    pdb_test_add_child(file(), parent, child, which);
-}
-
-inline bfnd *block(int variant, std::initializer_list<bfnd *> body, llnd *e0 = NULL,
-                   llnd *e1 = NULL, llnd *e2 = NULL, symb *s = NULL)
-{
-    bfnd *b = st(variant, e0, e1, e2, s);
-    for (bfnd *c : body)
-        add(b, c);
-    return b;
 }
 
 inline std::string text(const char *p) { return p ? std::string(p) : std::string("<NULL>"); }
