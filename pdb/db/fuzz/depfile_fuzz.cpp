@@ -30,22 +30,13 @@ const char *scratch_path()
     return g_path;
 }
 
-int read_stream(FILE *fp, file_obj *f)
-{
-    f->fid = fp;
-    int r = read_nodes(f);
-    fclose(fp);
-    f->fid = nullptr;
-    return r;
-}
-
 void write_and_read_again(file_obj *f)
 {
     if (write_nodes(f, scratch_path()) != 0)
         return;
     file_obj *again = (file_obj *)calloc(1, sizeof(file_obj));
     FILE *in = fopen(scratch_path(), "rb");
-    if (in == nullptr || read_stream(in, again) != 0 || again->bfnd_count != f->bfnd_count ||
+    if (in == nullptr || read_and_close(in, again) != 0 || again->bfnd_count != f->bfnd_count ||
         again->llnd_count != f->llnd_count || again->symb_count != f->symb_count)
         abort();
     free_read_nodes(again);
@@ -136,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (fp == nullptr)
         return 0;
     file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
-    if (read_stream(fp, f) == 0) {
+    if (read_and_close(fp, f) == 0) {
         write_and_read_again(f);
         use_as_the_translator_does(f);
         free_read_nodes(f);

@@ -3,9 +3,21 @@
 #ifndef TAVO_PDB_DB_TESTS_DEPFILE_SUPPORT_H
 #define TAVO_PDB_DB_TESTS_DEPFILE_SUPPORT_H
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "pdb/db/depfile.h"
+
+// Reads the database file open on fp into f and closes the stream; the
+// reader's result.
+inline int read_and_close(FILE *fp, file_obj *f)
+{
+    f->fid = fp;
+    int r = read_nodes(f);
+    fclose(fp);
+    f->fid = nullptr;
+    return r;
+}
 
 // Frees what read_nodes allocated into the file record: the strings owned
 // by its records, the record arrays and the cell block (not the record).

@@ -46,11 +46,7 @@ int read_image(const Bytes &b, file_obj *f)
 {
     FILE *fp = b.empty() ? fopen("/dev/null", "rb")
                          : fmemopen(const_cast<unsigned char *>(b.data()), b.size(), "rb");
-    f->fid = fp;
-    int r = read_nodes(f);
-    fclose(fp);
-    f->fid = nullptr;
-    return r;
+    return read_and_close(fp, f);
 }
 
 Bytes write_image(file_obj *f)
