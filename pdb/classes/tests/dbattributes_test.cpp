@@ -12,23 +12,19 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/tests/wrapper_fixture.h"
 
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
-
-class Attributes : public testing::Test {
+class Attributes : public WrapperTest {
 protected:
-    file_obj *f = nullptr;
     DbFile *file = nullptr;
     std::string path;
 
+    // The file made current through its DbFile, with no types of its own.
     void SetUp() override
     {
-        f = (file_obj *)calloc(1, sizeof(file_obj));
-        f->filename = strdup("a.c");
-        f->language = 1;
+        f = pdb_test_new_file("a.c");
         cur_proj = nullptr;
         cur_file = nullptr;
         pointer_on_file_proj = nullptr;
@@ -41,8 +37,7 @@ protected:
     void TearDown() override
     {
         remove(path.c_str());
-        // The tables of file 0 start empty for the next test.
-        InitializeTable();
+        WrapperTest::TearDown();
     }
 
     std::string slurp()
@@ -58,13 +53,6 @@ protected:
         FILE *fp = fopen(path.c_str(), "w");
         fputs(text.c_str(), fp);
         fclose(fp);
-    }
-
-    DbExpression *int_val(int v)
-    {
-        DbExpression *e = new DbExpression(INT_VAL);
-        e->record()->value.ival = v;
-        return e;
     }
 };
 

@@ -11,46 +11,29 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/classes/tests/wrapper_fixture.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
-
-class Builders : public testing::Test {
+class Builders : public WrapperTest {
 protected:
-    file_obj *f = nullptr;
     DbStatement *global = nullptr;
-    DbType *tint = nullptr, *tdouble = nullptr;
 
     void SetUp() override
     {
-        f = pdb_test_new_file("b.c");
-        pdb_test_make_current(f);
-        SwitchToFile(0);
+        make_current_file("b.c");
         global = new DbStatement(GLOBAL_SCOPE_STMT);
         global->record()->control_parent = (bfnd *)(void *)f;
         f->global_stmt = f->first_bfnd = global->record();
-        tint = new DbType(T_INT);
-        tdouble = new DbType(T_DOUBLE);
     }
-
-    void TearDown() override { InitializeTable(); }
 
     DbExpression &ref(DbSymbol *s)
     {
         return *new DbExpression(VAR_REF, nullptr, nullptr, s, s->type());
     }
 
-    DbExpression &I(int v)
-    {
-        DbExpression *e = new DbExpression(INT_VAL);
-        e->record()->value.ival = v;
-        e->setType(tint);
-        return *e;
-    }
+    DbExpression &I(int v) { return *int_val(v); }
 
     // A one-element list holding e.
     DbExpression &list(DbExpression &e) { return *new DbExpression(EXPR_LIST, &e, nullptr, nullptr); }

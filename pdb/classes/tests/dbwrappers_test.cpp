@@ -9,26 +9,13 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/classes/tests/wrapper_fixture.h"
 
 namespace {
 
-using testing::internal::CaptureStderr;
-using testing::internal::GetCapturedStderr;
-
-class Wrappers : public testing::Test {
+class Wrappers : public WrapperTest {
 protected:
-    file_obj *f = nullptr;
-    DbType *tint = nullptr, *tdouble = nullptr;
-
-    void SetUp() override
-    {
-        f = pdb_test_new_file("w.c");
-        pdb_test_make_current(f);
-        SwitchToFile(0);
-        tint = new DbType(T_INT);
-        tdouble = new DbType(T_DOUBLE);
-    }
+    void SetUp() override { make_current_file("w.c"); }
 
     DbType *pointer_to(DbType *base, int indirection = 1)
     {

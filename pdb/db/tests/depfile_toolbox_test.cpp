@@ -45,10 +45,8 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder)
     bfnd *els = stmt(w, C_EXP_STMT, 40);
     bfnd *ifs = stmt(w, IF_STMT, 20);
     bfnd *thn = stmt(w, C_EXP_STMT, 30);
-    pdb_test_add_child(w, global, f, 1);
-    pdb_test_add_child(w, global, g, 1);
-    pdb_test_add_child(w, f, ifs, 1);
-    pdb_test_add_child(w, f, ret, 1);
+    pdb_test_add_children(w, global, {f, g});
+    pdb_test_add_children(w, f, {ifs, ret});
     pdb_test_add_child(w, ifs, thn, 1);
     pdb_test_add_child(w, ifs, els, 2);
 

@@ -3,10 +3,15 @@
 #ifndef TAVO_PDB_LOWLEVEL_TESTS_FORTRAN_PROGRAM_H
 #define TAVO_PDB_LOWLEVEL_TESTS_FORTRAN_PROGRAM_H
 
+#include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <initializer_list>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
@@ -76,6 +81,13 @@ inline bfnd *decl(int type, std::initializer_list<llnd *> names)
 
 inline bfnd *assign(llnd *lhs, llnd *rhs) { return st(ASSIGN_STMT, lhs, rhs); }
 
+// print *, items
+inline bfnd *print(std::initializer_list<llnd *> items)
+{
+    return st(PRINT_STMT, list(items),
+              ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*")));
+}
+
 }  // namespace fp
 
 // The program (as its writers should give it, modulo layout):
@@ -122,6 +134,17 @@ inline bfnd *assign(llnd *lhs, llnd *rhs) { return st(ASSIGN_STMT, lhs, rhs); }
 //
 // It prints s = 12155**sqrt(2) - 12154 and k = 3.
 struct FortranProgram {
+    // Checks what a run of the program printed.
+    static void expect_output(const std::string &output)
+    {
+        std::istringstream in(output);
+        double s = 0;
+        int k = 0;
+        ASSERT_TRUE(in >> s >> k) << output;
+        EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
+        EXPECT_EQ(k, 3);
+    }
+
     file_obj *f;
     proj_obj *project;
     bfnd *global, *prog, *sub, *func;
@@ -208,8 +231,7 @@ struct FortranProgram {
         call = add(prog, st(CALL_STMT, list({ref(s), ref(k)}), NULL, NULL, sSub));
         funcAssign = add(prog, assign(ref(s), op(SUBTRACT_OP, ex(FUNCTION_CALL, list({ref(s)}), NULL, sFunc),
                                                   op(SUBTRACT_OP, ref(s), dval("1.0d0")))));
-        add(prog, st(PRINT_STMT, list({ref(s), ref(k)}),
-                     ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))));
+        add(prog, print({ref(s), ref(k)}));
         add(prog, st(STOP_STMT));
         add(prog, cend());
 

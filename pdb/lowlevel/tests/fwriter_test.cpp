@@ -169,17 +169,12 @@ TEST(FortranWriter, LogicalIfCommentEndsTheLine)
     bfnd *logIf = st(LOG_IF_STMT, op(EQ_OP, ref(a), ival(1)));
     logIf->comment = make_comment(file(), " ! set a", 1);
     add(logIf, assign(ref(a), ival(2)));
-    adds(unit, {decl(T_INT, {ref(a)}), assign(ref(a), ival(1)), logIf,
-                st(PRINT_STMT, list({ref(a)}),
-                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
-                cend()});
+    adds(unit, {decl(T_INT, {ref(a)}), assign(ref(a), ival(1)), logIf, print({ref(a)}), cend()});
     // Written after "if (...)", the comment would swallow the assignment.
     EXPECT_EQ(take(funparse_blck(logIf)), "        if (a .eq. 1)           a = 2 ! set a\n");
     std::string text = take(funparse_blck(unit));
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "logif", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "logif", output);
     EXPECT_EQ(atoi(output.c_str()), 2) << output;
 }
 
@@ -188,16 +183,12 @@ TEST(FortranWriter, MainProgramWithoutName)
     program();
     symb *main = sym(PROGRAM_SYMB, "_MAIN");
     bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
-    adds(unit, {st(PRINT_STMT, list({ival(7)}),
-                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
-                st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
+    adds(unit, {print({ival(7)}), st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
     // "program" alone is no statement.
     std::string text = take(funparse_blck(unit));
     EXPECT_EQ(text, "      \n        print *,7\n        end\n");
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "nameless", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "nameless", output);
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
@@ -219,19 +210,16 @@ TEST(FortranWriter, LabelledEndStatementsKeepTheirLabels)
     Label *l99 = label(99);
     bfnd *end = cend();
     end->label = l99;
-    llnd *fmt = ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"));
     adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
-                loop, iff, st(PRINT_STMT, list({ref(s)}), fmt),
+                loop, iff, print({ref(s)}),
                 st(GOTO_STMT, NULL, NULL, ex(LABEL_REF, NULL, NULL, l99)),
-                st(PRINT_STMT, list({ival(5)}), fmt), end});
+                print({ival(5)}), end});
     std::string text = take(funparse_blck(unit));
     EXPECT_NE(text.find("\n10      end do\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n20      end if\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n99      end\n"), std::string::npos) << text;
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "labend", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "labend", output);
     EXPECT_EQ(atof(output.c_str()), 12.0) << output;
 }
 
@@ -307,9 +295,7 @@ TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
     add(outer, cend());
     for (bfnd *l = outer->control_parent; l != unit; l = l->control_parent)
         add(l, cend());
-    adds(unit, {st(PRINT_STMT, list({ref(s)}),
-                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
-                cend()});
+    adds(unit, {print({ref(s)}), cend()});
     std::string text = take(funparse_blck(unit));
     std::istringstream lines(text);
     std::string line;
@@ -323,10 +309,8 @@ TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
     }
     EXPECT_GE(continued, 2) << text;
     EXPECT_NE(joined(text).find("s = 1.0d0+2.0d0+3.0d0"), std::string::npos) << text;
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "longl", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "longl", output);
     EXPECT_EQ(atof(output.c_str()), 465.0) << text << output;
 }
 
@@ -334,14 +318,7 @@ TEST(FortranWriter, WholeProgramCompilesAndRuns)
 {
     FortranProgram &p = program();
     std::string text = take(funparse_blck(p.global));
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "written", &output)) << text << output;
-    std::istringstream in(output);
-    double s = 0;
-    int k = 0;
-    ASSERT_TRUE(in >> s >> k) << output;
-    EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
-    EXPECT_EQ(k, 3);
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "written", output);
+    FortranProgram::expect_output(output);
 }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 inline bool gfortran_available() { return system("gfortran --version >/dev/null 2>&1") == 0; }
 
 // Writes text to <dir>/<name>.f in a fresh temporary directory, compiles it
@@ -41,5 +43,15 @@ inline bool gfortran_compile_and_run(const std::string &text, const char *name,
         fprintf(stderr, "could not remove %s\n", dir);
     return status == 0;
 }
+
+// In a test: compiles and runs text as <name>, its output into the string
+// `output` the test declares; the test stops there when it does not compile
+// and is skipped where there is no gfortran.
+#define TAVO_RUN_FORTRAN_OR_SKIP(text, name, output)                                    \
+    do {                                                                               \
+        if (!gfortran_available())                                                     \
+            GTEST_SKIP() << "gfortran not installed";                                  \
+        ASSERT_TRUE(gfortran_compile_and_run(text, name, &(output))) << (text) << (output); \
+    } while (0)
 
 #endif

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "pdb/db/db.h"
 
 // An empty C file record, not yet current.
@@ -34,6 +36,28 @@ inline void pdb_test_add_child(file_obj *f, bfnd *parent, bfnd *stmt, int list)
         head = &(*head)->next;
     *head = cell;
     stmt->control_parent = parent;
+}
+
+// Appends the statements, in order, to a child list of parent.
+inline void pdb_test_add_children(file_obj *f, bfnd *parent, std::initializer_list<bfnd *> stmts,
+                                  int list = 1)
+{
+    for (bfnd *s : stmts)
+        pdb_test_add_child(f, parent, s, list);
+}
+
+// A C file whose first record is its global statement (its control parent
+// the file, as the reader leaves it), made current with the tool box set up
+// afresh.
+inline file_obj *pdb_test_new_tree_file(const char *name)
+{
+    tool_box_initialised = 0;
+    file_obj *f = pdb_test_new_file(name);
+    bfnd *global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
+    global->control_parent = (bfnd *)f;
+    f->global_stmt = global;
+    pdb_test_make_current(f);
+    return f;
 }
 
 #endif

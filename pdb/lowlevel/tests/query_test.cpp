@@ -6,7 +6,7 @@
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/query.h"
 #include "pdb/lowlevel/stmtlist.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/lowlevel/tests/pdb_test_builders.h"
 
 namespace {
 
@@ -22,13 +22,9 @@ struct Program {
 
     explicit Program(const char *name = "prog.c")
     {
-        cur_proj = NULL;
-        tool_box_initialised = 0;
-        f = pdb_test_new_file(name);
-        global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
-        global->control_parent = (bfnd *)f;
-        f->global_stmt = global;
-        pdb_test_make_current(f);
+        f = pdb_test_new_tree_file(name);
+        global = f->global_stmt;
+        pdbt::file_slot() = f;
 
         fsym = make_symb(f, FUNCTION_SYMB, "f");
         xg = sym(VARIABLE_SYMB, "x", global);
@@ -52,32 +48,22 @@ struct Program {
         i->scope = func;
         k->scope = block;
 
-        pdb_test_add_child(f, global, func, 1);
-        pdb_test_add_child(f, func, decl, 1);
-        pdb_test_add_child(f, func, block, 1);
-        pdb_test_add_child(f, block, decl2, 1);
-        pdb_test_add_child(f, block, assign, 1);
-        pdb_test_add_child(f, func, endf, 1);
-        pdb_test_add_child(f, global, endg, 1);
+        pdb_test_add_children(f, global, {func, endg});
+        pdb_test_add_children(f, func, {decl, block, endf});
+        pdb_test_add_children(f, block, {decl2, assign});
         Redo_Bif_Next_Chain(global);
     }
 
     symb *sym(int variant, const char *name, bfnd *scope)
     {
-        symb *s = make_symb(f, variant, name);
+        symb *s = pdbt::sym(variant, name);
         s->scope = scope;
         return s;
     }
 
-    llnd *ref(symb *s) { return make_llnd(f, VAR_REF, NULL, NULL, s); }
+    static llnd *ref(symb *s) { return pdbt::ref(s); }
 
-    llnd *list(std::initializer_list<llnd *> elems)
-    {
-        llnd *l = NULL;
-        for (llnd *e : elems)
-            l = addToExprList(l, e);
-        return l;
-    }
+    static llnd *list(std::initializer_list<llnd *> elems) { return pdbt::list(elems); }
 };
 
 std::vector<llnd *> elements(llnd *l)

@@ -17,23 +17,16 @@ struct StmtTree {
 
     StmtTree()
     {
-        cur_proj = NULL;
-        tool_box_initialised = 0;
-        f = pdb_test_new_file("tree.c");
-        global = stmt(GLOBAL_SCOPE_STMT, "g");
-        global->control_parent = (bfnd *)f; // as the reader leaves it
-        f->global_stmt = global;
-        pdb_test_make_current(f);
+        f = pdb_test_new_tree_file("tree.c");
+        global = f->global_stmt;
+        names[global] = "g";
         loop = stmt(FOR_STMT, "for");
         a = stmt(ASSIGN_STMT, "a");
         endloop = stmt(CONTROL_END_STMT, "endfor");
         b = stmt(ASSIGN_STMT, "b");
         endglobal = stmt(CONTROL_END_STMT, "endg");
-        pdb_test_add_child(f, global, loop, 1);
-        pdb_test_add_child(f, loop, a, 1);
-        pdb_test_add_child(f, loop, endloop, 1);
-        pdb_test_add_child(f, global, b, 1);
-        pdb_test_add_child(f, global, endglobal, 1);
+        pdb_test_add_children(f, global, {loop, b, endglobal});
+        pdb_test_add_children(f, loop, {a, endloop});
         Redo_Bif_Next_Chain(global);
     }
 

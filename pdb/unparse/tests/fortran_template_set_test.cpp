@@ -180,16 +180,9 @@ TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
     FortranProgram &p = program();
     Reset_Unparser2(1000);
     std::string text = filter(Tool_Unparse_Bif(p.global));
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "templated", &output)) << text << output;
-    std::istringstream in(output);
-    double s = 0;
-    int k = 0;
-    ASSERT_TRUE(in >> s >> k) << output;
-    EXPECT_NEAR(s, pow(12155.0, sqrt(2.0)) - 12154.0, 1e-9 * s);
-    EXPECT_EQ(k, 3);
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "templated", output);
+    FortranProgram::expect_output(output);
 }
 
 TEST(FortranTemplateSet, MainProgramWithoutName)
@@ -197,16 +190,12 @@ TEST(FortranTemplateSet, MainProgramWithoutName)
     program();
     symb *main = sym(PROGRAM_SYMB, "_MAIN");
     bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
-    adds(unit, {st(PRINT_STMT, list({ival(7)}),
-                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
-                st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
+    adds(unit, {print({ival(7)}), st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
     // Neither "program" nor "end program" may stand without a real name.
     std::string text = stmt(unit);
     EXPECT_EQ(text, "      print *, 7\n      end\n\n");
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "nameless", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "nameless", output);
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
@@ -223,17 +212,12 @@ TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel)
     enddo->label = loop->label_use;
     adds(loop, {assign(ref(s), op(ADD_OP, ref(s), ref(i))), enddo});
     adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
-                loop,
-                st(PRINT_STMT, list({ref(s)}),
-                   ex(SPEC_PAIR, text(KEYWORD_VAL, "fmt"), text(KEYWORD_VAL, "*"))),
-                st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
+                loop, print({ref(s)}), st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
     std::string text = stmt(unit);
     EXPECT_NE(text.find("\n10    enddo\n"), std::string::npos) << text;
     EXPECT_EQ(TabLevel, 1);
-    if (!gfortran_available())
-        GTEST_SKIP() << "gfortran not installed";
     std::string output;
-    ASSERT_TRUE(gfortran_compile_and_run(text, "labend", &output)) << text << output;
+    TAVO_RUN_FORTRAN_OR_SKIP(text, "labend", output);
     EXPECT_EQ(atof(output.c_str()), 6.0) << output;
 }
 
