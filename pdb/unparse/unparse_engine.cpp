@@ -58,12 +58,18 @@ void ensure_buffer(void)
     }
 }
 
+// Only the entries in use are cleared: a new flag sets its own name, level
+// and value, and the tables are large enough that clearing them whole made
+// every reset of the unparser cost more than the text it wrote.
 void clear_flags(void)
 {
+    for (int i = 0; i < FlagCount; i++) {
+        FlagNames[i][0] = 0;
+        FlagLevels[i] = 0;
+        for (int l = 0; l < UNPARSE_FLAG_LEVELS; l++)
+            FlagValues[l][i] = 0;
+    }
     FlagCount = 0;
-    memset(FlagNames, 0, sizeof FlagNames);
-    memset(FlagLevels, 0, sizeof FlagLevels);
-    memset(FlagValues, 0, sizeof FlagValues);
 }
 
 } // namespace
