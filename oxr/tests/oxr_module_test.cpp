@@ -9,40 +9,11 @@
 #include <string>
 
 #include "oxr/Module.h"
+#include "oxr_test_support.h"
 
 namespace {
 
-std::string tempName(const std::string& tag) {
-    return ::testing::TempDir() + "oxr_module_" + tag + "_" + std::to_string(getpid());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// "name=value;" of every binding an iterator gives.
-std::string list(ContainerIterator* it) {
-    if (!it)
-        return "<none>";
-    std::string s;
-    while (*it) {
-        Attr* a = static_cast<Attr*>((*it)++);
-        s += std::string(static_cast<const char*>(*a)) + "=" +
-             static_cast<const char*>(a->getValue()) + ";";
-    }
-    delete it;
-    return s;
-}
-
-std::string returned(Module& m) { return list(m.initReturnBindingIterator()); }
+std::string returned(Module& m) { return attrList(m.initReturnBindingIterator()); }
 
 int openDescriptors() {
     int n = 0;
@@ -79,7 +50,7 @@ TEST(ModuleExchange, EmptyWriterWritesTheBindingsLine) {
         EXPECT_EQ(m.initReturnBindingIterator(), nullptr);
         m.toText(nullptr);
     }
-    EXPECT_EQ(readFile(path), "[ BIND_T  ] \n");
+    EXPECT_EQ(fileText(path), "[ BIND_T  ] \n");
 
     Module m(nullptr, nullptr);
     std::ostringstream s;
@@ -122,7 +93,7 @@ TEST(ModuleExchange, ReadsBindingsAndTrees) {
     EXPECT_EQ(m.getVersion(), 10);
     EXPECT_EQ(m.getDerivOrder(), 2);
     EXPECT_STREQ(m.getPrefix(), "g_");
-    EXPECT_EQ(list(m.initBindingIterator()), "AD_DERIV_ORDER=2;AD_PREFIX=g_;mine=1;");
+    EXPECT_EQ(attrList(m.initBindingIterator()), "AD_DERIV_ORDER=2;AD_PREFIX=g_;mine=1;");
     // The return bindings start as a copy of the bindings read.
     EXPECT_EQ(returned(m), "AD_DERIV_ORDER=2;AD_PREFIX=g_;mine=1;");
     m.setReturnBinding("mine", "2");
@@ -176,7 +147,7 @@ TEST(ModuleExchange, WritesBackWhatItReadAtBothVersions) {
             m.toText(result);
             trees->tfree();
         }
-        EXPECT_EQ(readFile(out), file);
+        EXPECT_EQ(fileText(out), file);
     }
     unlink(in.c_str());
     unlink(out.c_str());
@@ -286,7 +257,7 @@ TEST(ModuleExchange, Failures) {
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        std::string text = readFile(path);
+        std::string text = fileText(path);
         unlink(path.c_str());
         return std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ":" + text;
     };
@@ -550,7 +521,7 @@ TEST(ModuleProtocol, OnePassThroughAModuleProgram) {
     // The translator reads the result back.
     Module in(f1.c_str(), nullptr);
     OXR* result = in.fromText();
-    EXPECT_EQ(list(in.initBindingIterator()),
+    EXPECT_EQ(attrList(in.initBindingIterator()),
               "AD_OXR_VERSION=;AD_DERIV_ORDER=1;"
               "AD_TYPE_g=scope=global  type=active  shape=scalar;AD_DERIV_grad=typename=g;");
     ASSERT_NE(result, nullptr);

@@ -8,17 +8,9 @@
 #include <string>
 
 #include "oxr/Module.h"
+#include "oxr_test_support.h"
 
 namespace {
-
-std::string tempName(const std::string& tag) {
-    return ::testing::TempDir() + "oxr_text_" + tag + "_" + std::to_string(getpid());
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary);
-    f << text;
-}
 
 std::string text(OXR& n, int version) {
     std::ostringstream s;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "oxr/OXR.h"
+#include "oxr_test_support.h"
 
 namespace {
 
@@ -17,19 +18,7 @@ std::string chain(PCCTS_AST* n) {
 }
 
 // "name=value;" for every attribute in order.
-std::string attrs(const OXR& n) {
-    std::string s;
-    ContainerIterator* it = n.initAttrIterator();
-    if (!it)
-        return "<none>";
-    while (*it) {
-        Attr* a = static_cast<Attr*>((*it)++);
-        s += std::string(static_cast<const char*>(*a)) + "=" +
-             static_cast<const char*>(a->getValue()) + ";";
-    }
-    delete it;
-    return s;
-}
+std::string attrs(const OXR& n) { return attrList(n.initAttrIterator()); }
 
 }  // namespace
 
