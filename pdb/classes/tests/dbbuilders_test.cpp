@@ -12,6 +12,7 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/tests/wrapper_fixture.h"
+#include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -352,23 +353,13 @@ TEST_F(Builders, BuiltFunctionIsWrittenAsCThatCompilesAndRuns)
     Reset_Unparser2(10000);
     std::string fn = Tool_Unparse_Bif(h->record());
 
-    std::string dir = std::string(TAVO_BINARY_DIR) + "/builders_test." + std::to_string(getpid());
-    std::string src = dir + ".c", exe = dir + ".exe", out = dir + ".out";
-    {
-        std::ofstream c(src);
-        c << "#include <stdio.h>\n" << fn << "\nint main(void) { printf(\"%g\\n\", g(2.0, 3)); return 0; }\n";
-    }
-    std::string cmd = "cc -std=c99 -Wall -Werror -o '" + exe + "' '" + src + "' && '" + exe + "' > '" + out + "'";
-    int rc = system(cmd.c_str());
-    std::ifstream in(out);
     std::string result;
-    std::getline(in, result);
-    remove(src.c_str());
-    remove(exe.c_str());
-    remove(out.c_str());
-    ASSERT_EQ(rc, 0) << fn;
+    ASSERT_TRUE(cc_compile_and_run("#include <stdio.h>\n" + fn +
+                                       "\nint main(void) { printf(\"%g\\n\", g(2.0, 3)); return 0; }\n",
+                                   "-std=c99 -Wall -Werror", "builders_test", &result))
+        << fn << result;
     // a[0] = 2 * 2 + 3 = 7; n becomes 4; 7 + 4.
-    EXPECT_EQ(result, "11") << fn;
+    EXPECT_EQ(result, "11\n") << fn;
 }
 
 } // namespace

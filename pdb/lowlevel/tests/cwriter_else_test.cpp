@@ -8,12 +8,12 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
 
 namespace {
@@ -52,20 +52,14 @@ TEST(CWriter, ElseStaysWithItsOwnIf)
     std::string second = take(cunparse_blck(outer2));
     EXPECT_EQ("if (a)\n{\n  if (b)\n    x=1 ;\n  \n}\nelse\n  x=2 ;\n", first);
 
-    std::string path = std::string(TAVO_BINARY_DIR) + "/cwriter_else_test_fn";
-    {
-        std::ofstream src(path + ".c");
-        src << "#include <stdio.h>\n"
-            << "static int f(int a, int b) { int x = 0, i;\n" << first << "return x; }\n"
-            << "static int g(int a, int b) { int x = 0, i;\n" << second << "return x; }\n"
-            << "int main(void) { printf(\"%d %d %d %d\\n\", f(1, 0), f(0, 1), g(1, 0), g(0, 1)); return 0; }\n";
-    }
-    std::string cmd = "cc -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" + path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << first << second;
-    std::ifstream result(path + ".out");
+    std::string program =
+        "#include <stdio.h>\n"
+        "static int f(int a, int b) { int x = 0, i;\n" + first + "return x; }\n"
+        "static int g(int a, int b) { int x = 0, i;\n" + second + "return x; }\n"
+        "int main(void) { printf(\"%d %d %d %d\\n\", f(1, 0), f(0, 1), g(1, 0), g(0, 1)); return 0; }\n";
     std::string got;
-    std::getline(result, got);
-    EXPECT_EQ("0 2 0 4", got) << first << second;
+    ASSERT_TRUE(cc_compile_and_run(program, "-w", "cwriter_else_test_fn", &got)) << program << got;
+    EXPECT_EQ("0 2 0 4\n", got) << first << second;
 }
 
 TEST(CWriter, EmptyBodiesStayEmpty)
@@ -94,17 +88,10 @@ TEST(CWriter, EmptyBodiesStayEmpty)
     add(body, st(CONTROL_END_STMT));
     std::string text = take(cunparse_blck(body));
 
-    std::string path = std::string(TAVO_BINARY_DIR) + "/cwriter_empty_test_fn";
-    {
-        std::ofstream src(path + ".c");
-        src << "#include <stdio.h>\n"
-            << "static int f(int a) { int x = 0, i;\n" << text << "return x * 10 + i; }\n"
-            << "int main(void) { printf(\"%d %d\\n\", f(0), f(1)); return 0; }\n";
-    }
-    std::string cmd = "cc -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" + path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << text;
-    std::ifstream result(path + ".out");
+    std::string program = "#include <stdio.h>\n"
+                          "static int f(int a) { int x = 0, i;\n" + text + "return x * 10 + i; }\n"
+                          "int main(void) { printf(\"%d %d\\n\", f(0), f(1)); return 0; }\n";
     std::string got;
-    std::getline(result, got);
-    EXPECT_EQ("53 63", got) << text;
+    ASSERT_TRUE(cc_compile_and_run(program, "-w", "cwriter_empty_test_fn", &got)) << program << got;
+    EXPECT_EQ("53 63\n", got) << text;
 }

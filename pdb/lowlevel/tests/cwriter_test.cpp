@@ -6,13 +6,13 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/cwriter.h"
 #include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
 #include "pdb/unparse/unparse.h"
 
@@ -288,17 +288,11 @@ TEST(CWriter, FunctionCompilesAndComputes)
     std::string enum_text = take(cunparse_blck(ed));
     EXPECT_EQ("enum color  {\n    RED,GREEN=2\n    \n} ;\n", enum_text);
 
-    std::string path = std::string(TAVO_BINARY_DIR) + "/cwriter_test_fn";
-    {
-        std::ofstream src(path + ".c");
-        src << "#include <stdio.h>\n" << struct_text << enum_text << text
-            << "int main(void) { printf(\"%d %d %d\\n\", fn(3, 4), fn(0, 5), fn(5, 1)); return 0; }\n";
-    }
-    std::string cmd = "cc -o '" + path + "' '" + path + ".c' && '" + path + "' > '" + path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << text;
-    std::ifstream result(path + ".out");
+    std::string program =
+        "#include <stdio.h>\n" + struct_text + enum_text + text +
+        "int main(void) { printf(\"%d %d %d\\n\", fn(3, 4), fn(0, 5), fn(5, 1)); return 0; }\n";
     std::string got;
-    std::getline(result, got);
+    ASSERT_TRUE(cc_compile_and_run(program, "", "cwriter_test_fn", &got)) << program << got;
     // The same computation in C++.
     auto fnref = [](int k, int m) {
         int acc;
@@ -324,6 +318,6 @@ TEST(CWriter, FunctionCompilesAndComputes)
         return acc;
     };
     EXPECT_EQ(std::to_string(fnref(3, 4)) + " " + std::to_string(fnref(0, 5)) + " " +
-                  std::to_string(fnref(5, 1)),
+                  std::to_string(fnref(5, 1)) + "\n",
               got);
 }

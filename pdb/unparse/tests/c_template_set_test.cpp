@@ -7,10 +7,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/unparse/tests/unparse_fixture.h"
 #include "pdb/unparse/unparse.h"
 
@@ -467,16 +468,12 @@ TEST(CTemplateSet, EveryVariantWritesItsCText)
 
     // The declarations and the function are C: cc compiles them, and the
     // function computes what the tree says.
-    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_out";
-    {
-        std::ofstream f(path + ".c");
-        f << "#include <stdio.h>\n"
-          << program
-          << "int main(void) { printf(\"%d %d %d\\n\", fn(3), fn(1), fn(-2)); return 0; }\n";
-    }
-    std::string cmd = "cc -std=c99 -Werror=implicit-function-declaration -o '" + path + "' '" +
-                      path + ".c' && '" + path + "' > '" + path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << program;
+    std::string got;
+    ASSERT_TRUE(cc_compile_and_run(
+        "#include <stdio.h>\n" + program +
+            "int main(void) { printf(\"%d %d %d\\n\", fn(3), fn(1), fn(-2)); return 0; }\n",
+        "-std=c99 -Werror=implicit-function-declaration", "c_template_set_test_out", &got))
+        << program << got;
     auto fn = [](int prm) {
         int lx = prm > 0 ? 1 : 2;
         for (int li = 0; li < prm; li++)
@@ -491,10 +488,9 @@ TEST(CTemplateSet, EveryVariantWritesItsCText)
         lx = lx + 5;
         return lx - -prm;
     };
-    std::ifstream result(path + ".out");
-    std::string got;
-    std::getline(result, got);
-    EXPECT_EQ(std::to_string(fn(3)) + " " + std::to_string(fn(1)) + " " + std::to_string(fn(-2)), got);
+    EXPECT_EQ(std::to_string(fn(3)) + " " + std::to_string(fn(1)) + " " + std::to_string(fn(-2)) +
+                  "\n",
+              got);
 }
 
 TEST(CTemplateSet, ErrorRowsWriteErrorMarks)
@@ -570,16 +566,12 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
     EXPECT_EQ("c = y = x", expr_text(ex(ASSIGN_OP, w.C(), ex(ASSIGN_OP, w.Y(), w.X()))));
     EXPECT_EQ("(c = y) + x", expr_text(ex(ADD_OP, ex(ASSIGN_OP, w.C(), w.Y()), w.X())));
 
-    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_trees";
-    {
-        std::ofstream f(path + ".c");
-        f << "#include <stdio.h>\nint main(void)\n{\n    int x = 7, y = 3, c = 2;\n"
-          << body << "    return 0;\n}\n";
-    }
-    std::string cmd = "cc -std=c99 -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" +
-                      path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << body;
-    std::ifstream result(path + ".out");
+    std::string output;
+    ASSERT_TRUE(cc_compile_and_run("#include <stdio.h>\nint main(void)\n{\n    int x = 7, y = 3, c = 2;\n" +
+                                       body + "    return 0;\n}\n",
+                                   "-std=c99 -w", "c_template_set_test_trees", &output))
+        << body << output;
+    std::istringstream result(output);
     for (const Tree &t : trees) {
         std::string line;
         std::getline(result, line);
@@ -625,19 +617,13 @@ TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName)
     EXPECT_EQ(0, TabLevel);
     TabLevel = saved_tab;
 
-    std::string path = std::string(TAVO_BINARY_DIR) + "/c_template_set_test_headers";
-    {
-        std::ofstream f(path + ".c");
-        f << "#include <stdio.h>\nstatic int tbl[2][3] = {{1, 2, 3}, {4, 5, 6}};\n"
-          << "static int twice(int v) { return 2 * v; }\n"
-          << t1 << t2
-          << "int main(void) { printf(\"%d %d\\n\", (*getrow(1))[2], pick(0)(21)); return 0; }\n";
-    }
-    std::string cmd = "cc -std=c99 -w -o '" + path + "' '" + path + ".c' && '" + path + "' > '" +
-                      path + ".out'";
-    ASSERT_EQ(0, system(cmd.c_str())) << t1 << t2;
-    std::ifstream result(path + ".out");
     std::string got;
-    std::getline(result, got);
-    EXPECT_EQ("6 42", got);
+    ASSERT_TRUE(cc_compile_and_run(
+        "#include <stdio.h>\nstatic int tbl[2][3] = {{1, 2, 3}, {4, 5, 6}};\n"
+        "static int twice(int v) { return 2 * v; }\n" +
+            t1 + t2 +
+            "int main(void) { printf(\"%d %d\\n\", (*getrow(1))[2], pick(0)(21)); return 0; }\n",
+        "-std=c99 -w", "c_template_set_test_headers", &got))
+        << t1 << t2 << got;
+    EXPECT_EQ("6 42\n", got);
 }
