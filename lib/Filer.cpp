@@ -55,10 +55,9 @@ int Filer::readLine() {
         }
         line += static_cast<char>(c);
     }
-    // The message of a line that fills the buffer (bufferSize - 1 bytes, its
-    // newline counted), kept even though the line is returned whole.
-    long bytes = static_cast<long>(line.size()) + (newline ? 1 : 0);
-    if (bufferSize > 0 && bytes > 0 && bytes >= bufferSize - 1)
+    // The message of a line that does not fit the buffer size, kept even
+    // though the line is returned whole.
+    if (bufferSize > 0 && static_cast<long>(line.size()) + (newline ? 1 : 0) > bufferSize - 1)
         msg("Error: line read is too long.");
     buffer = line;
     return static_cast<int>(line.size());
