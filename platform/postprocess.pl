@@ -1,0 +1,31 @@
+#!/usr/bin/perl
+# Post-processing of one translated C file: postprocess.pl -array OUT RAW
+# reads the translator's output OUT and writes the text to RAW, from which
+# run-fold-c makes the final file. The text is passed on unchanged.
+use strict;
+use warnings;
+
+# The options come first; the last two arguments are always the files, so a
+# file name starting with '-' is never taken for an option.
+if (@ARGV < 2) {
+    print STDERR "usage: postprocess.pl -array OUTPUT RAW\n";
+    exit 1;
+}
+my ($in, $out) = @ARGV[-2, -1];
+open(my $ih, '<', $in) or do { print STDERR "postprocess.pl: cannot read $in: $!\n"; exit 1; };
+binmode $ih;
+my $text = do { local $/; <$ih> };
+close($ih);
+$text = '' unless defined $text;
+# Write beside the target and rename, so RAW is either whole or absent.
+my $tmp = "$out.tmp$$";
+open(my $oh, '>', $tmp) or do { print STDERR "postprocess.pl: cannot write $out: $!\n"; exit 1; };
+binmode $oh;
+my $ok = print $oh $text;
+$ok = close($oh) && $ok;
+if (!$ok || !rename($tmp, $out)) {
+    unlink $tmp;
+    print STDERR "postprocess.pl: cannot write $out: $!\n";
+    exit 1;
+}
+exit 0;

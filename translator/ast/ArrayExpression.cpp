@@ -1,0 +1,22 @@
+#include "translator/ast/expr/ArrayExpression.h"
+
+#include "translator/ast/expr/ListExpression.h"
+
+ArrayExpression::ArrayExpression(Expression& b, Expression& subs, DbType* t)
+    : Expression(t), base(&b), subscripts(&subs) {
+    if (!subs.isNull() && subs.isA() != ISA_LIST_EXPRESSION)
+        internalError("args.isNull() || args.isA() == ISA_LIST_EXPRESSION");
+    if (!subs.isNull()) static_cast<ListExpression&>(subs).setSeparator(']');
+}
+
+Object* ArrayExpression::copy() const {
+    auto* c = new ArrayExpression(copyExpr(*base), copyExpr(*subscripts), type);
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int ArrayExpression::buildUnionFlags() {
+    int f = Node::buildUnionFlags() | base->buildUnionFlags() | subscripts->buildUnionFlags();
+    return setUnionFlags(f);
+}

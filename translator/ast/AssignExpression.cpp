@@ -1,0 +1,36 @@
+#include "translator/ast/expr/AssignExpression.h"
+
+#include "oxr/OXR.h"
+
+AssignExpression::AssignExpression(Expression& l, Expression& r)
+    : Expression(nullptr), lhs(&l), rhs(&r) {
+    if (l.isInactive()) setInactive();
+}
+
+Object* AssignExpression::copy() const {
+    auto* c = new AssignExpression(*static_cast<Expression*>(lhs->copy()),
+                                   *static_cast<Expression*>(rhs->copy()));
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int AssignExpression::buildUnionFlags() {
+    int f = Node::buildUnionFlags();
+    f |= lhs->buildUnionFlags();
+    f |= rhs->buildUnionFlags();
+    return setUnionFlags(f);
+}
+
+Expression* AssignExpression::findVar() { return lhs->findVar(); }
+
+DbType* AssignExpression::buildType() const { return lhs->getType(0); }
+
+OpAssignExpression::OpAssignExpression(Expression& l, Expression& r, int code)
+    : AssignExpression(l, r), opCode(code) {}
+
+Object* OpAssignExpression::copy() const {
+    auto* c = new OpAssignExpression(*static_cast<Expression*>(lhs->copy()),
+                                     *static_cast<Expression*>(rhs->copy()), opCode);
+    c->copyNodeInfo(*this);
+    return c;
+}

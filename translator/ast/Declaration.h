@@ -1,0 +1,232 @@
+#ifndef TAVO_TRANSLATOR_AST_DECLARATION_H
+#define TAVO_TRANSLATOR_AST_DECLARATION_H
+
+// Declarations: the base of every element of a DeclarationList, the
+// declaration specifier, and the declaration kinds. A declaration points to
+// its specifier, declarator list and member lists without owning them.
+
+#include <string>
+
+#include "oxr/OXRString.h"
+#include "translator/ast/Node.h"
+
+class DeclarationList;
+class DeclaratorList;
+class Declarator;
+class CanonicalState;
+class AugmentState;
+class UnparseState;
+class DbType;
+class DbSymbol;
+
+// Bits of DeclSpec::attributes, as in the database's specifier word.
+enum DeclSpecBit {
+    DECLSPEC_PROTECTED = 0x1,
+    DECLSPEC_PUBLIC = 0x2,
+    DECLSPEC_PRIVATE = 0x4,
+    DECLSPEC_INLINE = 0x20,
+    DECLSPEC_EXTERN = 0x2000,
+    DECLSPEC_FRIEND = 0x4000,
+    DECLSPEC_STATIC = 0x8000
+};
+
+class DeclSpec : public Node {
+public:
+    DeclSpec() = default;
+    DeclSpec(DbType* type, int attributes) : type(type), attributes(attributes) {}
+    ~DeclSpec() override = default;
+
+    Object* copy() const override;
+    int isFloat() override;
+    int isActive() override;
+    // The symbol naming the true type (tag or type name); NULL without type.
+    DbSymbol* getSymbol();
+    // Appends the specifier text (access label, storage words, type).
+    void unparse(std::string* buf, UnparseState& us);
+
+    bool isNull() const { return this == &nil; }
+    static DeclSpec nil;
+
+    DbType* type = nullptr;
+    int attributes = 0;
+};
+
+class Declaration : public Node {
+public:
+    Declaration() : pSpec(&DeclSpec::nil) {}
+    explicit Declaration(DeclSpec& spec) : pSpec(&spec) {}
+    ~Declaration() override = default;
+
+    int isA() const override { return ISA_DECLARATION; }
+    int buildUnionFlags() override;
+    int isFloat() override;
+    OXR* toOXR() override { return nullptr; }
+
+    virtual Declaration* canonicalize(CanonicalState& cs);
+    virtual int augment(AugmentState& as);
+    virtual int isDecl() { return 1; }
+    virtual void unparse(std::string* buf, UnparseState& us);
+
+    DbType* getBaseType() const;
+    // Changes the specifier in place; never touches DeclSpec::nil.
+    void setBaseType(DbType* t);
+
+    bool isNull() const { return this == &nil; }
+    static Declaration nil;
+
+    DeclSpec* pSpec;
+
+protected:
+    // The specifier text of this declaration, as Declaration::unparse
+    // assembles it.
+    std::string specText(UnparseState& us);
+};
+
+class RegularDeclaration : public Declaration {
+public:
+    RegularDeclaration(DeclSpec& spec, DeclaratorList& declarators)
+        : Declaration(spec), pDeclarators(&declarators) {}
+    ~RegularDeclaration() override = default;
+
+    int buildUnionFlags() override;
+    int isActive() override;
+    int augment(AugmentState& as) override;
+
+    Declarator* getDeclarator(int i) const;
+    Declarator& findDeclarator(const OXRString& name) const;
+    void addDeclarator(Declarator& d);
+
+    DeclaratorList* pDeclarators;
+};
+
+class VarDeclaration : public RegularDeclaration {
+public:
+    VarDeclaration(DeclSpec& spec, DeclaratorList& declarators)
+        : RegularDeclaration(spec, declarators) {}
+    // A new declarator list holding d.
+    VarDeclaration(DeclSpec& spec, Declarator& d);
+    ~VarDeclaration() override = default;
+
+    int isA() const override { return ISA_VAR_DECLARATION; }
+    Object* copy() const override;
+    Declaration* canonicalize(CanonicalState& cs) override;
+    void unparse(std::string* buf, UnparseState& us) override;
+};
+
+class CompoundTypeDeclaration : public RegularDeclaration {
+public:
+    // Flags the tag symbol SYM_ACTIVE_STRUCT when a member is active.
+    CompoundTypeDeclaration(DeclSpec& spec, DeclaratorList& declarators, DeclarationList& members);
+    ~CompoundTypeDeclaration() override = default;
+
+    int buildUnionFlags() override;
+    Declaration* canonicalize(CanonicalState& cs) override;
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    DeclarationList* pMembers;
+};
+
+class StructDeclaration : public CompoundTypeDeclaration {
+public:
+    using CompoundTypeDeclaration::CompoundTypeDeclaration;
+    int isA() const override { return ISA_STRUCT_DECLARATION; }
+    Object* copy() const override;
+};
+
+class ClassDeclaration : public CompoundTypeDeclaration {
+public:
+    using CompoundTypeDeclaration::CompoundTypeDeclaration;
+    int isA() const override { return ISA_CLASS_DECLARATION; }
+    Object* copy() const override;
+};
+
+class UnionDeclaration : public CompoundTypeDeclaration {
+public:
+    using CompoundTypeDeclaration::CompoundTypeDeclaration;
+    int isA() const override { return ISA_UNION_DECLARATION; }
+    Object* copy() const override;
+};
+
+// Kept with its enumerators but written from its database statement.
+class EnumDeclaration : public RegularDeclaration {
+public:
+    EnumDeclaration(DeclSpec& spec, DeclaratorList& declarators, DeclarationList& enumerators)
+        : RegularDeclaration(spec, declarators), pEnumerators(&enumerators) {}
+    ~EnumDeclaration() override = default;
+
+    int isA() const override { return ISA_ENUM_DECLARATION; }
+    Object* copy() const override;
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    DeclarationList* pEnumerators;
+};
+
+class ExternLanguageDeclaration : public Declaration {
+public:
+    ExternLanguageDeclaration(const char* languageName, DeclarationList& body)
+        : pBody(&body), languageName(languageName) {}
+    ~ExternLanguageDeclaration() override = default;
+
+    int isA() const override { return ISA_EXTERN_LANGUAGE_DECLARATION; }
+    int buildUnionFlags() override;
+    Declaration* canonicalize(CanonicalState& cs) override;
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    DeclarationList* pBody;
+    OXRString languageName;
+};
+
+class CommentDeclaration : public Declaration {
+public:
+    explicit CommentDeclaration(const char* text) : comment(text) {}
+    ~CommentDeclaration() override = default;
+
+    int isA() const override { return ISA_COMMENT_DECLARATION; }
+    Object* copy() const override;
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    OXRString comment;
+};
+
+// An included file: its #include line and the declarations that came from
+// it, which are never canonicalized, augmented or written.
+class IncludeDeclaration : public Declaration {
+public:
+    explicit IncludeDeclaration(const OXRString& line);
+    ~IncludeDeclaration() override;
+
+    int isA() const override { return ISA_INCLUDE_DECLARATION; }
+    int buildUnionFlags() override;
+    void unparse(std::string* buf, UnparseState& us) override;
+    void add(Declaration& d);
+
+    DeclarationList* pDecls;  // owning, created and released by this declaration
+    OXRString includeLine;
+};
+
+class GenericDeclaration : public Declaration {
+public:
+    explicit GenericDeclaration(int value) : value(value) {}
+    ~GenericDeclaration() override = default;
+
+    int isA() const override { return ISA_GENERIC_DECLARATION; }
+    Object* copy() const override;
+    void unparse(std::string*, UnparseState&) override {}
+
+    int value;
+};
+
+// One line of C text written as it stands.
+class StringDeclaration : public Declaration {
+public:
+    explicit StringDeclaration(const OXRString& text) : text(text) {}
+    ~StringDeclaration() override = default;
+
+    int isA() const override { return ISA_STRING_DECLARATION; }
+    Object* copy() const override;
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    OXRString text;
+};
+
+#endif

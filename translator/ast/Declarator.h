@@ -1,0 +1,96 @@
+#ifndef TAVO_TRANSLATOR_AST_DECLARATOR_H
+#define TAVO_TRANSLATOR_AST_DECLARATOR_H
+
+// One declared name with its C decorations (held as an expression that
+// mirrors the declarator syntax: the variable, a dereference per pointer
+// level, a subscript per array level, a call form per function level) and
+// its initializer. A declarator does not own its expressions; a
+// DeclaratorList owns its declarators.
+
+#include <string>
+
+#include "oxr/OXRDList.h"
+#include "oxr/OXRString.h"
+#include "translator/ast/Node.h"
+
+class Expression;
+class CanonicalState;
+class AugmentState;
+class UnparseState;
+class DbType;
+class DbSymbol;
+
+class Declarator : public Node {
+public:
+    // No expression; no initializer (Declarator::nil).
+    Declarator();
+    // A new variable expression of the symbol.
+    Declarator(DbSymbol* symbol, Expression& init);
+    // An assignment with no separate initializer is taken apart into the
+    // declarator (its left side) and the initializer (its right side).
+    Declarator(Expression& expr, Expression& init);
+    // A new variable expression of that name and type.
+    Declarator(DbType* type, const OXRString& name, Expression& init);
+    ~Declarator() override = default;
+
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    int isActive() override;
+
+    // Type of the declared variable.
+    DbType* getType();
+    // Type of the whole declarator expression: the declaration's base type
+    // as seen from this declarator.
+    DbType* getBaseType();
+    DbSymbol* getSymbol();
+    OXRString getName();
+
+    Declarator* canonicalize(CanonicalState& cs);
+    // Splits the initializer of a plain variable into a statement where
+    // needed (active variable, or an initializer whose canonical form needs
+    // statements of its own).
+    void pullInit(CanonicalState& cs);
+    void augment(AugmentState& as);
+    // Appends the declarator and its initializer to buf (never NULL).
+    void unparse(std::string* buf, UnparseState& us);
+
+    // Strips pointer, array and function levels.
+    static DbType* removeDecorators(DbType* type);
+    // A declarator over a copy of var that rebuilds var's pointer, array
+    // and function levels.
+    static Declarator& buildDecorators(Expression& var);
+
+    bool isNull() const { return this == &nil; }
+    static Declarator nil;
+
+    Expression* pExpr = nullptr;
+    Expression* pInit;
+};
+
+class DeclaratorList : public Node {
+public:
+    DeclaratorList() : declarators(0) {}
+    explicit DeclaratorList(Declarator& d);
+    ~DeclaratorList() override = default;
+
+    Object* copy() const override;
+    int buildUnionFlags() override;
+
+    int count() const { return declarators.getCount(); }
+    Declarator* getDecl(int i) const;
+    Declarator& find(const OXRString& name) const;
+    void add(Declarator& d);
+    // Unlinks d without deleting it.
+    void remove(Declarator& d);
+    // The new declarator takes the place of `old`, which is unlinked.
+    void replace(Declarator& newDecl, Declarator& old);
+    // The declarators separated by ", ".
+    void unparse(std::string* buf, UnparseState& us);
+
+    bool isNull() const { return this == &nil; }
+    static DeclaratorList nil;
+
+    OXRDList declarators;  // owning
+};
+
+#endif

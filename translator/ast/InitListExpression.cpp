@@ -1,0 +1,140 @@
+#include "translator/ast/expr/InitListExpression.h"
+
+#include <vector>
+
+#include "oxr/OXR.h"
+#include "pdb/classes/dbclasses.h"
+#include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
+#include "translator/ast/symbols/Type.h"
+
+InitListExpression::InitListExpression(Expression& e) : Expression(nullptr), elements(nullptr) {
+    if (e.isA() != ISA_LIST_EXPRESSION) internalError("exp.isA() == ISA_LIST_EXPRESSION");
+    elements = static_cast<ListExpression*>(&e);
+}
+
+// The copy initializes the same object, so it keeps the target type a
+// declarator may have given.
+Object* InitListExpression::copy() const {
+    auto* c = new InitListExpression(*static_cast<Expression*>(elements->copy()));
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int InitListExpression::buildUnionFlags() {
+    return setUnionFlags(Node::buildUnionFlags() | elements->buildUnionFlags());
+}
+
+DbType* InitListExpression::buildType() const { return elements->getType(0); }
+
+int isConstantExpression(Expression& e) {
+    if (e.isA() == ISA_CONST_EXPRESSION) return 1;
+    if (e.isA() == ISA_UNARY_OP_EXPRESSION) {
+        auto& u = static_cast<UnaryOpExpression&>(e);
+        return u.opCode == MINUS_T && isConstantExpression(*u.operand);
+    }
+    return 0;
+}
+
+int InitListExpression::isConstantList() {
+    ListExpressionIterator it(*elements);
+    while (it) {
+        Expression* e = it++;
+        if (e->isA() == ISA_INIT_LIST_EXPRESSION) {
+            if (!static_cast<InitListExpression*>(e)->isConstantList()) return 0;
+        } else if (!isConstantExpression(*e)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// The members of the structure or union behind t (typedef names,
+// references and tag names seen through), in declaration order; a union
+// gives its first member only, the one a list initializes. Tag symbols may
+// be typeless: their fields are then the field symbols that name the tag
+// as owner, which follow the tag in the file.
+static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
+    for (int guard = 0; t && guard < 16; guard++) {
+        DbType* tt = t->getTrueType(0, 3, nullptr);
+        if (!tt) return false;
+        switch (tt->variant()) {
+        case T_STRUCT:
+        case T_UNION:
+            for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
+                if (out) out->push_back(SymbMapping(s));
+                if (tt->variant() == T_UNION) break;
+            }
+            return true;
+        case T_DERIVED_TYPE: {
+            symb* tag = TYPE_TYPE_SYMBOL(tt->record());
+            if (!tag) return false;
+            DbSymbol* sym = SymbMapping(tag);
+            if (tag->variant != STRUCT_SYMB && tag->variant != UNION_SYMB) {
+                DbType* next = sym->type();
+                if (next == tt) return false;
+                t = next;
+                break;
+            }
+            if (sym->type() && sym->type() != tt) {
+                t = sym->type();
+                break;
+            }
+            for (DbSymbol* f = sym->nextInFile(); f; f = f->nextInFile()) {
+                if (f->variant() != FIELD_SYMB || SYMB_OWNER(f->record()) != tag) continue;
+                if (out) out->push_back(f);
+                if (tag->variant == UNION_SYMB) break;
+            }
+            return true;
+        }
+        case T_DESCRIPT:
+            t = tt->baseType();
+            break;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+static DbType* arrayType(DbType* t) {
+    DbType* tt = t ? t->getTrueType(0, 3, nullptr) : nullptr;
+    return tt && tt->variant() == T_ARRAY ? tt : nullptr;
+}
+
+bool InitTarget::isScalar() const {
+    return type && dims == 0 && !arrayType(type) && !aggregateFields(type, nullptr);
+}
+
+bool InitTarget::isFloating() const {
+    return type && dims == 0 && isPdbFloat(type, 0);
+}
+
+bool InitTarget::isArray() const { return type && (dims || arrayType(type)); }
+
+DbSymbol* InitTarget::field(int i) const {
+    if (!type || dims || arrayType(type)) return nullptr;
+    std::vector<DbSymbol*> fields;
+    if (!aggregateFields(type, &fields)) return nullptr;
+    return i >= 0 && i < int(fields.size()) ? fields[i] : nullptr;
+}
+
+InitTarget InitTarget::element(int i) const {
+    InitTarget r;
+    if (!type) return r;
+    if (DbType* at = arrayType(type)) {
+        int n = dims ? dims : TYPE_DIMENSION_COUNT(at->record());
+        if (n > 1) {
+            r.type = at;
+            r.dims = n - 1;
+        } else {
+            r.type = at->baseType();
+        }
+        return r;
+    }
+    if (DbSymbol* f = field(i)) r.type = f->type();
+    return r;
+}

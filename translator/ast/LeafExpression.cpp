@@ -1,0 +1,81 @@
+#include "translator/ast/expr/LeafExpression.h"
+
+#include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/driver/RunOptions.h"
+
+CallExpression* ConstExpression::pinitCall = nullptr;
+
+ConstExpression::ConstExpression(OXRString text, DbType* t)
+    : Expression(t ? t : getSimpleType(T_INT)), text(text) {}
+
+ConstExpression::ConstExpression(int i) : Expression(getSimpleType(T_INT)), text(i) {}
+
+ConstExpression::ConstExpression(double d) : Expression(getSimpleType(T_DOUBLE)), text(d) {}
+
+ConstExpression::ConstExpression(DbType* t) : Expression(t ? t : getSimpleType(T_INT)) {}
+
+Object* ConstExpression::copy() const {
+    auto* c = new ConstExpression(text, type);
+    c->type = type;
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+Expression* ConstExpression::buildInitCall() {
+    if (!isActive()) return nullptr;
+    auto* args = new ListExpression(*this, 0);
+    pinitCall = new CallExpression(StateManager::getInitializerCallSymbol(), *args);
+    return pinitCall;
+}
+
+VarExpression::VarExpression(DbSymbol* s) : Expression(nullptr), symbol(s) {}
+
+VarExpression::VarExpression(OXRString name, DbType* t)
+    : Expression(t ? t : getSimpleType(T_VOID)), symbol(nullptr) {
+    symbol = buildSymbol(name, VARIABLE_SYMB, type);
+}
+
+Object* VarExpression::copy() const {
+    auto* c = new VarExpression(symbol);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+DbType* VarExpression::buildType() const {
+    return symbol ? symbol->type() : nullptr;
+}
+
+int VarExpression::isFunctionDesignator() {
+    return symbol && isDbFunctionSymb(symbol) != nullptr;
+}
+
+OXRString VarExpression::getName() const {
+    return OXRString(symbol ? symbol->identifier() : nullptr);
+}
+
+Object* StringExpression::copy() const {
+    auto* c = new StringExpression(symbol);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+Object* ValExpression::copy() const {
+    auto* c = new ValExpression(copyExpr(*operand));
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+DbType* ValExpression::buildType() const { return getSimpleType(T_DOUBLE); }
+
+Object* DerivExpression::copy() const {
+    auto* c = new DerivExpression(copyExpr(*operand), field);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+DbType* DerivExpression::buildType() const { return getSimpleType(T_VOID); }

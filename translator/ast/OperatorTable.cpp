@@ -1,0 +1,96 @@
+#include "translator/ast/OperatorTable.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "oxr/OXR.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/Node.h"
+
+namespace {
+
+// Sorted by code. Codes 2000 and 2001 also name the compound &= and |=,
+// whose rewriting uses the bitwise operators.
+const OperatorRow kRows[] = {
+    {ADD_T, "ADD_T", " + ", 12, OPK_BINARY, 0, " += ", ADD_T},
+    {SUB_T, "SUB_T", " - ", 12, OPK_BINARY, 0, " -= ", SUB_T},
+    {MUL_T, "MUL_T", " * ", 13, OPK_BINARY, 0, " *= ", MUL_T},
+    {DIV_T, "DIV_T", " / ", 13, OPK_BINARY, 0, " /= ", DIV_T},
+    {MINUS_T, "MINUS_T", " -", 15, OPK_UNARY, 0, nullptr, 0},
+    {LT_T, "LT_T", " < ", 10, OPK_BINARY, 0, nullptr, 0},
+    {GT_T, "GT_T", " > ", 10, OPK_BINARY, 0, nullptr, 0},
+    {LE_T, "LE_T", " <= ", 10, OPK_BINARY, 0, nullptr, 0},
+    {GE_T, "GE_T", " >= ", 10, OPK_BINARY, 0, nullptr, 0},
+    {EQ_T, "EQ_T", " == ", 9, OPK_BINARY, 0, nullptr, 0},
+    {NQ_T, "NQ_T", " != ", 9, OPK_BINARY, 0, nullptr, 0},
+    {NOT_T, "NOT_T", " !", 15, OPK_UNARY, 0, nullptr, 0},
+    {OPC_LOGICAL_AND, "OPC_LOGICAL_AND", " && ", 5, OPK_BINARY, 1, " &= ", OPC_BIT_AND},
+    {OPC_LOGICAL_OR, "OPC_LOGICAL_OR", " || ", 4, OPK_BINARY, 1, " |= ", OPC_BIT_OR},
+    {OPC_MODULO, "OPC_MODULO", " % ", 13, OPK_BINARY, 1, " %= ", OPC_MODULO},
+    {OPC_SHIFT_LEFT, "OPC_SHIFT_LEFT", " << ", 11, OPK_BINARY, 1, " <<= ", OPC_SHIFT_LEFT},
+    {OPC_BIT_XOR, "OPC_BIT_XOR", " ^ ", 7, OPK_BINARY, 1, " ^= ", OPC_BIT_XOR},
+    {OPC_SHIFT_RIGHT, "OPC_SHIFT_RIGHT", " >> ", 11, OPK_BINARY, 1, " >>= ", OPC_SHIFT_RIGHT},
+    {OPC_BIT_AND, "OPC_BIT_AND", " & ", 8, OPK_BINARY, 1, nullptr, 0},
+    {OPC_BIT_OR, "OPC_BIT_OR", " | ", 6, OPK_BINARY, 1, nullptr, 0},
+    {OPC_COLON, "OPC_COLON", " : ", 20, OPK_BINARY, 1, nullptr, 0},
+    {OPC_PRE_INCREMENT, "OPC_PRE_INCREMENT", " ++", 15, OPK_PREFIX, 0, nullptr, 0},
+    {OPC_POST_INCREMENT, "OPC_POST_INCREMENT", "++", 15, OPK_POSTFIX, 0, nullptr, 0},
+    {OPC_PRE_DECREMENT, "OPC_PRE_DECREMENT", " --", 15, OPK_PREFIX, 0, nullptr, 0},
+    {OPC_POST_DECREMENT, "OPC_POST_DECREMENT", "--", 15, OPK_POSTFIX, 0, nullptr, 0},
+    {0, nullptr, nullptr, 0, OPK_BINARY, 0, nullptr, 0},
+};
+
+// Two-character tokens of C (digraphs included) that two adjacent
+// characters of separate tokens would form.
+const char* const kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
+                              "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "->", "/*",
+                              "//", "##", "<:", ":>", "<%", "%>", "%:", nullptr};
+
+bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+}  // namespace
+
+const OperatorRow* operatorRows() { return kRows; }
+
+const OperatorRow* findOperator(int code) {
+    for (const OperatorRow* r = kRows; r->code; r++)
+        if (r->code == code) return r;
+    return nullptr;
+}
+
+const OperatorRow& operatorRow(int code) {
+    const OperatorRow* r = findOperator(code);
+    if (!r) internalError("operator code outside the operator table");
+    return *r;
+}
+
+const char* operatorText(int code) { return operatorRow(code).text; }
+
+int operatorPrec(int code) { return operatorRow(code).prec; }
+
+const OperatorRow& compoundRow(int code) {
+    const OperatorRow& r = operatorRow(code);
+    if (!r.compoundText) internalError("operator code that has no compound assignment");
+    return r;
+}
+
+int isIntegerOperator(int code) {
+    const OperatorRow* r = findOperator(code);
+    return r ? r->integerValued : 0;
+}
+
+int tokensGlue(char a, char b) {
+    if (isIdentChar(a) && isIdentChar(b)) return 1;
+    if ((a == '.' && std::isdigit(static_cast<unsigned char>(b))) ||
+        (std::isdigit(static_cast<unsigned char>(a)) && b == '.'))
+        return 1;
+    for (const char* const* p = kPairs; *p; p++)
+        if ((*p)[0] == a && (*p)[1] == b) return 1;
+    return 0;
+}
+
+void appendToken(std::string& out, const char* text) {
+    if (!text || !*text) return;
+    if (!out.empty() && tokensGlue(out.back(), text[0])) out += ' ';
+    out += text;
+}

@@ -1,0 +1,53 @@
+#ifndef TAVO_TRANSLATOR_AST_OPERATORTABLE_H
+#define TAVO_TRANSLATOR_AST_OPERATORTABLE_H
+
+// The operators of the syntax tree: one row per operator code (the codes of
+// OperatorCode in Expression.h: intermediate-form node types below 2000, the
+// translator's own from 2000). Every writer of the tree takes texts and
+// precedences from here, and glues texts with appendToken, so that no
+// writer keeps its own switch.
+
+#include <string>
+
+enum OperatorKind {
+    OPK_BINARY,  // two operands, text between them
+    OPK_UNARY,   // one operand, text before it
+    OPK_PREFIX,  // step written before its operand
+    OPK_POSTFIX  // step written after its operand
+};
+
+struct OperatorRow {
+    int code;
+    const char* name;
+    const char* text;          // as written, blanks included
+    int prec;                  // for checkPrec; higher binds tighter
+    OperatorKind kind;
+    int integerValued;         // value is never floating: exported opaque
+    const char* compoundText;  // text as a compound assignment, or NULL
+    int compoundOp;            // operator of lhs = lhs op rhs, or 0
+};
+
+// The row of a code, or NULL when the tree has no such operator.
+const OperatorRow* findOperator(int code);
+// The row of a code; an unknown code is an internal error.
+const OperatorRow& operatorRow(int code);
+// Shorthands over operatorRow.
+const char* operatorText(int code);
+int operatorPrec(int code);
+// The row of a compound assignment code; an internal error when the code
+// is not one.
+const OperatorRow& compoundRow(int code);
+// Whether code names an integer-valued operator (2000-2008).
+int isIntegerOperator(int code);
+// All rows, in code order, ending with a row of code 0.
+const OperatorRow* operatorRows();
+
+// Whether writing b directly after a would make C read another token
+// ("-" "-" gives "--", "+" "+=", "/" "*" a comment start, an identifier
+// run on into a keyword or a number...).
+int tokensGlue(char a, char b);
+// Appends text to out, with a blank first when its first character would
+// glue to the last character already there.
+void appendToken(std::string& out, const char* text);
+
+#endif

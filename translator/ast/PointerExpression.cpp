@@ -1,0 +1,162 @@
+#include "translator/ast/expr/PointerExpression.h"
+
+#include "pdb/classes/dbclasses.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/symbols/Type.h"
+
+// The type an expression of type t points to: the element of a pointer or
+// array (typedefs and references seen through); a function designator
+// stays a function. NULL when t gives nothing to build on.
+static DbType* pointedType(DbType* t) {
+    if (!t) return nullptr;
+    DbType* tt = t->getTrueType(0, 3, nullptr);
+    if (!tt) return nullptr;
+    switch (tt->variant()) {
+    case T_POINTER:
+    case T_ARRAY:
+        return tt->baseType();
+    case T_FUNCTION:
+        return tt;
+    default:
+        return nullptr;
+    }
+}
+
+DerefExpression::DerefExpression(Expression& e, DbType* t) : Expression(t), operand(&e) {
+    if (e.isInactive()) setInactive();
+}
+
+Object* DerefExpression::copy() const {
+    auto* c = new DerefExpression(copyExpr(*operand));
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int DerefExpression::buildUnionFlags() {
+    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+}
+
+DbType* DerefExpression::buildType() const { return pointedType(operand->getType(0)); }
+
+AddressExpression::AddressExpression(Expression& e, DbType* t) : Expression(t), operand(&e) {
+    if (!e.isNull()) e.setFlag(NODE_NO_VALUE_WRAP);
+    if (e.isInactive()) setInactive();
+}
+
+Object* AddressExpression::copy() const {
+    auto* c = new AddressExpression(copyExpr(*operand));
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int AddressExpression::buildUnionFlags() {
+    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+}
+
+DbType* AddressExpression::buildType() const {
+    DbType* t = operand->getType(0);
+    return t ? Type::addType(t, T_POINTER) : nullptr;
+}
+
+MemberExpression::MemberExpression(Expression& obj, Expression& mem, int byVal)
+    : Expression(nullptr), object(&obj), member(&mem), byValue(byVal ? 1 : 0) {
+    if (byVal) setFlag(NODE_OBJECT_BY_VALUE);
+    if (obj.isInactive() || mem.isInactive()) setInactive();
+}
+
+Object* MemberExpression::copy() const {
+    auto* c = new MemberExpression(copyExpr(*object), copyExpr(*member), byValue);
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int MemberExpression::buildUnionFlags() {
+    int f = Node::buildUnionFlags() | object->buildUnionFlags() | member->buildUnionFlags();
+    return setUnionFlags(f);
+}
+
+DbType* MemberExpression::buildType() const { return member->getType(0); }
+
+CastExpression::CastExpression(Expression& e, Expression& te)
+    : Expression(nullptr), operand(&e), typeExpr(&te) {
+    if (te.isInactive() || !e.isFloat()) setInactive();
+}
+
+CastExpression::CastExpression(Expression& e, DbType* t)
+    : CastExpression(e, *new TypeExpression(t)) {}
+
+Object* CastExpression::copy() const {
+    auto* c = new CastExpression(copyExpr(*operand), copyExpr(*typeExpr));
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int CastExpression::buildUnionFlags() {
+    int f = Node::buildUnionFlags() | operand->buildUnionFlags() | typeExpr->buildUnionFlags();
+    return setUnionFlags(f);
+}
+
+DbType* CastExpression::buildType() const { return typeExpr->getType(0); }
+
+ConstructExpression::ConstructExpression(Expression& te, Expression& arg)
+    : Expression(te.getType(0)), typeExpr(&te), argument(&arg) {
+    if (te.isInactive()) setInactive();
+}
+
+Object* ConstructExpression::copy() const {
+    auto* c = new ConstructExpression(copyExpr(*typeExpr), copyExpr(*argument));
+    c->setType(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int ConstructExpression::buildUnionFlags() {
+    int f = Node::buildUnionFlags() | typeExpr->buildUnionFlags() | argument->buildUnionFlags();
+    return setUnionFlags(f);
+}
+
+DbType* ConstructExpression::buildType() const { return typeExpr->getType(0); }
+
+Object* TypeExpression::copy() const {
+    auto* c = new TypeExpression(type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+SizeofExpression::SizeofExpression(Expression& e)
+    : Expression(getSimpleType(T_INT)), operand(&e) {}
+
+Object* SizeofExpression::copy() const {
+    auto* c = new SizeofExpression(copyExpr(*operand));
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int SizeofExpression::buildUnionFlags() {
+    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+}
+
+NewExpression::NewExpression(Expression& e, DbType* t) : Expression(t), operand(&e) {
+    if (e.isInactive()) setInactive();
+}
+
+Object* NewExpression::copy() const {
+    auto* c = new NewExpression(copyExpr(*operand), type);
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int NewExpression::buildUnionFlags() {
+    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+}
+
+Object* DeclExpression::copy() const {
+    auto* c = new DeclExpression(*static_cast<Declaration*>(declaration->copy()));
+    c->copyNodeInfo(*this);
+    return c;
+}
+
+int DeclExpression::buildUnionFlags() { return setUnionFlags(declaration->buildUnionFlags()); }

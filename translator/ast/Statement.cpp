@@ -1,0 +1,175 @@
+#include "translator/ast/Statement.h"
+
+#include "lib/Messages.h"
+#include "translator/ast/Expression.h"
+
+namespace {
+
+// Children's flags; the nil objects are never asked, so they never store any.
+int flagsOf(Expression* e) {
+    return (e && !e->isNull()) ? e->buildUnionFlags() : 0;
+}
+
+int flagsOf(DeclarationList* l) {
+    return (l && !l->isNull()) ? l->buildUnionFlags() : 0;
+}
+
+int sideEffectOf(Expression* e) {
+    return (e && !e->isNull() && e->isUnionFlag(UNION_SIDE_EFFECT)) ? 1 : 0;
+}
+
+DeclarationList& copyList(DeclarationList* l) {
+    if (l->isNull()) return DeclarationList::nil;
+    return *static_cast<DeclarationList*>(l->copy());
+}
+
+template <class T>
+T* finishCopy(T* copy, const Node& from) {
+    copy->copyNodeInfo(from);
+    return copy;
+}
+
+}  // namespace
+
+DeclarationList& Statement::ownBody(DeclarationList& l) {
+    if (l.isNull()) return *new DeclarationList(0);
+    return l;
+}
+
+void Statement::unparse(std::string*, UnparseState&) {
+    msg("Cannot happen");
+    internalError("a plain statement has no C text");
+}
+
+// ---- for
+
+ForStatement::ForStatement(Expression& init, Expression& cond, Expression& step, DeclarationList& body)
+    : init(&init), cond(&cond), step(&step), body(&ownBody(body)) {
+    this->body->setFlag(NODE_LOOP_BODY);
+}
+
+Object* ForStatement::copy() const {
+    return finishCopy(new ForStatement(copyExpr(*init), copyExpr(*cond), copyExpr(*step), copyList(body)),
+                      *this);
+}
+
+int ForStatement::buildUnionFlags() {
+    int flags = Declaration::buildUnionFlags() | flagsOf(init) | flagsOf(cond) | flagsOf(step) |
+                flagsOf(body);
+    return setUnionFlags(flags);
+}
+
+int ForStatement::containsSideEffect() {
+    return sideEffectOf(init) || sideEffectOf(cond) || sideEffectOf(step);
+}
+
+// ---- do
+
+DoWhileStatement::DoWhileStatement(Expression& cond, DeclarationList& body)
+    : cond(&cond), body(&ownBody(body)) {
+    this->body->setFlag(NODE_LOOP_BODY);
+}
+
+Object* DoWhileStatement::copy() const {
+    return finishCopy(new DoWhileStatement(copyExpr(*cond), copyList(body)), *this);
+}
+
+int DoWhileStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(body));
+}
+
+int DoWhileStatement::containsSideEffect() { return sideEffectOf(cond); }
+
+// ---- while
+
+WhileStatement::WhileStatement(Expression& cond, DeclarationList& body)
+    : cond(&cond), body(&ownBody(body)) {
+    this->body->setFlag(NODE_LOOP_BODY);
+}
+
+Object* WhileStatement::copy() const {
+    return finishCopy(new WhileStatement(copyExpr(*cond), copyList(body)), *this);
+}
+
+int WhileStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(body));
+}
+
+int WhileStatement::containsSideEffect() { return sideEffectOf(cond); }
+
+// ---- block
+
+BlockStatement::BlockStatement(DeclarationList& body) : body(&ownBody(body)) {}
+
+Object* BlockStatement::copy() const {
+    return finishCopy(new BlockStatement(copyList(body)), *this);
+}
+
+int BlockStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(body));
+}
+
+// ---- if
+
+// The then branch always has a list of its own; an absent else part stays
+// absent, so no "else {}" is ever written.
+IfStatement::IfStatement(Expression& cond, DeclarationList& thenPart, DeclarationList& elsePart)
+    : cond(&cond), thenPart(&ownBody(thenPart)), elsePart(&elsePart) {}
+
+Object* IfStatement::copy() const {
+    return finishCopy(new IfStatement(copyExpr(*cond), copyList(thenPart), copyList(elsePart)), *this);
+}
+
+int IfStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(thenPart) |
+                         flagsOf(elsePart));
+}
+
+int IfStatement::containsSideEffect() { return sideEffectOf(cond); }
+
+// ---- switch
+
+SwitchStatement::SwitchStatement(Expression& expr, DeclarationList& body)
+    : expr(&expr), body(&ownBody(body)) {
+    this->body->setFlag(NODE_LOOP_BODY);
+}
+
+Object* SwitchStatement::copy() const {
+    return finishCopy(new SwitchStatement(copyExpr(*expr), copyList(body)), *this);
+}
+
+int SwitchStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(expr) | flagsOf(body));
+}
+
+int SwitchStatement::containsSideEffect() { return sideEffectOf(expr); }
+
+// ---- return, case and the simple kinds
+
+Object* ReturnStatement::copy() const {
+    return finishCopy(new ReturnStatement(copyExpr(*expr)), *this);
+}
+
+int ReturnStatement::buildUnionFlags() {
+    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(expr));
+}
+
+int ReturnStatement::containsSideEffect() { return sideEffectOf(expr); }
+
+Object* CaseStatement::copy() const {
+    return finishCopy(new CaseStatement(copyExpr(*expr)), *this);
+}
+
+Object* ContinueStatement::copy() const {
+    return finishCopy(new ContinueStatement(static_cast<const char*>(target)), *this);
+}
+Object* BreakStatement::copy() const { return finishCopy(new BreakStatement(), *this); }
+Object* DefaultStatement::copy() const { return finishCopy(new DefaultStatement(), *this); }
+Object* PdbStatement::copy() const { return finishCopy(new PdbStatement(), *this); }
+
+Object* LabelStatement::copy() const {
+    auto* s = label ? new LabelStatement(label) : new LabelStatement(static_cast<const char*>(name));
+    return finishCopy(s, *this);
+}
+
+Object* GotoStatement::copy() const { return finishCopy(new GotoStatement(label), *this); }

@@ -1,0 +1,30 @@
+#include "translator/ast/Declaration.h"
+
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/augment/AugmentState.h"
+
+int Declaration::augment(AugmentState&) {
+    return 0;
+}
+
+static bool isVarOrArray(Expression* e) {
+    return e && (e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION);
+}
+
+int RegularDeclaration::augment(AugmentState& as) {
+    int active = isActive();
+    // Only a declaration whose own type is floating takes the active type;
+    // a variable of a struct with active members keeps its struct type.
+    bool floating = active && isPdbActive(getBaseType(), 1);
+    OXRDListIterator it(pDeclarators->declarators);
+    while (it) {
+        auto* d = static_cast<Declarator*>(it++);
+        if (active && isVarOrArray(d->pExpr) && d->pExpr->isActive()) as.addActiveVar(*d->pExpr);
+        d->augment(as);
+    }
+    if (floating) setBaseType(Type::getActiveType());
+    return 0;
+}

@@ -1,0 +1,20 @@
+#include "translator/ast/Declarator.h"
+
+#include "translator/ast/Declaration.h"
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/augment/AugmentState.h"
+
+void Declarator::augment(AugmentState& as) {
+    if (!pInit->isNull() && pInit->isA() == ISA_INIT_LIST_EXPRESSION) pInit->augment(as);
+    if (!pExpr || pExpr->isA() != ISA_FUNC_EXPRESSION || pExpr->isInactive()) return;
+    auto* f = static_cast<FuncExpression*>(pExpr);
+    if (!f->pParams || f->pParams->isNull()) return;
+    OXRDListIterator it(f->pParams->decls);
+    while (it) {
+        auto* p = static_cast<Declaration*>(it++);
+        if (isPdbActive(p->getBaseType(), 1)) p->setBaseType(Type::getActiveType());
+    }
+}

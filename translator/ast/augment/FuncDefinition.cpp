@@ -1,0 +1,115 @@
+#include "translator/ast/FuncDefinition.h"
+
+#include <vector>
+
+#include "lib/Messages.h"
+#include "oxr/OXR.h"
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/augment/AugmentState.h"
+#include "translator/augment/Interface.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
+
+namespace {
+
+void putBeforeFirstStatement(DeclarationList& body, Declaration& d) {
+    Declaration& first = body.getFirstStatement();
+    if (first.isNull())
+        body.add(d);
+    else
+        body.addDeclBefore(d, &first);
+}
+
+// The links of one tree sent to the modules: in group mode a whole group
+// (from its LINK_FIRST to its LINK_LAST link), otherwise one link.
+std::vector<std::vector<AugmentLink*>> sentUnits(AugmentState& as, bool groupMode) {
+    std::vector<std::vector<AugmentLink*>> units;
+    bool open = false;
+    OXRDListIterator it(as.links);
+    while (it) {
+        auto* link = static_cast<AugmentLink*>(it++);
+        if (!groupMode || !open || (link->groupFlags & LINK_FIRST)) units.emplace_back();
+        units.back().push_back(link);
+        open = groupMode && !(link->groupFlags & LINK_LAST);
+    }
+    return units;
+}
+
+}  // namespace
+
+void FuncDefinition::placeResults(AugmentState& as) {
+    bool groupMode = g_tavo.groupMode != 0;
+    std::vector<std::vector<AugmentLink*>> units = sentUnits(as, groupMode);
+    int nResults = as.results.count();
+    if (nResults != int(units.size())) {
+        OXRString name = decl->getName();
+        fatal("Module error: function %s: %d results returned for %d statements sent",
+              static_cast<const char*>(name), nResults, int(units.size()));
+    }
+    // Result k belongs to the k-th tree sent: it goes at the unit's first
+    // link; the other linked statements of a group leave the function.
+    for (int k = 0; k < nResults; k++) {
+        Declaration* r = as.results.getDecl(k);
+        AugmentLink* first = units[size_t(k)].front();
+        switch (first->kind) {
+        case LINK_KIND_CALL:
+            first->list->addDeclBefore(*r, first->stmt);
+            break;
+        case LINK_KIND_INTRINSIC:
+            first->list->addDeclAfter(*r, first->stmt);
+            break;
+        default:
+            first->list->replace(r, *first->stmt);
+            break;
+        }
+        for (size_t i = 1; i < units[size_t(k)].size(); i++) {
+            AugmentLink* other = units[size_t(k)][i];
+            other->list->remove(*other->stmt);
+        }
+    }
+}
+
+void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
+    Interface iface(as);
+    tree = iface.preprocess(tree);
+    // The bindings the modules return are kept from the function's first
+    // pass.
+    OXRList* returned = moduleList.getCount() == 0 ? &moduleList : nullptr;
+    OXR* result = ModuleManager::modules.process(tree, AugmentState::binds, returned);
+    iface.postprocess(result, moduleList);
+}
+
+int FuncDefinition::augment(AugmentState& as) {
+    if (isFlag(NODE_NO_AUGMENT)) return 0;
+    as.enterFunc(*this);
+    body->augment(as);
+
+    OXR* sent = as.toOXR();
+    OXR* tree = sent ? sent->firstChild() : nullptr;
+    callModule(as, tree);
+    placeResults(as);
+
+    StateManager& sm = g_tavo.stateManager;
+    if (sm.isOption(OPT_POINTER_DERIV)) as.addParamInits(getParams());
+    DbSymbol* sym = decl->getSymbol();
+    if (sm.isOption(OPT_PASS_BY_REFERENCE)) {
+        auto* args = new ListExpression(*new StringExpression(sym), 0);
+        putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getFunctionEnterSymbol(), *args));
+    }
+    if (isUnionFlag(UNION_INTRINSIC)) {
+        auto* args = new ListExpression(*new StringExpression(sym), 0);
+        putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getIntrinsicSetupSymbol(), *args));
+    }
+    Declaration& first = body->getFirstStatement();
+    if (first.isNull())
+        body->moveDeclListAfter(as.tempDecls, nullptr);
+    else
+        body->moveDeclListBefore(as.tempDecls, &first);
+    as.leaveFunc();
+    return 0;
+}

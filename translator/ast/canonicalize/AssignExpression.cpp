@@ -1,0 +1,36 @@
+#include "translator/ast/expr/AssignExpression.h"
+
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/OperatorTable.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
+
+Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    lhs = lhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    // y = f(x) with both active: the call delivers into y itself.
+    if (rhs->isA() == ISA_CALL_EXPRESSION && rhs->isActive() && lhs->isActive())
+        return rhs->canonicalize(cs, flags, lhs);
+    // y = (a, b): the module takes no comma list, so only b is assigned.
+    rhs = lowerComma(rhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr), cs);
+    if (flags & CANON_VALUE_USED) return pull(cs, nullptr);
+    return this;
+}
+
+Expression* AssignExpression::pull(CanonicalState& cs, Expression*) {
+    if (!isActive()) return this;
+    cs.addPred(*new ExpressionStatement(*this));
+    return static_cast<Expression*>(lhs->copy());
+}
+
+// The left side is canonicalized with its value used before it is copied
+// into the right side, so a side effect inside it (a[i++] += x) is hoisted
+// once and both uses read the same element.
+Expression* OpAssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    int binary = compoundRow(opCode).compoundOp;
+    lhs = lhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    rhs = rhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    auto* op = new BinaryOpExpression(*static_cast<Expression*>(lhs->copy()), *rhs, binary, nullptr);
+    auto* a = new AssignExpression(*lhs, *op);
+    return a->canonicalize(cs, flags, nullptr);
+}

@@ -1,0 +1,19 @@
+#include "translator/ast/DeclarationList.h"
+
+#include "translator/ast/Declaration.h"
+#include "translator/ast/VisitState.h"
+
+void DeclarationList::canonicalize(CanonicalState& cs) {
+    if (isNull()) return;
+    cs.pushScope(*this);
+    // The iterator has moved past e before e is processed, so what the
+    // processing inserts around e is not visited here.
+    OXRDListIterator it(decls);
+    while (it) {
+        auto* e = static_cast<Declaration*>(it++);
+        cs.setCurDecl(*e);
+        Declaration* r = e->canonicalize(cs);
+        if (r != e) replace(r, *e);
+    }
+    cs.popScope();
+}

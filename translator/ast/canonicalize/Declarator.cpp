@@ -1,0 +1,75 @@
+#include "translator/ast/Declarator.h"
+
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/driver/Driver.h"
+
+Declarator* Declarator::canonicalize(CanonicalState& cs) {
+    if (!pExpr) return this;
+    pExpr = pExpr->canonicalize(cs, 0, nullptr);
+    pullInit(cs);
+    return this;
+}
+
+// A floating variable that keeps its initializer is declared with the
+// active type: the value goes in through the initializer macro, as the
+// constants of initializer lists do.
+static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
+    Expression* init = d.pInit;
+    if (!owner || owner->isA() != ISA_VAR_DECLARATION || !owner->isActive()) return;
+    if (!isPdbActive(owner->getBaseType(), 1)) return;
+    if (init->isA() == ISA_INIT_LIST_EXPRESSION) return;
+    if (init->isA() == ISA_CALL_EXPRESSION &&
+        static_cast<CallExpression*>(init)->getSymbol() == StateManager::getInitializerCallSymbol())
+        return;
+    init->setFlag(NODE_NO_VALUE_WRAP);
+    d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(*init, 0));
+}
+
+void Declarator::pullInit(CanonicalState& cs) {
+    if (!pExpr || pInit->isNull()) return;
+    // File-level variables and block-scope statics keep their constant
+    // initializer in place: an assignment would run on every call of some
+    // function, or where the name is not visible.
+    Declaration* owner = cs.curDecl;
+    bool isStatic = owner && (owner->pSpec->attributes & DECLSPEC_STATIC);
+    Expression* var = pExpr->findVar();
+    bool plain = var && var == pExpr;
+    if (!cs.curFunc || isStatic) {
+        // A list wraps its floating elements now, since the declaration is
+        // written with the active type whether augmentation follows or not.
+        if (pInit->isA() == ISA_INIT_LIST_EXPRESSION)
+            pInit = pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
+        else if (plain && isActive())
+            wrapKeptInitializer(*this, owner);
+        return;
+    }
+
+    // An active variable is initialized by a statement of its own, which is
+    // differentiated; a later plain variable of the same run of declarations
+    // follows it, since its initializer may read the split variable.
+    bool active = plain && isActive();
+    if (plain && (active || (pInit->isA() != ISA_INIT_LIST_EXPRESSION && cs.followsSplit()))) {
+        if (active && pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
+            if (owner)
+                warning(*owner, "Please check the following initializer!");
+            else
+                msg("Warning: Please check the following initializer!");
+        }
+        auto* a = new AssignExpression(*static_cast<Expression*>(var->copy()), *pInit);
+        pInit = &Expression::nil;
+        cs.addStatement(*new ExpressionStatement(*a), 1);
+        return;
+    }
+    // Any other initializer is evaluated where the declaration stands: what
+    // its canonical form needs goes right before the declaration, so a call
+    // turned into a procedure never stays in function form.
+    pInit = pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
+}

@@ -1,0 +1,23 @@
+#include "translator/ast/Expression.h"
+
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/AssignExpression.h"
+
+Expression* Expression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    if ((flags & CANON_VALUE_USED) && isSideEffect()) return pull(cs, nullptr);
+    return this;
+}
+
+// The variable node goes into the hoisted assignment; the parent gets a
+// fresh copy, so no node stands in two places of the tree.
+Expression* Expression::pull(CanonicalState& cs, Expression* target) {
+    Expression* var = target ? target : cs.tempVar(getType(0), "var", -1, 0);
+    auto* stmt = new ExpressionStatement(*new AssignExpression(*var, *this));
+    cs.addPred(*stmt);
+    return static_cast<Expression*>(var->copy());
+}
+
+Expression* Expression::pullNonLvalue(CanonicalState& cs) {
+    return isLvalue() ? this : pull(cs, nullptr);
+}

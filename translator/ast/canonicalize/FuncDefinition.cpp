@@ -1,0 +1,44 @@
+#include "translator/ast/FuncDefinition.h"
+
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/FuncExpression.h"
+#include "translator/driver/Driver.h"
+
+// Moves the elements of l, in order, before the first statement of body,
+// or to its end when it has none.
+static void moveBeforeFirstStatement(DeclarationList& body, DeclarationList& l) {
+    Declaration& first = body.getFirstStatement();
+    if (first.isNull())
+        body.moveDeclListAfter(l, nullptr);
+    else
+        body.moveDeclListBefore(l, &first);
+}
+
+Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
+    buildUnionFlags();
+    cs.enterFunc(*this);
+    decl->canonicalize(cs);
+
+    // Only a function whose result really moved into a parameter becomes
+    // void and delivers its returns through that parameter.
+    Expression* e = decl->pExpr;
+    if (e && e->isA() == ISA_FUNC_EXPRESSION && static_cast<FuncExpression*>(e)->isProcConverted() &&
+        !retVar) {
+        setBaseType(decl->getBaseType());
+        retVar = &getParam(0);
+    }
+
+    if (g_tavo.stateManager.isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECLSPEC_STATIC)) {
+        cs.leaveFunc();
+        return new VarDeclaration(*pSpec, *static_cast<Declarator*>(decl->copy()));
+    }
+
+    body->canonicalize(cs);
+    moveBeforeFirstStatement(*body, cs.initStmts);
+    moveBeforeFirstStatement(*body, cs.tempDecls);
+    cs.leaveFunc();
+    return this;
+}

@@ -1,0 +1,107 @@
+#include "translator/ast/expr/FuncExpression.h"
+
+#include <string>
+
+#include "pdb/classes/dbclasses.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/VisitState.h"
+#include "lib/Messages.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/RunOptions.h"
+
+namespace {
+Expression* paramExpr(VarDeclaration& p) {
+    Declarator* d = p.getDeclarator(0);
+    return d ? d->pExpr : nullptr;
+}
+}  // namespace
+
+Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* target) {
+    DbSymbol* sym = getSymbol();
+    if (isIntrinsic() || isUntranslatedFunction(sym)) {
+        // A declaration the user wrote for a library or intrinsic function
+        // must agree with its header: plain floating types, no procedure
+        // form, whatever the rest of the file becomes.
+        setInactive();
+        for (int i = 0; i < countParams(); i++) getParamDecl(i).setInactive();
+        return this;
+    }
+    if (!procConverted && returnsFloatingFunctionPointer()) {
+        // A function returning a pointer to a function with a floating
+        // result: the pointed functions take the procedure form, but the
+        // declarator keeps the result of the outer function in the same
+        // place, so no consistent form exists.
+        std::string place = sourcePlace(cs);
+        fatal("%s%scannot convert the declaration of %s: a function returning a pointer to a "
+              "function with a floating-point result is not supported",
+              place.c_str(), place.empty() ? "" : ": ", getName().operator const char*());
+    }
+    recordFloatParams();
+    if (!procConverted && shouldConvert()) {
+        int typedefName = declaresTypedef();
+        Expression* t = target ? target : new DerefExpression(getRetVar());
+        if (countParams() == 1) {
+            VarDeclaration& p = getParamDecl(0);
+            Expression* e = paramExpr(p);
+            // (void) goes; a lone void *p is a real parameter and stays.
+            if (Type::isType(p.getBaseType(), T_VOID) && (!e || e->isA() == ISA_VAR_EXPRESSION))
+                removeParam(p);
+        }
+        auto* result = new VarDeclaration(*new DeclSpec(getSimpleType(T_DOUBLE), 0),
+                                          *new Declarator(*t, Expression::nil));
+        addParamBefore(*result, nullptr);
+        // The declaration takes this type as its specifier: a typedef of a
+        // function or function pointer stays a typedef.
+        DbType* v = getSimpleType(T_VOID);
+        if (typedefName) {
+            auto* td = new DbType(T_DESCRIPT, nullptr, v);
+            TYPE_DECL_BITS(td->record()) = 0x1000;
+            v = td;
+        }
+        setType(v);
+        procConverted = 1;
+    }
+    // Function-pointer parameters take the procedure form of the functions
+    // they point to, so that calls through them match.
+    for (int i = 0; i < countParams(); i++) {
+        VarDeclaration& p = getParamDecl(i);
+        Expression* e = paramExpr(p);
+        if (e && e->isA() == ISA_FUNC_EXPRESSION) p.canonicalize(cs);
+    }
+    // Pass by reference: an active scalar parameter becomes a pointer to the
+    // caller's object. The symbol flag makes every use of it, and its
+    // declarator, read "*x" (in C, "&*x" would not compile).
+    if (g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
+        !isFlag(NODE_NO_PROC_CONVERT)) {
+        for (int i = 0; i < countParams(); i++) {
+            Expression* e = paramExpr(getParamDecl(i));
+            if (e && e->isA() == ISA_VAR_EXPRESSION && e->isActive())
+                setPdbFlag(static_cast<VarExpression*>(e)->getSymbol(), SYM_BY_REFERENCE);
+        }
+    }
+    return this;
+}
+
+// A function-pointer variable, member, parameter or typedef name gets the
+// masks of its floating parameters, as the front end gives functions, so
+// that calls through it promote non-floating arguments.
+void FuncExpression::recordFloatParams() {
+    DbSymbol* s = getSymbol();
+    if (!s || s->variant() == FUNCTION_SYMB || procConverted) return;
+    PdbSymbolFlags* f = findPdbSymbolFlags(s);
+    if (f && (f->floatParamsLo || f->floatParamsHi)) return;
+    for (int i = 0; i < countParams() && i < 64; i++) {
+        VarDeclaration& p = getParamDecl(i);
+        Expression* e = paramExpr(p);
+        // A pointer, array or function declarator is no floating value.
+        if (e && e->isA() != ISA_VAR_EXPRESSION) continue;
+        if (isFloatingResultType(p.getBaseType())) setPdbFloatParam(s, i);
+    }
+}

@@ -1,0 +1,67 @@
+#include "translator/ast/expr/IfExpression.h"
+
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/Statement.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+
+// The condition is always evaluated for its value. An active conditional
+// becomes an if statement over a temporary; an inactive one stays, unless
+// its branches hoist statements, which must then run under the condition.
+Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    cond = lowerComma(cond->canonicalize(cs, flags | CANON_VALUE_USED, nullptr), cs);
+    // k ? f : g chooses a function, no floating value.
+    if (!isFunctionDesignator() && (isActive() || thenExpr->isActive() || elseExpr->isActive()))
+        return convertToCode(cs, nullptr, nullptr, 1);
+
+    auto* thenPre = new DeclarationList(0);
+    cs.pushScope(*thenPre);
+    thenExpr = thenExpr->canonicalize(cs, flags, nullptr);
+    cs.popScope();
+    auto* elsePre = new DeclarationList(0);
+    cs.pushScope(*elsePre);
+    elseExpr = elseExpr->canonicalize(cs, flags, nullptr);
+    cs.popScope();
+    if (thenPre->count() == 0 && elsePre->count() == 0) {
+        delete thenPre;
+        delete elsePre;
+        return this;
+    }
+    Expression* r = convertToCode(cs, thenPre, elsePre, flags & CANON_VALUE_USED);
+    if (r) return r;
+    // The value is not used: the if statement did all there is to do, and
+    // a constant stands where the conditional was.
+    auto* zero = new ConstExpression(0);
+    zero->setInactive();
+    return zero;
+}
+
+// The branches are assigned to a temporary made here, never through a
+// branch's own pull: an assignment branch would otherwise make its left
+// side the temporary, and the other branch would overwrite it.
+Expression* IfExpression::convertToCode(CanonicalState& cs, DeclarationList* thenPre,
+                                        DeclarationList* elsePre, int valueUsed) {
+    int canonical = thenPre != nullptr;
+    DeclarationList* thenPart = thenPre ? thenPre : new DeclarationList(0);
+    DeclarationList* elsePart = elsePre ? elsePre : new DeclarationList(0);
+    Expression* result = nullptr;
+    if (valueUsed) {
+        int inactive = !isActive() && isFloat();
+        Expression* t = cs.tempVar(getType(0), "var", -1, inactive);
+        thenPart->add(*new ExpressionStatement(*new AssignExpression(*t, *thenExpr)));
+        elsePart->add(*new ExpressionStatement(*new AssignExpression(copyExpr(*t), *elseExpr)));
+        result = &copyExpr(*t);
+    } else {
+        thenPart->add(*new ExpressionStatement(*thenExpr));
+        elsePart->add(*new ExpressionStatement(*elseExpr));
+    }
+    auto* stmt = new IfStatement(*cond, *thenPart, *elsePart);
+    // Branches not yet canonicalized are canonicalized in their own lists,
+    // so what they hoist or convert stays under the condition.
+    if (!canonical) stmt->canonicalize(cs);
+    cs.addPred(*stmt);
+    return result;
+}

@@ -1,0 +1,199 @@
+#include "translator/ast/Statement.h"
+
+#include "translator/ast/Expression.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+
+namespace {
+
+// Canonicalizes e with `scratch` as the current scope, so the statements it
+// hoists are collected there in hoisting order.
+Expression* canonicalizeInto(CanonicalState& cs, DeclarationList& scratch, Expression* e, int flags) {
+    if (e->isNull()) return e;
+    cs.pushScope(scratch);
+    Expression* r = e->canonicalize(cs, flags, nullptr);
+    cs.popScope();
+    return r;
+}
+
+// Whether e must be a statement of its own to be differentiated: an active
+// assignment or an intrinsic call, also as an element of a comma list.
+bool needsStatement(Expression* e) {
+    if (e->isNull()) return false;
+    switch (e->isA()) {
+    case ISA_ASSIGN_EXPRESSION:
+        return e->isActive() != 0;
+    case ISA_CALL_EXPRESSION:
+        return e->isIntrinsic() != 0;
+    case ISA_LIST_EXPRESSION: {
+        auto* l = static_cast<ListExpression*>(e);
+        for (int i = 0; i < l->getCount(); i++)
+            if (needsStatement(&l->getExpr(i))) return true;
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// Appends e to `out` as expression statements, one per element of a comma
+// list, in evaluation order.
+void appendAsStatements(DeclarationList& out, Expression* e) {
+    if (e->isNull()) return;
+    if (e->isA() == ISA_LIST_EXPRESSION) {
+        auto* l = static_cast<ListExpression*>(e);
+        while (l->getCount() > 0) appendAsStatements(out, &l->detachHead());
+        return;
+    }
+    out.add(*new ExpressionStatement(*e));
+}
+
+// Points every continue of this loop in `body` (also in blocks, if
+// branches and switch bodies, not in nested loops) at `label`. Returns how
+// many there are.
+int redirectContinues(DeclarationList& body, const std::string& label) {
+    int n = 0;
+    OXRDListIterator it(body.decls);
+    while (it) {
+        auto* d = static_cast<Declaration*>(it++);
+        switch (d->isA()) {
+        case ISA_CONTINUE_STATEMENT:
+            static_cast<ContinueStatement*>(d)->target = label.c_str();
+            n++;
+            break;
+        case ISA_BLOCK_STATEMENT:
+            n += redirectContinues(*static_cast<BlockStatement*>(d)->body, label);
+            break;
+        case ISA_IF_STATEMENT: {
+            auto* s = static_cast<IfStatement*>(d);
+            n += redirectContinues(*s->thenPart, label);
+            if (!s->elsePart->isNull()) n += redirectContinues(*s->elsePart, label);
+            break;
+        }
+        case ISA_SWITCH_STATEMENT:
+            n += redirectContinues(*static_cast<SwitchStatement*>(d)->body, label);
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
+
+// Appends `tail` (the statements a loop must run before its next test) to
+// the end of `body`, so that every continue of the loop still runs them:
+// the continues jump to a label before them. The body's own elements then
+// go into a block of their own, so a continue leaves the scope of the
+// body's variables as it did, and the tail runs outside it.
+void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& tail) {
+    if (tail.count() == 0) return;
+    std::string label = VisitState::tempName("cont", cs.nextNumber("cont"));
+    if (redirectContinues(body, label) > 0) {
+        auto* inner = new DeclarationList(0);
+        inner->moveDeclListAfter(body, nullptr);
+        body.add(*new BlockStatement(*inner));
+        body.add(*new LabelStatement(label.c_str()));
+    }
+    body.moveDeclListAfter(tail, nullptr);
+}
+
+}  // namespace
+
+Declaration* ForStatement::canonicalize(CanonicalState& cs) {
+    // The init's value is not used; what it hoists goes before the loop.
+    init = init->canonicalize(cs, 0, nullptr);
+    DeclarationList initStmts(1);
+    if (needsStatement(init)) {
+        appendAsStatements(initStmts, init);
+        init = &Expression::nil;
+    }
+
+    DeclarationList condStmts(0);
+    cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
+    // A step whose value is not used stays in the header (i++ included).
+    DeclarationList stepStmts(0);
+    step = canonicalizeInto(cs, stepStmts, step, 0);
+
+    body->canonicalize(cs);
+
+    if (condStmts.count() > 0) {
+        // The first test runs the condition's statements before the loop:
+        // the init must run before them, and on later tests the step must
+        // have run before them too.
+        if (!init->isNull()) {
+            appendAsStatements(initStmts, init);
+            init = &Expression::nil;
+        }
+        if (!step->isNull()) {
+            appendAsStatements(stepStmts, step);
+            step = &Expression::nil;
+        }
+    } else if (needsStatement(step)) {
+        appendAsStatements(stepStmts, step);
+        step = &Expression::nil;
+    }
+
+    OXRDListIterator it(initStmts.decls);
+    while (it) cs.addPred(*static_cast<Declaration*>(it++));
+    initStmts.decls.flush();
+    cs.addPredListCopy(condStmts);
+
+    stepStmts.moveDeclListAfter(condStmts, nullptr);
+    appendLoopTail(cs, *body, stepStmts);
+    return this;
+}
+
+Declaration* WhileStatement::canonicalize(CanonicalState& cs) {
+    DeclarationList condStmts(0);
+    cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
+    body->canonicalize(cs);
+    if (condStmts.count() > 0) {
+        cs.addPredListCopy(condStmts);
+        appendLoopTail(cs, *body, condStmts);
+    }
+    return this;
+}
+
+Declaration* DoWhileStatement::canonicalize(CanonicalState& cs) {
+    body->canonicalize(cs);
+    // The condition's statements end the body; nothing goes before the do.
+    DeclarationList condStmts(0);
+    cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
+    appendLoopTail(cs, *body, condStmts);
+    return this;
+}
+
+Declaration* BlockStatement::canonicalize(CanonicalState& cs) {
+    body->canonicalize(cs);
+    return this;
+}
+
+Declaration* IfStatement::canonicalize(CanonicalState& cs) {
+    cond = cond->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    thenPart->canonicalize(cs);
+    elsePart->canonicalize(cs);
+    return this;
+}
+
+Declaration* SwitchStatement::canonicalize(CanonicalState& cs) {
+    expr = expr->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    body->canonicalize(cs);
+    return this;
+}
+
+Declaration* ReturnStatement::canonicalize(CanonicalState& cs) {
+    expr = expr->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    FuncDefinition* f = cs.curFunc;
+    // A converted function delivers its result through its first parameter;
+    // a bare return assigns nothing.
+    if (f && f->retVar && !expr->isNull()) {
+        auto* a = new AssignExpression(*static_cast<Expression*>(f->retVar->copy()), *expr);
+        cs.addPred(*new ExpressionStatement(*a));
+        expr = &Expression::nil;
+    }
+    return this;
+}

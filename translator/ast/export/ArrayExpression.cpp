@@ -1,0 +1,3 @@
+#include "translator/ast/expr/ArrayExpression.h"
+
+OXR* ArrayExpression::toOXR() { return exportVariableLike(*this); }

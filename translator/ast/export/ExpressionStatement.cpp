@@ -1,0 +1,7 @@
+#include "translator/ast/ExpressionStatement.h"
+
+#include "translator/ast/Expression.h"
+
+OXR* ExpressionStatement::toOXR() {
+    return expr->toOXR();
+}

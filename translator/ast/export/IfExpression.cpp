@@ -1,0 +1,3 @@
+#include "translator/ast/expr/IfExpression.h"
+
+OXR* IfExpression::toOXR() { return exportVariableLike(*this); }

@@ -1,0 +1,3 @@
+#include "translator/ast/expr/InitListExpression.h"
+
+OXR* InitListExpression::toOXR() { return exportOpaque(*this, 0); }

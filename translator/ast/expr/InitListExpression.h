@@ -1,0 +1,78 @@
+#ifndef TAVO_TRANSLATOR_AST_EXPR_INITLISTEXPRESSION_H
+#define TAVO_TRANSLATOR_AST_EXPR_INITLISTEXPRESSION_H
+
+// A brace initializer {a, b, ...} around a ListExpression. Augmentation
+// wraps the elements that initialize floating objects of an active array or
+// structure in the initializer call, so the generated program can
+// initialize objects of the active type from plain values.
+
+#include "translator/ast/Expression.h"
+
+class ListExpression;
+
+class InitListExpression : public Expression {
+public:
+    // e must be a ListExpression; anything else is an internal error.
+    explicit InitListExpression(Expression& e);
+    ~InitListExpression() override = default;
+
+    int isA() const override { return ISA_INIT_LIST_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    DbType* buildType() const override;
+    int prec() override { return 20; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    // Elements are canonicalized with their value used: a call of a
+    // function in procedure form must not stay in function form.
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+    // Wraps, by the element types of the stored type when there is one,
+    // else by the constants' own types.
+    void augment(AugmentState& as) override;
+
+    // Wraps every element that initializes a floating object of `target`
+    // (the declared type of the initialized object: an array, a struct or a
+    // floating scalar), recursing into nested lists. A NULL target wraps the
+    // active constants. Returns the number of elements wrapped.
+    int wrapElements(DbType* target);
+    // 1 when every element (nested lists included) is a constant, a unary
+    // minus over a constant, or a nested list of such.
+    int isConstantList();
+    // For the initializer of an active object declared in a block: every
+    // element that initializes a floating object and is not a constant is
+    // replaced by 0 in the list and assigned after the declaration instead
+    // (object[i] = e, object.m = e; cs.addStatement), so that its derivative
+    // is computed. objectType is the declared type of object. Returns the
+    // number of assignments made.
+    int splitNonConstant(Expression& object, DbType* objectType, CanonicalState& cs);
+
+    ListExpression* elements;
+};
+
+// 1 for a constant, or a unary minus over a constant (-2.0 is a constant
+// to the initializer rules).
+int isConstantExpression(Expression& e);
+
+// What one element of a brace initializer initializes: a type, and, for a
+// database array type of several dimensions, how many of them are still to
+// be taken apart (0: the type as it is).
+struct InitTarget {
+    DbType* type = nullptr;
+    int dims = 0;
+
+    bool isKnown() const { return type != nullptr; }
+    // Neither an array nor a structure: one scalar object.
+    bool isScalar() const;
+    bool isFloating() const;
+    // A (still) array target: its elements are reached by subscripts.
+    bool isArray() const;
+    // The member that element i initializes when this is a structure or
+    // union target; NULL otherwise.
+    DbSymbol* field(int i) const;
+    // The target of element i of a list that initializes this target; an
+    // unknown target when there is none (beyond the fields of a structure,
+    // or a type that is not an aggregate).
+    InitTarget element(int i) const;
+};
+
+#endif

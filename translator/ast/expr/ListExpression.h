@@ -1,0 +1,82 @@
+#ifndef TAVO_TRANSLATOR_AST_EXPR_LISTEXPRESSION_H
+#define TAVO_TRANSLATOR_AST_EXPR_LISTEXPRESSION_H
+
+// The ordered list of expressions: comma expressions, call arguments,
+// subscripts (separator ']', written i][j), declarator lists from the front
+// end, the container of an initializer list, and (as a reference list) the
+// active variables of a scope. The type of a list is its last element's.
+//
+// Ownership: built with noDelete 0 the list deletes its elements when it is
+// destroyed; with 1 it only refers to them. Unlinking an element (remove,
+// replace, detachHead) never deletes it.
+
+#include "oxr/OXRDList.h"
+#include "translator/ast/Expression.h"
+
+class DeclaratorList;
+class DeclarationList;
+class ListExpressionIterator;
+
+class ListExpression : public Expression {
+public:
+    explicit ListExpression(int noDelete = 0);
+    ListExpression(Expression& e, int noDelete);
+    ~ListExpression() override = default;
+
+    int isA() const override { return ISA_LIST_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    Expression* findVar() override;
+    DbType* buildType() const override;
+    int prec() override { return 1; }
+    Expression* removeDeadcode() override;
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    void addFirstExpr(Expression& e);
+    void addLastExpr(Expression& e);
+    // Element i (0-based), Expression::nil past the end.
+    Expression& get(int i) const;
+    // Element i; asking past the end is an internal error.
+    Expression& getExpr(int i) const;
+    int getCount() const { return exprs.getCount(); }
+    // newE takes the place of oldE (inserted behind it, oldE unlinked);
+    // oldE absent: newE appended. The same node twice changes nothing.
+    void replace(Expression& newE, Expression& oldE);
+    void remove(Expression& e);
+    // Unlinks and returns the first element; Expression::nil when empty.
+    Expression& detachHead();
+    // A new iterator over the elements; the caller deletes it.
+    ListExpressionIterator& getIter() const;
+    void setSeparator(char c) { separator = c; }
+
+    // A new owning declarator list: one declarator per element (the
+    // elements themselves, not copies, become the declarator expressions).
+    DeclaratorList& toDeclaratorList();
+    // A new owning list of variable declarations, one per element, whose
+    // specifier is the fundamental type of the element's variable.
+    DeclarationList& toDeclarationList();
+
+    OXRDList exprs;
+    char separator;
+};
+
+// A comma expression whose value is used, lowered: the elements before the
+// last that still have a side effect become statements placed before the
+// current statement, in order, and the last element takes the list's
+// place. Anything that is not a comma list of two or more elements is
+// returned as it is. For operands only, never for argument lists.
+Expression* lowerComma(Expression* e, CanonicalState& cs);
+
+class ListExpressionIterator : public OXRDListIterator {
+public:
+    explicit ListExpressionIterator(const ListExpression& l) : OXRDListIterator(l.exprs) {}
+    ~ListExpressionIterator() override = default;
+    // The current element; moves on before the caller sees it.
+    Expression* operator++(int) override {
+        return static_cast<Expression*>(OXRDListIterator::operator++(0));
+    }
+};
+
+#endif

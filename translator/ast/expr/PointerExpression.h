@@ -1,0 +1,186 @@
+#ifndef TAVO_TRANSLATOR_AST_EXPR_POINTEREXPRESSION_H
+#define TAVO_TRANSLATOR_AST_EXPR_POINTEREXPRESSION_H
+
+// Expressions around pointers, structures and types: dereference,
+// address-of, member access, casts, constructor-style conversions, a type
+// as an expression, sizeof, new, and a declaration used as an expression.
+// Dereference and address-of also serve as pointer and reference
+// declarators.
+
+#include "translator/ast/Expression.h"
+
+class Declaration;
+
+class DerefExpression : public Expression {
+public:
+    explicit DerefExpression(Expression& e, DbType* type = nullptr);
+    ~DerefExpression() override = default;
+
+    int isA() const override { return ISA_DEREF_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    Expression* findVar() override { return operand->findVar(); }
+    // The type the operand points to; NULL when the operand has no type.
+    DbType* buildType() const override;
+    int prec() override { return 15; }
+    int isLvalue() override { return isActive(); }
+    int isLeftAssoc() override { return 0; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* operand;
+};
+
+class AddressExpression : public Expression {
+public:
+    // Sets NODE_NO_VALUE_WRAP on e: the address of the object, never of
+    // its value.
+    explicit AddressExpression(Expression& e, DbType* type = nullptr);
+    ~AddressExpression() override = default;
+
+    int isA() const override { return ISA_ADDRESS_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    Expression* findVar() override { return operand->findVar(); }
+    // A pointer to the operand's type; NULL when the operand has no type.
+    DbType* buildType() const override;
+    int prec() override { return 15; }
+    int isLeftAssoc() override { return 0; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* operand;
+};
+
+class MemberExpression : public Expression {
+public:
+    // byValue nonzero: '.', else '->'. Inactive when object or member is.
+    MemberExpression(Expression& object, Expression& member, int byValue);
+    ~MemberExpression() override = default;
+
+    int isA() const override { return ISA_MEMBER_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    Expression* findVar() override { return member->findVar(); }
+    DbType* buildType() const override;
+    int prec() override { return 16; }
+    int isLvalue() override { return member->isLvalue(); }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* object;
+    Expression* member;
+    char byValue;
+};
+
+class CastExpression : public Expression {
+public:
+    // Inactive when typeExpr is, or when the operand is not floating.
+    CastExpression(Expression& operand, Expression& typeExpr);
+    CastExpression(Expression& operand, DbType* type);
+    ~CastExpression() override = default;
+
+    int isA() const override { return ISA_CAST_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    int isSideEffect() override { return 1; }
+    OXR* toOXR() override;
+    Expression* findVar() override { return operand->findVar(); }
+    DbType* buildType() const override;
+    int prec() override { return 15; }
+    int isLvalue() override { return isActive() && operand->isLvalue(); }
+    int isLeftAssoc() override { return 0; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* operand;
+    Expression* typeExpr;
+};
+
+class ConstructExpression : public Expression {
+public:
+    ConstructExpression(Expression& typeExpr, Expression& argument);
+    ~ConstructExpression() override = default;
+
+    int isA() const override { return ISA_CONSTRUCT_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    int isSideEffect() override { return 1; }
+    OXR* toOXR() override;
+    Expression* findVar() override { return typeExpr->findVar(); }
+    DbType* buildType() const override;
+    int prec() override { return 16; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* typeExpr;
+    Expression* argument;
+};
+
+// A type used as an expression; the stored type is the type denoted.
+class TypeExpression : public Expression {
+public:
+    explicit TypeExpression(DbType* type) : Expression(type) {}
+    ~TypeExpression() override = default;
+
+    int isA() const override { return ISA_TYPE_EXPRESSION; }
+    Object* copy() const override;
+    OXR* toOXR() override;
+    int prec() override { return 0; }
+    void unparse(std::string* buf, UnparseState& us) override;
+};
+
+class SizeofExpression : public Expression {
+public:
+    explicit SizeofExpression(Expression& e);
+    ~SizeofExpression() override = default;
+
+    int isA() const override { return ISA_SIZEOF_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    // An int value: never carries a derivative.
+    int isActive() override { return 0; }
+    OXR* toOXR() override;
+    int prec() override { return 15; }
+    int isLeftAssoc() override { return 0; }
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    Expression* operand;
+};
+
+class NewExpression : public Expression {
+public:
+    NewExpression(Expression& e, DbType* type);
+    ~NewExpression() override = default;
+
+    int isA() const override { return ISA_NEW_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    int isSideEffect() override { return 1; }
+    OXR* toOXR() override;
+    int prec() override { return 16; }
+    void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
+
+    Expression* operand;
+};
+
+class DeclExpression : public Expression {
+public:
+    explicit DeclExpression(Declaration& d) : Expression(nullptr), declaration(&d) {}
+    ~DeclExpression() override = default;
+
+    int isA() const override { return ISA_DECL_EXPRESSION; }
+    Object* copy() const override;
+    int buildUnionFlags() override;
+    OXR* toOXR() override;
+    int prec() override { return 20; }
+    void unparse(std::string* buf, UnparseState& us) override;
+
+    Declaration* declaration;
+};
+
+#endif

@@ -1,0 +1,96 @@
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "lib/Messages.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/lowlevel/types.h"
+
+namespace {
+
+// Keyed by the symbol record: the wrapper of a record may be replaced, the
+// record stays.
+std::unordered_map<const symb*, PdbSymbolFlags>& flagTable() {
+    static std::unordered_map<const symb*, PdbSymbolFlags> table;
+    return table;
+}
+
+}  // namespace
+
+PdbSymbolFlags* findPdbSymbolFlags(DbSymbol* s) {
+    if (!s || !s->record()) return nullptr;
+    auto it = flagTable().find(s->record());
+    return it == flagTable().end() ? nullptr : &it->second;
+}
+
+PdbSymbolFlags* getAddPdbSymbolFlags(DbSymbol* s) {
+    if (!s || !s->record()) return nullptr;
+    return &flagTable()[s->record()];
+}
+
+int isPdbFlag(DbSymbol* s, int mask) {
+    PdbSymbolFlags* f = findPdbSymbolFlags(s);
+    return f ? (f->flags & mask) : 0;
+}
+
+int getPdbFlags(DbSymbol* s) { return isPdbFlag(s, -1); }
+
+void setPdbFlag(DbSymbol* s, int mask) {
+    if (PdbSymbolFlags* f = getAddPdbSymbolFlags(s)) f->flags |= mask;
+}
+
+void clearPdbFlag(DbSymbol* s, int mask) {
+    if (PdbSymbolFlags* f = findPdbSymbolFlags(s)) f->flags &= ~mask;
+}
+
+int isPdbFloatParam(DbSymbol* s, int i) {
+    PdbSymbolFlags* f = findPdbSymbolFlags(s);
+    if (!f || i < 0 || i >= 64) return 0;
+    unsigned word = i < 32 ? f->floatParamsLo : f->floatParamsHi;
+    return (word >> (i % 32)) & 1u;
+}
+
+void setPdbFloatParam(DbSymbol* s, int i) {
+    if (i < 0 || i >= 64) return;
+    PdbSymbolFlags* f = getAddPdbSymbolFlags(s);
+    if (!f) return;
+    unsigned& word = i < 32 ? f->floatParamsLo : f->floatParamsHi;
+    word |= 1u << (i % 32);
+}
+
+const char* getPdbSymbolIdentifier(DbSymbol* s) {
+    return s ? s->identifier() : nullptr;
+}
+
+void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
+    if (!s || !s->record()) return;
+    s->record()->name = strdup(name ? name : "");
+}
+
+DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode) {
+    return buildSymbol(name, kind, TypeMapping(GetAtomicType(typeCode)));
+}
+
+DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type) {
+    return new DbSymbol(kind, static_cast<const char*>(name), type, static_cast<DbStatement*>(nullptr));
+}
+
+DbExpression* findPdbVar(DbExpression* e) {
+    while (e) {
+        switch (e->variant()) {
+        case VAR_REF:
+        case ARRAY_REF:
+            return e;
+        case PNTR_ARR_REF:
+        case DEREF_OP:
+        case FUNC_PNTR:
+            e = e->lhs();
+            break;
+        default:
+            if (!e->lhs()) fatal("findVar!: %d", e->variant());
+            e = e->lhs();
+        }
+    }
+    return nullptr;
+}

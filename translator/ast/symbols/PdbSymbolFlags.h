@@ -1,0 +1,75 @@
+#ifndef TAVO_TRANSLATOR_AST_SYMBOLS_PDBSYMBOLFLAGS_H
+#define TAVO_TRANSLATOR_AST_SYMBOLS_PDBSYMBOLFLAGS_H
+
+// The translator's own flag record of a database symbol, and the helpers
+// over symbols that the tree uses everywhere.
+//
+// The records are kept in a translator-owned table keyed by the symbol
+// record itself, not in the attribute tables of the database file that
+// happens to be current: with several source files the flags of a symbol
+// are then the same whichever file is selected, during conversion,
+// canonicalization, augmentation and output alike. A symbol without a
+// record reads as all flags clear; a record is made on the first set.
+// Records live until the run ends.
+
+#include "oxr/OXRString.h"
+
+class DbSymbol;
+class DbType;
+class DbExpression;
+
+// Bits of PdbSymbolFlags::flags (value 128 is not used).
+enum SymFlag {
+    SYM_INACTIVE = 1,
+    SYM_PREFIX = 2,         // gets the configured prefix of its kind on output
+    SYM_ATTR10 = 4,         // C++ attribute bits, copied to expression nodes
+    SYM_ATTR20 = 8,
+    SYM_ATTR40 = 16,
+    SYM_OPERATOR = 32,      // member operator: never turned into a procedure
+    SYM_BY_REFERENCE = 64,  // parameter made a pointer under pass-by-reference
+    SYM_ACTIVE_STRUCT = 256,
+    SYM_INTRINSIC = 512,
+    // first declared in a system header: tavo does not translate it, so its
+    // calls get the values of active arguments, whatever the name sets say
+    SYM_SYSTEM_HEADER = 1024
+};
+
+struct PdbSymbolFlags {
+    int flags = 0;
+    unsigned floatParamsLo = 0;  // bit i: parameter i (0-31) is floating
+    unsigned floatParamsHi = 0;  // bit i: parameter 32 + i is floating
+};
+
+// The record of a symbol, or NULL when it has none (or s is NULL).
+PdbSymbolFlags* findPdbSymbolFlags(DbSymbol* s);
+// The record of a symbol, made zero-filled when it has none; NULL for NULL.
+PdbSymbolFlags* getAddPdbSymbolFlags(DbSymbol* s);
+
+// flags & mask; 0 for NULL or a symbol without record.
+int isPdbFlag(DbSymbol* s, int mask);
+// The whole flag word.
+int getPdbFlags(DbSymbol* s);
+// ORs mask in, making the record when needed; NULL ignored.
+void setPdbFlag(DbSymbol* s, int mask);
+// Clears the mask bits; never makes a record; NULL ignored.
+void clearPdbFlag(DbSymbol* s, int mask);
+// Parameter masks: whether parameter i (0-63) of a function is floating;
+// 0 outside that range or without a record.
+int isPdbFloatParam(DbSymbol* s, int i);
+// Marks parameter i (0-63) floating; other i ignored.
+void setPdbFloatParam(DbSymbol* s, int i);
+
+// The identifier, NULL for a NULL symbol.
+const char* getPdbSymbolIdentifier(DbSymbol* s);
+// Replaces the identifier by a heap copy of name (the old text stays, as
+// earlier keys may point to it); NULL symbol ignored.
+void setPdbSymbolIdentifier(DbSymbol* s, const char* name);
+// A new database symbol of that kind and name in the current file, of the
+// current file's atomic type typeCode, or of the given type; no scope.
+DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode);
+DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type);
+// The variable at the bottom of an lvalue (see the .cpp); an expression of
+// another kind without first operand ends the run with "findVar!: %d".
+DbExpression* findPdbVar(DbExpression* e);
+
+#endif

@@ -1,0 +1,116 @@
+#include "translator/ast/symbols/SymbolTable.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/project.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/driver/Driver.h"
+
+SymbolTable SymbolTable::globals;
+
+namespace {
+
+// Symbols whose identifier was given its prefix, and symbols that never get
+// one: prefixing is not idempotent, so each symbol is renamed at most once.
+std::unordered_set<const symb*>& renamed() {
+    static std::unordered_set<const symb*> set;
+    return set;
+}
+
+std::unordered_set<const symb*>& exempt() {
+    static std::unordered_set<const symb*> set;
+    return set;
+}
+
+bool isFunctionKind(int kind) {
+    return kind == PROGRAM_SYMB || kind == PROCEDURE_SYMB || kind == FUNCTION_SYMB ||
+           kind == MEMBER_FUNC_SYMB;
+}
+
+bool isTypeKind(int kind) {
+    return kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB;
+}
+
+void prefixFileSymbols(DbFile* file) {
+    for (DbSymbol* s = file->firstSymbol(); s; s = s->nextInFile()) SymbolTable::prefixSymbol(s);
+}
+
+}  // namespace
+
+DbSymbol* SymbolTable::get(const OXRString& name) {
+    Object* o = find(&name, 0);
+    return o ? static_cast<SymbolEntry*>(o)->symbol : nullptr;
+}
+
+void SymbolTable::addSymbol(DbSymbol* s) {
+    if (!s) return;
+    add(new SymbolEntry(getPdbSymbolIdentifier(s), s));
+}
+
+DbSymbol* SymbolTable::getAdd(const OXRString& name, DbType* type) {
+    if (DbSymbol* s = get(name)) return s;
+    return buildSymbol(name, FUNCTION_SYMB, type ? type : getSimpleType(T_VOID));
+}
+
+OXRString SymbolTable::prefixedName(DbSymbol* s) {
+    const char* id = getPdbSymbolIdentifier(s);
+    if (!id || !*id || strcmp(id, "DERIV_TYPE") == 0) return OXRString(id);
+    StateManager& sm = g_tavo.stateManager;
+    int kind = s->variant();
+    std::string name = id;
+    if (sm.isOption(OPT_CPLUSPLUS) && kind == MEMBER_FUNC_SYMB && s->type() &&
+        s->type()->variant() == T_DEFAULT) {
+        const char* cp = sm.getClassPrefix();
+        if (!*cp) return OXRString(id);
+        if (id[0] == '~') return OXRString(("~" + std::string(cp) + (id + 1)).c_str());
+        return OXRString((cp + name).c_str());
+    }
+    if (!isPdbFlag(s, SYM_PREFIX)) return OXRString(id);
+    if (kind == VARIABLE_SYMB) return OXRString((sm.getVarPrefix() + name).c_str());
+    if (isFunctionKind(kind)) return OXRString((sm.getPrefix() + name).c_str());
+    if (isTypeKind(kind)) return OXRString((sm.getTypePrefix() + name).c_str());
+    // Enumerators are flagged only under -E, which asks for the type prefix
+    // on them; without this rule the option would do nothing.
+    if (kind == FIELD_SYMB && sm.isOption(OPT_PREFIX_ENUMERATORS)) {
+        DbFieldSymb* field = isDbFieldSymb(s);
+        DbSymbol* owner = field ? field->owner() : nullptr;
+        if (owner && owner->variant() == ENUM_SYMB) return OXRString((sm.getTypePrefix() + name).c_str());
+    }
+    return OXRString(id);
+}
+
+int SymbolTable::prefixSymbol(DbSymbol* s) {
+    if (!s || !s->record()) return 0;
+    const symb* r = s->record();
+    if (renamed().count(r) || exempt().count(r)) return 0;
+    OXRString name = prefixedName(s);
+    const char* id = getPdbSymbolIdentifier(s);
+    if (!id || name == id) return 0;
+    setPdbSymbolIdentifier(s, name);
+    renamed().insert(r);
+    return 1;
+}
+
+void SymbolTable::noPrefix(DbSymbol* s) {
+    if (s && s->record()) exempt().insert(s->record());
+}
+
+void SymbolTable::prefixSymbols(DbFile* file) {
+    if (!file || !file->record()) return;
+    // Every file of the project first: symbols the translator made while
+    // another file was current (init and final functions, for instance) get
+    // their prefix before any unit that names them is written. The given
+    // file last, so that it is current afterwards.
+    if (CurrentProject) {
+        int n = CurrentProject->numberOfFiles();
+        for (int i = 0; i < n; i++) {
+            DbFile* f = CurrentProject->file(i);
+            if (f && f->record() != file->record()) prefixFileSymbols(f);
+        }
+    }
+    prefixFileSymbols(file);
+}

@@ -1,0 +1,317 @@
+// The C writer's primitives and output file, the operator table that every
+// writer of the tree shares, and the node handles of a module pass.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oxr/OXR.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/OperatorTable.h"
+#include "translator/ast/export/HandleTable.h"
+#include "translator/ast/unparse/Unparser.h"
+
+namespace {
+
+// Messages go to standard output; death tests read standard error.
+#define TO_STDERR(stmt) \
+    do {                \
+        dup2(2, 1);     \
+        stmt;           \
+    } while (0)
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    std::string l;
+    while (std::getline(s, l)) out.push_back(l);
+    return out;
+}
+
+// Runs the writer against a scratch file and gives what it wrote.
+class WriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f = tmpfile();
+        ASSERT_NE(f, nullptr);
+        Unparser::attach(f);
+        Unparser::indentSize = 4;
+        Unparser::nLevel = 0;
+        Unparser::lnMode = 1;
+        Unparser::sep = ';';
+    }
+    void TearDown() override {
+        Unparser::final();
+        fclose(f);
+    }
+    std::string written() {
+        fflush(f);
+        rewind(f);
+        std::string text;
+        int c;
+        while ((c = fgetc(f)) != EOF) text += char(c);
+        return text;
+    }
+    FILE* f = nullptr;
+};
+
+TEST_F(WriterTest, PrimitivesIndentOnlyTheFileAndEndAsTheirModeSays) {
+    using Op = void (*)(std::string*, const char*, ...);
+    struct Case {
+        const char* name;
+        Op op;
+        int level, lnMode;
+        char sep;
+        bool toBuffer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"outln level 2", Unparser::outln, 2, 1, ';', false, "        x = 1\n"},
+        {"outSepln comma list", Unparser::outSepln, 3, 0, ',', true, "x = 1,"},
+        {"outSepln file", Unparser::outSepln, 1, 1, ';', false, "    x = 1;\n"},
+        {"outSpaceAppend no indent", Unparser::outSpaceAppend, 2, 1, ';', false, "x = 1 "},
+        {"outSpace", Unparser::outSpace, 1, 1, ';', false, "    x = 1 "},
+        {"outSeplnAppend", Unparser::outSeplnAppend, 2, 1, ';', false, "x = 1;\n"},
+        {"outAppend", Unparser::outAppend, 2, 1, ';', false, "x = 1"},
+        {"out buffer", Unparser::out, 2, 1, ';', true, "x = 1"},
+        {"outln no line mode", Unparser::outln, 0, 0, ';', false, "x = 1"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Unparser::nLevel = c.level;
+        Unparser::lnMode = c.lnMode;
+        Unparser::sep = c.sep;
+        std::string buf = "";
+        c.op(c.toBuffer ? &buf : nullptr, "%s = %d", "x", 1);
+        EXPECT_EQ(c.toBuffer ? buf : written(), c.expected) << c.name;
+        if (c.toBuffer) {
+            EXPECT_EQ(written(), "") << c.name;
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(WriterTest, EveryIndentingCallIndentsWhateverIsOnTheLine) {
+    Unparser::nLevel = 1;
+    Unparser::out(nullptr, "a");
+    Unparser::out(nullptr, "b");
+    Unparser::outln(nullptr, "c");
+    EXPECT_EQ(written(), "    a    b    c\n");
+}
+
+TEST_F(WriterTest, BuffersGrowAndTextIsNeverTakenAsAFormat) {
+    std::string big(20000, 'v');
+    std::string buf = "start ";
+    Unparser::outAppend(&buf, "%s", big.c_str());
+    Unparser::outAppend(&buf, "%s", "100%d");
+    EXPECT_EQ(buf, "start " + big + "100%d");
+}
+
+TEST_F(WriterTest, DeepNestingIsNotLimited) {
+    Unparser::nLevel = 200;
+    Unparser::outln(nullptr, "x");
+    EXPECT_EQ(written(), std::string(800, ' ') + "x\n");
+}
+
+TEST_F(WriterTest, OutEndWritesSeparatorBlankNewlineInThatOrder) {
+    std::string buf;
+    Unparser::outEnd(&buf, OUT_END_SEP | OUT_END_BLANK | OUT_END_NEWLINE);
+    EXPECT_EQ(buf, "; \n");
+    Unparser::lnMode = 0;
+    buf.clear();
+    Unparser::outEnd(&buf, OUT_END_SEP | OUT_END_NEWLINE);
+    EXPECT_EQ(buf, ";");
+}
+
+TEST(UnparseStateTest, FlagsAreChangedForASubtreeAndPutBack) {
+    UnparseState us;
+    EXPECT_EQ(us.unparseFlags, 0);
+    EXPECT_EQ(us.visitMode, 1);
+    int old = us.setFlags(UNPARSE_DECLARATOR_LIST | UNPARSE_NO_BRACES);
+    EXPECT_EQ(old, 0);
+    int inner = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    EXPECT_EQ(inner, UNPARSE_DECLARATOR_LIST | UNPARSE_NO_BRACES);
+    EXPECT_EQ(us.unparseFlags, UNPARSE_NO_BRACES);
+    us.restoreFlags(inner);
+    EXPECT_EQ(us.unparseFlags, UNPARSE_DECLARATOR_LIST | UNPARSE_NO_BRACES);
+    us.restoreFlags(old);
+    EXPECT_EQ(us.unparseFlags, 0);
+}
+
+class OutputFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavo_unparser_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override { (void)system(("rm -rf '" + dir + "'").c_str()); }
+    std::string dir;
+};
+
+TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeader) {
+    std::string unit = dir + "/foo.ad.c", header = dir + "/ad_deriv.h";
+    Unparser::sep = ',';
+    Unparser::nLevel = 3;
+    Unparser::lnMode = 0;
+    Unparser::init(unit.c_str(), "ad_deriv.h");
+    EXPECT_EQ(Unparser::nLevel, 0);
+    EXPECT_EQ(Unparser::lnMode, 1);
+    EXPECT_EQ(Unparser::indentSize, 4);
+    EXPECT_EQ(Unparser::sep, ',');  // init leaves the separator alone
+    Unparser::sep = ';';
+    Unparser::outSepln(nullptr, "int x");
+    Unparser::final();
+    Unparser::init(header.c_str(), "");
+    Unparser::final();
+    EXPECT_EQ(Unparser::pfd, nullptr);
+
+    std::vector<std::string> u = lines(readAll(unit)), h = lines(readAll(header));
+    ASSERT_EQ(u.size(), 18u);
+    ASSERT_EQ(h.size(), 16u);
+    for (int i = 0; i < 16; i++) {
+        EXPECT_EQ(u[i].size(), 72u) << "line " << i + 1 << ": " << u[i];
+        EXPECT_EQ(u[i].substr(0, 2), i == 15 ? "/*" : "/*") << i + 1;
+        EXPECT_EQ(u[i].substr(70), i == 15 ? "*/" : "*/") << i + 1;
+        if (i != 2) {
+            EXPECT_EQ(u[i], h[i]) << "line " << i + 1;
+        }
+    }
+    EXPECT_EQ(u[0], "/************************** DISCLAIMER ********************************/");
+    EXPECT_EQ(u[1], "/*" + std::string(68, ' ') + "*/");
+    EXPECT_EQ(u[2].substr(0, 32), "/*   This file was generated on ");
+    EXPECT_EQ(u[2].substr(49), " by the version of   */");
+    EXPECT_EQ(u[3].substr(0, 22), "/*   TAVO compiled on ");
+    EXPECT_EQ(u[15], "/" + std::string(70, '*') + "/");
+    EXPECT_EQ(u[16], "#include \"ad_deriv.h\"");
+    EXPECT_EQ(u[17], "int x;");
+}
+
+TEST_F(OutputFileTest, AFileThatCannotBeOpenedEndsTheRun) {
+    std::string name = dir + "/no/such/dir/foo.ad.c";
+    EXPECT_EXIT(TO_STDERR(Unparser::init(name.c_str(), "ad_deriv.h")), ::testing::ExitedWithCode(1),
+                "Cannot open file for writing: " + name + "\\.");
+}
+
+TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {
+    struct Case {
+        int code;
+        const char* text;
+        int prec;
+        OperatorKind kind;
+        int integerValued;
+    };
+    const Case cases[] = {
+        {ADD_T, " + ", 12, OPK_BINARY, 0},           {SUB_T, " - ", 12, OPK_BINARY, 0},
+        {MUL_T, " * ", 13, OPK_BINARY, 0},           {DIV_T, " / ", 13, OPK_BINARY, 0},
+        {MINUS_T, " -", 15, OPK_UNARY, 0},           {LT_T, " < ", 10, OPK_BINARY, 0},
+        {GT_T, " > ", 10, OPK_BINARY, 0},            {LE_T, " <= ", 10, OPK_BINARY, 0},
+        {GE_T, " >= ", 10, OPK_BINARY, 0},           {EQ_T, " == ", 9, OPK_BINARY, 0},
+        {NQ_T, " != ", 9, OPK_BINARY, 0},            {NOT_T, " !", 15, OPK_UNARY, 0},
+        {OPC_LOGICAL_AND, " && ", 5, OPK_BINARY, 1}, {OPC_LOGICAL_OR, " || ", 4, OPK_BINARY, 1},
+        {OPC_MODULO, " % ", 13, OPK_BINARY, 1},      {OPC_SHIFT_LEFT, " << ", 11, OPK_BINARY, 1},
+        {OPC_BIT_XOR, " ^ ", 7, OPK_BINARY, 1},      {OPC_SHIFT_RIGHT, " >> ", 11, OPK_BINARY, 1},
+        {OPC_BIT_AND, " & ", 8, OPK_BINARY, 1},      {OPC_BIT_OR, " | ", 6, OPK_BINARY, 1},
+        {OPC_COLON, " : ", 20, OPK_BINARY, 1},       {OPC_PRE_INCREMENT, " ++", 15, OPK_PREFIX, 0},
+        {OPC_POST_INCREMENT, "++", 15, OPK_POSTFIX, 0}, {OPC_PRE_DECREMENT, " --", 15, OPK_PREFIX, 0},
+        {OPC_POST_DECREMENT, "--", 15, OPK_POSTFIX, 0},
+    };
+    int rows = 0;
+    for (const OperatorRow* r = operatorRows(); r->code; r++) rows++;
+    EXPECT_EQ(rows, int(sizeof cases / sizeof cases[0]));
+    for (const Case& c : cases) {
+        const OperatorRow& r = operatorRow(c.code);
+        EXPECT_STREQ(r.text, c.text) << c.code;
+        EXPECT_EQ(operatorPrec(c.code), c.prec) << c.code;
+        EXPECT_EQ(r.kind, c.kind) << c.code;
+        EXPECT_EQ(isIntegerOperator(c.code), c.integerValued) << c.code;
+    }
+    EXPECT_EQ(findOperator(22), nullptr);
+    EXPECT_EQ(findOperator(2009), nullptr);
+    EXPECT_EQ(isIntegerOperator(2009), 0);
+}
+
+TEST(OperatorTableTest, CompoundAssignmentsAndTheirRewriting) {
+    struct Case {
+        int code;
+        const char* text;
+        int op;
+    };
+    const Case cases[] = {
+        {ADD_T, " += ", ADD_T},
+        {SUB_T, " -= ", SUB_T},
+        {MUL_T, " *= ", MUL_T},
+        {DIV_T, " /= ", DIV_T},
+        {OPC_LOGICAL_AND, " &= ", OPC_BIT_AND},
+        {OPC_LOGICAL_OR, " |= ", OPC_BIT_OR},
+        {OPC_MODULO, " %= ", OPC_MODULO},
+        {OPC_SHIFT_LEFT, " <<= ", OPC_SHIFT_LEFT},
+        {OPC_BIT_XOR, " ^= ", OPC_BIT_XOR},
+        {OPC_SHIFT_RIGHT, " >>= ", OPC_SHIFT_RIGHT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(compoundRow(c.code).compoundText, c.text) << c.code;
+        EXPECT_EQ(compoundRow(c.code).compoundOp, c.op) << c.code;
+    }
+    EXPECT_EXIT(TO_STDERR(compoundRow(LT_T)), ::testing::ExitedWithCode(1),
+                "Internal error: operator code that has no compound assignment");
+    EXPECT_EXIT(TO_STDERR(operatorRow(22)), ::testing::ExitedWithCode(1),
+                "Internal error: operator code outside the operator table");
+}
+
+TEST(OperatorTableTest, TokensThatWouldRunTogetherAreKeptApart) {
+    struct Case {
+        const char* before;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a -", "-b", "a - -b"},   {"a +", "+b", "a + +b"},  {"x", "y", "x y"},
+        {"1", ".5", "1 .5"},       {"a /", "*p", "a / *p"},  {"a &", "&b", "a & &b"},
+        {"a <", "=b", "a < =b"},   {"p -", ">x", "p - >x"},  {"a", "(b)", "a(b)"},
+        {"(", "x", "(x"},          {"a -", " -b", "a - -b"}, {"", "x", "x"},
+        {"a *", "-b", "a *-b"},
+    };
+    for (const Case& c : cases) {
+        std::string out = c.before;
+        appendToken(out, c.text);
+        EXPECT_EQ(out, c.expected) << c.before << "|" << c.text;
+    }
+}
+
+TEST(HandleTableTest, HandlesAreSmallIntegersMappedBackOnlyWhenKnown) {
+    HandleTable::clear();
+    Expression a, b;
+    EXPECT_EQ(HandleTable::add(&a), 1);
+    EXPECT_EQ(HandleTable::add(&b), 2);
+    EXPECT_EQ(HandleTable::add(&a), 3);  // each export its own handle
+    EXPECT_EQ(HandleTable::find(1), &a);
+    EXPECT_EQ(HandleTable::find(2), &b);
+    EXPECT_EQ(HandleTable::find("3"), &a);
+    for (const char* bad : {"0", "4", "-1", "+1", " 1", "1 ", "1x", "", "0x1",
+                            "99999999999999999999", "140737488355328"})
+        EXPECT_EQ(HandleTable::find(bad), nullptr) << "'" << bad << "'";
+    EXPECT_EQ(HandleTable::find(nullptr), nullptr);
+    EXPECT_EQ(HandleTable::find(-5), nullptr);
+    HandleTable::clear();
+    EXPECT_EQ(HandleTable::count(), 0);
+    EXPECT_EQ(HandleTable::find(1), nullptr);
+    EXPECT_EQ(HandleTable::add(&b), 1);
+    HandleTable::clear();
+}
+
+}  // namespace

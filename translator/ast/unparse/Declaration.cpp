@@ -1,0 +1,87 @@
+#include "translator/ast/Declaration.h"
+
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/Unparser.h"
+
+void DeclSpec::unparse(std::string* buf, UnparseState&) {
+    if (!buf) internalError("a specifier is written only into a text");
+    if (Unparser::nLevel != 0) {
+        if (attributes & DECLSPEC_PUBLIC)
+            buf->append("public: ");
+        else if (attributes & DECLSPEC_PRIVATE)
+            buf->append("private: ");
+        else if (attributes & DECLSPEC_PROTECTED)
+            buf->append("protected: ");
+    }
+    if (attributes & DECLSPEC_EXTERN) buf->append("extern ");
+    if (attributes & DECLSPEC_STATIC) buf->append("static ");
+    if (attributes & DECLSPEC_INLINE) buf->append("inline ");
+    if (attributes & DECLSPEC_FRIEND) buf->append("friend ");
+    if (type) unparseType(buf, getPdbFundType(type, 1), isActive(), 0);
+}
+
+std::string Declaration::specText(UnparseState& us) {
+    if (isNull()) return "(Null Declaration)";
+    // An inactive declaration keeps its floating type.
+    if (isInactive() && !pSpec->isNull()) pSpec->setInactive();
+    std::string text;
+    pSpec->unparse(&text, us);
+    return text;
+}
+
+void Declaration::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outSpace(buf, "%s", specText(us).c_str());
+}
+
+void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
+    std::string text;
+    Declarator* first = pDeclarators->getDecl(0);
+    if (first && first->getSymbol() && first->getName() == "...") {
+        text = " ...";
+    } else {
+        text = specText(us);
+        text += ' ';
+        int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);
+        pDeclarators->unparse(&text, us);
+        us.restoreFlags(saved);
+    }
+    Unparser::outSeplnAppend(buf, "%s", text.c_str());
+}
+
+void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
+    Declaration::unparse(buf, us);
+    if (pMembers->count() > 0) pMembers->unparse(buf, us);
+    std::string text;
+    int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);
+    pDeclarators->unparse(&text, us);
+    us.restoreFlags(saved);
+    Unparser::outSeplnAppend(buf, "%s", text.c_str());
+}
+
+void EnumDeclaration::unparse(std::string* buf, UnparseState&) {
+    Unparser::outPdbStmt(buf, pdbStmt);
+}
+
+void ExternLanguageDeclaration::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outln(buf, "extern \"%s\"", static_cast<const char*>(languageName));
+    pBody->unparse(buf, us);
+}
+
+void CommentDeclaration::unparse(std::string* buf, UnparseState&) {
+    Unparser::outln(buf, "%s", static_cast<const char*>(comment));
+}
+
+void StringDeclaration::unparse(std::string* buf, UnparseState&) {
+    // In a parameter list (written on one line) the text is one parameter
+    // and, like the others, is followed by the list's separator.
+    if (Unparser::lnMode == 0)
+        Unparser::outSeplnAppend(buf, "%s", static_cast<const char*>(text));
+    else
+        Unparser::outln(buf, "%s", static_cast<const char*>(text));
+}
+
+void IncludeDeclaration::unparse(std::string* buf, UnparseState&) {
+    if (includeLine.length() > 0) Unparser::outln(buf, "%s", static_cast<const char*>(includeLine));
+}

@@ -1,0 +1,16 @@
+#include "translator/ast/FuncDefinition.h"
+
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/unparse/Unparser.h"
+
+void FuncDefinition::unparse(std::string* buf, UnparseState& us) {
+    Declaration::unparse(buf, us);
+    // The function's own name is never written through the value accessor.
+    if (decl->pExpr) decl->pExpr->setFlag(NODE_NO_VALUE_WRAP);
+    std::string text;
+    decl->unparse(&text, us);
+    Unparser::outSpaceAppend(buf, "%s", text.c_str());
+    body->unparse(buf, us);
+}

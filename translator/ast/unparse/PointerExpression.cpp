@@ -1,0 +1,106 @@
+#include "translator/ast/expr/PointerExpression.h"
+
+#include "translator/ast/Declaration.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/Unparser.h"
+
+void DerefExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    int wrap = wantsValueWrap();
+    if (wrap) exprOut(buf, "DERIV_val(");
+    exprOut(buf, "*");
+    unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
+    if (wrap) exprOut(buf, ")");
+    us.restoreFlags(old);
+}
+
+void AddressExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    exprOut(buf, " &");
+    operand->unparse(buf, us);
+    us.restoreFlags(old);
+}
+
+void MemberExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    int wrap = wantsValueWrap();
+    if (wrap) exprOut(buf, "DERIV_val(");
+    unparseEnclose(checkPrec(*object, -1), *object, buf, us);
+    exprOut(buf, isFlag(NODE_OBJECT_BY_VALUE) ? "." : "->");
+    member->setFlag(NODE_NO_VALUE_WRAP);
+    member->unparse(buf, us);
+    if (wrap) exprOut(buf, ")");
+    us.restoreFlags(old);
+}
+
+void CastExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    int activeForm, funcPtrForm;
+    if (isActive()) {
+        activeForm = operand->isFloat() ? 1 : 0;
+        funcPtrForm = activeForm ? 0 : 1;
+    } else if (typeExpr->isFloat()) {
+        activeForm = operand->isFloat() ? 1 : 0;
+        funcPtrForm = 1;
+    } else {
+        activeForm = 1;
+        funcPtrForm = 1;
+    }
+    exprOut(buf, "(");
+    unparseType(buf, typeExpr->getType(0), activeForm, funcPtrForm);
+    exprOut(buf, ")");
+    unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
+    us.restoreFlags(old);
+}
+
+void ConstructExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    typeExpr->unparse(buf, us);
+    exprOut(buf, "(");
+    argument->unparse(buf, us);
+    exprOut(buf, ")");
+    us.restoreFlags(old);
+}
+
+void TypeExpression::unparse(std::string* buf, UnparseState&) {
+    unparseType(buf, getType(0), isActive(), 0);
+}
+
+static int isObject(Expression& e) {
+    int k = e.isA();
+    return k == ISA_VAR_EXPRESSION || k == ISA_ARRAY_EXPRESSION || k == ISA_MEMBER_EXPRESSION ||
+           k == ISA_DEREF_EXPRESSION;
+}
+
+// The operand is measured as declared: an active object is written bare,
+// so sizeof gives the size of the object, not of its value. An active
+// floating value that is no object (f + 1, -f) is measured by its type:
+// its written form reads the value field, which may be wider than float.
+void SizeofExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    exprOut(buf, " sizeof ");
+    if (!isObject(*operand) && operand->isActive() && operand->isFloat() &&
+        !operand->isFunctionDesignator()) {
+        exprOut(buf, "(");
+        unparseType(buf, operand->getType(0), 0, 0);
+        exprOut(buf, ")");
+        us.restoreFlags(old);
+        return;
+    }
+    operand->setFlag(NODE_NO_VALUE_WRAP);
+    // sizeof (int) c would read as the size of the type followed by c.
+    int enclose = checkPrec(*operand, -1) || operand->isA() == ISA_CAST_EXPRESSION;
+    unparseEnclose(enclose, *operand, buf, us);
+    us.restoreFlags(old);
+}
+
+void NewExpression::unparse(std::string* buf, UnparseState& us) {
+    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    exprOut(buf, "new ");
+    operand->unparse(buf, us);
+    us.restoreFlags(old);
+}
+
+void DeclExpression::unparse(std::string* buf, UnparseState& us) {
+    declaration->unparse(buf, us);
+}

@@ -1,0 +1,122 @@
+#include "translator/ast/Statement.h"
+
+#include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbtables.h"
+#include "pdb/db/db.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/unparse/Unparser.h"
+
+namespace {
+
+std::string textOf(Expression* e, UnparseState& us) {
+    std::string text;
+    if (e && !e->isNull()) e->unparse(&text, us);
+    return text;
+}
+
+// The text of a for header's init or step: dead parts removed, and the
+// newline and ';' that a declaration used as init ends with cut.
+std::string headerText(Expression* e, UnparseState& us) {
+    if (!e || e->isNull()) return "";
+    Expression* live = e->removeDeadcode();
+    std::string text = textOf(live ? live : e, us);
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+        if (!text.empty() && text.back() == ';') text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace
+
+void ForStatement::unparse(std::string* buf, UnparseState& us) {
+    std::string head = "for (" + headerText(init, us) + "; " + textOf(cond, us) + "; " +
+                       headerText(step, us) + ")";
+    Unparser::out(buf, "%s", head.c_str());
+    body->unparse(buf, us);
+}
+
+void DoWhileStatement::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outln(buf, "do");
+    body->unparse(buf, us);
+    Unparser::outSepln(buf, "while (%s)", textOf(cond, us).c_str());
+}
+
+void WhileStatement::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outln(buf, "while (%s)", textOf(cond, us).c_str());
+    body->unparse(buf, us);
+}
+
+void BlockStatement::unparse(std::string* buf, UnparseState& us) {
+    body->unparse(buf, us);
+}
+
+void IfStatement::unparse(std::string* buf, UnparseState& us) {
+    Unparser::out(buf, "if (%s) ", textOf(cond, us).c_str());
+    thenPart->unparse(buf, us);
+    if (!elsePart->isNull()) {
+        Unparser::out(buf, "else ");
+        elsePart->unparse(buf, us);
+    }
+}
+
+void SwitchStatement::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outln(buf, "switch (%s)", textOf(expr, us).c_str());
+    body->unparse(buf, us);
+}
+
+void ReturnStatement::unparse(std::string* buf, UnparseState& us) {
+    if (expr->isNull())
+        Unparser::outSepln(buf, "return");
+    else
+        Unparser::outSepln(buf, "return %s", textOf(expr, us).c_str());
+}
+
+void CaseStatement::unparse(std::string* buf, UnparseState& us) {
+    Unparser::outln(buf, "case %s:", textOf(expr, us).c_str());
+}
+
+void ContinueStatement::unparse(std::string* buf, UnparseState&) {
+    if (target.length() > 0)
+        Unparser::outSepln(buf, "goto %s", static_cast<const char*>(target));
+    else
+        Unparser::outSepln(buf, "continue");
+}
+
+void BreakStatement::unparse(std::string* buf, UnparseState&) {
+    Unparser::outSepln(buf, "break");
+}
+
+void DefaultStatement::unparse(std::string* buf, UnparseState&) {
+    Unparser::outln(buf, "default:");
+}
+
+// The name of a database label is its symbol's identifier; a label the
+// translator made carries its own name.
+static std::string labelName(DbLabel* label, const OXRString& own) {
+    if (!label) {
+        if (own.length() == 0) internalError("a label without name");
+        return static_cast<const char*>(own);
+    }
+    Label* rec = label->record();
+    DbSymbol* sym = rec ? SymbMapping(rec->symbol) : nullptr;
+    const char* name = getPdbSymbolIdentifier(sym);
+    if (!name) fatal("Label %d has no name", label->id());
+    return name;
+}
+
+std::string LabelStatement::getName() const { return labelName(label, name); }
+std::string GotoStatement::getName() const { return labelName(label, OXRString()); }
+
+void LabelStatement::unparse(std::string* buf, UnparseState&) {
+    Unparser::outln(buf, "%s:", getName().c_str());
+}
+
+void GotoStatement::unparse(std::string* buf, UnparseState&) {
+    Unparser::outSepln(buf, "goto %s", getName().c_str());
+}
+
+void PdbStatement::unparse(std::string* buf, UnparseState&) {
+    Unparser::outPdbStmt(buf, pdbStmt);
+}

@@ -1,0 +1,229 @@
+#include "translator/augment/AugmentState.h"
+
+#include "oxr/OXR.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/Statement.h"
+#include "translator/ast/export/HandleTable.h"
+#include "translator/ast/expr/ArrayExpression.h"
+#include "translator/driver/Driver.h"
+#include "translator/frontend/TranslationUnit.h"
+
+OXRList AugmentState::binds(0);
+
+namespace {
+
+// The array of a declarator named without subscripts, written bare: the
+// run-time calls take the array object, not a value.
+Expression* wholeArray(ArrayExpression& a) {
+    Expression* base = static_cast<Expression*>(a.base->copy());
+    base->setFlag(NODE_NO_VALUE_WRAP);
+    Expression* whole = new ArrayExpression(*base, Expression::nil, nullptr);
+    whole->setFlag(NODE_NO_VALUE_WRAP);
+    return whole;
+}
+
+}  // namespace
+
+AugmentState::AugmentState(TranslationUnit* unit) : VisitState(1), pUnit(unit) {}
+
+AugmentState::~AugmentState() {
+    curLink = nullptr;
+}
+
+bool AugmentState::cplusplus() const { return g_tavo.stateManager.isOption(OPT_CPLUSPLUS); }
+
+bool AugmentState::pointerDeriv() const {
+    return g_tavo.stateManager.isOption(OPT_POINTER_DERIV);
+}
+
+bool AugmentState::isSwitchBody(DeclarationList& list) const {
+    // The list walk makes the statement that owns a body current before the
+    // body is walked.
+    return curDecl && curDecl->isA() == ISA_SWITCH_STATEMENT && list.isFlag(NODE_LOOP_BODY);
+}
+
+void AugmentState::pushScope(DeclarationList& list) {
+    bool unitScope = pUnit && &list == static_cast<DeclarationList*>(pUnit);
+    bool switchBody = isSwitchBody(list);
+    VisitState::pushScope(list);
+    if (cplusplus()) return;
+    AugmentControl* c = new AugmentControl;
+    if (list.isFlag(NODE_LOOP_BODY))
+        c->loopFlag = switchBody ? SCOPE_SWITCH_BODY : SCOPE_LOOP_BODY;
+    else if (list.isFlag(NODE_FUNCTION_BODY))
+        c->loopFlag = SCOPE_FUNCTION_BODY;
+    else if (unitScope)
+        c->loopFlag = SCOPE_UNIT;
+    else
+        c->loopFlag = SCOPE_OTHER;
+    controls.addHead(c);
+}
+
+void AugmentState::popScope() {
+    if (!cplusplus() && controls.getCount() > 0) {
+        AugmentControl* c = static_cast<AugmentControl*>(controls.getHead()->getData());
+        if (pointerDeriv() && curScope) {
+            if (c->loopFlag == SCOPE_UNIT) {
+                addUnitCalls(*c);
+            } else {
+                addVarInits(c->vars);
+                addVarFinals(*c);
+            }
+        }
+        delete controls.detachHead();
+    }
+    VisitState::popScope();
+}
+
+void AugmentState::enterFunc(FuncDefinition& f) { VisitState::enterFunc(f); }
+
+void AugmentState::leaveFunc() {
+    VisitState::leaveFunc();
+    // The links belong to this function: the next function's walk must
+    // never mark one of them.
+    curLink = nullptr;
+    links.flush();
+    results.decls.flush();
+    HandleTable::clear();
+}
+
+void AugmentState::addLink(int kind) {
+    curLink = new AugmentLink(curScope, curDecl, kind);
+    links.add(curLink);
+}
+
+void AugmentState::addActiveVar(Expression& v) {
+    if (!pointerDeriv() || controls.getCount() == 0) return;
+    static_cast<AugmentControl*>(controls.getHead()->getData())->vars.add(&v);
+}
+
+void AugmentState::addExit(Declaration& d) {
+    if (!pointerDeriv() || controls.getCount() == 0) return;
+    static_cast<AugmentControl*>(controls.getHead()->getData())->exits.add(d);
+}
+
+Declaration* AugmentState::varCall(Expression& v, int init) {
+    StateManager& sm = g_tavo.stateManager;
+    if (v.isA() == ISA_ARRAY_EXPRESSION) {
+        Expression* whole = wholeArray(static_cast<ArrayExpression&>(v));
+        return Statement::buildCall(init ? sm.getArrayInitSymbol() : sm.getArrayFinalSymbol(), *whole);
+    }
+    Expression* c = static_cast<Expression*>(v.copy());
+    c->setFlag(NODE_NO_VALUE_WRAP);
+    return Statement::buildCall(init ? sm.getVarInitSymbol() : sm.getVarFinalSymbol(), *c);
+}
+
+void AugmentState::addParamInit(Expression& v, Declaration& first) {
+    Expression* arg;
+    if (v.isA() == ISA_ARRAY_EXPRESSION) {
+        arg = wholeArray(static_cast<ArrayExpression&>(v));
+    } else {
+        // The declarator expression only gets its no-wrapper mark when it
+        // is written; the call needs the object itself in any case.
+        arg = static_cast<Expression*>(v.copy());
+        arg->setFlag(NODE_NO_VALUE_WRAP);
+    }
+    Declaration* call = Statement::buildCall(g_tavo.stateManager.getParamInitSymbol(), *arg);
+    if (first.isNull())
+        curScope->add(*call);
+    else
+        curScope->addDeclBefore(*call, &first);
+}
+
+void AugmentState::addParamInits(DeclarationList& params) {
+    if (!curScope) return;
+    Declaration& first = curScope->getFirstStatement();
+    for (int i = 0; i < params.count(); i++) {
+        Declaration* p = params.getDecl(i);
+        if (!p || !p->isActive()) continue;
+        RegularDeclaration* r = dynamic_cast<RegularDeclaration*>(p);
+        Declarator* d = r ? r->getDeclarator(0) : nullptr;
+        if (d && d->pExpr) addParamInit(*d->pExpr, first);
+    }
+}
+
+void AugmentState::addVarInit(Expression& v, Declaration& first) {
+    Declaration* call = varCall(v, 1);
+    if (first.isNull())
+        curScope->add(*call);
+    else
+        curScope->addDeclBefore(*call, &first);
+}
+
+void AugmentState::addVarInits(OXRDList& vars) {
+    Declaration& first = curScope->getFirstStatement();
+    OXRDListIterator it(vars);
+    while (it) addVarInit(*static_cast<Expression*>(it++), first);
+}
+
+void AugmentState::addVarFinal(Expression& v, Declaration& exit) {
+    Declaration* call = varCall(v, 0);
+    if (exit.isNull())
+        curScope->add(*call);
+    else
+        curScope->addDeclBefore(*call, &exit);
+}
+
+void AugmentState::addVarFinals(AugmentControl& c) {
+    Declaration& last = curScope->last();
+    if (curScope->count() > 0 && last.isA() != ISA_RETURN_STATEMENT) c.exits.add(Declaration::nil);
+    for (int i = 0; i < c.exits.count(); i++) {
+        Declaration& d = *c.exits.getDecl(i);
+        OXRDListIterator ctl(controls);
+        while (ctl) {
+            AugmentControl& k = *static_cast<AugmentControl*>(ctl++);
+            // File-level variables are released by the unit's final function.
+            if (k.loopFlag == SCOPE_UNIT) break;
+            OXRDListIterator v(k.vars);
+            while (v) addVarFinal(*static_cast<Expression*>(v++), d);
+            if (d.isNull()) break;
+            int a = d.isA();
+            if (a == ISA_CONTINUE_STATEMENT && k.loopFlag == SCOPE_LOOP_BODY) break;
+            if (a == ISA_BREAK_STATEMENT &&
+                (k.loopFlag == SCOPE_LOOP_BODY || k.loopFlag == SCOPE_SWITCH_BODY))
+                break;
+            if (a == ISA_RETURN_STATEMENT && k.loopFlag == SCOPE_FUNCTION_BODY) break;
+        }
+    }
+}
+
+void AugmentState::addUnitCalls(AugmentControl& c) {
+    // A file-level variable has no scope of a function to be created and
+    // released in: its derivative object is made by the unit's init
+    // function and released by its final function.
+    if (!pUnit) return;
+    OXRDListIterator it(c.vars);
+    while (it) {
+        Expression& v = *static_cast<Expression*>(it++);
+        pUnit->addToInitFunc(*varCall(v, 1));
+        pUnit->addToFinalFunc(*varCall(v, 0));
+    }
+}
+
+OXR* AugmentState::toOXR() {
+    HandleTable::clear();
+    OXR* root = new OXR(STMTS_T, nullptr);
+    OXR* group = nullptr;
+    OXRDListIterator it(links);
+    while (it) {
+        AugmentLink& l = *static_cast<AugmentLink*>(it++);
+        bool single = g_tavo.groupMode == 0 ||
+                      (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
+        if (single) {
+            group = nullptr;
+            root->addLastChild(l.stmt->toOXR());
+            continue;
+        }
+        if ((l.groupFlags & LINK_FIRST) || !group) {
+            group = new OXR(STMTS_T, nullptr);
+            root->addLastChild(group);
+        }
+        group->addLastChild(l.stmt->toOXR());
+        if (l.groupFlags & LINK_LAST) group = nullptr;
+    }
+    return root;
+}

@@ -1,0 +1,361 @@
+#include "translator/augment/Bindings.h"
+
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "lib/Messages.h"
+#include "oxr/Module.h"
+#include "translator/ast/Declaration.h"
+#include "translator/driver/Driver.h"
+#include "translator/frontend/Program.h"
+
+bool Bindings::done = false;
+
+namespace {
+
+const char* const keys[] = {"typename", "decltype", "scope", "type", "default", "shape"};
+
+// The key=value words of a specification; a later word replaces an earlier
+// value of its key, an absent key reads empty.
+std::map<std::string, std::string> parseSpec(const char* spec) {
+    std::map<std::string, std::string> values;
+    std::string text = spec ? spec : "";
+    size_t start = 0;
+    while ((start = text.find_first_not_of(" \t", start)) != std::string::npos) {
+        size_t end = text.find_first_of(" \t", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string word = text.substr(start, end - start);
+        start = end;
+        size_t eq = word.find('=');
+        bool known = false;
+        if (eq != std::string::npos)
+            for (const char* k : keys)
+                known = known || (strlen(k) == eq && word.compare(0, eq, k) == 0);
+        if (!known)
+            fatal("Module error!  incorrect type format: %s", text.c_str());
+        values[word.substr(0, eq)] = word.substr(eq + 1);
+    }
+    for (const char* k : keys)
+        values.emplace(k, "");
+    return values;
+}
+
+bool contains(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
+
+// Text pasted into a generated line must not end that line.
+void checkOneLine(const char* what, const char* name, const std::string& text) {
+    if (text.find_first_of("\n\r") != std::string::npos)
+        fatal("Module error: the %s of %s holds a line break", what, name);
+}
+
+void checkIdentifier(const char* what, const char* name) {
+    if (!isCIdentifier(name))
+        fatal("Module error: the %s \"%s\" is not a C identifier", what, name);
+}
+
+TypeSpec* findType(OXRDList& typeSpecs, const char* name) {
+    OXRDListIterator it(typeSpecs);
+    while (it) {
+        TypeSpec* t = static_cast<TypeSpec*>(it++);
+        if (*t == name)
+            return t;
+    }
+    return nullptr;
+}
+
+std::string format(const char* f, const std::string& a) {
+    std::string s = f;
+    size_t p;
+    std::string out;
+    size_t from = 0;
+    while ((p = s.find("%s", from)) != std::string::npos) {
+        out += s.substr(from, p - from) + a;
+        from = p + 2;
+    }
+    return out + s.substr(from);
+}
+
+}  // namespace
+
+bool isCIdentifier(const char* text) {
+    if (!text || !*text || isdigit(static_cast<unsigned char>(*text)))
+        return false;
+    for (const char* p = text; *p; ++p)
+        if (!isalnum(static_cast<unsigned char>(*p)) && *p != '_')
+            return false;
+    return true;
+}
+
+TypeSpec::TypeSpec(const char* name, const char* spec) : OXRString(name) {
+    std::map<std::string, std::string> v = parseSpec(spec);
+    const std::string& scope = v["scope"];
+    if (!contains(scope, "local") && !contains(scope, "function") && !contains(scope, "global"))
+        fatal("Module error: unknown AD_TYPE_%s binding scope value: %s", name, scope.c_str());
+    const std::string& type = v["type"];
+    if (contains(type, "integer"))
+        cType = "int ";
+    else if (contains(type, "float"))
+        cType = "double ";
+    else if (contains(type, "active"))
+        cType = "DERIV_TYPE ";
+    else if (contains(type, "void"))
+        cType = "void ";
+    else
+        fatal("Module error: unknown AD_TYPE_%s binding type value: %s", name, type.c_str());
+    const std::string& shape = v["shape"];
+    if (contains(shape, "array")) {
+        std::string suffix;
+        size_t start = shape.find(',');
+        while (start != std::string::npos) {
+            size_t end = shape.find(',', start + 1);
+            std::string dim = shape.substr(start + 1, end == std::string::npos ? std::string::npos
+                                                                               : end - start - 1);
+            // A dimension is pasted between brackets of a declaration.
+            if (dim.empty() || dim.find_first_of("[];{}\n\r") != std::string::npos)
+                fatal("Module error: unknown AD_TYPE_%s binding shape value: %s", name,
+                      shape.c_str());
+            suffix = "[" + dim + "]" + suffix;
+            ++dimensions;
+            start = end;
+        }
+        arraySuffix = suffix.c_str();
+    } else if (contains(shape, "pointer")) {
+        pointerMark = "*";
+    } else if (!contains(shape, "scalar")) {
+        fatal("Module error: unknown AD_TYPE_%s binding shape value: %s", name, shape.c_str());
+    }
+}
+
+OXR_DeclSpec::OXR_DeclSpec(const char* name, const char* spec, OXRDList& typeSpecs)
+    : OXRString(name), typeSpec(nullptr), kind(DECL_KIND_DERIV) {
+    std::map<std::string, std::string> v = parseSpec(spec);
+    const std::string& decltype_ = v["decltype"];
+    if (contains(decltype_, "var"))
+        kind = DECL_KIND_VAR;
+    else if (contains(decltype_, "const"))
+        kind = DECL_KIND_CONST;
+    else if (contains(decltype_, "deriv"))
+        kind = DECL_KIND_DERIV;
+    else
+        fatal("Module error: unknown declaration type: %s", decltype_.c_str());
+    typeSpec = findType(typeSpecs, v["typename"].c_str());
+    if (!typeSpec)
+        fatal("Module error: typename \"%s\" undeclared", v["typename"].c_str());
+    defaultValue = v["default"].c_str();
+}
+
+void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions& options,
+                     HeaderPieces& out) {
+    OXRList fields(0), vars(0), consts(0);
+    std::string headerName, initFunc, finalFunc, initArgs, initParams;
+
+    OXRListIterator it(returned);
+    while (it) {
+        StringPair* b = static_cast<StringPair*>(it++);
+        const char* name = *b;
+        const char* value = b->getValue();
+        if (*b == AD_OXR_VERSION || *b == AD_DERIV_ORDER || *b == AD_PREFIX ||
+            *b == AD_GENERATE_MPI)
+            continue;
+        auto rest = [&](const char* prefix) -> const char* {
+            return strncmp(name, prefix, strlen(prefix)) == 0 ? name + strlen(prefix) : nullptr;
+        };
+        const char* r;
+        if ((r = rest("AD_TYPE_"))) {
+            if (!*r)
+                fatal("Module error: a type binding without a type name: %s", name);
+            typeSpecs.add(new TypeSpec(r, value));
+        } else if ((r = rest("AD_DERIV_"))) {
+            checkIdentifier("derivative field", r);
+            fields.add(new OXR_DeclSpec(r, (std::string("decltype=deriv ") + value).c_str(),
+                                        typeSpecs));
+        } else if ((r = rest("AD_VAR_"))) {
+            checkIdentifier("global variable", r);
+            vars.add(new OXR_DeclSpec(r, (std::string("decltype=var ") + value).c_str(),
+                                      typeSpecs));
+        } else if ((r = rest("AD_CONST_"))) {
+            checkIdentifier("constant", r);
+            consts.add(new OXR_DeclSpec(r, (std::string("decltype=const ") + value).c_str(),
+                                        typeSpecs));
+        } else if (rest(AD_HEADER)) {
+            headerName = value;
+            if (headerName.find_first_of("\"\\\n\r") != std::string::npos)
+                fatal("Module error: the header name \"%s\" cannot be included", value);
+        } else if (rest(AD_INIT_FUNC_ARGS)) {
+            // Comma-separated type names: parameters argK of those types.
+            initArgs.clear();
+            initParams.clear();
+            std::string list = value;
+            size_t start = 0;
+            int k = 0;
+            while ((start = list.find_first_not_of(',', start)) != std::string::npos) {
+                size_t end = list.find(',', start);
+                if (end == std::string::npos)
+                    end = list.size();
+                std::string typeName = list.substr(start, end - start);
+                start = end;
+                TypeSpec* t = findType(typeSpecs, typeName.c_str());
+                if (!t)
+                    fatal("Module error! type name not defined: %s", typeName.c_str());
+                std::string arg = "arg" + std::to_string(k++);
+                std::string param = std::string(t->cType) + " " +
+                                    static_cast<const char*>(t->pointerMark) + arg +
+                                    static_cast<const char*>(t->arraySuffix);
+                initArgs += (initArgs.empty() ? "" : ",") + arg;
+                initParams += (initParams.empty() ? "" : ",") + param;
+            }
+        } else if (rest(AD_INIT_FUNC)) {
+            initFunc = value;
+            if (!initFunc.empty())
+                checkIdentifier("init function", value);
+        } else if (rest(AD_FINAL_FUNC)) {
+            finalFunc = value;
+            if (!finalFunc.empty())
+                checkIdentifier("final function", value);
+        }
+    }
+
+    std::vector<std::string>& h = out.header;
+    h.push_back("#if !defined(AD_DERIV_H)\n#define AD_DERIV_H\n");
+    h.push_back("typedef double InactiveDouble;\ntypedef float InactiveFloat;\n");
+    OXRListIterator ci(consts);
+    while (ci) {
+        OXR_DeclSpec* c = static_cast<OXR_DeclSpec*>(ci++);
+        std::string n = static_cast<const char*>(*c);
+        std::string d = static_cast<const char*>(c->defaultValue);
+        checkOneLine("default", n.c_str(), d);
+        if (!d.empty())
+            h.push_back("#if !defined(" + n + ") \n#define " + n + " " + d + "\n#endif\n");
+        else
+            h.push_back("#if !defined(" + n + ") \n#error Please define the following name: " + n +
+                        "\n#endif");
+    }
+
+    auto fieldLines = [&]() {
+        std::string s;
+        OXRListIterator fi(fields);
+        while (fi) {
+            OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
+            TypeSpec* t = f->typeSpec;
+            s += std::string("\t") + static_cast<const char*>(t->cType) + " " +
+                 static_cast<const char*>(t->pointerMark) + static_cast<const char*>(*f) +
+                 static_cast<const char*>(t->arraySuffix) + ";\n";
+        }
+        return s;
+    };
+    auto fieldMacros = [&](const char* many, const char* one) {
+        OXRListIterator fi(fields);
+        while (fi) {
+            OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
+            h.push_back(format(f->typeSpec->dimensions > 1 ? many : one, static_cast<const char*>(*f)));
+        }
+    };
+    if (options.assoc) {
+        // Written with their ';': each statement is a line of its own, and
+        // the macros expand to a call.
+        out.initStmts.push_back("AD_INIT_MAP();");
+        out.finalStmts.push_back("AD_CLEANUP_MAP();");
+        h.push_back(
+            "#define AD_INIT_MAP() ad_map_init(sizeof(DERIV_OBJ_TYPE),0,0,0)\n"
+            "#define AD_CLEANUP_MAP() ad_map_cleanup()\n"
+            "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&x))\n"
+            "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n"
+            "#include \"run-map.h\"\n"
+            "typedef double DERIV_TYPE;\ntypedef struct {\n" +
+            fieldLines() + "} DERIV_OBJ_TYPE;\n");
+        h.push_back("#define DERIV_val(a) a\n");
+        fieldMacros("#define DERIV_%s(a) ((void*)AD_GET_DERIV_OBJ(a)->%s)\n",
+                    "#define DERIV_%s(a) AD_GET_DERIV_OBJ(a)->%s\n");
+        h.push_back("#define _FLOAT_INITIALIZER_(x) x\n");
+    } else {
+        h.push_back(
+            "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
+            "#define AD_GET_DERIV_OBJ(x) ((void*)(&x.value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
+            "typedef struct {\n\tdouble value;\n" +
+            fieldLines() + "} DERIV_TYPE;\n");
+        h.push_back("#define DERIV_val(a) ((a).value)\n");
+        fieldMacros("#define DERIV_%s(a) ((void*)(a).%s)\n", "#define DERIV_%s(a) ((a).%s)\n");
+        h.push_back("#define _FLOAT_INITIALIZER_(x) { x, 0.0 }\n");
+    }
+
+    // The declaration of AD_Init states the parameters its definition gets.
+    bool params = !initFunc.empty() && !initParams.empty() && options.specialFuncs;
+    std::string initDecl = "void " + options.prefix + "AD_Init(";
+    if (options.mpi)
+        initDecl += std::string("int*,char***") + (params ? "," + initParams : "");
+    else if (params)
+        initDecl += initParams;
+    h.push_back(initDecl + ");");
+    h.push_back("void " + options.prefix + "AD_Final();");
+    if (!headerName.empty())
+        h.push_back("#include \"" + headerName + ".h\"\n");
+    // Converted intrinsic calls use the macros of this header, also in
+    // units that never include math.h.
+    if (options.intrinsics)
+        h.push_back("#include \"pdfunlib.h\"\n");
+    if (!initFunc.empty()) {
+        out.initStmts.push_back(initFunc + (options.mpi ? "(pargc,pargv);\n" : "(" + initArgs + ");\n"));
+        if (!initParams.empty())
+            out.initParams.push_back(initParams);
+    }
+    if (!finalFunc.empty())
+        out.finalStmts.push_back(finalFunc + "();\n");
+    OXRListIterator vi(vars);
+    while (vi) {
+        OXR_DeclSpec* v = static_cast<OXR_DeclSpec*>(vi++);
+        TypeSpec* t = v->typeSpec;
+        std::string n = static_cast<const char*>(*v);
+        std::string line = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) +
+                           n + static_cast<const char*>(t->arraySuffix) + ";\n";
+        out.mainDecls.push_back(line);
+        // Defined once, in the main unit; every unit that includes the
+        // header only declares it.
+        h.push_back("extern " + line);
+        std::string d = static_cast<const char*>(v->defaultValue);
+        checkOneLine("default", n.c_str(), d);
+        if (!d.empty())
+            out.initStmts.push_back(n + " = " + d + ";\n");
+    }
+    h.push_back("#define nullFunc(x) 0\n");
+    if (options.garbageCollection)
+        h.push_back("#define GC_calloc(m,n) GC_malloc((m)*(n))\n");
+    h.push_back("#endif\n");
+}
+
+HeaderOptions Bindings::runOptions() {
+    StateManager& sm = g_tavo.stateManager;
+    HeaderOptions o;
+    o.assoc = sm.getMapModel() == MAP_MODEL_ASSOC;
+    o.mpi = sm.isOption(OPT_MPI);
+    o.garbageCollection = sm.isOption(OPT_GARBAGE_COLLECTION);
+    o.specialFuncs = !sm.isOption(OPT_NO_SPECIAL_FUNCS);
+    o.intrinsics = StateManager::getIntrinsicNames().getCount() > 0;
+    o.prefix = sm.getPrefix();
+    return o;
+}
+
+void Bindings::apply(Program& program, const HeaderPieces& pieces) {
+    for (const std::string& t : pieces.header)
+        program.addToHeader(OXRString(t.c_str()));
+    for (const std::string& t : pieces.initStmts)
+        Program::addToInitFunc(*new StringDeclaration(OXRString(t.c_str())));
+    for (const std::string& t : pieces.initParams)
+        Program::addInitFuncParam(*new StringDeclaration(OXRString(t.c_str())));
+    for (const std::string& t : pieces.finalStmts)
+        Program::addToFinalFunc(*new StringDeclaration(OXRString(t.c_str())));
+    for (const std::string& t : pieces.mainDecls)
+        program.appendMainDeclaration(*new StringDeclaration(OXRString(t.c_str())));
+}
+
+void Bindings::run(Program& program, OXRList& returned) {
+    if (done)
+        return;
+    done = true;
+    HeaderPieces pieces;
+    build(returned, program.typeSpecs, runOptions(), pieces);
+    apply(program, pieces);
+}

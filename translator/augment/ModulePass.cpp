@@ -1,0 +1,216 @@
+#include "translator/augment/ModulePass.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "lib/Messages.h"
+#include "oxr/Module.h"
+#include "translator/augment/AugmentState.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
+
+extern char** environ;
+
+namespace {
+
+// The whole file, or false when it cannot be read.
+bool readFile(const char* name, std::string& text) {
+    std::ifstream in(name, std::ios::in | std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return !in.bad();
+}
+
+}  // namespace
+
+namespace modulepass {
+
+int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile) {
+    // A bare name is the file of the working directory that the lookup
+    // found, not whatever a search path would find under that name.
+    std::string path = program;
+    if (path.find('/') == std::string::npos)
+        path = "./" + path;
+    std::string in = inFile, out = outFile;
+    std::vector<char*> argv{&path[0], &in[0], &out[0], nullptr};
+    // The child shares standard output: what we printed must come first.
+    fflush(stdout);
+    pid_t pid;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string checkExchangeText(const std::string& text) {
+    // Follows the word rules of the reader of the OXR text format, so that
+    // whatever passes here is read without a format error.
+    size_t pos = 0;
+    auto nextWord = [&](std::string& w) {
+        w.clear();
+        while (pos < text.size() && isspace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        while (pos < text.size() && !isspace(static_cast<unsigned char>(text[pos])))
+            w += text[pos++];
+        return !w.empty();
+    };
+    std::string w;
+    int tree = 0;
+    auto where = [&]() { return "tree " + std::to_string(tree); };
+    auto typeWord = [&]() -> std::string {
+        if (!nextWord(w))
+            return where() + " is cut off (the text ends where a node type is expected)";
+        if (!isalnum(static_cast<unsigned char>(w[0])))
+            return where() + ": \"" + w + "\" is not a node type";
+        return "";
+    };
+    while (nextWord(w)) {
+        ++tree;
+        std::string err = typeWord();
+        if (!err.empty())
+            return err;
+        int depth = 1;
+        while (depth > 0) {
+            if (!nextWord(w))
+                return where() + " is cut off (the text ends inside it)";
+            if (w[0] == ']') {
+                --depth;
+            } else if (w.size() > 1 && w[1] == '+') {
+                // The attribute opener is followed by one blank; the text
+                // runs to the first " +]".
+                size_t start = pos + 1;
+                size_t end = start <= text.size() ? text.find(" +]", start) : std::string::npos;
+                if (end == std::string::npos)
+                    return where() + " is cut off inside an attribute";
+                std::string attr = text.substr(start, end - start);
+                pos = end + 3;
+                size_t eq = attr.find('=');
+                if (!attr.empty() && (eq == std::string::npos || eq < 2))
+                    return where() + ": attribute \"" + attr + "\" is not of the form name = value";
+            } else {
+                err = typeWord();
+                if (!err.empty())
+                    return err;
+                ++depth;
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace modulepass
+
+void ModuleManager::setOutBindings(OXRList& bindings) {
+    outModule->clearReturnBindings();
+    OXRListIterator it(bindings);
+    while (it) {
+        StringPair* p = static_cast<StringPair*>(it++);
+        outModule->setReturnBinding(*p, p->getValue());
+    }
+}
+
+void ModuleManager::getInBindings(OXRList* returned) {
+    if (!returned)
+        return;
+    ContainerIterator* it = inModule->initBindingIterator();
+    if (!it)
+        return;
+    while (*it) {
+        Attr* a = static_cast<Attr*>((*it)++);
+        returned->add(new StringPair(*a, a->getValue()));
+    }
+    delete it;
+}
+
+void ModuleManager::invokeModule(ModuleInfo& entry) {
+    const char* program = entry.programPath;
+    if (modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
+                               static_cast<const char*>(entry.outFile)) != 0)
+        fatal("Error in executing the %s Module (file name: %s)", entry.name(), program);
+    struct stat st;
+    if (stat(entry.outFile, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        fatal("Module error: %s wrote no output", entry.name());
+}
+
+OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
+    int n = count();
+    // Files of an earlier pass must never pass for this one's output.
+    for (int k = 1; k <= n; ++k) {
+        OXRString name;
+        buildFilename(k, name);
+        if (unlink(name) != 0 && errno != ENOENT)
+            fatal("Module error: cannot remove %s: %s", static_cast<const char*>(name),
+                  strerror(errno));
+    }
+
+    OXRString first;
+    buildFilename(0, first);
+    delete outModule;
+    outModule = new Module(nullptr, first, nullptr);
+    setOutBindings(bindings);
+    outModule->toText(tree);
+    // Closes exchange file 0 before the first program reads it.
+    delete outModule;
+    outModule = nullptr;
+
+    const char* producer = "the translator";
+    OXRListIterator it(*this);
+    while (it) {
+        ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
+        if (entry->kind == MODULE_KIND_ADJ)
+            continue;
+        invokeModule(*entry);
+        producer = entry->name();
+    }
+
+    OXRString last;
+    buildFilename(n, last);
+    std::string text;
+    if (!readFile(last, text))
+        fatal("Module error: cannot open %s for reading", static_cast<const char*>(last));
+    std::string err = modulepass::checkExchangeText(text);
+    if (!err.empty())
+        fatal("Module error: the output of %s (%s) is malformed: %s", producer,
+              static_cast<const char*>(last), err.c_str());
+
+    delete inModule;
+    inModule = new Module(last, nullptr, nullptr);
+    OXR* result = inModule->fromText();
+    getInBindings(returned);
+    return result;
+}
+
+void AugmentState::init() {
+    StateManager& sm = g_tavo.stateManager;
+    binds.flush();
+    binds.add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
+    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::modules.getOrder()));
+    binds.add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
+    binds.add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
+    binds.add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
+    InitManager& files = sm.getInitManager();
+    OXRListIterator it(ModuleManager::modules);
+    while (it) {
+        ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
+        files.selectSection(entry->name());
+        while (files.more()) {
+            StringPair* p = files.next();
+            binds.add(new StringPair(*p, p->getValue()));
+        }
+    }
+}

@@ -1,0 +1,221 @@
+// Module passes over fake module programs (shell scripts) in a scratch
+// working directory: the exchange files, the bindings sent and read back,
+// and every way a module can fail.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "oxr/Module.h"
+#include "translator/augment/AugmentState.h"
+#include "translator/augment/ModulePass.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
+
+namespace {
+
+std::string readAll(const std::string& name) {
+    std::ifstream in(name);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const std::string& name, const std::string& text, bool exec = false) {
+    std::ofstream(name) << text;
+    if (exec)
+        chmod(name.c_str(), 0755);
+}
+
+class ModulePassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tavo_modpass_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(getcwd(old, sizeof old), old);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(old), 0);
+        std::string cmd = "rm -rf '" + dir + "'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+    }
+    // A module entry running `script` (written to `path`), selected at
+    // position `pos` (1-based) of the manager.
+    ModuleInfo* entry(const char* name, const std::string& path, const std::string& script,
+                      int pos) {
+        writeFile(path, "#!/bin/sh\n" + script, true);
+        std::string spec = "deriv,x";
+        ModuleInfo* m = new ModuleInfo(name, spec.c_str());
+        m->programPath = path.c_str();
+        ModuleManager::buildFilename(pos - 1, m->inFile);
+        ModuleManager::buildFilename(pos, m->outFile);
+        owned.add(m);
+        mm.add(m);
+        return m;
+    }
+    // The run ends with status 1 and a message (on standard output) that
+    // matches `pattern`.
+    template <class F>
+    void expectFatal(F f, const char* pattern) {
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                f();
+            },
+            ::testing::ExitedWithCode(1), pattern);
+    }
+
+    std::string dir;
+    char old[4096];
+    ModuleManager mm;
+    OXRList owned{0};
+    OXRList binds{0};
+};
+
+const char* const result =
+    "[ BIND_T [+ AD_DERIV_ORDER = 1 +] [+ AD_TYPE_int = scope=global  type=integer  shape=scalar +]  ] \n"
+    "[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] [ CONST_T [+ VALUE_A = 2.0 +]  ]  ] \n"
+    "[ STMTS_T  ] \n";
+
+TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
+    entry("a", dir + "/a.sh", "cp \"$1\" \"$2\"\n", 1);
+    writeFile("canned", result);
+    entry("b", dir + "/b.sh", "cmp -s \"$1\" .tavo.oxr0 && cp canned \"$2\"\n", 2);
+    binds.add(new StringPair("AD_DERIV_ORDER", "1"));
+    binds.add(new StringPair("grad_max", "2"));
+    binds.add(new StringPair("AD_DERIV_ORDER", "3"));  // a later pair replaces an earlier one
+    OXR* tree = new OXR(ASSGN_T);
+    OXRList returned(0);
+    OXR* r = mm.process(tree, binds, &returned);
+    EXPECT_EQ(readAll(".tavo.oxr0"),
+              "[ BIND_T [+ grad_max = 2 +] [+ AD_DERIV_ORDER = 3 +]  ] \n[ ASSGN_T  ] \n");
+    EXPECT_EQ(readAll(".tavo.oxr1"), readAll(".tavo.oxr0"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->type(), ASSGN_T);
+    ASSERT_NE(r->nextSibling(), nullptr);
+    EXPECT_EQ(r->nextSibling()->type(), STMTS_T);
+    EXPECT_EQ(r->nextSibling()->nextSibling(), nullptr);
+    ASSERT_EQ(returned.getCount(), 2);
+    StringPair* second = static_cast<StringPair*>(returned.getHead()->getNext()->getData());
+    EXPECT_STREQ(*second, "AD_TYPE_int");
+    EXPECT_STREQ(second->getValue(), "scope=global  type=integer  shape=scalar");
+    // The exchange files stay.
+    EXPECT_EQ(access(".tavo.oxr2", F_OK), 0);
+}
+
+TEST_F(ModulePassTest, NoTreeSendsTheBindingsAloneAndNullReturnedIsAllowed) {
+    entry("a", "./a.sh", "cp \"$1\" \"$2\"\n", 1);
+    binds.add(new StringPair("AD_PREFIX", ""));
+    EXPECT_EQ(mm.process(nullptr, binds, nullptr), nullptr);
+    EXPECT_EQ(readAll(".tavo.oxr0"), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
+}
+
+TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
+    std::string odd = dir + "/my dir;touch pwned;$(touch pwned2)";
+    ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
+    entry("a", odd + "/mod 'x'.sh", "cp \"$1\" \"$2\"\n", 1);
+    mm.process(nullptr, binds, nullptr);
+    EXPECT_NE(access(".tavo.oxr1", F_OK), -1);
+    EXPECT_EQ(access("pwned", F_OK), -1);
+    EXPECT_EQ(access("pwned2", F_OK), -1);
+}
+
+TEST_F(ModulePassTest, NonZeroStatusEndsTheRun) {
+    entry("fwd", "./fwd.sh", "cp \"$1\" \"$2\"; exit 3\n", 1);
+    expectFatal([&] { mm.process(nullptr, binds, nullptr); },
+                "Error in executing the fwd Module \\(file name: \\./fwd\\.sh\\)");
+}
+
+TEST_F(ModulePassTest, ProgramThatCannotStartEndsTheRun) {
+    entry("fwd", "./fwd.sh", "", 1);
+    ModuleInfo* m = static_cast<ModuleInfo*>(owned.getHead()->getData());
+    m->programPath = "./missing";
+    expectFatal([&] { mm.process(nullptr, binds, nullptr); },
+                "Error in executing the fwd Module \\(file name: \\./missing\\)");
+}
+
+TEST_F(ModulePassTest, ModuleThatWritesNothingNeverHandsOverAnEarlierResult) {
+    // A complete result of an earlier pass is in place.
+    writeFile(".tavo.oxr1", result);
+    entry("lazy", "./lazy.sh", "exit 0\n", 1);
+    expectFatal([&] { mm.process(nullptr, binds, nullptr); }, "Module error: lazy wrote no output");
+}
+
+TEST_F(ModulePassTest, EmptyOutputIsNoOutput) {
+    entry("empty", "./empty.sh", ": > \"$2\"\n", 1);
+    expectFatal([&] { mm.process(nullptr, binds, nullptr); }, "Module error: empty wrote no output");
+}
+
+TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"[ BIND_T  ] \n[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] ", "tree 2 is cut off"},
+        {"[ BIND_T  ] \n[ ASSGN_T [+ LINK_A = 1", "tree 2 is cut off inside an attribute"},
+        {"[ FOO_T [ ( ] ]", "tree 1: \"\\(\" is not a node type"},
+        {"[ BIND_T [+ novalue +] ]", "attribute \"novalue\" is not of the form"},
+        {"[", "tree 1 is cut off"},
+    };
+    for (const Case& c : cases) {
+        writeFile("canned", c.text);
+        ModuleManager m2;
+        OXRList own(0);
+        writeFile("w.sh", "#!/bin/sh\ncp canned \"$2\"\n", true);
+        ModuleInfo* e = new ModuleInfo("writer", "deriv,./w.sh");
+        own.add(e);
+        e->inFile = ".tavo.oxr0";
+        e->outFile = ".tavo.oxr1";
+        m2.add(e);
+        std::string pattern = std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +
+                              c.message;
+        expectFatal([&] { m2.process(nullptr, binds, nullptr); }, pattern.c_str());
+    }
+}
+
+TEST_F(ModulePassTest, BindingsSentAreTheFixedOnesThenEachModulesSection) {
+    writeFile("t.init",
+              "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
+    InitManager& files = g_tavo.stateManager.getInitManager();
+    files.unload();
+    files.load("t.init");
+    g_tavo.stateManager.optionFlags = 1 << OPT_POINTER_DERIV;
+    ModuleInfo a("a", "deriv,x"), b("b", "other,2,y");
+    ModuleManager::modules.add(&a);
+    ModuleManager::modules.add(&b);
+    ModuleManager::modules.order = 2;
+    AugmentState::init();
+    ModuleManager::modules.flush();
+    ModuleManager::modules.order = -1;
+    g_tavo.stateManager.optionFlags = 0;
+    files.unload();
+    std::string sent;
+    OXRListIterator it(AugmentState::binds);
+    while (it) {
+        StringPair* p = static_cast<StringPair*>(it++);
+        sent += std::string(*p) + "=" + static_cast<const char*>(p->getValue()) + ";";
+    }
+    EXPECT_EQ(sent,
+              "AD_OXR_VERSION=13;AD_DERIV_ORDER=2;AD_PREFIX=p_;AD_POINTER_DERIV=1;AD_GENERATE_MPI=0;"
+              "grad_max=3;AD_PREFIX=q_;");
+    // In the file a later pair replaces the fixed binding of its name.
+    mm.process(nullptr, AugmentState::binds, nullptr);
+    EXPECT_EQ(readAll(".tavo.oxr0"),
+              "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
+              "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
+    AugmentState::binds.flush();
+}
+
+TEST(CheckExchangeText, AcceptsWhatTheWriterWrites) {
+    EXPECT_EQ(modulepass::checkExchangeText(""), "");
+    EXPECT_EQ(modulepass::checkExchangeText(result), "");
+    // Values with blanks, '=' and an empty attribute.
+    EXPECT_EQ(modulepass::checkExchangeText("[ BIND_T [+ a = x = y z +] [+  +] ]"), "");
+}
+
+}  // namespace

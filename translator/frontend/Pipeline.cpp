@@ -1,0 +1,196 @@
+#include "translator/frontend/Pipeline.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "lib/Messages.h"
+#include "oxr/OXRList.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/project.h"
+#include "pdb/unparse/unparse.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/frontend/Program.h"
+#include "translator/frontend/ShellCommand.h"
+#include "translator/frontend/StatementConverter.h"
+
+namespace {
+
+// The list "." "," then each entry followed by ",", as the script reads it.
+std::string commaList(OXRList& entries) {
+    std::string text = ".,";
+    for (Element* e = entries.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr)
+            continue;
+        text += static_cast<const char*>(*static_cast<OXRString*>(e->getData()));
+        text += ",";
+    }
+    return text;
+}
+
+// The project list reader takes a line as a name with its blanks removed;
+// such a name is listed under a link without them.
+bool projectListCanHold(const std::string& name) {
+    return name.find_first_of(" \n\r") == std::string::npos;
+}
+
+}  // namespace
+
+PdbAdaptor::PdbAdaptor(TAVO& driver)
+    : stateManager(&driver.stateManager), project(nullptr), currentFile(nullptr) {
+    C2Pdb(driver);
+}
+
+PdbAdaptor::~PdbAdaptor() {
+    // The database itself stays loaded: the tree refers into it to the end
+    // of the run.
+    delete project;
+}
+
+std::string PdbAdaptor::replaceExtension(const std::string& name, const char* ext) {
+    size_t slash = name.rfind('/');
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return name + "." + ext;
+    return name.substr(0, dot + 1) + ext;
+}
+
+std::string PdbAdaptor::scriptCommand(TAVO& driver, const std::string& source,
+                                      const std::string& macroNames, const std::string& macrosFile) {
+    StateManager& sm = driver.stateManager;
+    std::string cmd = static_cast<const char*>(driver.perlCommand);
+    cmd += " " + shellWord(std::string(driver.home) + "/bin/preprocess.pl");
+    cmd += " " + fileWord(source);
+    cmd += " " + fileWord(source + "_1.c");
+    cmd += " " + std::to_string(driver.optionFlags & (1 << OPT_GCC_PREPROCESSOR));
+    cmd += " 1";
+    cmd += " " + shellWord(commaList(sm.getUninlinedIncludeNames()));
+    cmd += " " + shellWord(commaList(sm.getIncludeDirs()));
+    cmd += " " + shellWord(macroNames);
+    cmd += " " + fileWord(macrosFile);
+    return cmd;
+}
+
+std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
+    StateManager& sm = driver.stateManager;
+    std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
+    OXRList& dirs = sm.getIncludeDirs();
+    for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr)
+            continue;
+        cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
+    }
+    const char* defines = sm.getMacroDefinesLine();
+    if (defines != nullptr && *defines != '\0') {
+        cmd += " ";
+        cmd += defines;
+    }
+    cmd += " " + fileWord(source + "_1.c");
+    cmd += " > " + shellWord(source + "_2.c");
+    return cmd;
+}
+
+std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source) {
+    std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
+                          (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
+    return shellWord(program) + " " + fileWord(source + "_2.c");
+}
+
+int PdbAdaptor::C2Pdb(TAVO& driver) {
+    StateManager& sm = driver.stateManager;
+    if (driver.verbosity == 2)
+        msgString("Phase 1\n\t");
+
+    std::string projectName;
+    std::string listText;
+    sources.clear();
+    for (Element* e = driver.sourceNames.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr)
+            continue;
+        std::string source = static_cast<const char*>(*static_cast<OXRString*>(e->getData()));
+        if (driver.verbosity == 2)
+            msgString("%s ", source.c_str());
+
+        std::string macroNames = static_cast<const char*>(sm.buildUnexpandedMacroNamesLine());
+        std::string macrosFile = static_cast<const char*>(sm.createUnexpandedMacrosFile());
+        std::string depName = replaceExtension(source + "_2.c", "dep");
+
+        if (driver.runLevel < RUN_SKIP_PERL) {
+            removeFile(source + "_1.c");
+            if (runShellCommand(scriptCommand(driver, source, macroNames, macrosFile)) != 0)
+                fatal("Interrupted or cannot execute perl.");
+        }
+        if (driver.runLevel < RUN_SKIP_CPP) {
+            removeFile(source + "_2.c");
+            if (runShellCommand(cppCommand(driver, source)) != 0)
+                fatal("Interrupted or cannot execute cpp or gcc.");
+        }
+        if (driver.runLevel < RUN_SKIP_PARSER) {
+            removeFile(depName);
+            if (runShellCommand(parserCommand(driver, source)) != 0)
+                fatal("Interrupted or cannot execute TAVO system executable.");
+        }
+
+        if (projectName.empty())
+            projectName = replaceExtension(depName, "proj");
+        std::string listed = depName;
+        if (!projectListCanHold(depName)) {
+            listed = static_cast<const char*>(driver.getTempFileName(1, "dep"));
+            unlink(listed.c_str());
+            std::string target = depName;
+            if (symlink(target.c_str(), listed.c_str()) != 0)
+                fatal("Cannot link %s to %s: %s", listed.c_str(), depName.c_str(), strerror(errno));
+        }
+        // The database numbers the listed files from the last line up, so
+        // listing them last source first makes file i the i-th source.
+        listText = listed + "\n" + listText;
+        sources.push_back(source);
+    }
+
+    if (projectName.empty())
+        return 0;
+    FILE* f = fopen(projectName.c_str(), "w");
+    if (f == nullptr)
+        fatal("Cannot open file: %s.", projectName.c_str());
+    bool ok = fputs(listText.c_str(), f) >= 0 && fputs("\n", f) >= 0;
+    ok = (fclose(f) == 0) && ok;
+    if (!ok)
+        fatal("Cannot write file: %s.", projectName.c_str());
+
+    delete project;
+    project = nullptr;
+    project = new DbProject(projectName.c_str());
+    return 0;
+}
+
+int PdbAdaptor::numberOfFiles() {
+    return project != nullptr ? LibnumberOfFiles() : 0;
+}
+
+DbFile* PdbAdaptor::getPdbFile(int i) {
+    currentFile = project != nullptr ? project->file(i) : nullptr;
+    return currentFile;
+}
+
+OXRString PdbAdaptor::getFilename(int i) {
+    if (project == nullptr || i < 0 || i >= static_cast<int>(sources.size()))
+        return OXRString("");
+    return OXRString(sources[i].c_str());
+}
+
+void PdbAdaptor::Pdb2OXRF(Program& program) {
+    Init_Unparser();
+    if (g_tavo.verbosity == 2)
+        msgString("\nPhase 2\n\t");
+    int n = numberOfFiles();
+    for (int i = 0; i < n; i++) {
+        OXRString name = getFilename(i);
+        DbFile* f = getPdbFile(i);
+        if (f == nullptr)
+            fatal("Cannot read the database file of %s.", static_cast<const char*>(name));
+        Pdb2TranslationUnit converter(program, *stateManager, name, f);
+        program.addUnit(*converter.getUnit());
+    }
+}

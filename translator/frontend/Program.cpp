@@ -1,0 +1,129 @@
+#include "translator/frontend/Program.h"
+
+#include <cstring>
+#include <string>
+
+#include "lib/Messages.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/augment/AugmentState.h"
+#include "translator/driver/Driver.h"
+#include "translator/frontend/Pipeline.h"
+#include "translator/frontend/TranslationUnit.h"
+#include "pdb/unparse/unparse.h"
+
+Program Program::nil;
+TranslationUnit* Program::punitMain = nullptr;
+TranslationUnit* Program::pheader = nullptr;
+
+// Units are never deleted: the tree is used to the end of the run and the
+// run ends without tearing it down.
+Program::Program() : units(20, 5, 1), typeSpecs(0) {
+    punitMain = nullptr;
+    pheader = nullptr;
+}
+
+Program::~Program() {}
+
+void Program::addUnit(TranslationUnit& unit) {
+    units.addAt(&unit, units.getCount());
+    const char* mainName = g_tavo.mainFileName;
+    if (mainName == nullptr || strstr(unit.name, mainName) != nullptr)
+        punitMain = &unit;
+}
+
+int Program::unitCount() const {
+    return units.getCount();
+}
+
+TranslationUnit& Program::getUnit(int n) {
+    if (n < 0 || n >= units.getCount())
+        internalError("Program::getUnit: no such unit");
+    return *static_cast<TranslationUnit*>(units.at(n));
+}
+
+TranslationUnit& Program::getMainUnit() {
+    return punitMain != nullptr ? *punitMain : TranslationUnit::nil;
+}
+
+TranslationUnit& Program::getHeader() {
+    return pheader != nullptr ? *pheader : TranslationUnit::nil;
+}
+
+void Program::canonicalize(PdbAdaptor* adaptor) {
+    for (int i = 0; i < units.getCount(); i++) {
+        if (adaptor != nullptr)
+            adaptor->getPdbFile(i);
+        getUnit(i).canonicalize();
+    }
+}
+
+void Program::augment(PdbAdaptor* adaptor) {
+    if (adaptor != nullptr && units.getCount() > 0)
+        adaptor->getPdbFile(0);
+    AugmentState::init();
+    for (int i = 0; i < units.getCount(); i++) {
+        if (adaptor != nullptr)
+            adaptor->getPdbFile(i);
+        getUnit(i).augment();
+    }
+}
+
+void Program::unparse(PdbAdaptor& adaptor) {
+    Init_Unparser();
+    Unparser::sep = ';';
+    if (pheader != nullptr && !g_tavo.stateManager.isOption(OPT_NO_HEADER)) {
+        adaptor.getPdbFile(0);
+        pheader->unparse(nullptr);
+    }
+    for (int i = 0; i < units.getCount(); i++)
+        getUnit(i).unparse(adaptor.getPdbFile(i));
+}
+
+void Program::addToHeader(Declaration& d) {
+    if (pheader == nullptr) {
+        pheader = new TranslationUnit(*this, OXRString("ad_deriv.h"));
+        pheader->setFlag(NODE_HEADER_UNIT);
+    }
+    pheader->addDeclAfter(d, nullptr);
+}
+
+void Program::addToHeader(OXRString text) {
+    addToHeader(*new StringDeclaration(text));
+}
+
+void Program::appendMainDeclaration(Declaration& d) {
+    TranslationUnit& m = getMainUnit();
+    if (!m.isNull()) {
+        m.addDeclAfter(d, nullptr);
+    } else {
+        std::string text;
+        UnparseState us;
+        d.unparse(&text, us);
+        msg("Warning: add the following to the main file!\n\t%s", text.c_str());
+    }
+    msg("%s", "");
+}
+
+void Program::appendMainDeclarationWithHeader(Declaration& d) {
+    appendMainDeclaration(d);
+    Declaration* c = static_cast<Declaration*>(d.copy());
+    if (c->pSpec != nullptr && !c->pSpec->isNull())
+        c->pSpec->attributes |= DECLSPEC_EXTERN;
+    addToHeader(*c);
+}
+
+void Program::addToInitFunc(Declaration& d) {
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addToInitFunc(d);
+}
+
+void Program::addInitFuncParam(Declaration& d) {
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addInitFuncParam(d);
+}
+
+void Program::addToFinalFunc(Declaration& d) {
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addToFinalFunc(d);
+}

@@ -1,0 +1,86 @@
+#ifndef TAVO_TRANSLATOR_FRONTEND_STATEMENTCONVERTER_H
+#define TAVO_TRANSLATOR_FRONTEND_STATEMENTCONVERTER_H
+
+// One database file to one TranslationUnit.
+//
+// Pdb2TranslationUnit's constructor does the whole conversion: it attaches
+// the symbol flags (SymbolFlags.h), then walks the file's statements in
+// child-list order through the include handler, building one declaration or
+// statement per kept database statement; expressions go through
+// Pdb2Expression. Statements kept inside an include written as an include
+// line are collected, unwritten, in its IncludeDeclaration.
+//
+// PdbState is the context the expression converter reads: the enclosing
+// database statements (innermost first) and whether the innermost one is a
+// system include. Every list conversion pops exactly what it pushed, so
+// include markers that do not pair cannot unbalance it.
+
+#include <string>
+
+#include "oxr/OXRList.h"
+#include "oxr/OXRString.h"
+#include "translator/frontend/IncludeMarkers.h"
+
+class Program;
+class TranslationUnit;
+class StateManager;
+class DbFile;
+class DbStatement;
+class Declaration;
+class DeclarationList;
+class DeclSpec;
+class Declarator;
+class DeclaratorList;
+class Expression;
+
+// Lets a database statement stand in an OXRList.
+class ObjWrapper : public Object {
+public:
+    explicit ObjWrapper(void* p) : pointer(p) {}
+    ~ObjWrapper() override = default;
+    int isA() const override { return 0; }
+    void* pointer;
+};
+
+class PdbState {
+public:
+    PdbState() : stack(0), inSystemInclude(0), current(nullptr) {}
+    virtual ~PdbState() {}
+
+    void push(DbStatement* s);
+    void pop();
+    void checkInSystemInclude();
+    // "file, line n: " of the statement being converted, for messages.
+    std::string place() const;
+
+    OXRList stack;  // owning: ObjWrappers of DbStatement*, innermost first
+    int inSystemInclude;
+    DbStatement* current;  // the statement being converted
+};
+
+class Pdb2TranslationUnit : public PdbState {
+public:
+    Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* file);
+    ~Pdb2TranslationUnit() override = default;
+
+    TranslationUnit* getUnit() { return unit; }
+
+    DeclarationList& convertDeclarationList(DbStatement* parent, DbStatement* first, DeclarationList* list);
+    Declaration& convertDeclStmt(DbStatement* s);
+    DeclarationList* convertBody(DbStatement* s, int which);
+    DeclSpec& convertDeclSpec(DbStatement* s);
+    Expression& convertExpression(DbStatement* s, int index, int declaratorContext);
+    Declarator& convertSingleDeclarator(DbStatement* s);
+    DeclaratorList& convertDeclarators(DbStatement* s);
+    void fixPdbTypeBug(DbStatement* s);
+    void checkTypeName(DbStatement* s);
+    // Part of SymbolFlags.cpp.
+    void handleSymbols();
+
+    IncludeHandler includeHandler;
+    TranslationUnit* unit;
+    DbFile* file;
+    StateManager* stateManager;
+};
+
+#endif

@@ -1,0 +1,116 @@
+#include "translator/frontend/SymbolFlags.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "lib/HashTable.h"
+#include "lib/Messages.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/variants.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/frontend/StatementConverter.h"
+
+namespace {
+
+const int kMaxParams = 64;
+
+bool inSet(HashTable& set, const char* name) {
+    OXRString key(name);
+    return set.find(&key, 0) != nullptr;
+}
+
+bool isFileLevel(DbSymbol* s) {
+    DbStatement* scope = s->scope();
+    return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
+}
+
+}  // namespace
+
+PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
+    PdbSymbolFlags r;
+    const char* name = s->identifier() != nullptr ? s->identifier() : "";
+    int kind = s->variant();
+    bool cplusplus = sm.isOption(OPT_CPLUSPLUS);
+    bool cModeCleared = false;
+
+    if (kind == VARIABLE_SYMB && *name != '\0' && isFileLevel(s)) {
+        const char* vp = sm.getVarPrefix();
+        if (inSet(StateManager::getInactiveVarNames(), name))
+            r.flags |= SYM_INACTIVE;
+        else if (vp != nullptr && *vp != '\0' && strncmp(name, vp, strlen(vp)) != 0)
+            r.flags |= SYM_PREFIX;
+    } else if (kind == FUNCTION_SYMB) {
+        const char* fp = sm.getPrefix();
+        if (StateManager::isIntrinsicName(OXRString(name)))
+            r.flags |= SYM_INTRINSIC;
+        if (StateManager::isInactiveFuncName(OXRString(name)))
+            r.flags |= SYM_INACTIVE;
+        else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
+            r.flags |= SYM_PREFIX;
+        DbFunctionSymb* f = isDbFunctionSymb(s);
+        int n = f != nullptr ? f->paramListLength() : 0;
+        for (int i = 0; i < n; i++) {
+            DbSymbol* p = f->param(i);
+            if (p == nullptr)
+                continue;
+            if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0)
+                continue;
+            if (!isPdbFloat(p->type(), 1))
+                continue;
+            if (i < 32)
+                r.floatParamsLo |= 1u << i;
+            else if (i < kMaxParams)
+                r.floatParamsHi |= 1u << (i - 32);
+            else
+                msg("Warning: greater than %d parameters", kMaxParams);
+        }
+    } else if (kind == MEMBER_FUNC_SYMB) {
+        if (!isalpha(static_cast<unsigned char>(*name)))
+            r.flags |= SYM_OPERATOR;
+    }
+
+    if (!cplusplus && (kind == ENUM_SYMB || kind == FIELD_SYMB)) {
+        s->record()->attr = 0;
+        cModeCleared = true;
+    }
+    if (!cModeCleared) {
+        if (kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB) {
+            if (StateManager::isInactiveTypeName(name))
+                r.flags |= SYM_INACTIVE;
+            else
+                r.flags |= SYM_PREFIX;
+        }
+        const char* tp = sm.getTypePrefix();
+        if (sm.isOption(OPT_PREFIX_ENUMERATORS) && tp != nullptr && *tp != '\0' && *name != '\0' &&
+            kind == FIELD_SYMB) {
+            DbFieldSymb* fs = isDbFieldSymb(s);
+            DbSymbol* owner = fs != nullptr ? fs->owner() : nullptr;
+            if (owner != nullptr && owner->variant() == ENUM_SYMB)
+                r.flags |= SYM_PREFIX;
+        }
+    }
+    if (cplusplus && (kind == FIELD_SYMB || kind == MEMBER_FUNC_SYMB)) {
+        int a = s->attributes();
+        if (a & 0x10)
+            r.flags |= SYM_ATTR10;
+        else if (a & 0x20)
+            r.flags |= SYM_ATTR20;
+        else if (a & 0x40)
+            r.flags |= SYM_ATTR40;
+    }
+    return r;
+}
+
+void Pdb2TranslationUnit::handleSymbols() {
+    if (file == nullptr)
+        return;
+    for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        PdbSymbolFlags r = computeSymbolFlags(s, *stateManager);
+        if (r.flags == 0 && r.floatParamsLo == 0 && r.floatParamsHi == 0)
+            continue;
+        PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
+        if (rec != nullptr)
+            *rec = r;
+    }
+}

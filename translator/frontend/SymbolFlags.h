@@ -1,0 +1,19 @@
+#ifndef TAVO_TRANSLATOR_FRONTEND_SYMBOLFLAGS_H
+#define TAVO_TRANSLATOR_FRONTEND_SYMBOLFLAGS_H
+
+// The translator's flags of one database symbol, decided from the run
+// options (name sets, prefixes, -C, -E) and the symbol's kind, name, scope
+// and types: inactive, to be prefixed, intrinsic, operator, floating
+// parameters (0-63) and the C++ attribute copies. In C mode it also clears
+// the database attribute word of enum tags and fields.
+// Pdb2TranslationUnit::handleSymbols stores a non-zero result for every
+// symbol of its file (PdbSymbolFlags.h).
+
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+
+class DbSymbol;
+class StateManager;
+
+PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm);
+
+#endif

@@ -1,0 +1,216 @@
+#include "translator/frontend/TranslationUnit.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lib/FileName.h"
+#include "lib/Messages.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/SymbolTable.h"
+#include "pdb/db/variants.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/augment/AugmentState.h"
+#include "translator/driver/Driver.h"
+#include "translator/frontend/Program.h"
+#include "translator/frontend/ShellCommand.h"
+
+TranslationUnit TranslationUnit::nil;
+
+TranslationUnit::TranslationUnit()
+    : DeclarationList(0), program(&Program::nil), pinitFunc(nullptr), pfinalFunc(nullptr), name("") {}
+
+TranslationUnit::TranslationUnit(Program& program, OXRString name)
+    : DeclarationList(0), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr), name(name) {
+    separator = ';';
+}
+
+void TranslationUnit::canonicalize() {
+    g_validCount++;
+    CanonicalState cs(*this);
+    DeclarationList::canonicalize(cs);
+}
+
+void TranslationUnit::augment() {
+    g_validCount++;
+    AugmentState as(this);
+    DeclarationList::augment(as);
+}
+
+OXRString TranslationUnit::initFuncName() const {
+    if (&Program::getMainUnit() == this)
+        return OXRString("AD_Init");
+    return OXRString("AD_Init_") + encodeName(name) + "_";
+}
+
+OXRString TranslationUnit::finalFuncName() const {
+    if (&Program::getMainUnit() == this)
+        return OXRString("AD_Final");
+    return OXRString("AD_Final_") + encodeName(name) + "_";
+}
+
+FuncDefinition& TranslationUnit::specialFunction(int init) {
+    FuncDefinition*& slot = init ? pinitFunc : pfinalFunc;
+    if (slot != nullptr)
+        return *slot;
+    OXRString fname = init ? initFuncName() : finalFuncName();
+    FuncDefinition& f = FuncDefinition::buildFuncDef(fname);
+    f.setFlag(NODE_NO_AUGMENT);
+    addDeclAfter(f, nullptr);
+    slot = &f;
+    bool mpi = g_tavo.stateManager.isOption(OPT_MPI);
+    if (init && mpi) {
+        f.addParam(*new StringDeclaration(OXRString("int* pargc")));
+        f.addParam(*new StringDeclaration(OXRString("char*** pargv")));
+    }
+    TranslationUnit& m = Program::getMainUnit();
+    if (m.isNull()) {
+        if (init)
+            msg("\n==> Add the call '%s()' to the main init function!", static_cast<const char*>(fname));
+        else
+            msg("\n==> Add the call '%s()' to the main cleanup function!", static_cast<const char*>(fname));
+    } else if (&m != this) {
+        // Under -M every init function takes (pargc, pargv); the main one
+        // hands its own on.
+        Expression* args = &Expression::nil;
+        if (init && mpi) {
+            ListExpression* l = new ListExpression(0);
+            l->addLastExpr(*new VarExpression(OXRString("pargc"), getSimpleType(T_INT)));
+            l->addLastExpr(*new VarExpression(OXRString("pargv"), getSimpleType(T_CHAR)));
+            args = l;
+        }
+        CallExpression* call = new CallExpression(f.decl->getSymbol(), *args);
+        ExpressionStatement* stmt = new ExpressionStatement(*call);
+        if (init)
+            m.addToInitFunc(*stmt);
+        else
+            m.addToFinalFunc(*stmt);
+        // The main unit calls a function of another file: it needs the
+        // prototype, written with the name the symbol gets at output.
+        std::string proto = std::string("void ") + g_tavo.stateManager.getPrefix() + static_cast<const char*>(fname) +
+                            (init && mpi ? "(int*,char***);" : "();");
+        m.addDeclBefore(*new StringDeclaration(OXRString(proto.c_str())), init ? m.pinitFunc : m.pfinalFunc);
+    }
+    return f;
+}
+
+void TranslationUnit::addToInitFunc(Declaration& stmt) {
+    specialFunction(1).addStatement(stmt, Declaration::nil);
+}
+
+void TranslationUnit::addToFinalFunc(Declaration& stmt) {
+    specialFunction(0).addStatement(stmt, Declaration::nil);
+}
+
+void TranslationUnit::addInitFuncParam(Declaration& param) {
+    if (pinitFunc == nullptr)
+        internalError("addInitFuncParam before the init function exists");
+    pinitFunc->addParam(param);
+}
+
+namespace {
+
+bool sameFile(const char* a, const char* b) {
+    if (strcmp(a, b) == 0)
+        return true;
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+OXRString TranslationUnit::outputName(const char* pattern, const char* unitName) {
+    OXRString out("");
+    if (!translateFilename(pattern, unitName, out))
+        fatal("Unknown directive in the filename_trans pattern \"%s\".", pattern);
+    if (out.length() == 0)
+        fatal("The filename_trans pattern \"%s\" gives an empty output name for %s.", pattern, unitName);
+    if (sameFile(out, unitName))
+        fatal("The output name of %s under the filename_trans pattern \"%s\" is the source itself.", unitName,
+              pattern);
+    return out;
+}
+
+void TranslationUnit::unparse(DbFile* file) {
+    g_validCount++;
+    SymbolTable::prefixSymbols(file);
+    OXRString out = isHeader()
+                        ? name
+                        : outputName(g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name);
+    if (!isHeader() && g_tavo.verbosity == 2)
+        msgString(" %s .", static_cast<const char*>(out));
+
+    // Written under a temporary name beside the output and moved into place
+    // when whole, so a failed run never leaves a partial output.
+    std::string tmp = std::string(out) + ".tavo-part";
+    g_tavo.tempFiles.add(new OXRString(tmp.c_str()));
+    removeFile(tmp);
+    UnparseState us;
+    us.setFlags(UNPARSE_NO_BRACES);
+    Unparser::init(OXRString(tmp.c_str()), OXRString(isHeader() ? "" : "ad_deriv.h"));
+    DeclarationList::unparse(nullptr, us);
+    Unparser::final();
+    if (rename(tmp.c_str(), out) != 0)
+        fatal("Cannot write file: %s (%s).", static_cast<const char*>(out), strerror(errno));
+
+    if (isHeader())
+        return;
+    if (g_tavo.runLevel == RUN_FULL)
+        postprocess(std::string(out));
+    if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE))
+        removeIntermediateFiles();
+}
+
+void TranslationUnit::postprocess(const std::string& output) {
+    std::string bin = std::string(g_tavo.home) + "/bin";
+    std::string raw = output + ".raw";
+    std::string folded = output + ".tavo-fold";
+    g_tavo.tempFiles.add(new OXRString(folded.c_str()));
+    if (g_tavo.verbosity == 2)
+        msgString(".");
+    removeFile(raw);
+    std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") + " -array " +
+                      fileWord(output) + " " + fileWord(raw);
+    if (runShellCommand(cmd) != 0) {
+        removeFile(raw);
+        removeFile(output);
+        fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
+    }
+    if (g_tavo.verbosity == 2)
+        msgString(".");
+    std::string level = "-";
+    level += static_cast<const char*>(g_tavo.stateManager.getExceptionReportingLevel());
+    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" +
+          shellWord(folded);
+    if (runShellCommand(cmd) != 0) {
+        removeFile(folded);
+        removeFile(raw);
+        removeFile(output);
+        fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
+    }
+    if (rename(folded.c_str(), output.c_str()) != 0) {
+        int err = errno;
+        removeFile(folded);
+        removeFile(output);
+        fatal("Cannot write file: %s (%s).", output.c_str(), strerror(err));
+    }
+    if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW))
+        removeFile(raw);
+}
+
+void TranslationUnit::removeIntermediateFiles() {
+    std::string base = static_cast<const char*>(name);
+    for (const char* suffix : {"_1.c", "_2.c", "_2.proj", "_2.dep"})
+        removeFile(base + suffix);
+}

@@ -1,0 +1,65 @@
+#ifndef TAVO_TRANSLATOR_FRONTEND_TRANSLATIONUNIT_H
+#define TAVO_TRANSLATOR_FRONTEND_TRANSLATIONUNIT_H
+
+// One source file of the program as a syntax-tree list, or the generated
+// header "ad_deriv.h" (NODE_HEADER_UNIT). Owns its elements. The unit's init
+// and final functions ("AD_Init"/"AD_Final" in the main unit, else with
+// "_" + the encoded unit name + "_") are made on first use, flagged
+// NODE_NO_AUGMENT and appended at the end of the unit; the main unit's
+// functions call those of the other units.
+//
+// Output: unparse() writes the unit beside a temporary name and moves it to
+// the output name (filename_trans) when it is whole, runs post-processing at
+// the full run level (statuses checked; the output is replaced only when
+// every step succeeded) and removes the unit's intermediate files.
+
+#include <string>
+
+#include "oxr/OXRString.h"
+#include "translator/ast/DeclarationList.h"
+
+class Program;
+class FuncDefinition;
+class Declaration;
+class DbFile;
+
+class TranslationUnit : public DeclarationList {
+public:
+    // The null unit: empty, of Program::nil, without name.
+    TranslationUnit();
+    TranslationUnit(Program& program, OXRString name);
+    ~TranslationUnit() override = default;
+
+    void canonicalize();
+    void augment();
+    void unparse(DbFile* file);
+
+    OXRString initFuncName() const;
+    OXRString finalFuncName() const;
+    void addToInitFunc(Declaration& stmt);
+    void addInitFuncParam(Declaration& param);
+    void addToFinalFunc(Declaration& stmt);
+
+    int isHeader() const { return isFlag(NODE_HEADER_UNIT); }
+    // The output name of a unit named `name` under the filename_trans
+    // pattern; fatal for a pattern with an unknown directive and for an
+    // output that would be the source itself.
+    static OXRString outputName(const char* pattern, const char* name);
+    // postprocess.pl then run-fold-c over a written output (full run level);
+    // a failure ends the run and removes the output and its ".raw".
+    static void postprocess(const std::string& output);
+
+    bool isNull() const { return this == &nil; }
+    static TranslationUnit nil;
+
+    Program* program;
+    FuncDefinition* pinitFunc;
+    FuncDefinition* pfinalFunc;
+    OXRString name;
+
+private:
+    FuncDefinition& specialFunction(int init);
+    void removeIntermediateFiles();
+};
+
+#endif

@@ -1,0 +1,195 @@
+// Program and TranslationUnit: the generated init and final functions and
+// the calls between units, the output names, and post-processing with its
+// failures.
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "FrontEndTestSupport.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/symbols/Type.h"
+#include "pdb/db/variants.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/Driver.h"
+#include "translator/frontend/Program.h"
+#include "translator/frontend/TranslationUnit.h"
+
+namespace {
+
+// Messages go to standard output; death tests read standard error.
+#define TO_STDERR(stmt) \
+    {                   \
+        dup2(2, 1);     \
+        stmt;           \
+    }
+
+std::string text(TranslationUnit& u) {
+    std::string out;
+    UnparseState us;
+    us.setFlags(UNPARSE_NO_BRACES);
+    u.DeclarationList::unparse(&out, us);
+    return out;
+}
+
+std::string squeeze(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\n')
+            r += c;
+    return r;
+}
+
+class ProgramTest : public fetest::WorkDir {
+protected:
+    void SetUp() override {
+        fetest::WorkDir::SetUp();
+        // New function symbols go into the current database file.
+        ASSERT_NE(load("x.c", "int x;\n"), nullptr);
+        a = new TranslationUnit(program, OXRString("a.c"));
+        b = new TranslationUnit(program, OXRString("b.c"));
+        program.addUnit(*a);
+        program.addUnit(*b);
+    }
+    void TearDown() override {
+        g_tavo.stateManager.optionFlags = 0;
+        fetest::WorkDir::TearDown();
+    }
+    Program program;
+    TranslationUnit* a = nullptr;
+    TranslationUnit* b = nullptr;
+};
+
+TEST_F(ProgramTest, OtherUnitsInitAndFinalFunctionsAreCalledByTheMainOnes) {
+    EXPECT_EQ(&Program::getMainUnit(), b);
+    EXPECT_EQ(std::string(a->initFuncName()), "AD_Init_a_46_c_");
+    EXPECT_EQ(std::string(a->finalFuncName()), "AD_Final_a_46_c_");
+    EXPECT_EQ(std::string(b->initFuncName()), "AD_Init");
+    a->addToInitFunc(*new StringDeclaration(OXRString("a_ready = 1;")));
+    a->addToFinalFunc(*new StringDeclaration(OXRString("a_ready = 0;")));
+    Program::addToInitFunc(*new StringDeclaration(OXRString("main_ready = 1;")));
+    std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
+    EXPECT_NE(ta.find("voidAD_Init_a_46_c_(){a_ready=1;"), std::string::npos) << text(*a);
+    EXPECT_NE(ta.find("voidAD_Final_a_46_c_(){a_ready=0;"), std::string::npos) << text(*a);
+    EXPECT_NE(tb.find("voidAD_Init(){AD_Init_a_46_c_();main_ready=1;"), std::string::npos) << text(*b);
+    EXPECT_NE(tb.find("voidAD_Final(){AD_Final_a_46_c_();"), std::string::npos) << text(*b);
+    EXPECT_TRUE(a->pinitFunc->isFlag(NODE_NO_AUGMENT));
+    // The functions of the other file are declared before the main unit
+    // calls them.
+    EXPECT_NE(tb.find("voidAD_Init_a_46_c_();voidAD_Init(){"), std::string::npos) << text(*b);
+    EXPECT_NE(tb.find("voidAD_Final_a_46_c_();voidAD_Final(){"), std::string::npos) << text(*b);
+    EXPECT_EQ(ta.find("voidAD_Init_a_46_c_();"), std::string::npos) << text(*a);
+}
+
+TEST_F(ProgramTest, UnderMpiTheMainInitHandsItsArgumentsOn) {
+    g_tavo.stateManager.optionFlags = 1 << OPT_MPI;
+    a->addToInitFunc(*new StringDeclaration(OXRString("a_ready = 1;")));
+    std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
+    EXPECT_NE(ta.find("voidAD_Init_a_46_c_(int*pargc,char***pargv)"), std::string::npos) << text(*a);
+    EXPECT_NE(tb.find("voidAD_Init_a_46_c_(int*,char***);voidAD_Init(int*pargc,char***pargv){AD_Init_a_46_c_(pargc,pargv);"),
+              std::string::npos)
+        << text(*b);
+    // A parameter list that the modules add after the two (one text with
+    // commas of its own) keeps every separator.
+    Program::addInitFuncParam(*new StringDeclaration(OXRString("double* seed, int n")));
+    EXPECT_NE(squeeze(text(*b)).find("voidAD_Init(int*pargc,char***pargv,double*seed,intn){"), std::string::npos)
+        << text(*b);
+}
+
+TEST_F(ProgramTest, DeclarationsOfOtherUnitsFunctionsCarryThePrefix) {
+    g_tavo.stateManager.prefix = "ad_";
+    a->addToFinalFunc(*new StringDeclaration(OXRString("a_ready = 0;")));
+    g_tavo.stateManager.prefix = "";
+    EXPECT_NE(squeeze(text(*b)).find("voidad_AD_Final_a_46_c_();voidAD_Final(){"), std::string::npos) << text(*b);
+}
+
+TEST_F(ProgramTest, NoSpecialFunctionsOptionDropsModuleCodeOnly) {
+    g_tavo.stateManager.optionFlags = 1 << OPT_NO_SPECIAL_FUNCS;
+    Program::addToInitFunc(*new StringDeclaration(OXRString("module_code = 1;")));
+    EXPECT_EQ(b->pinitFunc, nullptr);
+    // A unit's own static initialization still makes its function and the
+    // call in the main one.
+    a->addToInitFunc(*new StringDeclaration(OXRString("a_static = 2;")));
+    EXPECT_NE(squeeze(text(*b)).find("AD_Init_a_46_c_();"), std::string::npos);
+}
+
+TEST_F(ProgramTest, MainDeclarationWithHeaderIsDefinedInMainAndDeclaredExternInTheHeader) {
+    program.addToHeader(OXRString("#define AD_X 1"));
+    VarDeclaration* v = new VarDeclaration(*new DeclSpec(getSimpleType(T_INT), 0),
+                                           *new Declarator(getSimpleType(T_INT), OXRString("counter"), Expression::nil));
+    program.appendMainDeclarationWithHeader(*v);
+    program.appendMainDeclarationWithHeader(*new StringDeclaration(OXRString("int ad_line;")));
+    std::string tb = squeeze(text(*b)), th = squeeze(text(Program::getHeader()));
+    EXPECT_NE(tb.find("intcounter;"), std::string::npos) << text(*b);
+    EXPECT_EQ(tb.find("extern"), std::string::npos) << text(*b);
+    EXPECT_NE(th.find("#defineAD_X1externintcounter;intad_line;"), std::string::npos) << text(Program::getHeader());
+    EXPECT_NE(tb.find("intad_line;"), std::string::npos);
+    EXPECT_TRUE(Program::getHeader().isHeader());
+}
+
+TEST(OutputName, Patterns) {
+    EXPECT_EQ(std::string(TranslationUnit::outputName("%b.ad.%s", "foo.c")), "foo.ad.c");
+    EXPECT_EQ(std::string(TranslationUnit::outputName("%b_d.%s", "dir.x/foo.c")), "dir.x/foo_d.c");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::outputName("%b.%q", "foo.c")), ::testing::ExitedWithCode(1),
+                "filename_trans pattern \"%b.%q\"");
+    // The source is never the output.
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1), "source itself");
+}
+
+// Post-processing through stand-ins of the two programs in a home of the
+// test's own: each step's status is checked and the output is replaced
+// only when both succeeded.
+class PostprocessTest : public fetest::WorkDir {
+protected:
+    void SetUp() override {
+        fetest::WorkDir::SetUp();
+        mkdir("home", 0755);
+        mkdir("home/bin", 0755);
+        savedHome = g_tavo.home;
+        savedPerl = g_tavo.perlCommand;
+        g_tavo.home = (dir + "/home").c_str();
+        g_tavo.perlCommand = "perl";
+        fetest::writeFile("out.c", "int x;\n");
+    }
+    void TearDown() override {
+        g_tavo.home = savedHome;
+        g_tavo.perlCommand = savedPerl;
+        g_tavo.stateManager.optionFlags = 0;
+        fetest::WorkDir::TearDown();
+    }
+    void program(const char* name, const std::string& body) {
+        std::string p = dir + "/home/bin/" + name;
+        fetest::writeFile(p, body);
+        chmod(p.c_str(), 0755);
+    }
+    OXRString savedHome, savedPerl;
+};
+
+TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
+    program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(I, '<', $i); open(R, '>', $r); print R 'pp ', <I>;\n");
+    program("run-fold-c", "#!/bin/sh\necho \"level $2\"; cat \"$3\"\n");
+    TranslationUnit::postprocess("out.c");
+    EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
+    EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
+    g_tavo.stateManager.optionFlags = 1 << OPT_KEEP_RAW;
+    TranslationUnit::postprocess("out.c");
+    EXPECT_TRUE(std::filesystem::exists("out.c.raw"));
+}
+
+TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
+    program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(R, '>', $r); print R 'partial';\n");
+    program("run-fold-c", "#!/bin/sh\necho partial\nexit 3\n");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c")), ::testing::ExitedWithCode(1), "run-fold-c");
+    EXPECT_FALSE(std::filesystem::exists("out.c"));
+    EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
+
+    fetest::writeFile("out.c", "int x;\n");
+    program("postprocess.pl", "exit 2;\n");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c")), ::testing::ExitedWithCode(1), "postprocess.pl");
+    EXPECT_FALSE(std::filesystem::exists("out.c"));
+}
+
+}  // namespace
