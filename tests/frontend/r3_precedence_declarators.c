@@ -50,7 +50,9 @@ int main(void)
     printf("div %d %d %d\n", a / (c * 2), a / c * 2, a % (c + 1));
     printf("unsigned %u %lu %u %d\n", u, ul, big, u == 4294967295u);
     printf("long %ld %ld %ld\n", neg, lm, -neg);
-    printf("inc %d %d\n", -(--a), +(++a));
+    /* one increment per call: two in one argument list are unsequenced */
+    printf("inc %d", -(--a));
+    printf(" %d\n", +(++a));
     printf("ptr %d %d %d\n", **pp, *first(&b) - -1, ps->x * -ps->y);
     printf("arrays %d %d %d %d\n", prow[1][2], (*prow)[1], (*getrow(1))[0], z[2]);
     printf("fptr %d %d %d %d %d\n", fp(1), (*fp)(2), fps[1](3), pick(1)(4), (*pick(0))(4));

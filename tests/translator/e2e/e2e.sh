@@ -1,0 +1,218 @@
+#!/bin/sh
+# Derivatives end to end: C source through tavo with the fwdgrad module, the
+# output compiled without warnings, linked with the run-time library and run.
+#
+#   e2e.sh PROGRAM...
+#
+# A PROGRAM is a .c file, or a directory whose *.c files form one program
+# translated in one run. It defines the function under test
+#     double F(double *x)
+# and, between #ifdef E2E_ANALYTIC and #endif (which the translation never
+# sees), its analytic gradient
+#     void dF(double *x, double *g)
+# Comment lines give the rest:
+#     // E2E-N: 2                       number of inputs x[0..N-1] (N <= 4)
+#     // E2E-POINTS: 0.3 1.7; -1.1 0.4  the points, separated by ';'
+#     // E2E-OPTS: -p                   extra tavo options (optional)
+#     // E2E-SETUP: C statements        run by the translated program's main
+#                                       before the first point (optional)
+#     // E2E-CHECK: C statements        run after the last point; they end
+#                                       the program with a non-zero status
+#                                       when a check fails (optional)
+#     // E2E-NO-CD                      no central differences (points where
+#                                       the function is not differentiable)
+# For every point the translated F, seeded with the unit directions, must
+# give the original's value (relative 1e-13), the analytic gradient
+# (relative 1e-12) and the central differences of the original (h = 1e-6,
+# relative 1e-6). Programs named in known_faults beside this script (a line
+# "NAME: why") fail because of faults of the translator: they are run,
+# reported as KNOWN and not counted as failures. One line per program, then
+# "N passed, M failed, K known faults"; exit status 0 when none failed.
+#
+# Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
+# include/ and lib/); CC (default cc); KEEP=1 keeps the work directory.
+
+: "${TAVO:?TAVO must name the tavo home}"
+: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
+CC=${CC:-cc}
+# The same arithmetic in both programs: no contraction into fused
+# multiply-adds, which would make the values differ in the last bits.
+CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
+WARN="-Wall -Wextra -Wno-missing-braces -Werror"
+here=$(cd "$(dirname "$0")" && pwd)
+if [ $# -eq 0 ]; then
+    echo "Usage: $0 PROGRAM..." >&2
+    exit 1
+fi
+TAVO_BIN="$TAVO/bin/tavo"
+for f in "$TAVO_BIN" "$TAVO/bin/fwdgrad"; do
+    [ -x "$f" ] || { echo "$0: $f is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX") || exit 1
+if [ "${KEEP:-0}" = 1 ]; then
+    echo "work directory: $work" >&2
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+
+intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod"
+
+passed=0
+failed=0
+known=0
+n=0
+
+one() {
+    prog=$1
+    n=$((n + 1))
+    name=$(basename "$prog" .c)
+    dir="$work/$n.$name"
+    mkdir -p "$dir/orig" "$dir/ad"
+    if [ -d "$prog" ]; then
+        srcdir=$(cd "$prog" && pwd)
+        sources=$(cd "$srcdir" && ls *.c | LC_ALL=C sort)
+    else
+        srcdir=$(cd "$(dirname "$prog")" && pwd)
+        sources=$(basename "$prog")
+    fi
+    (
+        cd "$dir" || exit 1
+        for s in $sources; do cp "$srcdir/$s" orig/; cp "$srcdir/$s" ad/; done
+        meta() { (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-$1:[ \t]*||p" | head -1; }
+        N=$(meta N)
+        POINTS=$(meta POINTS)
+        OPTS=$(meta OPTS)
+        SETUP=$(meta SETUP)
+        CHECK=$(meta CHECK)
+        NOCD=$( (cd orig && cat $sources) | grep -c '^[ 	]*// E2E-NO-CD')
+        [ -n "$N" ] && [ -n "$POINTS" ] || { echo "no E2E-N or E2E-POINTS line"; exit 1; }
+        # The points as C initializers.
+        rows=$(echo "$POINTS" | tr ';' '\n' | sed 's/^ *//; s/ *$//; s/  */, /g; s/.*/{ & },/')
+        npts=$(echo "$POINTS" | tr ';' '\n' | grep -c .)
+
+        cat >orig/e2e_main.c <<EOC
+#include <stdio.h>
+double F(double *x);
+void dF(double *x, double *g);
+static double pts[$npts][$N] = { $rows };
+int main(void)
+{
+    int p, i, k;
+    for (p = 0; p < $npts; p++) {
+        double x[$N], g[$N], v;
+        for (i = 0; i < $N; i++) x[i] = pts[p][i];
+        v = F(x);
+        dF(x, g);
+        printf("%.17g", v);
+        for (i = 0; i < $N; i++) printf(" %.17g", g[i]);
+        for (i = 0; i < $N; i++) {
+            double h = 1e-6, a, b;
+            for (k = 0; k < $N; k++) x[k] = pts[p][k];
+            x[i] += h; a = F(x);
+            x[i] = pts[p][i] - h; b = F(x);
+            printf(" %.17g", (a - b) / (2 * h));
+        }
+        printf("\n");
+    }
+    return 0;
+}
+EOC
+        (cd orig && $CC $CFLAGS -DE2E_ANALYTIC -o prog $sources e2e_main.c -lm) >cc-orig.log 2>&1 ||
+            { echo "the original does not compile: $(grep -m3 error cc-orig.log | tr '\n' ' ')"; exit 1; }
+        (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
+
+        cd ad || exit 1
+        {
+            printf '[GENERAL]\noxr_version = 10\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
+            printf '[fwdgrad]\ngrad_max = 4\n[INTRINSIC_FUNCTIONS]\n'
+            for f in $intrinsics; do echo "$f"; done
+        } >tavo.init
+        # shellcheck disable=SC2086
+        if ! "$TAVO_BIN" -s $OPTS -d fwdgrad $sources >../tavo.log 2>&1; then
+            echo "tavo failed: $(head -c 600 ../tavo.log)"; exit 1
+        fi
+        outs=
+        for s in $sources; do
+            o="${s%.c}.ad.c"
+            [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
+            outs="$outs $o"
+        done
+        [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
+        cat >e2e_main.c <<EOC
+#include <stdio.h>
+#include <string.h>
+#include "ad_deriv.h"
+void F(DERIV_TYPE *r, DERIV_TYPE *x);
+static double pts[$npts][$N] = { $rows };
+int main(void)
+{
+    int p, i, k;
+    AD_Init();
+    $SETUP
+    for (p = 0; p < $npts; p++) {
+        DERIV_TYPE x[$N], r;
+        memset(x, 0, sizeof x);
+        memset(&r, 0, sizeof r);
+        for (i = 0; i < $N; i++) {
+            DERIV_val(x[i]) = pts[p][i];
+            for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(x[i])[k] = i == k;
+        }
+        F(&r, x);
+        printf("%.17g", DERIV_val(r));
+        for (i = 0; i < $N; i++) printf(" %.17g", DERIV_grad(r)[i]);
+        printf("\n");
+    }
+    $CHECK
+    AD_Final();
+    return 0;
+}
+EOC
+        if ! $CC $CFLAGS $WARN -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+            echo "the output does not compile cleanly: $(grep -m3 -E 'error|warning' ../cc-ad.log | tr '\n' ' ')"; exit 1
+        fi
+        objs=$(for s in $sources; do printf '%s ' "${s%.c}.ad.o"; done)
+        if ! $CC $CFLAGS -I. -I"$TAVO/include" -o prog e2e_main.c $objs \
+                -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1; then
+            echo "the output does not link: $(grep -m3 -E 'error|undefined' ../cc-ad.log | tr '\n' ' ')"; exit 1
+        fi
+        ./prog >../ad.out 2>&1 || { echo "the translated program fails"; exit 1; }
+        cd ..
+        # orig.out: value, N analytic partials, N central differences;
+        # ad.out: value, N partials.
+        paste -d' ' orig.out ad.out | awk -v n="$N" -v nocd="$NOCD" '
+            function abs(a) { return a < 0 ? -a : a }
+            function near(a, b, tol) { return abs(a - b) <= tol * (abs(b) > 1 ? abs(b) : 1) }
+            {
+                v = $1; av = $(2 * n + 2)
+                if (!near(av, v, 1e-13)) { printf "point %d: value %s, original %s\n", NR, av, v; bad = 1 }
+                for (i = 1; i <= n; i++) {
+                    g = $(2 * n + 2 + i); a = $(1 + i); c = $(1 + n + i)
+                    if (!near(g, a, 1e-12)) { printf "point %d: d/dx%d %s, analytic %s\n", NR, i - 1, g, a; bad = 1 }
+                    if (!nocd && !near(g, c, 1e-6)) { printf "point %d: d/dx%d %s, central difference %s\n", NR, i - 1, g, c; bad = 1 }
+                }
+            }
+            END { exit bad }' >compare.log
+        [ "$(wc -l <orig.out)" -eq "$(wc -l <ad.out)" ] || { echo "the translated program printed $(wc -l <ad.out) lines"; exit 1; }
+        [ -s compare.log ] && { head -3 compare.log | tr '\n' ' '; exit 1; }
+        exit 0
+    ) >"$work/result" 2>&1
+    status=$?
+    why=$(sed -n "s|^$name:[ \t]*||p" "$here/known_faults" 2>/dev/null | head -1)
+    if [ $status -eq 0 ]; then
+        passed=$((passed + 1))
+        echo "PASS $prog${why:+ [listed in known_faults: remove it]}"
+    elif [ -n "$why" ]; then
+        known=$((known + 1))
+        echo "KNOWN $prog: $why ($(head -c 300 "$work/result"))"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $prog: $(cat "$work/result")"
+    fi
+}
+
+for p in "$@"; do
+    one "$p"
+done
+echo "$passed passed, $failed failed, $known known faults"
+[ "$failed" -eq 0 ]

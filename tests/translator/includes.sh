@@ -1,0 +1,64 @@
+#!/bin/sh
+# Include handling on the road: a program with system includes, a user
+# include and user defines, translated with the user include inlined
+# (default) and written as a guarded include line (-u). Checks the include
+# and define lines of the output, then compiles and runs it against the
+# original. One line per check, then "N passed, M failed".
+#
+# Environment: TAVO and TAVO_ARCH; CC (default cc); KEEP=1 keeps the work
+# directory.
+
+: "${TAVO:?TAVO must name the tavo home}"
+: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
+CC=${CC:-cc}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/includes.XXXXXX") || exit 1
+if [ "${KEEP:-0}" = 1 ]; then echo "work directory: $work" >&2; else trap 'rm -rf "$work"' EXIT; fi
+
+passed=0
+failed=0
+check() {
+    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
+    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
+}
+has() { grep -qxF "$2" "$1"; }
+
+printf '#!/bin/sh\nexit 0\n' >"$work/noop"
+chmod +x "$work/noop"
+cp "$here/includes/main.c" "$here/includes/inc.h" "$work/"
+cd "$work" || exit 1
+printf '[MODULES]\nnoop = deriv,%s\n' "$work/noop" >tavo.init
+$CC -o orig main.c -lm && ./orig >orig.out 2>&1
+cp "$here/ad_deriv.h" .
+
+for mode in inline uninline; do
+    opt=
+    [ $mode = uninline ] && opt=-u
+    rm -f main.ad.c
+    "$TAVO/bin/tavo" -s -x 2 $opt -d noop main.c >tavo.log 2>&1
+    check "$mode: translates" $? "$(cat tavo.log)"
+    has main.ad.c '#include <stdio.h>' && has main.ad.c '#include <math.h>' && has main.ad.c '#include "pdfunlib.h"'
+    check "$mode: system include lines" $?
+    has main.ad.c '#define TWICE(x) (2 * (x))' && has main.ad.c '#define GREETING "hi"'
+    check "$mode: define lines" $?
+    if [ $mode = inline ]; then
+        ! grep -q 'inc\.' main.ad.c && has main.ad.c '#define SCALE 3' && grep -q 'range_t;' main.ad.c
+        check "$mode: the user header's text is in place" $?
+        rm -f inc.ad.h
+    else
+        expected='#if !defined(AD_INCLUDE_inc_46_h)
+#define AD_INCLUDE_inc_46_h
+#include "inc.ad.h"
+#endif'
+        grep -A3 -xF '#if !defined(AD_INCLUDE_inc_46_h)' main.ad.c >block
+        [ "$(cat block)" = "$expected" ] && ! grep -q 'range_t;' main.ad.c && ! grep -q 'SCALE 3' main.ad.c
+        check "$mode: a guarded include line instead of the header's text" $? "$(cat block)"
+        # The user translates the header too; a copy stands in for it.
+        cp inc.h inc.ad.h
+    fi
+    $CC -o ad -I. -I"$TAVO/include" main.ad.c -lm >cc.log 2>&1 && ./ad >ad.out 2>&1 && cmp -s orig.out ad.out
+    check "$mode: compiles and prints what the original prints" $? "$(head -5 cc.log) $(cat ad.out)"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
