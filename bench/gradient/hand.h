@@ -1,0 +1,7 @@
+#ifndef BENCH_HAND_H
+#define BENCH_HAND_H
+double rosen_grad_analytic(int n, const double* x, double* g);
+double rosen_grad_tangent(int n, const double* x, double* g, double* work);
+double bvp_grad_analytic(int n, const double* x, double* g);
+double bvp_grad_tangent(int n, const double* x, double* g, double* work);
+#endif
