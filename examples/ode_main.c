@@ -3,19 +3,9 @@
 #include <math.h>
 #include <stdio.h>
 #include "ad_deriv.h"
+#include "seed.h"
 
 void pendulum(DERIV_TYPE t, DERIV_TYPE *u, DERIV_TYPE *dudt, DERIV_TYPE *k);
-
-/* Value x with unit seed in direction dir (dir -1: inactive input). */
-static DERIV_TYPE seeded(double x, int dir)
-{
-    DERIV_TYPE v;
-    int k;
-    DERIV_val(v) = x;
-    for (k = 0; k < ad_GRAD_MAX; k++)
-        DERIV_grad(v)[k] = k == dir ? 1.0 : 0.0;
-    return v;
-}
 
 int main(void)
 {

@@ -2,21 +2,11 @@
    gradient at a few points, beside the gradient worked out by hand. */
 #include <stdio.h>
 #include "ad_deriv.h"
+#include "seed.h"
 
 /* tavo turns double f(double x, double y) into a procedure whose first
    argument receives the result. */
 void f(DERIV_TYPE *result, DERIV_TYPE x, DERIV_TYPE y);
-
-/* Value x with unit seed in direction dir. */
-static DERIV_TYPE seeded(double x, int dir)
-{
-    DERIV_TYPE v;
-    int k;
-    DERIV_val(v) = x;
-    for (k = 0; k < ad_GRAD_MAX; k++)
-        DERIV_grad(v)[k] = k == dir ? 1.0 : 0.0;
-    return v;
-}
 
 int main(void)
 {
