@@ -16,7 +16,7 @@ namespace {
 
 const char* const keys[] = {"typename", "decltype", "scope", "type", "default", "shape"};
 
-// The key=value words of a specification; a later word replaces an earlier
+// The key=value words of a binding value; a later word replaces an earlier
 // value of its key, an absent key reads empty.
 std::map<std::string, std::string> parseSpec(const char* spec) {
     std::map<std::string, std::string> values;
