@@ -76,11 +76,14 @@ static int isObject(Expression& e) {
 // so sizeof gives the size of the object, not of its value. An active
 // floating value that is no object (f + 1, -f) is measured by its type:
 // its written form reads the value field, which may be wider than float.
+// A type operand keeps its own rule: an active floating type is written as
+// the active type, so malloc(n * sizeof(double)) makes room for n active
+// values.
 void SizeofExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
     exprOut(buf, " sizeof ");
-    if (!isObject(*operand) && operand->isActive() && operand->isFloat() &&
-        !operand->isFunctionDesignator()) {
+    if (!isObject(*operand) && operand->isA() != ISA_TYPE_EXPRESSION && operand->isActive() &&
+        operand->isFloat() && !operand->isFunctionDesignator()) {
         exprOut(buf, "(");
         unparseType(buf, operand->getType(0), 0, 0);
         exprOut(buf, ")");
