@@ -61,6 +61,10 @@ void unparse_every_statement(file_obj *f)
         return;
     if (pid == 0) {
         __sanitizer_set_death_callback(sanitizer_finding);
+        // The unparser's exit() is an answer: end the child before the
+        // fuzzer's own exit handler takes it for a finding and writes an
+        // artifact and a report.
+        atexit([] { _exit(0); });
         if (freopen("/dev/null", "w", stdout) == nullptr)
             _exit(0);
         Init_Unparser();
