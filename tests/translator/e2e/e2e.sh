@@ -32,50 +32,21 @@
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
 # include/ and lib/); CC (default cc); KEEP=1 keeps the work directory.
 
-: "${TAVO:?TAVO must name the tavo home}"
-: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
-CC=${CC:-cc}
 # The same arithmetic in both programs: no contraction into fused
 # multiply-adds, which would make the values differ in the last bits.
 CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
 WARN="-Wall -Wextra -Wno-missing-braces -Werror"
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -eq 0 ]; then
-    echo "Usage: $0 PROGRAM..." >&2
-    exit 1
-fi
-TAVO_BIN="$TAVO/bin/tavo"
-for f in "$TAVO_BIN" "$TAVO/bin/fwdgrad"; do
-    [ -x "$f" ] || { echo "$0: $f is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX") || exit 1
-if [ "${KEEP:-0}" = 1 ]; then
-    echo "work directory: $work" >&2
-else
-    trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source-path=SCRIPTDIR source=../common.sh
+. "$here/../common.sh"
+[ $# -gt 0 ] || usage "PROGRAM..."
+need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
+make_work e2e
 
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod"
 
-passed=0
-failed=0
-known=0
-n=0
-
 one() {
-    prog=$1
-    n=$((n + 1))
-    name=$(basename "$prog" .c)
-    dir="$work/$n.$name"
-    mkdir -p "$dir/orig" "$dir/ad"
-    if [ -d "$prog" ]; then
-        srcdir=$(cd "$prog" && pwd)
-        sources=$(cd "$srcdir" && ls *.c | LC_ALL=C sort)
-    else
-        srcdir=$(cd "$(dirname "$prog")" && pwd)
-        sources=$(basename "$prog")
-    fi
+    start_program "$1"
     (
         cd "$dir" || exit 1
         for s in $sources; do cp "$srcdir/$s" orig/; cp "$srcdir/$s" ad/; done
@@ -119,7 +90,7 @@ int main(void)
 }
 EOC
         (cd orig && $CC $CFLAGS -DE2E_ANALYTIC -o prog $sources e2e_main.c -lm) >cc-orig.log 2>&1 ||
-            { echo "the original does not compile: $(grep -m3 error cc-orig.log | tr '\n' ' ')"; exit 1; }
+            { echo "the original does not compile: $(first_errors cc-orig.log)"; exit 1; }
         (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
 
         cd ad || exit 1
@@ -129,15 +100,7 @@ EOC
             for f in $intrinsics; do echo "$f"; done
         } >tavo.init
         # shellcheck disable=SC2086
-        if ! "$TAVO_BIN" -s $OPTS -d fwdgrad $sources >../tavo.log 2>&1; then
-            echo "tavo failed: $(head -c 600 ../tavo.log)"; exit 1
-        fi
-        outs=
-        for s in $sources; do
-            o="${s%.c}.ad.c"
-            [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
-            outs="$outs $o"
-        done
+        run_tavo ../tavo.log $OPTS -d fwdgrad
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
         cat >e2e_main.c <<EOC
 #include <stdio.h>
@@ -169,12 +132,12 @@ int main(void)
 }
 EOC
         if ! $CC $CFLAGS $WARN -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
-            echo "the output does not compile cleanly: $(grep -m3 -E 'error|warning' ../cc-ad.log | tr '\n' ' ')"; exit 1
+            echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
         objs=$(for s in $sources; do printf '%s ' "${s%.c}.ad.o"; done)
         if ! $CC $CFLAGS -I. -I"$TAVO/include" -o prog e2e_main.c $objs \
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1; then
-            echo "the output does not link: $(grep -m3 -E 'error|undefined' ../cc-ad.log | tr '\n' ' ')"; exit 1
+            echo "the output does not link: $(first_errors ../cc-ad.log 'error|undefined')"; exit 1
         fi
         ./prog >../ad.out 2>&1 || { echo "the translated program fails"; exit 1; }
         cd ..
@@ -198,21 +161,7 @@ EOC
         exit 0
     ) >"$work/result" 2>&1
     status=$?
-    why=$(sed -n "s|^$name:[ \t]*||p" "$here/known_faults" 2>/dev/null | head -1)
-    if [ $status -eq 0 ]; then
-        passed=$((passed + 1))
-        echo "PASS $prog${why:+ [listed in known_faults: remove it]}"
-    elif [ -n "$why" ]; then
-        known=$((known + 1))
-        echo "KNOWN $prog: $why ($(head -c 300 "$work/result"))"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $prog: $(cat "$work/result")"
-    fi
+    report $status "$prog" "$(listed "$here/known_faults" "$name")" "" " ($(head -c 300 "$work/result"))"
 }
 
-for p in "$@"; do
-    one "$p"
-done
-echo "$passed passed, $failed failed, $known known faults"
-[ "$failed" -eq 0 ]
+run_each one "$@"

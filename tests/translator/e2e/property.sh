@@ -27,33 +27,15 @@
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
 # bin/fwdgrad); CC (default cc); KEEP=1 keeps the work directory.
 
-: "${TAVO:?TAVO must name the tavo home}"
-: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
-CC=${CC:-cc}
 CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
 here=$(cd "$(dirname "$0")" && pwd)
-if [ $# -eq 0 ]; then
-    echo "Usage: $0 PROGRAM..." >&2
-    exit 1
-fi
-TAVO_BIN="$TAVO/bin/tavo"
-for f in "$TAVO_BIN" "$TAVO/bin/fwdgrad"; do
-    [ -x "$f" ] || { echo "$0: $f is missing" >&2; exit 1; }
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/property.XXXXXX") || exit 1
-if [ "${KEEP:-0}" = 1 ]; then
-    echo "work directory: $work" >&2
-else
-    trap 'rm -rf "$work"' EXIT
-fi
+# shellcheck source-path=SCRIPTDIR source=../common.sh
+. "$here/../common.sh"
+[ $# -gt 0 ] || usage "PROGRAM..."
+need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
+make_work property
 
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod floor ceil"
-
-passed=0
-failed=0
-known=0
-n=0
 
 # translate DIR OPTS: tavo at the full run level in DIR over its sources.
 translate() {
@@ -66,32 +48,15 @@ translate() {
         } >tavo.init
         [ -n "$isdir" ] && [ -f "$srcdir/tavo.init.extra" ] && cat "$srcdir/tavo.init.extra" >>tavo.init
         # shellcheck disable=SC2086
-        "$TAVO_BIN" -s -x 3 $2 -d fwdgrad -I "$srcdir" $sources >tavo.log 2>&1 ||
-            { echo "tavo failed: $(head -c 600 tavo.log)"; exit 1; }
-        for s in $sources; do
-            [ -f "${s%.c}.ad.c" ] || { echo "tavo wrote no ${s%.c}.ad.c"; exit 1; }
-        done
+        run_tavo tavo.log -x 3 $2 -d fwdgrad -I "$srcdir"
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
     )
 }
 
 one() {
-    prog=$1
-    n=$((n + 1))
-    name=$(basename "$prog" .c)
-    dir="$work/$n.$name"
-    mkdir -p "$dir/orig" "$dir/ad" "$dir/probe" "$dir/adprobe"
-    isdir=
-    if [ -d "$prog" ]; then
-        isdir=1
-        srcdir=$(cd "$prog" && pwd)
-        sources=$(cd "$srcdir" && ls *.c | LC_ALL=C sort)
-    else
-        srcdir=$(cd "$(dirname "$prog")" && pwd)
-        sources=$(basename "$prog")
-    fi
+    start_program "$1" probe adprobe
     last=$(echo $sources | tr ' ' '\n' | tail -1)
-    valuesonly=$(sed -n "s|^$name:[ \t]*||p" "$here/values_only" 2>/dev/null | head -1)
+    valuesonly=$(listed "$here/values_only" "$name")
     (
         cd "$dir" || exit 1
         for s in $sources; do
@@ -104,13 +69,12 @@ one() {
 
         # The original, and its output at s = 1 - h and s = 1 + h.
         (cd orig && $CC $CFLAGS -I"$srcdir" -o prog $sources -lm) >cc-orig.log 2>&1 ||
-            { echo "the original does not compile: $(grep -m3 error cc-orig.log | tr '\n' ' ')"; exit 1; }
-        (cd orig && ./prog) >orig.out 2>&1
-        echo "status $?" >>orig.out
+            { echo "the original does not compile: $(first_errors cc-orig.log)"; exit 1; }
+        run_recorded orig orig.out
         for side in minus plus; do
             sign=-; [ $side = plus ] && sign=+
             (cd probe && $CC $CFLAGS -I"$srcdir" "-DTAVO_S=(1.0${sign}1e-6)" -o $side $sources -lm) >cc-probe.log 2>&1 ||
-                { echo "the probed original does not compile: $(grep -m3 error cc-probe.log | tr '\n' ' ')"; exit 1; }
+                { echo "the probed original does not compile: $(first_errors cc-probe.log)"; exit 1; }
             (cd probe && ./$side) >$side.out 2>&1
         done
 
@@ -119,9 +83,8 @@ one() {
         outs=$(for s in $sources; do printf '%s ' "${s%.c}.ad.c"; done)
         (cd ad && $CC $CFLAGS -I. -I"$srcdir" -I"$TAVO/include" -o prog $outs \
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm) >cc-ad.log 2>&1 ||
-            { echo "the output does not compile: $(grep -m3 error cc-ad.log | tr '\n' ' ')"; exit 1; }
-        (cd ad && ./prog) >ad.out 2>&1
-        echo "status $?" >>ad.out
+            { echo "the output does not compile: $(first_errors cc-ad.log)"; exit 1; }
+        run_recorded ad ad.out
         cmp -s orig.out ad.out ||
             { echo "the values differ: $(diff orig.out ad.out | head -6 | tr '\n' ' ')"; exit 1; }
 
@@ -142,7 +105,7 @@ one() {
         $CC $CFLAGS -I. -I"$srcdir" -I"$TAVO/include" "-DTAVO_D(a)=(DERIV_grad(a)[0])" "-D$skip" \
                 -include math.h -o prog $douts seed.c \
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >../cc-adprobe.log 2>&1 ||
-            { echo "the probed output does not compile: $(grep -m3 error ../cc-adprobe.log | tr '\n' ' ')"; exit 1; }
+            { echo "the probed output does not compile: $(first_errors ../cc-adprobe.log)"; exit 1; }
         ./prog >../deriv.out 2>&1
         cd ..
         # Line by line, the k-th D value of deriv.out against the k-th of
@@ -184,21 +147,7 @@ one() {
         exit 0
     ) >"$work/result" 2>&1
     status=$?
-    why=$(sed -n "s|^$name:[ \t]*||p" "$here/known_faults" 2>/dev/null | head -1)
-    if [ $status -eq 0 ]; then
-        passed=$((passed + 1))
-        echo "PASS $prog ($(tail -1 "$work/result"))${why:+ [listed in known_faults: remove it]}"
-    elif [ -n "$why" ]; then
-        known=$((known + 1))
-        echo "KNOWN $prog: $why ($(head -c 300 "$work/result"))"
-    else
-        failed=$((failed + 1))
-        echo "FAIL $prog: $(cat "$work/result")"
-    fi
+    report $status "$prog" "$(listed "$here/known_faults" "$name")" " ($(tail -1 "$work/result"))" " ($(head -c 300 "$work/result"))"
 }
 
-for p in "$@"; do
-    one "$p"
-done
-echo "$passed passed, $failed failed, $known known faults"
-[ "$failed" -eq 0 ]
+run_each one "$@"

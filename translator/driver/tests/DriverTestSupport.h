@@ -16,6 +16,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -42,12 +43,15 @@ inline bool exists(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// Each test runs in a directory of its own, removed afterwards.
+// Each test runs in a directory of its own, removed afterwards; prefix
+// starts its name, so that leftovers tell which tests made them.
 class WorkDir : public ::testing::Test {
 protected:
+    explicit WorkDir(std::string prefix = "tavo_driver_test") : prefix(std::move(prefix)) {}
+
     void SetUp() override {
-        char tmpl[] = "/tmp/tavo_driver_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = "/tmp/" + prefix + "_XXXXXX";
+        ASSERT_NE(mkdtemp(&tmpl[0]), nullptr);
         dir = tmpl;
         old = std::filesystem::current_path();
         std::filesystem::current_path(dir);
@@ -59,6 +63,7 @@ protected:
     }
     std::string path(const std::string& name) const { return dir + "/" + name; }
 
+    std::string prefix;
     std::string dir;
     std::filesystem::path old;
 };

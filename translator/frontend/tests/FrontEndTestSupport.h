@@ -3,49 +3,24 @@
 
 // Helpers of the front-end tests: C text through the parser of the tavo
 // home into a loaded database file, in a working directory of the test's
-// own.
-
-#include <sys/stat.h>
-#include <unistd.h>
+// own. The files and the directory are the driver tests'.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "pdb/classes/dbclasses.h"
+#include "translator/driver/tests/DriverTestSupport.h"
 
 namespace fetest {
 
-inline void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using drivertest::readFile;
+using drivertest::writeFile;
 
-inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class WorkDir : public ::testing::Test {
+class WorkDir : public drivertest::WorkDir {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tavo_frontend_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    WorkDir() : drivertest::WorkDir("tavo_frontend_test") {}
 
     // Parses C text (already preprocessed) with the home's c2pdb and opens
     // it as a one-file project; file 0 is returned selected.
@@ -62,8 +37,6 @@ protected:
         return project->file(0);
     }
 
-    std::string dir;
-    std::filesystem::path old;
     DbProject* project = nullptr;
 };
 

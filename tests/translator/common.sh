@@ -1,0 +1,126 @@
+# shellcheck shell=sh disable=SC2034  # the variables set here are for the sourcing script
+# Shared by the translator's shell tests (road.sh, e2e/e2e.sh,
+# e2e/property.sh): sourced once the script has set $here.
+
+: "${TAVO:?TAVO must name the tavo home}"
+: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
+CC=${CC:-cc}
+TAVO_BIN="$TAVO/bin/tavo"
+
+# usage ARGS: the usage line, and stop.
+usage() {
+    echo "Usage: $0 $1" >&2
+    exit 1
+}
+
+# need_programs FILE...: stop unless every FILE can be run.
+need_programs() {
+    for f in "$@"; do
+        [ -x "$f" ] || { echo "$0: $f is missing" >&2; exit 1; }
+    done
+}
+
+# make_work NAME: a fresh $work directory, removed at exit unless KEEP=1;
+# the counts start at zero.
+make_work() {
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX") || exit 1
+    if [ "${KEEP:-0}" = 1 ]; then
+        echo "work directory: $work" >&2
+    else
+        trap 'rm -rf "$work"' EXIT
+    fi
+    passed=0
+    failed=0
+    known=0
+    n=0
+}
+
+# start_program PROGRAM [SUBDIR...]: the next program's prog, name and
+# work directory dir (with orig, ad and each SUBDIR made), and its sources.
+start_program() {
+    prog=$1
+    shift
+    n=$((n + 1))
+    name=$(basename "$prog" .c)
+    dir="$work/$n.$name"
+    mkdir -p "$dir/orig" "$dir/ad"
+    for d in "$@"; do mkdir -p "$dir/$d"; done
+    find_sources "$prog"
+}
+
+# find_sources PROGRAM: srcdir, sources (a directory's *.c in name order)
+# and isdir (1 for a directory, else empty).
+find_sources() {
+    isdir=
+    if [ -d "$1" ]; then
+        isdir=1
+        srcdir=$(cd "$1" && pwd)
+        sources=$(cd "$srcdir" && ls *.c | LC_ALL=C sort)
+    else
+        srcdir=$(cd "$(dirname "$1")" && pwd)
+        sources=$(basename "$1")
+    fi
+}
+
+# run_recorded DIR OUT: DIR/prog run in DIR, its output and then its exit
+# status in OUT. Each program runs through the same shell call, so the
+# shell's reports of a signal match between them.
+run_recorded() {
+    (cd "$1" && ./prog) >"$2" 2>&1
+    echo "status $?" >>"$2"
+}
+
+# run_tavo LOG OPTION...: tavo with the OPTIONs over the sources in this
+# directory, its messages in LOG; stops unless it wrote an output for every
+# source, and outs names those outputs.
+run_tavo() {
+    log=$1
+    shift
+    # shellcheck disable=SC2086
+    "$TAVO_BIN" -s "$@" $sources >"$log" 2>&1 ||
+        { echo "tavo failed: $(head -c 600 "$log")"; exit 1; }
+    outs=
+    for s in $sources; do
+        o="${s%.c}.ad.c"
+        [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
+        outs="$outs $o"
+    done
+}
+
+# first_errors LOG [PATTERN]: the first three lines of LOG matching PATTERN
+# (default: error), on one line.
+first_errors() {
+    grep -m3 -E "${2:-error}" "$1" | tr '\n' ' '
+}
+
+# listed LIST NAME: the reason given for NAME in LIST ("NAME: why" lines).
+listed() {
+    sed -n "s|^$2:[ \t]*||p" "$1" 2>/dev/null | head -1
+}
+
+# report STATUS PROGRAM WHY [PASSNOTE [KNOWNNOTE]]: the program's line,
+# counted; WHY is its known_faults reason, if any.
+report() {
+    if [ "$1" -eq 0 ]; then
+        passed=$((passed + 1))
+        echo "PASS $2$4${3:+ [listed in known_faults: remove it]}"
+    elif [ -n "$3" ]; then
+        known=$((known + 1))
+        echo "KNOWN $2: $3$5"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $2: $(cat "$work/result")"
+    fi
+}
+
+# run_each FUNCTION PROGRAM...: FUNCTION on every PROGRAM, then the summary
+# line; true when none failed.
+run_each() {
+    each=$1
+    shift
+    for p in "$@"; do
+        "$each" "$p"
+    done
+    echo "$passed passed, $failed failed, $known known faults"
+    [ "$failed" -eq 0 ]
+}
