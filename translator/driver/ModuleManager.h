@@ -37,7 +37,7 @@ enum ModuleKind { MODULE_KIND_DERIV = 0, MODULE_KIND_ADJ = 1, MODULE_KIND_OTHER 
 class ModuleInfo : public OXRString {
 public:
     // From a MODULES key and its value; a malformed value ends the run with
-    // "Invalid module specification in the control file \n\t%s=%s".
+    // a message naming the key and the value.
     ModuleInfo(const char* name, const char* spec);
     ~ModuleInfo() override {}
 
