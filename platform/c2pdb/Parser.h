@@ -1,0 +1,258 @@
+// c2pdb: the C front-end parser of tavo, and its converter's interface.
+//
+//   c2pdb FILE.c
+//
+// Parses one preprocessed C file with libclang and writes its program
+// database beside it (FILE.dep: the name with everything after its last '.'
+// replaced by "dep"). The records are made with the database's own
+// constructors and written with its own writer, in the shapes that the
+// translator's converters and the C template set read:
+//
+// - statement 1 is the global statement; the tree is stored in pre-order;
+// - declarations are VAR_DECL_STMTs whose expression 0 is a list of
+//   declarators (VAR_REF, DEREF_OP, ARRAY_REF, FUNCTION_REF, FUNC_PNTR,
+//   ASSIGN_OP for an initializer, BIT_NUMB_OP) typed with the specifier
+//   type; declaration-specifier keywords and the typedef bit sit in a
+//   T_DESCRIPT at the innermost level of a type;
+// - function symbols carry their result type; pointers to functions are
+//   T_POINTER over T_FUNCTION;
+// - struct and union tags are typeless symbols of the global scope, named by
+//   T_DERIVED_TYPEs wherever they are used, so that the C templates write
+//   the tag keyword; enumeration types are stored as their integer type;
+// - parenthesised expressions are one-element expression lists (doubled
+//   where the enclosing template would write a single one bare), except
+//   around the whole expression of a statement;
+// - every child list of a compound statement ends with a CONTROL_END_STMT;
+// - the few forms the translator takes no operator for are rewritten: ~x as
+//   x ^ -1, +x as x, a declaration in a for header as a block holding the
+//   declaration and the loop, the statement expression of assert() as a
+//   conditional expression.
+//
+// Constructs the database cannot hold (long long, _Bool, _Complex,
+// __int128, vector and other extended types, attributes, asm labels, other
+// statement expressions, designated initializers, ...) end the run with a
+// message naming the file and line when they come from the user's own code;
+// in a system header long long becomes long, attributes and asm labels are
+// dropped, and a declaration holding anything else is left out together
+// with the declarations that depend on it.
+#ifndef TAVO_C2PDB_PARSER_H
+#define TAVO_C2PDB_PARSER_H
+
+#include <clang-c/Index.h>
+
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdb/db/db.h"
+#include "pdb/db/depfile.h"
+#include "pdb/lowlevel/stmtlist.h"
+
+namespace c2pdb {
+
+// Read by the parser before the input: gcc's spellings that clang does not
+// take, so that headers preprocessed by gcc parse.
+extern const char *const kPreludeName;
+extern const char *const kPrelude;
+
+// A construct that the database cannot hold.
+struct Unsupported {
+    std::string what;
+    CXCursor where;
+};
+
+inline std::string str(CXString s)
+{
+    const char *c = clang_getCString(s);
+    std::string r = c ? c : "";
+    clang_disposeString(s);
+    return r;
+}
+
+inline std::vector<CXCursor> children(CXCursor c)
+{
+    std::vector<CXCursor> out;
+    clang_visitChildren(
+        c,
+        [](CXCursor child, CXCursor, CXClientData data) {
+            static_cast<std::vector<CXCursor> *>(data)->push_back(child);
+            return CXChildVisit_Continue;
+        },
+        &out);
+    return out;
+}
+
+struct Presumed {
+    std::string file;
+    unsigned line = 0, column = 0;
+};
+
+inline Presumed presumed(CXSourceLocation loc)
+{
+    CXString f;
+    Presumed p;
+    clang_getPresumedLocation(loc, &f, &p.line, &p.column);
+    p.file = str(f);
+    return p;
+}
+
+inline unsigned offset_of(CXSourceLocation loc)
+{
+    unsigned off = 0;
+    clang_getSpellingLocation(loc, nullptr, nullptr, nullptr, &off);
+    return off;
+}
+
+inline unsigned start_offset(CXCursor c) { return offset_of(clang_getRangeStart(clang_getCursorExtent(c))); }
+inline unsigned end_offset(CXCursor c) { return offset_of(clang_getRangeEnd(clang_getCursorExtent(c))); }
+
+// Identity of a declaration: its canonical cursor's spelling position, or
+// its name for the implicit ones (builtins).
+inline std::string decl_key(CXCursor c)
+{
+    CXCursor k = clang_getCanonicalCursor(c);
+    CXFile file = nullptr;
+    unsigned off = 0;
+    clang_getSpellingLocation(clang_getCursorLocation(k), &file, nullptr, nullptr, &off);
+    if (file == nullptr)
+        return "builtin:" + str(clang_getCursorSpelling(k));
+    return std::to_string((uintptr_t)file) + ":" + std::to_string(off);
+}
+
+// Whether b belongs to the C declaration that a begins: it starts where a
+// starts ("struct S {...} x, *y"), or it encloses a ("typedef struct {...}
+// T", whose tag definition comes first).
+inline bool same_declaration(CXCursor a, CXCursor b)
+{
+    unsigned as = start_offset(a), bs = start_offset(b);
+    return bs == as || (bs <= as && end_offset(b) >= end_offset(a));
+}
+
+struct Token {
+    std::string text;
+    unsigned start, end;
+};
+
+class Parser {
+public:
+    Parser(CXTranslationUnit tu, const std::string &input) : tu_(tu), input_(input) {}
+    int run(const std::string &output);
+
+private:
+    CXTranslationUnit tu_;
+    std::string input_;
+    file_obj *file_ = nullptr;
+    bfnd *global_ = nullptr;
+
+    // Atomic types, made first and shared by every plain use.
+    data_type *t_int_ = nullptr, *t_float_ = nullptr, *t_double_ = nullptr, *t_char_ = nullptr,
+              *t_void_ = nullptr;
+
+    std::map<std::string, symb *> symbols_;      // declarations by decl_key
+    std::map<std::string, Label *> labels_;      // labels by decl_key
+    std::map<std::pair<int, data_type *>, data_type *> descripts_;
+    std::map<std::pair<int, data_type *>, data_type *> pointers_;
+    std::map<symb *, data_type *> derived_;
+
+    // Undo journal of a declaration from a system header (see checkpoint).
+    std::vector<std::function<void()>> journal_;
+    bool journaling_ = false;
+
+    bool in_system_ = false;  // the declaration being converted comes from a system header
+    bfnd *scope_ = nullptr;   // statement whose scope declares new symbols
+    bfnd *function_ = nullptr;
+    CXCursor current_ = clang_getNullCursor(); // declaration or statement being converted, for messages
+
+    // -- records ------------------------------------------------------------
+    template <class Map, class Key, class Val> void remember(Map &m, const Key &k, Val v)
+    {
+        m[k] = v;
+        if (journaling_)
+            journal_.push_back([&m, k]() { m.erase(k); });
+    }
+
+    bfnd *stmt(int variant, bfnd *parent, int list, CXCursor where);
+    void append(bfnd *parent, int list, bfnd *s);
+    void end_list(bfnd *parent, int list);
+    llnd *expr(int variant, data_type *type, llnd *op1 = nullptr, llnd *op2 = nullptr, symb *sym = nullptr);
+    llnd *elist(const std::vector<llnd *> &items, data_type *type = nullptr);
+    llnd *list_of_nothing(data_type *type) { return expr(EXPR_LIST, type); }
+    static bfnd *lastBif(bfnd *s)
+    {
+        blob *b = s->child_list1;
+        while (b != nullptr && b->next != nullptr)
+            b = b->next;
+        return b != nullptr ? b->stmt : nullptr;
+    }
+    llnd *text_const(int variant, const std::string &text, data_type *type);
+    llnd *int_const(int variant, int value, data_type *type);
+    symb *symbol(int variant, const std::string &name, data_type *type, bfnd *scope);
+
+    // -- types ----------------------------------------------------------------
+    data_type *descript(int bits, data_type *base);
+    data_type *pointer(data_type *base, int qualifiers);
+    data_type *derived(symb *s);
+    // Dimension expressions written in a declarator, in source order; used
+    // for its own array levels when there is one for each sized level.
+    struct Dims {
+        std::vector<CXCursor> exprs;
+        size_t next = 0;
+        bool use = false;
+    };
+    Dims dims_of(CXCursor decl);
+    unsigned initializer_at(CXCursor decl);
+    data_type *map_type(CXType t, CXCursor where, int extra_bits = 0, Dims *dims = nullptr);
+    data_type *map_base(CXType t, CXCursor where, int bits);
+    int qualifier_bits(CXType t);
+    [[noreturn]] void unsupported(const std::string &what, CXCursor where) { throw Unsupported{what, where}; }
+
+    // -- declarations ---------------------------------------------------------
+    symb *tag_symbol(CXCursor decl);
+    symb *decl_symbol(CXCursor decl);
+    void top_level();
+    void declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group = false);
+    void declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list);
+    void record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
+    void enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
+    void function_definition(CXCursor fn, bfnd *parent, int list);
+    llnd *declarator(CXCursor decl, symb *s, data_type **spec, bool with_init);
+    llnd *build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec);
+    llnd *params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope);
+    int decl_specs(CXCursor decl);
+    void check_attributes(CXCursor decl);
+    void check_layout(CXCursor rec);
+
+    // -- statements -----------------------------------------------------------
+    void statement(CXCursor c, bfnd *parent, int list);
+    void body(CXCursor c, bfnd *parent, int list);
+
+    // -- expressions ----------------------------------------------------------
+    llnd *expression(CXCursor c, int parent_variant = 0);
+    llnd *statement_expression(CXCursor c, int parent_variant = 0);
+    llnd *paren(llnd *e, int parent_variant);
+    llnd *literal(CXCursor c);
+    llnd *cast_declarator(CXType t, CXCursor where);
+    llnd *call(CXCursor c);
+    llnd *subscript(CXCursor c);
+    llnd *sizeof_type(CXCursor c, const std::vector<Token> &toks);
+    std::vector<Token> tokens(CXCursor c);
+    std::string operator_between(CXCursor c, CXCursor left, CXCursor right);
+    CXCursor strip(CXCursor c);
+    bool is_system(CXCursor c);
+    int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
+};
+
+} // namespace c2pdb
+
+#endif

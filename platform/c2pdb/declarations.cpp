@@ -1,0 +1,686 @@
+// c2pdb: declarations, tag definitions and function definitions.
+#include "Parser.h"
+
+namespace c2pdb {
+
+// ---------------------------------------------------------------------------
+// Declarations
+
+bool Parser::is_system(CXCursor c) { return clang_Location_isInSystemHeader(clang_getCursorLocation(c)) != 0; }
+
+symb *Parser::tag_symbol(CXCursor decl)
+{
+    std::string key = decl_key(decl);
+    auto it = symbols_.find(key);
+    if (it != symbols_.end())
+        return it->second;
+    int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB : STRUCT_SYMB;
+    std::string name = clang_Cursor_isAnonymous(decl) ? "" : str(clang_getCursorSpelling(decl));
+    // Tags are file-level and typeless, so that the templates write the
+    // keyword in front of every use.
+    symb *s = symbol(variant, name, nullptr, global_);
+    remember(symbols_, key, s);
+    return s;
+}
+
+symb *Parser::decl_symbol(CXCursor decl)
+{
+    auto it = symbols_.find(decl_key(decl));
+    return it == symbols_.end() ? nullptr : it->second;
+}
+
+int Parser::decl_specs(CXCursor decl)
+{
+    int bits = 0;
+    switch (clang_Cursor_getStorageClass(decl)) {
+    case CX_SC_Extern: bits |= DECL_SPEC_EXTERN; break;
+    case CX_SC_Static: bits |= DECL_SPEC_STATIC; break;
+    default: break;
+    }
+    if (clang_getCursorKind(decl) == CXCursor_FunctionDecl && clang_Cursor_isFunctionInlined(decl))
+        bits |= DECL_SPEC_INLINE;
+    return bits;
+}
+
+// Attributes and asm labels written in the user's code have no place in
+// the database; in system headers they are left out.
+void Parser::check_attributes(CXCursor decl)
+{
+    if (in_system_)
+        return;
+    for (CXCursor c : children(decl)) {
+        CXCursorKind k = clang_getCursorKind(c);
+        if (!clang_isAttribute(k))
+            continue;
+        CXFile f = nullptr;
+        clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
+        if (f == nullptr)
+            continue; // implicit
+        unsupported(k == CXCursor_AsmLabelAttr ? "an asm label" : "an attribute", c);
+    }
+}
+
+// The database keeps no packing: a struct or union of the user's code that
+// #pragma pack (or an attribute) laid out tighter than its members'
+// alignment would be written back with the natural layout.
+void Parser::check_layout(CXCursor rec)
+{
+    if (in_system_)
+        return;
+    long long ra = clang_Type_getAlignOf(clang_getCursorType(rec));
+    for (CXCursor f : children(rec)) {
+        if (clang_getCursorKind(f) != CXCursor_FieldDecl)
+            continue;
+        long long fa = clang_Type_getAlignOf(clang_getCursorType(f));
+        if (fa <= 0 || ra <= 0)
+            continue;
+        long long off = clang_Cursor_getOffsetOfField(f);
+        if (ra < fa || (!clang_Cursor_isBitField(f) && off >= 0 && off % (fa * 8) != 0))
+            unsupported("a packed struct or union layout", rec);
+    }
+}
+
+// The declarator expression for type t around inner (a VAR_REF or
+// FUNCTION_REF), dt being the record of t; *spec receives the specifier type
+// left at the innermost level.
+llnd *Parser::build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec)
+{
+    if (dt == nullptr)
+        dt = map_type(t, where, 0);
+    switch (t.kind) {
+    case CXType_Pointer: {
+        CXType p = clang_getPointeeType(t);
+        data_type *base = TYPE_BASE_TYPE(dt);
+        if (p.kind == CXType_FunctionProto || p.kind == CXType_FunctionNoProto) {
+            llnd *deref = expr(DEREF_OP, dt, inner);
+            llnd *params = p.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), p, false, nullptr, nullptr)
+                                                          : nullptr;
+            data_type *result = base != nullptr && base->variant == T_FUNCTION ? TYPE_BASE_TYPE(base) : nullptr;
+            llnd *fp = expr(FUNC_PNTR, result, deref, params);
+            return build_declarator(clang_getResultType(p), result, fp, where, spec);
+        }
+        return build_declarator(p, base, expr(DEREF_OP, dt, inner), where, spec);
+    }
+    case CXType_ConstantArray:
+    case CXType_IncompleteArray:
+    case CXType_VariableArray: {
+        CXType e = t;
+        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray || e.kind == CXType_VariableArray)
+            e = clang_getArrayElementType(e);
+        // A named array is an ARRAY_REF; the array behind a pointer,
+        // "(*p)[3]", subscripts the pointer declarator.
+        llnd *a = inner->variant == VAR_REF ? expr(ARRAY_REF, inner->type, TYPE_RANGES(dt), nullptr, inner->value.symbol)
+                                            : expr(PNTR_ARR_REF, dt, inner, TYPE_RANGES(dt));
+        return build_declarator(e, TYPE_BASE_TYPE(dt), a, where, spec);
+    }
+    case CXType_FunctionProto:
+    case CXType_FunctionNoProto: {
+        // A name of function type (typedef double f_t(double)).
+        if (inner->variant != VAR_REF)
+            unsupported("a declarator of function type in this form", where);
+        data_type *ft = dt->variant == T_DESCRIPT ? TYPE_BASE_TYPE(dt) : dt;
+        llnd *params = t.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), t, false, nullptr, scope_)
+                                                      : nullptr;
+        llnd *fref = expr(FUNCTION_REF, inner->type, params, nullptr, inner->value.symbol);
+        return build_declarator(clang_getResultType(t), ft != nullptr ? TYPE_BASE_TYPE(ft) : nullptr, fref, where,
+                                spec);
+    }
+    default:
+        *spec = dt;
+        return inner;
+    }
+}
+
+// Position of the '=' that follows the declared name (its end), 0 when the
+// declaration has no initializer.
+unsigned Parser::initializer_at(CXCursor decl)
+{
+    unsigned name_at = offset_of(clang_getCursorLocation(decl));
+    int depth = 0;
+    for (const Token &t : tokens(decl)) {
+        if (t.start < name_at)
+            continue;
+        if (t.text == "(" || t.text == "[")
+            depth++;
+        else if (t.text == ")" || t.text == "]")
+            depth--;
+        else if (t.text == "=" && depth <= 0)
+            return t.end;
+    }
+    return 0;
+}
+
+Parser::Dims Parser::dims_of(CXCursor decl)
+{
+    Dims d;
+    unsigned eq = initializer_at(decl);
+    for (CXCursor c : children(decl))
+        if (clang_isExpression(clang_getCursorKind(c)) && (eq == 0 || start_offset(c) < eq))
+            d.exprs.push_back(c);
+    std::sort(d.exprs.begin(), d.exprs.end(),
+              [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
+    // The sized array levels of the declarator's own type.
+    size_t levels = 0;
+    CXType t = clang_getCursorType(decl);
+    for (;;) {
+        if (t.kind == CXType_Pointer) {
+            t = clang_getPointeeType(t);
+        } else if (t.kind == CXType_ConstantArray || t.kind == CXType_VariableArray) {
+            levels++;
+            t = clang_getArrayElementType(t);
+        } else if (t.kind == CXType_IncompleteArray) {
+            t = clang_getArrayElementType(t);
+        } else {
+            break;
+        }
+    }
+    d.use = levels > 0 && levels == d.exprs.size();
+    return d;
+}
+
+// The parameter declarators of a function type: one element per
+// parameter (named after fn's parameters when fn is given), "..." last for
+// a variadic function; NULL for (void) and for no parameters.
+llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope)
+{
+    std::vector<llnd *> items;
+    symb *first = nullptr, *last = nullptr;
+    int n = clang_getNumArgTypes(ft);
+    for (int i = 0; i < n; i++) {
+        CXType at = clang_getArgType(ft, (unsigned)i);
+        std::string name;
+        CXCursor pc = clang_getNullCursor();
+        if (!clang_Cursor_isNull(fn) && i < clang_Cursor_getNumArguments(fn)) {
+            pc = clang_Cursor_getArgument(fn, (unsigned)i);
+            name = str(clang_getCursorSpelling(pc));
+            at = clang_getCursorType(pc);
+        }
+        if (!clang_Cursor_isNull(pc))
+            check_attributes(pc);
+        Dims dims;
+        if (!clang_Cursor_isNull(pc))
+            dims = dims_of(pc);
+        data_type *full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0, &dims);
+        symb *ps = symbol(VARIABLE_SYMB, name, full, scope);
+        if (make_symbols && !clang_Cursor_isNull(pc))
+            remember(symbols_, decl_key(pc), ps);
+        if (first == nullptr)
+            first = ps;
+        else
+            SYMB_NEXT_PARAM(last) = ps;
+        last = ps;
+        data_type *spec = nullptr;
+        llnd *d = build_declarator(at, full, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec);
+        items.push_back(d);
+    }
+    if (clang_isFunctionTypeVariadic(ft)) {
+        symb *dots = symbol(VARIABLE_SYMB, "...", nullptr, scope);
+        if (first == nullptr)
+            first = dots;
+        else
+            SYMB_NEXT_PARAM(last) = dots;
+        items.push_back(expr(VAR_REF, nullptr, nullptr, nullptr, dots));
+    }
+    if (fsym != nullptr) {
+        symb *saved = SYMB_PARAM_LIST(fsym);
+        SYMB_PARAM_LIST(fsym) = first;
+        if (journaling_)
+            journal_.push_back([fsym, saved]() { SYMB_PARAM_LIST(fsym) = saved; });
+    }
+    return items.empty() ? nullptr : elist(items);
+}
+
+// The declarator of one declared name, with its symbol made and typed.
+llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_init)
+{
+    CXType t = clang_getCursorType(decl);
+    CXCursorKind kind = clang_getCursorKind(decl);
+    check_attributes(decl);
+    // The database has no storage class for it: one copy per thread would
+    // become one copy for all.
+    if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
+        unsupported("a thread-local variable", decl);
+    llnd *d;
+    if (kind == CXCursor_FunctionDecl) {
+        CXType rt = clang_getResultType(t);
+        llnd *params = nullptr;
+        if (t.kind == CXType_FunctionProto) {
+            // Parameter symbols of a prototype belong to its declaration.
+            params = params_of(decl, t, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
+        }
+        llnd *fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
+        d = build_declarator(rt, map_type(rt, decl, 0), fref, decl, spec);
+    } else {
+        // The type as this declaration writes it (an earlier declaration
+        // may have left the size out).
+        Dims dims = dims_of(decl);
+        data_type *dt = map_type(t, decl, 0, &dims);
+        llnd *ref = expr(VAR_REF, s->type, nullptr, nullptr, s);
+        d = build_declarator(t, dt, ref, decl, spec);
+    }
+    if (kind == CXCursor_FieldDecl && clang_Cursor_isBitField(decl)) {
+        int w = clang_getFieldDeclBitWidth(decl);
+        d = expr(BIT_NUMB_OP, nullptr, d, int_const(INT_VAL, w, t_int_));
+    }
+    if (with_init && kind == CXCursor_VarDecl) {
+        // The initializer is the expression child behind the '=' that
+        // follows the name (other children are type references and
+        // dimension expressions).
+        unsigned eq = initializer_at(decl);
+        CXCursor init = clang_getNullCursor();
+        if (eq != 0)
+            for (CXCursor c : children(decl))
+                if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) >= eq)
+                    init = c;
+        if (!clang_Cursor_isNull(init))
+            d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
+    }
+    return d;
+}
+
+void Parser::top_level()
+{
+    std::vector<CXCursor> decls;
+    for (CXCursor c : children(clang_getTranslationUnitCursor(tu_))) {
+        CXFile f = nullptr;
+        clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
+        if (f == nullptr)
+            continue;
+        if (presumed(clang_getCursorLocation(c)).file == kPreludeName)
+            continue;
+        decls.push_back(c);
+    }
+    declarations(decls, global_, 1);
+}
+
+// Declarations in order; the parts of one C declaration (a tag definition
+// and the names declared with it, or several declarators) share their
+// start and become one statement.
+void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group)
+{
+    bool saved_system = in_system_;
+    size_t i = 0;
+    while (i < decls.size()) {
+        size_t j = i + 1;
+        while (j < decls.size() && (one_group || same_declaration(decls[i], decls[j])))
+            j++;
+        std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
+        i = j;
+        current_ = group[0];
+
+        bool system = is_system(group[0]);
+        if (journaling_) {
+            // Nested in a declaration of a system header (a local of an
+            // inline function): taken back with it.
+            declaration_group(group, parent, list);
+            continue;
+        }
+        if (!system) {
+            in_system_ = false;
+            declaration_group(group, parent, list);
+            continue;
+        }
+        // A declaration of a system header that the database cannot hold
+        // is left out: everything it made is taken back.
+        in_system_ = true;
+        journal_.clear();
+        journaling_ = true;
+        file_obj *f = file_;
+        llnd *last_llnd = f->last_llnd;
+        symb *last_symb = f->last_symb;
+        data_type *last_type = f->last_type;
+        Label *last_label = f->last_label;
+        int counts[] = {f->llnd_count, f->symb_count, f->type_count, f->label_count, f->bfnd_count};
+        bool invalid = false;
+        for (CXCursor c : group)
+            invalid = invalid || clang_isInvalidDeclaration(c);
+        try {
+            if (!invalid)
+                declaration_group(group, parent, list);
+            journaling_ = false;
+        } catch (const Unsupported &) {
+            invalid = true;
+        }
+        journaling_ = false;
+        if (invalid) {
+            for (auto it = journal_.rbegin(); it != journal_.rend(); ++it)
+                (*it)();
+            f->last_llnd = last_llnd;
+            if (last_llnd) last_llnd->thread = nullptr; else f->first_llnd = nullptr;
+            f->last_symb = last_symb;
+            if (last_symb) last_symb->thread = nullptr; else f->first_symb = nullptr;
+            f->last_type = last_type;
+            if (last_type) last_type->thread = nullptr; else f->first_type = nullptr;
+            f->last_label = last_label;
+            if (last_label) last_label->thread = nullptr; else f->first_label = nullptr;
+            f->llnd_count = counts[0];
+            f->symb_count = counts[1];
+            f->type_count = counts[2];
+            f->label_count = counts[3];
+            f->bfnd_count = counts[4];
+            number_of_ll_node = f->llnd_count + 1;
+            number_of_symb_node = f->symb_count + 1;
+            number_of_type_node = f->type_count + 1;
+            number_of_bif_node = f->bfnd_count + 1;
+        }
+        journal_.clear();
+    }
+    in_system_ = saved_system;
+}
+
+void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list)
+{
+    CXCursor first = group[0];
+    CXCursorKind k = clang_getCursorKind(first);
+    std::vector<CXCursor> rest(group.begin() + 1, group.end());
+
+    if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl) {
+        if (clang_isCursorDefinition(first) || !rest.empty()) {
+            record(first, rest, parent, list);
+        } else {
+            // A forward declaration "struct S;".
+            symb *tag = tag_symbol(first);
+            bfnd *s = stmt(k == CXCursor_UnionDecl ? UNION_STMT : STRUCT_STMT, parent, list, first);
+            s->symbol = tag;
+            s->expr[0] = list_of_nothing(derived(tag));
+        }
+        return;
+    }
+    if (k == CXCursor_EnumDecl) {
+        enumeration(first, rest, parent, list);
+        return;
+    }
+    if (k == CXCursor_FunctionDecl && clang_isCursorDefinition(first)) {
+        function_definition(first, parent, list);
+        return;
+    }
+    if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl)
+        unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
+    bfnd *s = stmt(VAR_DECL_STMT, parent, list, first);
+    s->decl_specs = decl_specs(first);
+    bfnd *saved_scope = scope_;
+    std::vector<llnd *> items;
+    data_type *spec = nullptr;
+    for (CXCursor d : group) {
+        CXCursorKind dk = clang_getCursorKind(d);
+        std::string name = str(clang_getCursorSpelling(d));
+        symb *sym = nullptr;
+        if (dk == CXCursor_FunctionDecl) {
+            sym = decl_symbol(d);
+            if (sym == nullptr) {
+                sym = symbol(FUNCTION_SYMB, name, nullptr, global_);
+                remember(symbols_, decl_key(d), sym);
+                sym->type = map_type(clang_getResultType(clang_getCursorType(d)), d, 0);
+            }
+            scope_ = s; // parameters of a prototype
+        } else if (dk == CXCursor_TypedefDecl) {
+            sym = symbol(TYPENAME_SYMB, name, nullptr, parent == global_ ? global_ : function_ ? function_ : parent);
+            CXType u = clang_getTypedefDeclUnderlyingType(d);
+            CXType uc = clang_getCanonicalType(u);
+            if (uc.kind == CXType_FunctionProto || uc.kind == CXType_FunctionNoProto) {
+                // A name for a function type: the typedef bit over the
+                // function type, so that the writer sees the result type.
+                sym->type = descript(DECL_SPEC_TYPEDEF, map_type(u, d, 0));
+            } else {
+                Dims none;
+                sym->type = map_type(u, d, DECL_SPEC_TYPEDEF, &none);
+            }
+            remember(symbols_, decl_key(d), sym);
+        } else if (dk == CXCursor_VarDecl) {
+            sym = decl_symbol(d);
+            if (sym == nullptr) {
+                bfnd *sc = parent == global_ ? global_ : scope_;
+                Dims dims = dims_of(d);
+                sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
+                remember(symbols_, decl_key(d), sym);
+            }
+        } else {
+            unsupported("a declaration of this kind", d);
+        }
+        data_type *sp = nullptr;
+        llnd *dl;
+        if (dk == CXCursor_TypedefDecl) {
+            check_attributes(d);
+            llnd *ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
+            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type, ref, d, &sp);
+            sp = descript(DECL_SPEC_TYPEDEF, sp);
+        } else {
+            dl = declarator(d, sym, &sp, true);
+        }
+        if (spec == nullptr)
+            spec = sp;
+        items.push_back(dl);
+        scope_ = saved_scope;
+    }
+    s->expr[0] = elist(items, spec);
+}
+
+// A definition of a struct or union, with the names declared with it.
+void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list)
+{
+    bool is_union = clang_getCursorKind(rec) == CXCursor_UnionDecl;
+    symb *tag = tag_symbol(rec);
+    bfnd *s = stmt(is_union ? UNION_STMT : STRUCT_STMT, parent, list, rec);
+    s->symbol = tag;
+    if (clang_isCursorDefinition(rec)) {
+        check_attributes(rec);
+        check_layout(rec);
+        data_type *t = (data_type *)newNode(is_union ? T_UNION : T_STRUCT);
+        t->name = tag;
+        TYPE_DECLARATION(t) = s;
+        // Members: fields and nested tag definitions, grouped like
+        // declarations.
+        std::vector<CXCursor> members;
+        for (CXCursor c : children(rec)) {
+            CXCursorKind k = clang_getCursorKind(c);
+            if (k == CXCursor_FieldDecl || k == CXCursor_StructDecl || k == CXCursor_UnionDecl ||
+                k == CXCursor_EnumDecl)
+                members.push_back(c);
+        }
+        size_t i = 0;
+        symb *prev_field = nullptr;
+        while (i < members.size()) {
+            size_t j = i + 1;
+            while (j < members.size() && same_declaration(members[i], members[j]))
+                j++;
+            std::vector<CXCursor> group(members.begin() + (long)i, members.begin() + (long)j);
+            i = j;
+            CXCursorKind k = clang_getCursorKind(group[0]);
+            std::vector<CXCursor> fields;
+            for (CXCursor c : group)
+                if (clang_getCursorKind(c) == CXCursor_FieldDecl)
+                    fields.push_back(c);
+            bfnd *member;
+            std::vector<llnd *> items;
+            data_type *spec = nullptr;
+            if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl) {
+                std::vector<CXCursor> named;
+                for (CXCursor c : fields)
+                    if (!str(clang_getCursorSpelling(c)).empty())
+                        named.push_back(c);
+                record(group[0], std::vector<CXCursor>(), s, 1);
+                member = lastBif(s);
+                spec = derived(tag_symbol(group[0]));
+                fields = named;
+            } else if (k == CXCursor_EnumDecl) {
+                // Fields declared with the enum are typed with its tag, so
+                // that the statement writes no integer keywords.
+                enumeration(group[0], std::vector<CXCursor>(), s, 1);
+                member = lastBif(s);
+                spec = derived(decl_symbol(group[0]));
+            } else {
+                member = stmt(VAR_DECL_STMT, s, 1, group[0]);
+            }
+            for (CXCursor f : fields) {
+                Dims dims = dims_of(f);
+                CXType ft = clang_getCursorType(f);
+                data_type *ftype = k == CXCursor_EnumDecl && clang_getCanonicalType(ft).kind == CXType_Enum
+                                       ? descript(qualifier_bits(ft), spec)
+                                       : map_type(ft, f, 0, &dims);
+                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), ftype, global_);
+                fs->scope = s;
+                SYMB_OWNER(fs) = tag;
+                remember(symbols_, decl_key(f), fs);
+                if (prev_field == nullptr)
+                    TYPE_FIRST_FIELD(t) = fs;
+                else
+                    SYMB_NEXT_FIELD(prev_field) = fs;
+                prev_field = fs;
+                data_type *sp = nullptr;
+                items.push_back(declarator(f, fs, &sp, false));
+                if (spec == nullptr)
+                    spec = sp;
+            }
+            if (!items.empty()) {
+                member->expr[0] = elist(items, spec);
+            }
+        }
+    }
+    std::vector<llnd *> items;
+    data_type *spec = nullptr;
+    int typedef_bit = 0;
+    for (CXCursor d : declarators) {
+        CXCursorKind dk = clang_getCursorKind(d);
+        std::string name = str(clang_getCursorSpelling(d));
+        symb *sym;
+        data_type *sp = nullptr;
+        llnd *dl;
+        if (dk == CXCursor_TypedefDecl) {
+            typedef_bit = DECL_SPEC_TYPEDEF;
+            sym = symbol(TYPENAME_SYMB, name, map_type(clang_getTypedefDeclUnderlyingType(d), d, DECL_SPEC_TYPEDEF),
+                         global_);
+            remember(symbols_, decl_key(d), sym);
+            dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type,
+                                  expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
+        } else if (dk == CXCursor_VarDecl) {
+            bfnd *sc = parent == global_ ? global_ : scope_;
+            Dims dims = dims_of(d);
+            sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
+            remember(symbols_, decl_key(d), sym);
+            dl = declarator(d, sym, &sp, true);
+            s->decl_specs |= decl_specs(d);
+        } else {
+            unsupported("a declaration of this kind", d);
+        }
+        if (spec == nullptr)
+            spec = sp;
+        items.push_back(dl);
+    }
+    if (!items.empty())
+        s->expr[0] = elist(items, descript(typedef_bit, spec));
+    else
+        s->expr[0] = list_of_nothing(derived(tag));
+}
+
+void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list)
+{
+    std::string name = clang_Cursor_isAnonymous(en) ? "" : str(clang_getCursorSpelling(en));
+    symb *tag = symbol(ENUM_SYMB, name, nullptr, global_);
+    remember(symbols_, decl_key(en), tag);
+    bfnd *s = stmt(ENUM_STMT, parent, list, en);
+    s->symbol = tag;
+    if (clang_isCursorDefinition(en)) {
+        check_attributes(en); // a packed enum has another size
+        data_type *t = (data_type *)newNode(T_ENUM);
+        t->name = tag;
+        TYPE_DECLARATION(t) = s;
+        bfnd *vals = stmt(VAR_DECL_STMT, s, 1, en);
+        std::vector<llnd *> items;
+        symb *prev = nullptr;
+        for (CXCursor c : children(en)) {
+            if (clang_getCursorKind(c) != CXCursor_EnumConstantDecl)
+                continue;
+            symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(c)), t_int_, global_);
+            SYMB_OWNER(fs) = tag;
+            remember(symbols_, decl_key(c), fs);
+            if (prev == nullptr)
+                TYPE_FIRST_FIELD(t) = fs;
+            else
+                SYMB_NEXT_FIELD(prev) = fs;
+            prev = fs;
+            llnd *ref = expr(VAR_REF, t_int_, nullptr, nullptr, fs);
+            CXCursor value = clang_getNullCursor();
+            for (CXCursor v : children(c))
+                if (clang_isExpression(clang_getCursorKind(v)))
+                    value = v;
+            if (!clang_Cursor_isNull(value)) {
+                llnd *v = expression(value, ASSIGN_OP);
+                fs->payload[5].expr = v;
+                items.push_back(expr(ASSIGN_OP, t_int_, ref, v));
+            } else {
+                items.push_back(ref);
+            }
+        }
+        vals->expr[0] = elist(items, t_int_);
+    }
+    std::vector<llnd *> items;
+    int typedef_bit = 0;
+    for (CXCursor d : declarators) {
+        CXCursorKind dk = clang_getCursorKind(d);
+        std::string dn = str(clang_getCursorSpelling(d));
+        symb *sym;
+        data_type *sp = nullptr;
+        llnd *dl;
+        // The names declared with the definition are typed with the tag,
+        // so that the statement writes "enum" and no integer keywords.
+        CXType dt = dk == CXCursor_TypedefDecl ? clang_getTypedefDeclUnderlyingType(d) : clang_getCursorType(d);
+        bool plain = clang_getCanonicalType(dt).kind == CXType_Enum;
+        int bits = dk == CXCursor_TypedefDecl ? DECL_SPEC_TYPEDEF : 0;
+        data_type *tt = plain ? descript(bits | qualifier_bits(dt), derived(tag)) : map_type(dt, d, bits);
+        if (dk == CXCursor_TypedefDecl) {
+            typedef_bit = DECL_SPEC_TYPEDEF;
+            sym = symbol(TYPENAME_SYMB, dn, tt, global_);
+            remember(symbols_, decl_key(d), sym);
+            dl = build_declarator(dt, sym->type, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
+        } else if (dk == CXCursor_VarDecl) {
+            bfnd *sc = parent == global_ ? global_ : scope_;
+            sym = symbol(VARIABLE_SYMB, dn, tt, sc);
+            remember(symbols_, decl_key(d), sym);
+            dl = declarator(d, sym, &sp, true);
+            s->decl_specs |= decl_specs(d);
+        } else {
+            unsupported("a declaration of this kind", d);
+        }
+        items.push_back(dl);
+    }
+    if (!items.empty())
+        s->expr[0] = elist(items, descript(typedef_bit, derived(tag)));
+}
+
+void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
+{
+    CXType t = clang_getCursorType(fn);
+    symb *sym = decl_symbol(fn);
+    if (sym == nullptr) {
+        sym = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(fn)), map_type(clang_getResultType(t), fn, 0), global_);
+        remember(symbols_, decl_key(fn), sym);
+    }
+    check_attributes(fn);
+    bfnd *h = stmt(FUNC_HEDR_STMT, parent, list, fn);
+    h->symbol = sym;
+    h->decl_specs = decl_specs(fn);
+    bfnd *saved_header = SYMB_HEADER_STMT(sym);
+    SYMB_HEADER_STMT(sym) = h;
+    if (journaling_)
+        journal_.push_back([sym, saved_header]() { SYMB_HEADER_STMT(sym) = saved_header; });
+
+    bfnd *saved_scope = scope_, *saved_function = function_;
+    scope_ = h;
+    function_ = h;
+    llnd *params = nullptr;
+    if (t.kind == CXType_FunctionProto)
+        params = params_of(fn, t, true, sym, h);
+    llnd *fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
+    data_type *spec = nullptr;
+    llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
+    h->expr[0] = elist({d}, spec);
+    for (CXCursor c : children(fn))
+        if (clang_getCursorKind(c) == CXCursor_CompoundStmt)
+            for (CXCursor item : children(c))
+                statement(item, h, 1);
+    end_list(h, 1);
+    scope_ = saved_scope;
+    function_ = saved_function;
+}
+
+} // namespace c2pdb

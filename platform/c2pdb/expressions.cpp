@@ -1,0 +1,520 @@
+// c2pdb: expressions.
+#include "Parser.h"
+
+namespace c2pdb {
+
+// ---------------------------------------------------------------------------
+// Expressions
+
+std::vector<Token> Parser::tokens(CXCursor c)
+{
+    CXToken *toks = nullptr;
+    unsigned n = 0;
+    clang_tokenize(tu_, clang_getCursorExtent(c), &toks, &n);
+    // Line markers of the preprocessor ("# 12 "file.h"") may stand inside
+    // an expression; their tokens are dropped.
+    std::vector<Token> out;
+    unsigned prev_line = 0, skip_line = 0;
+    for (unsigned i = 0; i < n; i++) {
+        CXSourceRange r = clang_getTokenExtent(tu_, toks[i]);
+        unsigned line = 0;
+        clang_getSpellingLocation(clang_getRangeStart(r), nullptr, &line, nullptr, nullptr);
+        std::string text = str(clang_getTokenSpelling(tu_, toks[i]));
+        bool first_on_line = i == 0 || line != prev_line;
+        prev_line = line;
+        if (first_on_line && text == "#")
+            skip_line = line;
+        if (skip_line != 0 && line == skip_line)
+            continue;
+        out.push_back({text, offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))});
+    }
+    clang_disposeTokens(tu_, toks, n);
+    return out;
+}
+
+// The first token of c that lies between left and right.
+std::string Parser::operator_between(CXCursor c, CXCursor left, CXCursor right)
+{
+    unsigned from = end_offset(left), to = start_offset(right);
+    for (const Token &t : tokens(c))
+        if (t.start >= from && t.end <= to)
+            return t.text;
+    return "";
+}
+
+// The whole expression of a statement (condition, loop part, case value,
+// return value, expression statement): parentheses around it are left out,
+// the statement's own text delimits it.
+llnd *Parser::statement_expression(CXCursor c, int parent_variant)
+{
+    CXCursor x = strip(c);
+    while (clang_getCursorKind(x) == CXCursor_ParenExpr) {
+        std::vector<CXCursor> ch = children(x);
+        if (ch.size() != 1)
+            break;
+        x = strip(ch[0]);
+    }
+    return expression(clang_getCursorKind(x) == CXCursor_ParenExpr ? c : x, parent_variant);
+}
+
+// Implicit conversions and other unexposed wrappers are seen through.
+CXCursor Parser::strip(CXCursor c)
+{
+    while (clang_getCursorKind(c) == CXCursor_UnexposedExpr) {
+        std::vector<CXCursor> ch = children(c);
+        if (ch.size() != 1)
+            break;
+        c = ch[0];
+    }
+    return c;
+}
+
+// A parenthesised expression. Templates that do not mark their operands as
+// parenthesised write a one-element list bare, so there it is doubled.
+llnd *Parser::paren(llnd *e, int parent_variant)
+{
+    llnd *l = elist({e}, e ? e->type : nullptr);
+    switch (parent_variant) {
+    case ASSIGN_OP:
+    case ADD_ASSIGN_OP: case SUBTRACT_ASSIGN_OP: case BITAND_ASSIGN_OP: case BITOR_ASSIGN_OP:
+    case MULTIPLY_ASSIGN_OP: case DIVIDE_ASSIGN_OP: case MODULO_ASSIGN_OP: case XOR_ASSIGN_OP:
+    case LSHIFT_ASSIGN_OP: case RSHIFT_ASSIGN_OP:
+    case LSHIFT_OP: case RSHIFT_OP:
+    case EXPR_IF_PAIR: case INIT_LIST: case EXPR_LIST: case C_RETURN_STMT: case C_EXP_STMT:
+        return elist({l}, l->type);
+    default:
+        return l;
+    }
+}
+
+llnd *Parser::literal(CXCursor c)
+{
+    std::vector<Token> toks = tokens(c);
+    CXType ct = clang_getCursorType(c);
+    CXCursorKind k = clang_getCursorKind(c);
+    if (toks.empty())
+        unsupported("a literal without spelling", c);
+    std::string sp = toks[0].text;
+    if (k == CXCursor_StringLiteral) {
+        bool plain = true;
+        std::string text;
+        for (size_t i = 0; i < toks.size(); i++) {
+            const std::string &t = toks[i].text;
+            if (t.size() < 2 || t[0] != '"')
+                plain = false;
+            if (i > 0)
+                text += " ";
+            text += t;
+        }
+        if (plain)
+            return text_const(STRING_VAL, text.substr(1, text.size() - 2), pointer(t_char_, 0));
+        return text_const(KEYWORD_VAL, text, pointer(t_char_, 0));
+    }
+    if (k == CXCursor_FloatingLiteral) {
+        char last = sp.empty() ? 0 : sp.back();
+        if (last == 'f' || last == 'F')
+            return text_const(FLOAT_VAL, sp.substr(0, sp.size() - 1), t_float_);
+        if (last == 'l' || last == 'L')
+            return text_const(LONG_DOUBLE_VAL, sp.substr(0, sp.size() - 1), descript(DECL_SPEC_LONG, t_double_));
+        if (ct.kind != CXType_Double)
+            unsupported("the floating constant " + sp, c);
+        return text_const(DOUBLE_VAL, sp, t_double_);
+    }
+    CXEvalResult ev = clang_Cursor_Evaluate(c);
+    if (ev == nullptr)
+        unsupported("the constant " + sp, c);
+    unsigned long long u = clang_EvalResult_getAsUnsigned(ev);
+    long long v = clang_EvalResult_getAsLongLong(ev);
+    clang_EvalResult_dispose(ev);
+    if (k == CXCursor_CharacterLiteral) {
+        bool plain = sp.size() >= 3 && sp[0] == '\'';
+        if (plain && v >= 0 && v < 128 && (isprint((int)v) || strchr("\n\t\r\f\b\a\v", (int)v) || v == 0)) {
+            llnd *e = expr(CHAR_VAL, t_char_);
+            e->value.cval = (char)v;
+            return e;
+        }
+        return text_const(KEYWORD_VAL, sp, t_int_);
+    }
+    // Integer constants: the value when it fits the 32-bit word of its
+    // variant, else the spelling.
+    switch (ct.kind) {
+    case CXType_Int:
+        return int_const(INT_VAL, (int)v, t_int_);
+    case CXType_UInt:
+        if (u <= INT_MAX)
+            return int_const(UNSIGNED_VAL, (int)u, descript(DECL_SPEC_UNSIGNED, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_UNSIGNED, t_int_));
+    case CXType_Long:
+        if (v <= INT_MAX)
+            return int_const(LONG_VAL, (int)v, descript(DECL_SPEC_LONG, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_LONG, t_int_));
+    case CXType_ULong:
+        if (u <= INT_MAX)
+            return int_const(UNSIGNED_LONG_VAL, (int)u, descript(DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, t_int_));
+        return text_const(KEYWORD_VAL, sp, descript(DECL_SPEC_UNSIGNED | DECL_SPEC_LONG, t_int_));
+    default:
+        return text_const(KEYWORD_VAL, sp, map_type(ct, c, 0));
+    }
+}
+
+// The abstract declarator of a cast: an expression that writes only the
+// declarator part ("*", "(*)(int)", ...) of type t; the type writer puts
+// the base type in front.
+llnd *Parser::cast_declarator(CXType t, CXCursor where)
+{
+    data_type *tt = map_type(t, where, 0);
+    llnd *anon = text_const(KEYWORD_VAL, "", tt);
+    data_type *spec = nullptr;
+    llnd *d = build_declarator(t, tt, anon, where, &spec);
+    d->type = tt;
+    return d;
+}
+
+llnd *Parser::call(CXCursor c)
+{
+    std::vector<CXCursor> ch = children(c);
+    if (ch.empty())
+        unsupported("this call", c);
+    std::vector<llnd *> args;
+    for (size_t i = 1; i < ch.size(); i++)
+        args.push_back(expression(ch[i], EXPR_LIST));
+    data_type *rt = map_type(clang_getCursorType(c), c, 0);
+    CXCursor callee = strip(ch[0]);
+    if (clang_getCursorKind(callee) == CXCursor_DeclRefExpr) {
+        CXCursor d = clang_getCursorReferenced(callee);
+        if (clang_getCursorKind(d) == CXCursor_FunctionDecl) {
+            symb *f = decl_symbol(d);
+            if (f == nullptr) {
+                // An implicitly declared or builtin function.
+                f = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(d)),
+                           map_type(clang_getResultType(clang_getCursorType(d)), c, 0), global_);
+                remember(symbols_, decl_key(d), f);
+            }
+            return expr(FUNCTION_CALL, rt, args.empty() ? nullptr : elist(args), nullptr, f);
+        }
+    }
+    return expr(FUNC_PNTR, rt, expression(ch[0], FUNC_PNTR), args.empty() ? nullptr : elist(args));
+}
+
+llnd *Parser::subscript(CXCursor c)
+{
+    std::vector<llnd *> subs;
+    CXCursor base = c;
+    // a[i][j] is one reference with the subscript list (i, j).
+    while (clang_getCursorKind(base) == CXCursor_ArraySubscriptExpr) {
+        std::vector<CXCursor> ch = children(base);
+        if (ch.size() != 2)
+            unsupported("this subscript", base);
+        auto pointerish = [](CXType t) {
+            t = clang_getCanonicalType(t);
+            return t.kind == CXType_Pointer || t.kind == CXType_ConstantArray || t.kind == CXType_IncompleteArray ||
+                   t.kind == CXType_VariableArray;
+        };
+        bool first_is_base = pointerish(clang_getCursorType(ch[0])) || pointerish(clang_getCursorType(strip(ch[0])));
+        CXCursor b = first_is_base ? ch[0] : ch[1];
+        CXCursor idx = first_is_base ? ch[1] : ch[0];
+        subs.insert(subs.begin(), expression(idx, EXPR_LIST));
+        base = strip(b);
+    }
+    data_type *t = map_type(clang_getCursorType(c), c, 0);
+    if (clang_getCursorKind(base) == CXCursor_DeclRefExpr) {
+        symb *s = decl_symbol(clang_getCursorReferenced(base));
+        if (s != nullptr && s->variant == VARIABLE_SYMB)
+            return expr(ARRAY_REF, t, elist(subs), nullptr, s);
+    }
+    return expr(PNTR_ARR_REF, t, expression(base, PNTR_ARR_REF), elist(subs));
+}
+
+// sizeof(type): the type named by the tokens between the parentheses; the
+// spelled keywords, a type name or tag, then '*'s.
+llnd *Parser::sizeof_type(CXCursor c, const std::vector<Token> &toks)
+{
+    int bits = 0;
+    data_type *base = nullptr;
+    int stars = 0;
+    bool saw_long = false, saw_short = false, saw_unsigned = false, saw_signed = false;
+    CXCursor ref = clang_getNullCursor();
+    for (CXCursor ch : children(c))
+        if (clang_getCursorKind(ch) == CXCursor_TypeRef)
+            ref = clang_getCursorReferenced(ch);
+    size_t i = 1;
+    if (i < toks.size() && toks[i].text == "(")
+        i++;
+    for (; i + 1 < toks.size(); i++) {
+        const std::string &w = toks[i].text;
+        if (w == "const") bits |= DECL_SPEC_CONST;
+        else if (w == "volatile") bits |= DECL_SPEC_VOLATILE;
+        else if (w == "unsigned") saw_unsigned = true;
+        else if (w == "signed") saw_signed = true;
+        else if (w == "short") saw_short = true;
+        else if (w == "long") { if (saw_long) unsupported("the type long long", c); saw_long = true; }
+        else if (w == "int") base = t_int_;
+        else if (w == "char") base = t_char_;
+        else if (w == "float") base = t_float_;
+        else if (w == "double") base = t_double_;
+        else if (w == "void") base = t_void_;
+        else if (w == "*") stars++;
+        else if (w == "struct" || w == "union" || w == "enum") continue;
+        else if (!clang_Cursor_isNull(ref) && w == str(clang_getCursorSpelling(ref))) {
+            CXCursorKind rk = clang_getCursorKind(ref);
+            if (rk == CXCursor_StructDecl || rk == CXCursor_UnionDecl)
+                base = derived(tag_symbol(ref));
+            else if (rk == CXCursor_EnumDecl)
+                base = map_base(clang_getEnumDeclIntegerType(ref), c, 0);
+            else if (decl_symbol(ref) != nullptr)
+                base = derived(decl_symbol(ref));
+            else
+                base = map_type(clang_getCursorType(ref), c, 0);
+        } else {
+            unsupported("sizeof of this type form", c);
+        }
+    }
+    if (base == nullptr)
+        base = t_int_;
+    if (base == t_int_ || base == t_char_ || base == t_double_) {
+        if (saw_unsigned) bits |= DECL_SPEC_UNSIGNED;
+        if (saw_signed) bits |= DECL_SPEC_SIGNED;
+        if (saw_short) bits |= DECL_SPEC_SHORT;
+        if (saw_long) bits |= DECL_SPEC_LONG;
+    }
+    data_type *t = descript(bits, base);
+    for (int s = 0; s < stars; s++)
+        t = pointer(t, 0);
+    return expr(CAST_EXP, t);
+}
+
+llnd *Parser::expression(CXCursor c, int parent_variant)
+{
+    CXCursorKind k = clang_getCursorKind(c);
+    std::vector<CXCursor> ch = children(c);
+    switch (k) {
+    case CXCursor_UnexposedExpr: {
+        // An implicit node (a conversion) spans exactly its operand; one
+        // that spells more, such as va_arg(ap, int) around ap, is no
+        // wrapper and must not be taken for its operand.
+        if (ch.size() == 1 && start_offset(c) == start_offset(ch[0]) && end_offset(c) == end_offset(ch[0]))
+            return expression(ch[0], parent_variant);
+        std::vector<Token> toks = tokens(c);
+        if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))
+            unsupported("a designated initializer", c);
+        if (!toks.empty() && toks[0].text == "__builtin_va_arg")
+            unsupported("va_arg", c);
+        unsupported("this expression", c);
+    }
+    case CXCursor_ParenExpr:
+        return paren(expression(ch.at(0), EXPR_LIST), parent_variant);
+    case CXCursor_IntegerLiteral:
+    case CXCursor_FloatingLiteral:
+    case CXCursor_CharacterLiteral:
+    case CXCursor_StringLiteral:
+        return literal(c);
+    case CXCursor_DeclRefExpr: {
+        CXCursor d = clang_getCursorReferenced(c);
+        symb *s = decl_symbol(d);
+        if (s == nullptr) {
+            if (clang_getCursorKind(d) == CXCursor_FunctionDecl) {
+                s = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(d)),
+                           map_type(clang_getResultType(clang_getCursorType(d)), c, 0), global_);
+                remember(symbols_, decl_key(d), s);
+            } else {
+                unsupported("a reference to a left-out declaration (" + str(clang_getCursorSpelling(d)) + ")", c);
+            }
+        }
+        return expr(VAR_REF, s->type, nullptr, nullptr, s);
+    }
+    case CXCursor_MemberRefExpr: {
+        if (ch.empty())
+            unsupported("this member reference", c);
+        CXCursor field = clang_getCursorReferenced(c);
+        CXCursor obj = strip(ch[0]);
+        // Members of anonymous structs and unions are reached through an
+        // implicit member without a name: the name alone is written.
+        while (clang_getCursorKind(obj) == CXCursor_MemberRefExpr &&
+               str(clang_getCursorSpelling(obj)).empty()) {
+            std::vector<CXCursor> och = children(obj);
+            if (och.empty())
+                break;
+            obj = strip(och[0]);
+        }
+        std::string op;
+        unsigned from = end_offset(obj);
+        for (const Token &t : tokens(c))
+            if (t.start >= from && (t.text == "." || t.text == "->")) {
+                op = t.text;
+                break;
+            }
+        symb *fs = decl_symbol(field);
+        if (fs == nullptr)
+            unsupported("a member of a left-out declaration", c);
+        llnd *m = expr(VAR_REF, fs->type, nullptr, nullptr, fs);
+        return expr(op == "->" ? POINTST_OP : RECORD_REF, map_type(clang_getCursorType(c), c, 0),
+                    expression(obj, RECORD_REF), m);
+    }
+    case CXCursor_CallExpr:
+        return call(c);
+    case CXCursor_ArraySubscriptExpr:
+        return subscript(c);
+    case CXCursor_BinaryOperator:
+    case CXCursor_CompoundAssignOperator: {
+        if (ch.size() != 2)
+            unsupported("this operator", c);
+        std::string op = operator_between(c, ch[0], ch[1]);
+        static const std::map<std::string, int> ops = {
+            {"+", ADD_OP}, {"-", SUBTRACT_OP}, {"*", MULTIPLY_OP}, {"/", DIVIDE_OP}, {"%", MODULO_OP},
+            {"<", LT_OP}, {">", GT_OP}, {"<=", LE_OP}, {">=", GE_OP}, {"==", EQ_OP}, {"!=", NE_OP},
+            {"&&", AND_OP}, {"||", OR_OP}, {"&", BITAND_OP}, {"|", BITOR_OP}, {"^", XOR_OP},
+            {"<<", LSHIFT_OP}, {">>", RSHIFT_OP}, {"=", ASSIGN_OP}, {"+=", ADD_ASSIGN_OP},
+            {"-=", SUBTRACT_ASSIGN_OP}, {"*=", MULTIPLY_ASSIGN_OP}, {"/=", DIVIDE_ASSIGN_OP},
+            {"%=", MODULO_ASSIGN_OP}, {"&=", BITAND_ASSIGN_OP}, {"|=", BITOR_ASSIGN_OP},
+            {"^=", XOR_ASSIGN_OP}, {"<<=", LSHIFT_ASSIGN_OP}, {">>=", RSHIFT_ASSIGN_OP}};
+        data_type *t = map_type(clang_getCursorType(c), c, 0);
+        if (op == ",") {
+            // A comma expression is a list; (a, b), c is the list a, b, c.
+            llnd *l = expression(ch[0], EXPR_LIST);
+            llnd *r = expression(ch[1], EXPR_LIST);
+            std::vector<llnd *> items;
+            if (clang_getCursorKind(ch[0]) == CXCursor_BinaryOperator && l->variant == EXPR_LIST &&
+                operator_between(ch[0], children(ch[0]).at(0), children(ch[0]).at(1)) == ",") {
+                for (llnd *x = l; x != nullptr; x = x->operand2)
+                    items.push_back(x->operand1);
+            } else {
+                items.push_back(l);
+            }
+            items.push_back(r);
+            llnd *cl = elist(items, t);
+            return parent_variant == 0 || parent_variant == C_EXP_STMT ? cl : paren(cl, parent_variant);
+        }
+        auto it = ops.find(op);
+        if (it == ops.end())
+            unsupported("the operator " + op, c);
+        int v = it->second;
+        llnd *l = expression(ch[0], v);
+        llnd *r = expression(ch[1], v);
+        if (v == BITAND_OP && r->variant == ADDR_OP)
+            r = elist({r}, r->type); // "a&&(b)" would read as a logical and
+        return expr(v, t, l, r);
+    }
+    case CXCursor_UnaryOperator: {
+        if (ch.size() != 1)
+            unsupported("this operator", c);
+        std::vector<Token> toks = tokens(c);
+        if (toks.empty())
+            unsupported("this operator", c);
+        data_type *t = map_type(clang_getCursorType(c), c, 0);
+        bool prefix = toks[0].start < start_offset(ch[0]);
+        std::string op = prefix ? toks[0].text : toks.back().text;
+        if (op == "__extension__")
+            return expression(ch[0], parent_variant);
+        if (op == "++" || op == "--") {
+            int v = op == "++" ? PLUSPLUS_OP : MINUSMINUS_OP;
+            llnd *x = expression(ch[0], v);
+            return prefix ? expr(v, t, x) : expr(v, t, nullptr, x);
+        }
+        if (op == "+") {
+            // The translator takes no unary plus; the operand stands alone,
+            // or cast to the promoted type when +x has another type than x
+            // (sizeof(+c) is that of int).
+            CXType ct = clang_getCanonicalType(clang_getCursorType(c));
+            CXType ot = clang_getCanonicalType(clang_getCursorType(strip(ch[0])));
+            if (!clang_equalTypes(ct, ot))
+                return expr(CAST_EXP, t, expression(ch[0], CAST_EXP), cast_declarator(clang_getCursorType(c), c));
+            return paren(expression(ch[0], EXPR_LIST), parent_variant);
+        }
+        if (op == "~") {
+            // x ^ -1 has every bit of ~x and is an operator the translator
+            // converts.
+            llnd *x = elist({expression(ch[0], EXPR_LIST)}, t);
+            return expr(XOR_OP, t, x, int_const(INT_VAL, -1, t_int_));
+        }
+        static const std::map<std::string, int> ops = {
+            {"-", UMINUS_OP}, {"!", NOT_OP}, {"*", DEREF_OP}, {"&", ADDR_OP}};
+        auto it = ops.find(op);
+        if (it == ops.end())
+            unsupported("the operator " + op, c);
+        llnd *x = expression(ch[0], it->second);
+        if (it->second == UMINUS_OP && x->variant == MINUSMINUS_OP && x->operand1 != nullptr)
+            x = elist({x}, x->type); // "---x" would read as a decrement
+        return expr(it->second, t, x);
+    }
+    case CXCursor_ConditionalOperator: {
+        if (ch.size() != 3)
+            unsupported("the conditional operator without a middle operand", c);
+        data_type *t = map_type(clang_getCursorType(c), c, 0);
+        llnd *pair = expr(EXPR_IF_PAIR, t, expression(ch[1], EXPR_IF_PAIR), expression(ch[2], EXPR_IF_PAIR));
+        return expr(EXPR_IF, t, expression(ch[0], EXPR_IF), pair);
+    }
+    case CXCursor_CStyleCastExpr: {
+        CXCursor operand = clang_getNullCursor();
+        for (CXCursor x : ch)
+            if (clang_isExpression(clang_getCursorKind(x)))
+                operand = x;
+        if (clang_Cursor_isNull(operand))
+            unsupported("this cast", c);
+        CXType t = clang_getCursorType(c);
+        data_type *tt = map_type(t, c, 0);
+        return expr(CAST_EXP, tt, expression(operand, CAST_EXP), cast_declarator(t, c));
+    }
+    case CXCursor_UnaryExpr: {
+        std::vector<Token> toks = tokens(c);
+        if (toks.empty() || toks[0].text != "sizeof")
+            unsupported("the operator " + (toks.empty() ? std::string() : toks[0].text), c);
+        data_type *t = map_type(clang_getCursorType(c), c, 0);
+        // The operand starts right after the keyword; an expression further
+        // in is part of a type name, such as the 3 of sizeof(int[3]).
+        CXCursor operand = clang_getNullCursor();
+        for (CXCursor x : ch)
+            if (clang_isExpression(clang_getCursorKind(x)) && toks.size() > 1 &&
+                start_offset(x) == toks[1].start)
+                operand = x;
+        if (clang_Cursor_isNull(operand))
+            return expr(SIZE_OF_OP, t, sizeof_type(c, toks));
+        CXCursor inner = operand;
+        while (clang_getCursorKind(inner) == CXCursor_ParenExpr)
+            inner = children(inner).at(0);
+        return expr(SIZE_OF_OP, t, expression(inner, SIZE_OF_OP));
+    }
+    case CXCursor_StmtExpr: {
+        // The statement expression that assert() expands to,
+        // ({ if (c) ; else f(...); }), is the conditional c ? (void)0 : f(...).
+        std::vector<CXCursor> body = ch.size() == 1 ? children(ch[0]) : std::vector<CXCursor>();
+        if (body.size() != 1 || clang_getCursorKind(body[0]) != CXCursor_IfStmt)
+            unsupported("a statement expression", c);
+        std::vector<CXCursor> parts = children(body[0]);
+        if (parts.size() < 2)
+            unsupported("a statement expression", c);
+        auto branch = [&](size_t i) -> llnd * {
+            CXCursor b = i < parts.size() ? parts[i] : clang_getNullCursor();
+            while (!clang_Cursor_isNull(b) && clang_getCursorKind(b) == CXCursor_CompoundStmt) {
+                std::vector<CXCursor> items = children(b);
+                if (items.size() > 1)
+                    unsupported("a statement expression", c);
+                b = items.empty() ? clang_getNullCursor() : items[0];
+            }
+            if (clang_Cursor_isNull(b) || clang_getCursorKind(b) == CXCursor_NullStmt)
+                return expr(CAST_EXP, t_void_, int_const(INT_VAL, 0, t_int_), text_const(KEYWORD_VAL, "", t_void_));
+            if (!clang_isExpression(clang_getCursorKind(b)))
+                unsupported("a statement expression", c);
+            return expression(b, EXPR_IF_PAIR);
+        };
+        llnd *pair = expr(EXPR_IF_PAIR, t_void_, branch(1), branch(2));
+        return expr(EXPR_IF, t_void_, expression(parts[0], EXPR_IF), pair);
+    }
+    case CXCursor_InitListExpr: {
+        std::vector<llnd *> items;
+        for (CXCursor x : ch) {
+            CXCursorKind xk = clang_getCursorKind(x);
+            if (xk == CXCursor_UnexposedExpr && children(x).empty())
+                unsupported("a designated or implicit initializer", x);
+            items.push_back(expression(x, INIT_LIST));
+        }
+        // "{}" is a list without elements: the translator's converter
+        // reads the elements of an initializer list as a list, present.
+        return expr(INIT_LIST, map_type(clang_getCursorType(c), c, 0),
+                    items.empty() ? list_of_nothing(nullptr) : elist(items));
+    }
+    default:
+        unsupported("the expression kind " + str(clang_getCursorKindSpelling(k)), c);
+    }
+}
+
+} // namespace c2pdb
