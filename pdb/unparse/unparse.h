@@ -13,6 +13,8 @@
 
 #include <stdint.h>
 
+#include <vector>
+
 #include "pdb/db/db.h"
 
 // ---------------------------------------------------------------------------
@@ -50,14 +52,16 @@ extern char *UnparseBufferStart;
 extern int UnparseBufferLength;
 
 // ---------------------------------------------------------------------------
-// Flag store
+// Flag store. Each flag in use holds a stack of values, one per level: the
+// last one is the value at its current level, so the level is the stack's
+// size less one. The stacks grow with the nesting of the text (a deep
+// expression pushes PAREN once per operator), so no depth is refused.
 
-enum { UNPARSE_MAX_FLAGS = 64, UNPARSE_FLAG_NAME_SIZE = 256, UNPARSE_FLAG_LEVELS = 256 };
+enum { UNPARSE_MAX_FLAGS = 64, UNPARSE_FLAG_NAME_SIZE = 256 };
 
 extern int FlagCount;
 extern char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE];
-extern int FlagLevels[UNPARSE_MAX_FLAGS];
-extern int FlagValues[UNPARSE_FLAG_LEVELS][UNPARSE_MAX_FLAGS];
+extern std::vector<int> FlagValues[UNPARSE_MAX_FLAGS];
 
 // ---------------------------------------------------------------------------
 // Indentation, labels and mode switches (live for the whole run)

@@ -17,8 +17,7 @@ static size_t UnparseBufferCapacity = 0;
 
 int FlagCount = 0;
 char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE];
-int FlagLevels[UNPARSE_MAX_FLAGS];
-int FlagValues[UNPARSE_FLAG_LEVELS][UNPARSE_MAX_FLAGS];
+std::vector<int> FlagValues[UNPARSE_MAX_FLAGS];
 
 int TabLevel = 0;
 int HasLabel = 0;
@@ -58,16 +57,14 @@ void ensure_buffer(void)
     }
 }
 
-// Only the entries in use are cleared: a new flag sets its own name, level
-// and value, and the tables are large enough that clearing them whole made
-// every reset of the unparser cost more than the text it wrote.
+// Only the entries in use are cleared: a new flag sets its own name and
+// value, and clearing the whole store made every reset of the unparser cost
+// more than the text it wrote. A stack keeps its memory for the next text.
 void clear_flags(void)
 {
     for (int i = 0; i < FlagCount; i++) {
         FlagNames[i][0] = 0;
-        FlagLevels[i] = 0;
-        for (int l = 0; l < UNPARSE_FLAG_LEVELS; l++)
-            FlagValues[l][i] = 0;
+        FlagValues[i].clear();
     }
     FlagCount = 0;
 }
@@ -268,7 +265,7 @@ int Treat_Flag(const char *t, int *pos, int delta)
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
     if (i >= 0) {
-        FlagValues[FlagLevels[i]][i] += delta;
+        FlagValues[i].back() += delta;
         return 1;
     }
     if (FlagCount >= UNPARSE_MAX_FLAGS) {
@@ -277,8 +274,7 @@ int Treat_Flag(const char *t, int *pos, int delta)
     }
     i = FlagCount++;
     strcpy(FlagNames[i], name);
-    FlagLevels[i] = 0;
-    FlagValues[0][i] = delta;
+    FlagValues[i].assign(1, delta);
     return 1;
 }
 
@@ -288,17 +284,13 @@ int PushPop_Flag(const char *t, int *pos, int delta)
     int i = unparse_flag_index(t, pos, name);
     if (i < 0)
         return 0;
+    std::vector<int> &stack = FlagValues[i];
     if (delta > 0) {
-        if (FlagLevels[i] + 1 >= UNPARSE_FLAG_LEVELS) {
-            Message("Stack of flag overflow; abort()", 0);
-            exit(1);
-        }
-        FlagLevels[i]++;
-        FlagValues[FlagLevels[i]][i] = 0;
+        stack.push_back(0);
     } else {
-        FlagValues[FlagLevels[i]][i] = 0;
-        if (FlagLevels[i] > 0)
-            FlagLevels[i]--;
+        stack.back() = 0;
+        if (stack.size() > 1) // level 0 stays
+            stack.pop_back();
     }
     return 1;
 }
@@ -307,7 +299,7 @@ int Get_Flag_val(const char *t, int *pos)
 {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
-    return i < 0 ? 0 : FlagValues[FlagLevels[i]][i];
+    return i < 0 ? 0 : FlagValues[i].back();
 }
 
 // ---------------------------------------------------------------------------

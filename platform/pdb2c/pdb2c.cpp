@@ -6,6 +6,7 @@
 // Exit status 0, or 1 when the file cannot be read or the text not written.
 #include <errno.h>
 #include <limits.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -34,14 +35,9 @@ void remove_project_files()
         rmdir(g_dir.c_str());
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// Writes the file named by argv[1]; returns the exit status.
+int print_file(char **argv)
 {
-    if (argc != 2) {
-        fprintf(stderr, "Usage: pdb2c FILE.dep\n");
-        return 1;
-    }
     char real[PATH_MAX];
     if (realpath(argv[1], real) == NULL) {
         fprintf(stderr, "pdb2c: cannot open %s: %s\n", argv[1], strerror(errno));
@@ -85,4 +81,45 @@ int main(int argc, char **argv)
         return 1;
     }
     return 0;
+}
+
+// The writers recurse once per level of an expression or statement, and a
+// database file may hold an expression 65,535 levels deep: the work runs on
+// a thread whose stack has room for that (only the pages used are taken).
+const size_t kStackSize = (size_t)1 << 30;
+
+struct Run {
+    char **argv;
+    int status;
+};
+
+void *print_on_thread(void *p)
+{
+    Run *r = static_cast<Run *>(p);
+    r->status = print_file(r->argv);
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "Usage: pdb2c FILE.dep\n");
+        return 1;
+    }
+    Run run = {argv, 1};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) == 0) {
+        pthread_t thread;
+        bool started = pthread_attr_setstacksize(&attr, kStackSize) == 0 &&
+                       pthread_create(&thread, &attr, print_on_thread, &run) == 0;
+        pthread_attr_destroy(&attr);
+        if (started) {
+            pthread_join(thread, nullptr);
+            return run.status;
+        }
+    }
+    // No room for such a thread: the main thread's stack is all there is.
+    return print_file(argv);
 }

@@ -166,15 +166,53 @@ TEST(UnparseEngine, FlagsPushPopAndLevels)
     EXPECT_EQ(3, pos);
 }
 
-TEST(UnparseEngineDeath, FlagStackOverflowEndsTheRun)
+TEST(UnparseEngine, FlagStacksGrowWithTheText)
 {
     file();
-    std::string tmpl = "%SETFLAG(P)";
-    for (int i = 0; i < 256; i++)
-        tmpl += "%PUSHFLAG(P)";
     llnd *e = ex(ADD_OP);
-    EXPECT_EXIT(expr_with(tmpl.c_str(), e), testing::ExitedWithCode(1),
-                "Stack of flag overflow; abort\\(\\)");
+    // 1000 levels, far beyond any fixed table: each level keeps its own
+    // value, and the pops give them back in order.
+    std::string tmpl = "%SETFLAG(P)";
+    for (int i = 0; i < 1000; i++)
+        tmpl += i % 2 ? "%PUSHFLAG(P)" : "%PUSHFLAG(P)%SETFLAG(P)";
+    std::string want;
+    for (int level = 1000; level >= 0; level--) {
+        tmpl += "%IF (%CHECKFLAG(P) != %NULL)1%ELSE0%ENDIF%POPFLAG(P)";
+        want += level % 2 || level == 0 ? "1" : "0";
+    }
+    tmpl += "%IF (%CHECKFLAG(P) == %NULL)z%ENDIF"; // level 0 was cleared
+    EXPECT_EQ(want + "z", expr_with(tmpl.c_str(), e));
+
+    // A text left 1000 levels deep does not reach into the next one.
+    std::string unbalanced = "%SETFLAG(P)";
+    for (int i = 0; i < 1000; i++)
+        unbalanced += "%PUSHFLAG(P)";
+    expr_with(unbalanced.c_str(), e);
+    EXPECT_EQ("1", expr_with("%SETFLAG(P)%POPFLAG(P)%IF (%CHECKFLAG(P) == %NULL)1%ENDIF", e));
+}
+
+TEST(UnparseEngine, DeepExpressionsAreWrittenWhole)
+{
+    file();
+    symb *x = sym(VARIABLE_SYMB, "x");
+    // Each operator pushes PAREN once more than the one around it.
+    llnd *sum = ref(x);
+    std::string want = "x";
+    for (int i = 1; i < 3000; i++) {
+        sum = ex(i % 3 ? ADD_OP : SUBTRACT_OP, sum, ival(INT_VAL, i));
+        want += (i % 3 ? " + " : " - ") + std::to_string(i);
+    }
+    EXPECT_EQ(want, expr_text(sum));
+
+    // Parentheses as the front end writes them, one list cell each, around
+    // right-nested differences: 1 - (2 - (3 - ... (300 - x)...)).
+    llnd *diff = ref(x);
+    for (int i = 300; i >= 1; i--)
+        diff = ex(SUBTRACT_OP, ival(INT_VAL, i), list({diff}));
+    want = "x";
+    for (int i = 300; i >= 1; i--)
+        want = std::to_string(i) + " - (" + want + ")";
+    EXPECT_EQ(want, expr_text(diff));
 }
 
 TEST(UnparseEngine, Conditions)
