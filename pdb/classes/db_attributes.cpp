@@ -554,21 +554,29 @@ void select_file(file_obj *f)
 
 void markExpression(DbExpression *e)
 {
-    while (e != NULL) {
-        llnd *r = e->record();
-        if (!is_expression(r)) {
-            Message("Trying to mark a non Expression Node in Garbage Collection", 0);
-            return;
+    // An explicit stack: a left-nested sum is as deep as it is long, and a
+    // file may hold 65535 expressions.
+    std::vector<DbExpression *> pending;
+    pending.push_back(e);
+    while (!pending.empty()) {
+        e = pending.back();
+        pending.pop_back();
+        while (e != NULL) {
+            llnd *r = e->record();
+            if (!is_expression(r)) {
+                Message("Trying to mark a non Expression Node in Garbage Collection", 0);
+                break;
+            }
+            MarkRecord *m = (MarkRecord *)e->attributeValue(0, GC_MARK);
+            // A node outside the file's chain carries no mark record; its
+            // operands were counted with their own file.
+            if (m == NULL || m->marked)
+                break;
+            m->count++;
+            m->marked = 1;
+            pending.push_back(LlndMapping(llnd_operand1_node(r)));
+            e = LlndMapping(r->operand2);
         }
-        MarkRecord *m = (MarkRecord *)e->attributeValue(0, GC_MARK);
-        // A node outside the file's chain carries no mark record; its
-        // operands were counted with their own file.
-        if (m == NULL || m->marked)
-            return;
-        m->count++;
-        m->marked = 1;
-        markExpression(LlndMapping(llnd_operand1_node(r)));
-        e = LlndMapping(r->operand2);
     }
 }
 

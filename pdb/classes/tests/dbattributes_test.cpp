@@ -1,6 +1,7 @@
 // Attributes of database records: lists, the attribute file and its reader,
 // and the expression garbage collection.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -283,6 +284,44 @@ TEST_F(Attributes, GarbageCollectionSkipsTheIntOperand)
     EXPECT_EQ(f->llnd_count, 3);
     EXPECT_EQ(LLND_OPERAND1_INT(top->record()), 4242);
     EXPECT_EQ(LlndMapping(kept->record()), kept);
+}
+
+TEST_F(Attributes, GarbageCollectionMarksAnExpressionDeeperThanTheStack)
+{
+    // A left-nested sum is as deep as it is long: the marking must not
+    // recurse along it. The collection runs on a 1 MiB stack, which a
+    // frame per level would overflow.
+    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+    f->first_bfnd = global->record();
+    int_val(0);
+    DbExpression *sum = int_val(1);
+    const int depth = 50000;
+    for (int i = 0; i < depth; i++)
+        sum = new DbExpression(ADD_OP, sum, int_val(2), nullptr);
+    int_val(3); // unreached
+    global->setExpression(0, *sum);
+
+    struct Run {
+        DbFile *file;
+        int released;
+    } run = {file, -1};
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t t;
+    ASSERT_EQ(pthread_create(
+                  &t, &attr,
+                  [](void *p) -> void * {
+                      Run *r = static_cast<Run *>(p);
+                      r->released = r->file->expressionGarbageCollection(0, 0);
+                      return nullptr;
+                  },
+                  &run),
+              0);
+    pthread_join(t, nullptr);
+    pthread_attr_destroy(&attr);
+    EXPECT_EQ(run.released, 1);
+    EXPECT_EQ(f->llnd_count, 2 + 2 * depth);
 }
 
 } // namespace
