@@ -774,13 +774,41 @@ void s_dectab(const char *, int *, void *, int)
         TabLevel = 1;
 }
 
+// The number of old-style parameter declarations that head a C function's
+// body: declarations whose first declarator declares one of its parameters.
+int old_style_declarations(bfnd *s)
+{
+    if (unparse_fortran_project() || s->variant != FUNC_HEDR_STMT)
+        return 0;
+    int count = 0;
+    for (blob *b = s->child_list1; b != NULL; b = b->next, count++) {
+        bfnd *d = b->stmt;
+        llnd *first = d != NULL && d->variant == VAR_DECL_STMT && d->expr[0] != NULL ? d->expr[0]->operand1 : NULL;
+        llnd *ref = declared_reference(first);
+        symb *x = ref != NULL ? value_symbol(ref) : NULL;
+        bool param = false;
+        for (symb *p = first_param(s->symbol); p != NULL && !param; p = next_param(p))
+            param = p == x;
+        if (!param)
+            break;
+    }
+    return count;
+}
+
 void write_blob(blob *b)
 {
     for (; b != NULL; b = b->next)
         Tool_Unparse_Bif(b->stmt);
 }
 
-void s_blob1(const char *, int *, void *n, int) { write_blob(S(n)->child_list1); }
+void s_blob1(const char *, int *, void *n, int)
+{
+    // FUNHD has written the old-style parameter declarations.
+    blob *b = S(n)->child_list1;
+    for (int old = old_style_declarations(S(n)); old > 0; old--)
+        b = b->next;
+    write_blob(b);
+}
 void s_blob2(const char *, int *, void *n, int) { write_blob(S(n)->child_list2); }
 void s_ll1(const char *, int *, void *n, int) { Tool_Unparse2_LLnode(S(n)->expr[0]); }
 void s_ll2(const char *, int *, void *n, int) { Tool_Unparse2_LLnode(S(n)->expr[1]); }
@@ -816,6 +844,17 @@ void s_funhd(const char *, int *, void *n, int)
 {
     if (llnd *d = wrapped_function_declarator(S(n))) {
         Tool_Unparse2_LLnode(d);
+        return;
+    }
+    if (int old = old_style_declarations(S(n))) {
+        // The names alone, then their declarations before the body.
+        Tool_Unparse_Symbol(S(n)->symbol);
+        BufPutChar('(');
+        write_param_names(S(n)->symbol);
+        BufPutString(")\n", 0);
+        blob *b = S(n)->child_list1;
+        for (int i = 0; i < old; i++, b = b->next)
+            Tool_Unparse_Bif(b->stmt);
         return;
     }
     llnd *e = S(n)->expr[0];
