@@ -20,7 +20,8 @@
 # headers that cannot be found are left to the preprocessor. Markers are
 # only placed where a declaration may stand (at the start of the file or
 # after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
-# is passed on unmarked.
+# is passed on unmarked. A packed or aligned attribute in the files it
+# processes ends the run with a message for each, and no output.
 use strict;
 use warnings;
 use File::Basename qw(dirname);
@@ -151,9 +152,39 @@ sub at_declaration_boundary {
     return $state->{last} eq '' || $state->{last} =~ /^[;{}]$/;
 }
 
+# The macros file defines __attribute__ away for the parser, so a packed or
+# aligned attribute of the user's own code would silently give its struct
+# another layout in the translated program. Each such attribute (outside
+# comments and strings) is refused, all of them before anything is written.
+my @refusals;
+
+sub check_layout_attributes {
+    my ($path, $text) = @_;
+    (my $code = $text) =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
+        (my $m = $1) =~ s/[^\n]/ /g;
+        $m
+    }gse;
+    while ($code =~ /\b__attribute(?:__)?\s*\(/g) {
+        my $start = $-[0];
+        my $end = $+[0];
+        for (my $depth = 1; $depth > 0 && $end < length $code; $end++) {
+            my $c = substr($code, $end, 1);
+            $depth++ if $c eq '(';
+            $depth-- if $c eq ')';
+        }
+        if (substr($code, $start, $end - $start) =~ /\b(?:__)?(packed|aligned)(?:__)?\b/) {
+            my $line = 1 + (substr($code, 0, $start) =~ tr/\n//);
+            push @refusals, "$path:$line: error: the attribute $1 cannot be translated: attributes are "
+                . "removed before parsing, which would change the layout";
+        }
+        pos($code) = $end;
+    }
+}
+
 # Processes one file's text and returns the text to write.
 sub process {
     my ($path, $text) = @_;
+    check_layout_attributes($path, $text);
     my @lines = split /\n/, $text, -1;
     pop @lines if @lines && $lines[-1] eq '';
     my $out = line_directive(1, $path);
@@ -242,6 +273,10 @@ $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
 push @stack, realpath($source) // File::Spec->rel2abs($source);
 $text .= process($source, $src);
+if (@refusals) {
+    print STDERR "$prog: $_\n" for @refusals;
+    exit 1;
+}
 
 # Written beside the output and renamed, so that a failure leaves no
 # half-written file behind.

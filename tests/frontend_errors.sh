@@ -2,7 +2,8 @@
 # Failures of the front-end stand-ins: c2pdb on a file the compiler rejects
 # or that holds what the database cannot store exits 1 with a message naming
 # the file and line and leaves no database behind; preprocess.pl refuses a
-# wrong command line and a missing macros file without writing its output.
+# wrong command line, a missing macros file and packed or aligned attributes
+# without writing its output.
 : "${TAVO:?}" "${TAVO_ARCH:?}"
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
 PREPROCESS="$TAVO/bin/preprocess.pl"
@@ -32,14 +33,15 @@ expect_c2pdb_failure() {
 printf 'int main(void)\n{\n    int x = ;\n    return 0;\n}\n' >syntax.c
 expect_c2pdb_failure syntax '^syntax.c:3:[0-9]*: error: '
 
-printf '#include <stdio.h>\nint main(void)\n{\n    long long big = 1;\n    return (int)big;\n}\n' >longlong.c
-expect_c2pdb_failure longlong '^longlong.c:4:[0-9]*: error: the type long long cannot be stored'
+# long long is stored as long where the two have the same size, alignment
+# and range, as on the targets these tests run on (tests/frontend/long_long.c
+# goes through the round trip); its refusal elsewhere cannot be reached here.
 
 printf 'int main(void)\n{\n    int v[2] = {[1] = 3};\n    return v[1];\n}\n' >designated.c
 expect_c2pdb_failure designated '^designated.c:3:[0-9]*: error: a designated initializer cannot be stored'
 
 printf '#include <math.h>\nstatic int helper(void) __attribute__((unused));\nint main(void) { return 0; }\n' >attribute.c
-expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: an attribute cannot be stored'
+expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: the attribute unused cannot be stored'
 
 printf 'int counter __asm__("other_name");\nint main(void) { return counter; }\n' >asmlabel.c
 expect_c2pdb_failure asmlabel '^asmlabel.c:1:[0-9]*: error: an asm label cannot be stored'
@@ -68,9 +70,80 @@ expect_c2pdb_failure tls '^tls.c:1:[0-9]*: error: a thread-local variable cannot
 printf '#pragma pack(push, 1)\nstruct rec { char c; int i; };\n#pragma pack(pop)\nint main(void)\n{\n    return (int)sizeof(struct rec) - 5;\n}\n' >pack.c
 expect_c2pdb_failure pack '^pack.c:2:[0-9]*: error: a packed struct or union layout cannot be stored'
 printf 'struct rec { char c; int i; } __attribute__((packed));\nint main(void)\n{\n    return (int)sizeof(struct rec) - 5;\n}\n' >packattr.c
-expect_c2pdb_failure packattr '^packattr.c:1:[0-9]*: error: an attribute cannot be stored'
+expect_c2pdb_failure packattr '^packattr.c:1:[0-9]*: error: the attribute packed cannot be stored'
 printf 'enum small { A, B } __attribute__((packed));\nint main(void)\n{\n    return (int)sizeof(enum small) - 1;\n}\n' >packenum.c
-expect_c2pdb_failure packenum '^packenum.c:1:[0-9]*: error: an attribute cannot be stored'
+expect_c2pdb_failure packenum '^packenum.c:1:[0-9]*: error: the attribute packed cannot be stored'
+
+# An attribute is judged where it is written: a program's own redeclaration
+# of a library function does not carry the header's attributes as its own
+# (tests/frontend/library_redeclaration.c), but one it writes is refused,
+# before or after the declarator.
+printf '#include <math.h>\ndouble sqrt(double) __attribute__((const));\nint main(void) { return (int)sqrt(4.0) - 2; }\n' >ownattr.c
+expect_c2pdb_failure ownattr '^ownattr.c:2:[0-9]*: error: the attribute const cannot be stored'
+printf '__attribute__((noinline)) static int one(void) { return 1; }\nint main(void) { return one() - 1; }\n' >leadattr.c
+expect_c2pdb_failure leadattr '^leadattr.c:1:[0-9]*: error: the attribute noinline cannot be stored'
+
+# offsetof of a member of a struct that a system header holds in a form the
+# database cannot store (and that is left out) names offsetof and the member.
+printf '#pragma GCC system_header\nstruct odd { _Complex double z; int k; };\n' >odd.h
+printf '#include <stddef.h>\n#include "odd.h"\nint main(void)\n{\n    return (int)offsetof(struct odd, k) - 16;\n}\n' >offsetofleft.c
+expect_c2pdb_failure offsetofleft '^offsetofleft.c:5:[0-9]*: error: offsetof of a member of a left-out declaration (k) cannot be stored'
+
+# expect_c2pdb_messages NAME CPPFLAGS PATTERN...: NAME.c through cc -E
+# with CPPFLAGS and c2pdb must fail with every PATTERN on standard error and
+# leave no NAME.c_2.dep.
+expect_c2pdb_messages() {
+    name=$1
+    flags=$2
+    shift 2
+    $CC -E $flags "$name.c" >"$name.c_2.c" 2>/dev/null
+    echo stale >"$name.c_2.dep"
+    "$C2PDB" "$name.c_2.c" >"$name.out" 2>&1
+    status=$?
+    [ $status -eq 1 ] || fail "$name: c2pdb exited with $status"
+    for pattern in "$@"; do
+        grep -q "$pattern" "$name.out" || fail "$name: no message matching '$pattern' in: $(cat "$name.out")"
+    done
+    [ ! -e "$name.c_2.dep" ] || fail "$name: a database file was left behind"
+}
+
+# clang leaves code that uses a declaration it rejected in a system header
+# out of its tree, without a message. Each initializer, enumerator value,
+# statement and condition so lost is reported with the name it uses; a
+# program that does not use the rejected declaration converts.
+mkdir sysinc
+printf 'static inline int sys_ticks(void) { return 1; }\nstatic inline int sys_ticks(void) { return 2; }\nstatic inline int sys_twice(int x) { return 2 * x; }\n' >sysinc/systicks.h
+printf '#include <systicks.h>\nint start = sys_ticks();\nenum { FIRST = sizeof(sys_ticks()) };\nint main(void)\n{\n    int t0 = sys_ticks(), t1;\n    t1 = sys_ticks();\n    if (sys_ticks() > t0)\n        t1++;\n    return t1 - t0 - FIRST;\n}\n' >lost.c
+uses='it uses sys_ticks, which the parser rejects in <systicks.h>$'
+expect_c2pdb_messages lost '-isystem sysinc' \
+    "^lost.c:2:[0-9]*: error: the parser drops the initializer of start: $uses" \
+    "^lost.c:3:[0-9]*: error: the parser drops the value of FIRST: $uses" \
+    "^lost.c:6:[0-9]*: error: the parser drops the initializer of t0: $uses" \
+    "^lost.c:7:5: error: the parser drops this statement: $uses" \
+    "^lost.c:8:[0-9]*: error: the parser drops this expression: $uses" \
+    '^c2pdb: lost.c_2.c: 5 errors; no database written$'
+printf '#include <systicks.h>\nint main(void)\n{\n    return sys_twice(1) - 2;\n}\n' >lostok.c
+$CC -E -isystem sysinc lostok.c >lostok.c_2.c
+"$C2PDB" lostok.c_2.c >lostok.out 2>&1 || fail "lostok: c2pdb failed: $(cat lostok.out)"
+
+# Every refusal of a file is reported in one run, in C terms, up to 20.
+printf '_Static_assert(sizeof(int) == 4, "int");\nint f(int x)\n{\n    void *at = &&done;\n    if (x)\n        goto *at;\ndone:\n    return 0;\n}\nstruct s { int a; _Static_assert(1, "member"); };\n' >many.c
+expect_c2pdb_messages many '' \
+    '^many.c:1:[0-9]*: error: _Static_assert cannot be stored' \
+    '^many.c:4:[0-9]*: error: a label address cannot be stored' \
+    '^many.c:6:[0-9]*: error: a computed goto cannot be stored' \
+    '^many.c:10:[0-9]*: error: _Static_assert cannot be stored' \
+    '^c2pdb: many.c_2.c: 4 errors; no database written$'
+awk 'BEGIN { for (i = 1; i <= 25; i++) printf "_Static_assert(%d, \"n\");\n", i }' >limit.c
+expect_c2pdb_messages limit '' '^limit.c:20:[0-9]*: error: _Static_assert' '^c2pdb: limit.c_2.c: too many errors; stopping after 20$'
+[ "$(grep -c ': error: ' limit.out)" -eq 20 ] || fail "limit: not 20 errors in: $(cat limit.out)"
+
+# A file that needs more records of a kind than the database numbers names
+# itself and its largest function.
+awk 'BEGIN { print "int v;"; for (f = 0; f < 700; f++) { printf "void f%d(void)\n{\n", f; for (i = 0; i < 100; i++) print "    v++;"; print "}" } }' >capacity.c
+expect_c2pdb_messages capacity '' \
+    '^capacity.c: error: the program database holds at most 65535 statements and this file needs [0-9]*; split capacity.c (its largest function, f0 at line 2, needs 102)$' \
+    '^capacity.c: error: the program database holds at most 65535 expressions'
 
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
@@ -89,6 +162,21 @@ perl "$PREPROCESS" p.c r.c_1.c 0 1 ., . >/dev/null 2>&1 && fail "preprocess.pl w
 [ ! -e r.c_1.c ] || fail "preprocess.pl with 6 arguments wrote its output"
 perl "$PREPROCESS" p.c s.c_1.c 0 1 ., ., nosuchfile >/dev/null 2>&1 && fail "preprocess.pl without macros file succeeded"
 [ ! -e s.c_1.c ] || fail "preprocess.pl without macros file wrote its output"
+
+# preprocess.pl refuses the packed and aligned attributes of the user's own
+# files, each with its file and line, and writes nothing: the macros file
+# defines __attribute__ away, which would change the layout. Other
+# attributes, and the words in comments and strings, pass.
+printf '#include "layout.h"\nstruct a { char c; int i; } __attribute__((packed));\nstruct b { char c; int i __attribute__ ((__aligned__(16))); };\nstruct d { char c; int i; } __attribute__ ((\n    __packed__));\n/* __attribute__((packed)) */\nint main(void) { return 0; }\n' >layout.c
+printf 'struct h { char c; short s; } __attribute__((unused, aligned(8)));\n' >layout.h
+perl "$PREPROCESS" layout.c layout.c_1.c 0 1 ., ., macros >layout.out 2>&1 && fail "preprocess.pl accepted packed and aligned attributes"
+for where in 'layout.c:2: .*packed' 'layout.c:3: .*aligned' 'layout.c:4: .*packed' 'layout.h:1: .*aligned'; do
+    grep -q "^preprocess.pl: $where" layout.out || fail "preprocess.pl: no message matching '$where' in: $(cat layout.out)"
+done
+[ "$(grep -c 'error:' layout.out)" -eq 4 ] || fail "preprocess.pl: not 4 refusals in: $(cat layout.out)"
+[ ! -e layout.c_1.c ] || fail "preprocess.pl wrote its output despite a refused attribute"
+printf 'static int helper(void) __attribute__((unused));\nconst char *s = "__attribute__((packed))";\nint main(void) { return 0; }\n' >unused.c
+perl "$PREPROCESS" unused.c unused.c_1.c 0 1 ., ., macros || fail "preprocess.pl refused an unused attribute"
 
 if [ $failures -eq 0 ]; then
     echo "all front-end failure checks passed"

@@ -26,15 +26,21 @@
 // - the few forms the translator takes no operator for are rewritten: ~x as
 //   x ^ -1, +x as x, a declaration in a for header as a block holding the
 //   declaration and the loop, the statement expression of assert() as a
-//   conditional expression.
+//   conditional expression;
+// - long long is stored as long where the two are alike on the target,
+//   offsetof(T, m) as (size_t) &((T *) 0)->m, an old-style definition with
+//   its parameter declarations at the head of the body.
 //
-// Constructs the database cannot hold (long long, _Bool, _Complex,
-// __int128, vector and other extended types, attributes, asm labels, other
-// statement expressions, designated initializers, ...) end the run with a
-// message naming the file and line when they come from the user's own code;
-// in a system header long long becomes long, attributes and asm labels are
-// dropped, and a declaration holding anything else is left out together
-// with the declarations that depend on it.
+// Constructs the database cannot hold (long long where long differs, _Bool,
+// _Complex, __int128, vector and other extended types, attributes, asm
+// labels, other statement expressions, designated initializers, ...) are
+// reported with the file and line when they come from the user's own code,
+// every one of them up to a limit, and no database is written; so is the
+// user's code that clang dropped because it uses a declaration that clang
+// rejected in a system header, and a file that needs more records than
+// the database file numbers. In a system header attributes and asm labels
+// are dropped, and a declaration holding anything else is left out
+// together with the declarations that depend on it.
 #ifndef TAVO_C2PDB_PARSER_H
 #define TAVO_C2PDB_PARSER_H
 
@@ -42,6 +48,7 @@
 
 #include <errno.h>
 #include <limits.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -52,6 +59,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -66,11 +74,19 @@ namespace c2pdb {
 extern const char *const kPreludeName;
 extern const char *const kPrelude;
 
+// Lowest address of the stack that the conversion may reach, set by main():
+// an expression nested more deeply than the stack has room for is refused
+// instead of overflowing it.
+extern uintptr_t stack_floor;
+
 // A construct that the database cannot hold.
 struct Unsupported {
     std::string what;
     CXCursor where;
 };
+
+// The run has reported as many errors as it reports.
+struct TooManyErrors {};
 
 inline std::string str(CXString s)
 {
@@ -168,11 +184,43 @@ private:
     // Undo journal of a declaration from a system header (see checkpoint).
     std::vector<std::function<void()>> journal_;
     bool journaling_ = false;
+    // The last cell of each child list (1 and 2) of a statement, so that
+    // appending does not walk the list.
+    std::unordered_map<bfnd *, std::pair<blob *, blob *>> tails_;
 
     bool in_system_ = false;  // the declaration being converted comes from a system header
     bfnd *scope_ = nullptr;   // statement whose scope declares new symbols
     bfnd *function_ = nullptr;
     CXCursor current_ = clang_getNullCursor(); // declaration or statement being converted, for messages
+
+    // -- errors ---------------------------------------------------------------
+    // Every refusal of the user's code is reported, in source order within
+    // each top-level declaration, up to kErrorLimit; then no database.
+    static const int kErrorLimit = 20;
+    struct Report {
+        unsigned offset;
+        std::string text;
+    };
+    CXFile main_file_ = nullptr;
+    std::vector<Report> reports_;      // of the top-level declaration being converted
+    int errors_ = 0;
+    std::set<unsigned> reported_at_;   // offsets that a message names
+    std::map<unsigned, unsigned> lost_ranges_; // offsets [start, end) of reported lost code
+    void report_at(CXSourceLocation loc, const std::string &message);
+    void report(const Unsupported &u);
+    void flush_reports();
+    void user_declaration(const std::vector<CXCursor> &group, bfnd *parent, int list, unsigned until);
+    void placeholders(CXCursor decl);
+    // The top-level declaration of the user's code that made the most
+    // records of each kind counted by check_capacity.
+    struct Largest {
+        int count = 0;
+        std::string name;
+        unsigned line = 0;
+        bool function = false;
+    };
+    Largest largest_[5];
+    void check_capacity();
 
     // -- records ------------------------------------------------------------
     template <class Map, class Key, class Val> void remember(Map &m, const Key &k, Val v)
@@ -235,7 +283,19 @@ private:
 
     // -- statements -----------------------------------------------------------
     void statement(CXCursor c, bfnd *parent, int list);
+    void convert_statement(CXCursor c, bfnd *parent, int list);
     void body(CXCursor c, bfnd *parent, int list);
+
+    // -- code the parser dropped ----------------------------------------------
+    // Names of declarations that clang rejected, with where ("in <x.h>").
+    std::map<std::string, std::string> rejected_;
+    void find_rejected(const std::vector<CXCursor> &decls);
+    std::pair<const Token *, const Token *> tokens_in(unsigned from, unsigned to);
+    void check_lost_top(const std::vector<CXCursor> &group, unsigned until);
+    void check_lost(CXCursor c, CXCursorKind parent_kind);
+    void check_parts(CXCursor c, const Token *first, const Token *last, const std::vector<CXCursor> &parts,
+                     bool statements);
+    void lost(const std::string &what, CXSourceLocation loc, const Token *from, const Token *to);
 
     // -- expressions ----------------------------------------------------------
     llnd *expression(CXCursor c, int parent_variant = 0);
@@ -248,9 +308,30 @@ private:
     llnd *sizeof_type(CXCursor c, const std::vector<Token> &toks);
     std::vector<Token> tokens(CXCursor c);
     std::string operator_between(CXCursor c, CXCursor left, CXCursor right);
+    // The tokens of each file, lexed once when first asked for, in the
+    // order of their offsets; marker lines are left out.
+    std::map<CXFile, std::vector<Token>> file_tokens_;
+    const std::vector<Token> &file_tokens(CXFile f);
+    // Where the tokens of c lie in their file's tokens, [first, last).
+    std::pair<const Token *, const Token *> token_span(CXCursor c);
+    // A place in a file's tokens: the first token at or after a location.
+    struct TokenAt {
+        const Token *first, *at, *last;
+    };
+    TokenAt token_at(CXSourceLocation loc);
+    std::string token_between(unsigned from, CXCursor right);
+    llnd *binary_chain(CXCursor c, const std::vector<CXCursor> &ch, const std::string &op, data_type *t);
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
     int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
+
+    // -- long long, offsetof, old-style definitions, specifiers ----------------
+    int long_long_is_long_ = -1; // not yet asked
+    bool long_long_is_long();
+    llnd *offsetof_expr(CXCursor c);
+    bool written_in(CXCursor attr, CXCursor decl);
+    unsigned old_style_list_end(CXCursor fn);
+    void old_style_declarations(CXCursor fn, bfnd *h, unsigned list_end);
 };
 
 } // namespace c2pdb

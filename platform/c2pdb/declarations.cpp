@@ -37,9 +37,38 @@ int Parser::decl_specs(CXCursor decl)
     case CX_SC_Static: bits |= DECL_SPEC_STATIC; break;
     default: break;
     }
-    if (clang_getCursorKind(decl) == CXCursor_FunctionDecl && clang_Cursor_isFunctionInlined(decl))
-        bits |= DECL_SPEC_INLINE;
+    // Inline as this declaration writes it: the compiler's answer holds for
+    // every declaration of a function once one says inline, and "int f(int);"
+    // after "inline int f(int x) {...}" is what makes the definition external.
+    if (clang_getCursorKind(decl) == CXCursor_FunctionDecl) {
+        unsigned name_at = offset_of(clang_getCursorLocation(decl));
+        for (const Token &t : tokens(decl)) {
+            if (t.start >= name_at)
+                break;
+            if (t.text == "inline" || t.text == "__inline" || t.text == "__inline__")
+                bits |= DECL_SPEC_INLINE;
+        }
+    }
     return bits;
+}
+
+// Whether an attribute of decl is written in decl itself: a redeclaration
+// also carries the attributes of the declarations before it, such as a
+// user's own "double sqrt(double);" those of the library's header.
+bool Parser::written_in(CXCursor attr, CXCursor decl)
+{
+    CXFile af = nullptr, df = nullptr;
+    unsigned at = 0;
+    clang_getSpellingLocation(clang_getCursorLocation(attr), &af, nullptr, nullptr, &at);
+    clang_getSpellingLocation(clang_getRangeStart(clang_getCursorExtent(decl)), &df, nullptr, nullptr, nullptr);
+    if (af == nullptr)
+        return false; // implicit
+    if (is_system(attr) && !is_system(decl))
+        return false;
+    // Attributes written after a declaration's extent ("struct s {...}
+    // __attribute__((packed))") are its own; those before it come from an
+    // earlier declaration.
+    return !clang_File_isEqual(af, df) || at >= start_offset(decl);
 }
 
 // Attributes and asm labels written in the user's code have no place in
@@ -50,13 +79,12 @@ void Parser::check_attributes(CXCursor decl)
         return;
     for (CXCursor c : children(decl)) {
         CXCursorKind k = clang_getCursorKind(c);
-        if (!clang_isAttribute(k))
+        if (!clang_isAttribute(k) || !written_in(c, decl))
             continue;
-        CXFile f = nullptr;
-        clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
-        if (f == nullptr)
-            continue; // implicit
-        unsupported(k == CXCursor_AsmLabelAttr ? "an asm label" : "an attribute", c);
+        if (k == CXCursor_AsmLabelAttr)
+            unsupported("an asm label", c);
+        std::vector<Token> toks = tokens(c);
+        unsupported(toks.empty() ? std::string("an attribute") : "the attribute " + toks[0].text, c);
     }
 }
 
@@ -244,7 +272,9 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
     if (kind == CXCursor_FunctionDecl) {
         CXType rt = clang_getResultType(t);
         llnd *params = nullptr;
-        if (t.kind == CXType_FunctionProto) {
+        // A function declared through a typedef name of function type has
+        // that name as its type: the prototype is the one the name stands for.
+        if (clang_getCanonicalType(t).kind == CXType_FunctionProto) {
             // Parameter symbols of a prototype belong to its declaration.
             params = params_of(decl, t, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
         }
@@ -290,6 +320,7 @@ void Parser::top_level()
             continue;
         decls.push_back(c);
     }
+    find_rejected(decls);
     declarations(decls, global_, 1);
 }
 
@@ -307,6 +338,11 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
         i = j;
         current_ = group[0];
+        // Where the next declaration starts (a typedef before the tag
+        // definition it holds), for the check of what lies between.
+        unsigned until = UINT_MAX;
+        for (size_t k = j; k < decls.size() && (k == j || same_declaration(decls[j], decls[k])); k++)
+            until = std::min(until, start_offset(decls[k]));
 
         bool system = is_system(group[0]);
         if (journaling_) {
@@ -317,8 +353,17 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         }
         if (!system) {
             in_system_ = false;
-            declaration_group(group, parent, list);
+            user_declaration(group, parent, list, until);
             continue;
+        }
+        if (parent == global_) {
+            // What lies between this declaration and the next may be the
+            // user's, dropped whole.
+            unsigned end = 0;
+            for (CXCursor c : group)
+                end = std::max(end, end_offset(c));
+            std::pair<const Token *, const Token *> gap = tokens_in(end, until);
+            check_parts(clang_getTranslationUnitCursor(tu_), gap.first, gap.second, {}, false);
         }
         // A declaration of a system header that the database cannot hold
         // is left out: everything it made is taken back.
@@ -364,8 +409,75 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
             number_of_bif_node = f->bfnd_count + 1;
         }
         journal_.clear();
+        if (parent == global_)
+            flush_reports();
     }
     in_system_ = saved_system;
+}
+
+// A declaration of the user's code. A refusal in it is reported and the
+// conversion goes on with the next declaration, the failed one leaving
+// stand-ins for its names so that their uses report nothing more; at the
+// top level, first what the parser dropped is looked for (until: where the
+// next declaration starts), and afterwards the records it made are
+// counted for check_capacity.
+void Parser::user_declaration(const std::vector<CXCursor> &group, bfnd *parent, int list, unsigned until)
+{
+    bool top = parent == global_;
+    file_obj *f = file_;
+    const int before[5] = {f->bfnd_count, f->llnd_count, f->symb_count, f->type_count, f->label_count};
+    if (top)
+        check_lost_top(group, until);
+    bfnd *saved_scope = scope_, *saved_function = function_;
+    try {
+        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert)
+            unsupported("_Static_assert", group[0]);
+        declaration_group(group, parent, list);
+    } catch (const Unsupported &u) {
+        report(u);
+        scope_ = saved_scope;
+        function_ = saved_function;
+        for (CXCursor c : group)
+            placeholders(c);
+    }
+    if (!top)
+        return;
+    const int after[5] = {f->bfnd_count, f->llnd_count, f->symb_count, f->type_count, f->label_count};
+    for (int k = 0; k < 5; k++) {
+        Largest &l = largest_[k];
+        if (after[k] - before[k] <= l.count)
+            continue;
+        l.count = after[k] - before[k];
+        l.name = str(clang_getCursorSpelling(group[0]));
+        l.line = (unsigned)line_of(group[0]);
+        l.function = clang_getCursorKind(group[0]) == CXCursor_FunctionDecl && clang_isCursorDefinition(group[0]);
+    }
+    flush_reports();
+}
+
+// Stand-ins for the names that a failed declaration of the user's code
+// declares (no database is written after an error).
+void Parser::placeholders(CXCursor decl)
+{
+    int variant;
+    switch (clang_getCursorKind(decl)) {
+    case CXCursor_VarDecl: variant = VARIABLE_SYMB; break;
+    case CXCursor_FunctionDecl: variant = FUNCTION_SYMB; break;
+    case CXCursor_TypedefDecl: variant = TYPENAME_SYMB; break;
+    case CXCursor_FieldDecl:
+    case CXCursor_EnumConstantDecl: variant = FIELD_SYMB; break;
+    case CXCursor_StructDecl:
+    case CXCursor_UnionDecl:
+    case CXCursor_EnumDecl:
+        for (CXCursor m : children(decl))
+            placeholders(m);
+        return;
+    default:
+        return;
+    }
+    std::string key = decl_key(decl);
+    if (symbols_.count(key) == 0)
+        symbols_[key] = symbol(variant, str(clang_getCursorSpelling(decl)), t_int_, global_);
 }
 
 void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list)
@@ -647,6 +759,70 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         s->expr[0] = elist(items, descript(typedef_bit, derived(tag)));
 }
 
+// The end of the parameter list of a definition written with old-style
+// parameter declarations, "double half(x) float x; {...}", whose list holds
+// the parameter names alone; 0 for every other definition.
+unsigned Parser::old_style_list_end(CXCursor fn)
+{
+    int n = clang_Cursor_getNumArguments(fn);
+    if (n <= 0)
+        return 0;
+    unsigned name_at = offset_of(clang_getCursorLocation(fn));
+    std::vector<Token> toks = tokens(fn);
+    size_t i = 0;
+    while (i < toks.size() && toks[i].start < name_at)
+        i++;
+    if (i + 1 >= toks.size() || toks[i + 1].text != "(")
+        return 0;
+    i += 2;
+    for (int k = 0; k < n; k++, i += 2) {
+        std::string name = str(clang_getCursorSpelling(clang_Cursor_getArgument(fn, (unsigned)k)));
+        if (i + 1 >= toks.size() || toks[i].text != name || toks[i + 1].text != (k + 1 < n ? "," : ")"))
+            return 0;
+    }
+    return toks[i - 1].end;
+}
+
+// The old-style parameter declarations head the body as declarations of the
+// parameter symbols, grouped as written; a parameter that none declares is
+// an int and gets a declaration of its own. The writers put them before the
+// opening brace, and the parameter list then holds the names alone, so that
+// callers keep passing the promoted arguments that such a definition takes.
+void Parser::old_style_declarations(CXCursor fn, bfnd *h, unsigned list_end)
+{
+    std::vector<CXCursor> declared, undeclared;
+    for (int k = 0, n = clang_Cursor_getNumArguments(fn); k < n; k++) {
+        CXCursor pc = clang_Cursor_getArgument(fn, (unsigned)k);
+        (start_offset(pc) >= list_end ? declared : undeclared).push_back(pc);
+    }
+    std::stable_sort(declared.begin(), declared.end(),
+                     [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
+    std::vector<std::vector<CXCursor>> groups;
+    for (CXCursor pc : declared) {
+        if (groups.empty() || !same_declaration(groups.back()[0], pc))
+            groups.emplace_back();
+        groups.back().push_back(pc);
+    }
+    for (CXCursor pc : undeclared)
+        groups.push_back({pc});
+    for (const std::vector<CXCursor> &group : groups) {
+        bfnd *s = stmt(VAR_DECL_STMT, h, 1, group[0]);
+        std::vector<llnd *> items;
+        data_type *spec = nullptr;
+        for (CXCursor pc : group) {
+            symb *ps = decl_symbol(pc);
+            if (ps == nullptr)
+                unsupported("this old-style parameter declaration", pc);
+            data_type *sp = nullptr;
+            items.push_back(
+                build_declarator(clang_getCursorType(pc), ps->type, expr(VAR_REF, ps->type, nullptr, nullptr, ps), pc, &sp));
+            if (spec == nullptr)
+                spec = sp;
+        }
+        s->expr[0] = elist(items, spec);
+    }
+}
+
 void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
 {
     CXType t = clang_getCursorType(fn);
@@ -668,12 +844,14 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
     scope_ = h;
     function_ = h;
     llnd *params = nullptr;
-    if (t.kind == CXType_FunctionProto)
+    if (clang_getCanonicalType(t).kind == CXType_FunctionProto) // also through a typedef name
         params = params_of(fn, t, true, sym, h);
     llnd *fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
     data_type *spec = nullptr;
     llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
     h->expr[0] = elist({d}, spec);
+    if (unsigned list_end = old_style_list_end(fn))
+        old_style_declarations(fn, h, list_end);
     for (CXCursor c : children(fn))
         if (clang_getCursorKind(c) == CXCursor_CompoundStmt)
             for (CXCursor item : children(c))

@@ -6,19 +6,30 @@ namespace c2pdb {
 // ---------------------------------------------------------------------------
 // Expressions
 
-std::vector<Token> Parser::tokens(CXCursor c)
+// The tokens of file f, lexed once. Line markers of the preprocessor
+// ("# 12 "file.h"") may stand inside an expression; their tokens are
+// dropped.
+const std::vector<Token> &Parser::file_tokens(CXFile f)
 {
+    auto it = file_tokens_.find(f);
+    if (it != file_tokens_.end())
+        return it->second;
+    std::vector<Token> &out = file_tokens_[f];
+    size_t size = 0;
+    if (clang_getFileContents(tu_, f, &size) == nullptr)
+        return out;
+    CXSourceRange whole =
+        clang_getRange(clang_getLocationForOffset(tu_, f, 0), clang_getLocationForOffset(tu_, f, (unsigned)size));
     CXToken *toks = nullptr;
     unsigned n = 0;
-    clang_tokenize(tu_, clang_getCursorExtent(c), &toks, &n);
-    // Line markers of the preprocessor ("# 12 "file.h"") may stand inside
-    // an expression; their tokens are dropped.
-    std::vector<Token> out;
+    clang_tokenize(tu_, whole, &toks, &n);
+    out.reserve(n);
     unsigned prev_line = 0, skip_line = 0;
     for (unsigned i = 0; i < n; i++) {
         CXSourceRange r = clang_getTokenExtent(tu_, toks[i]);
-        unsigned line = 0;
-        clang_getSpellingLocation(clang_getRangeStart(r), nullptr, &line, nullptr, nullptr);
+        unsigned line = 0, start = 0, end = 0;
+        clang_getSpellingLocation(clang_getRangeStart(r), nullptr, &line, nullptr, &start);
+        clang_getSpellingLocation(clang_getRangeEnd(r), nullptr, nullptr, nullptr, &end);
         std::string text = str(clang_getTokenSpelling(tu_, toks[i]));
         bool first_on_line = i == 0 || line != prev_line;
         prev_line = line;
@@ -26,20 +37,136 @@ std::vector<Token> Parser::tokens(CXCursor c)
             skip_line = line;
         if (skip_line != 0 && line == skip_line)
             continue;
-        out.push_back({text, offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))});
+        out.push_back({std::move(text), start, end});
     }
     clang_disposeTokens(tu_, toks, n);
     return out;
 }
 
-// The first token of c that lies between left and right.
-std::string Parser::operator_between(CXCursor c, CXCursor left, CXCursor right)
+// Where operand x ends. A binary operator ends with its right operand;
+// asking for its own extent would walk down its whole left operand.
+static unsigned operand_end(CXCursor x)
 {
-    unsigned from = end_offset(left), to = start_offset(right);
-    for (const Token &t : tokens(c))
-        if (t.start >= from && t.end <= to)
-            return t.text;
-    return "";
+    CXCursorKind k = clang_getCursorKind(x);
+    if (k == CXCursor_BinaryOperator || k == CXCursor_CompoundAssignOperator) {
+        std::vector<CXCursor> ch = children(x);
+        if (ch.size() == 2)
+            return end_offset(ch[1]);
+    }
+    return end_offset(x);
+}
+
+static bool starts_before(const Token &t, unsigned offset) { return t.start < offset; }
+
+// The tokens that start within c's extent: a binary search in its file's
+// tokens, so that asking costs no more for a long expression.
+std::pair<const Token *, const Token *> Parser::token_span(CXCursor c)
+{
+    CXSourceRange r = clang_getCursorExtent(c);
+    CXFile f = nullptr, g = nullptr;
+    unsigned from = 0, to = 0;
+    clang_getSpellingLocation(clang_getRangeStart(r), &f, nullptr, nullptr, &from);
+    clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &to);
+    if (f == nullptr || f != g)
+        return {nullptr, nullptr};
+    const std::vector<Token> &all = file_tokens(f);
+    const Token *first = std::lower_bound(all.data(), all.data() + all.size(), from, starts_before);
+    const Token *last = std::lower_bound(first, all.data() + all.size(), to, starts_before);
+    return {first, last};
+}
+
+std::vector<Token> Parser::tokens(CXCursor c)
+{
+    std::pair<const Token *, const Token *> span = token_span(c);
+    return std::vector<Token>(span.first, span.second);
+}
+
+// The tokens of loc's file, [first, last), and the first of them that
+// starts at or after loc.
+Parser::TokenAt Parser::token_at(CXSourceLocation loc)
+{
+    CXFile f = nullptr;
+    unsigned offset = 0;
+    clang_getSpellingLocation(loc, &f, nullptr, nullptr, &offset);
+    if (f == nullptr)
+        return {nullptr, nullptr, nullptr};
+    const std::vector<Token> &all = file_tokens(f);
+    const Token *first = all.data(), *last = all.data() + all.size();
+    return {first, std::lower_bound(first, last, offset, starts_before), last};
+}
+
+// The first token between offset from and right. Where right starts is
+// asked for by its location, not its extent: the extent of b = c = ... or
+// of -(-(...)) is found by walking down to its end.
+std::string Parser::token_between(unsigned from, CXCursor right)
+{
+    TokenAt to = token_at(clang_getCursorLocation(right));
+    if (to.at == nullptr)
+        return "";
+    const Token *t = std::lower_bound(to.first, to.at, from, starts_before);
+    return t != to.at ? t->text : "";
+}
+
+// The first token of c that lies between left and right.
+std::string Parser::operator_between(CXCursor, CXCursor left, CXCursor right)
+{
+    return token_between(operand_end(left), right);
+}
+
+// A binary operator other than the comma, c, with its children ch, its
+// operator op and its type t. Left operands that are such operators too
+// (a + b + c + ...) are converted in a loop instead of by recursion, so that
+// a long sum neither costs stack nor time beyond its length; the records
+// come out in the same order as by recursion.
+llnd *Parser::binary_chain(CXCursor c, const std::vector<CXCursor> &ch, const std::string &op, data_type *t)
+{
+    static const std::map<std::string, int> ops = {
+        {"+", ADD_OP}, {"-", SUBTRACT_OP}, {"*", MULTIPLY_OP}, {"/", DIVIDE_OP}, {"%", MODULO_OP},
+        {"<", LT_OP}, {">", GT_OP}, {"<=", LE_OP}, {">=", GE_OP}, {"==", EQ_OP}, {"!=", NE_OP},
+        {"&&", AND_OP}, {"||", OR_OP}, {"&", BITAND_OP}, {"|", BITOR_OP}, {"^", XOR_OP},
+        {"<<", LSHIFT_OP}, {">>", RSHIFT_OP}, {"=", ASSIGN_OP}, {"+=", ADD_ASSIGN_OP},
+        {"-=", SUBTRACT_ASSIGN_OP}, {"*=", MULTIPLY_ASSIGN_OP}, {"/=", DIVIDE_ASSIGN_OP},
+        {"%=", MODULO_ASSIGN_OP}, {"&=", BITAND_ASSIGN_OP}, {"|=", BITOR_ASSIGN_OP},
+        {"^=", XOR_ASSIGN_OP}, {"<<=", LSHIFT_ASSIGN_OP}, {">>=", RSHIFT_ASSIGN_OP}};
+    struct Level {
+        CXCursor right;
+        int variant;
+        data_type *type;
+    };
+    std::vector<Level> levels;
+    CXCursor x = c;
+    std::vector<CXCursor> xch = ch;
+    std::string xop = op;
+    data_type *xt = t;
+    for (;;) {
+        auto it = ops.find(xop);
+        if (it == ops.end())
+            unsupported("the operator " + xop, x);
+        levels.push_back({xch[1], it->second, xt});
+        CXCursor left = xch[0];
+        CXCursorKind lk = clang_getCursorKind(left);
+        if (lk != CXCursor_BinaryOperator && lk != CXCursor_CompoundAssignOperator)
+            break;
+        std::vector<CXCursor> lch = children(left);
+        if (lch.size() != 2)
+            break;
+        std::string lop = token_between(operand_end(lch[0]), lch[1]);
+        if (lop == ",")
+            break;
+        x = left;
+        xch = std::move(lch);
+        xop = lop;
+        xt = map_type(clang_getCursorType(x), x, 0);
+    }
+    llnd *l = expression(xch[0], levels.back().variant);
+    for (size_t i = levels.size(); i-- > 0;) {
+        const Level &lv = levels[i];
+        llnd *r = expression(lv.right, lv.variant);
+        if (lv.variant == BITAND_OP && r->variant == ADDR_OP)
+            r = elist({r}, r->type); // "a&&(b)" would read as a logical and
+        l = expr(lv.variant, lv.type, l, r);
+    }
+    return l;
 }
 
 // The whole expression of a statement (condition, loop part, case value,
@@ -247,7 +374,7 @@ llnd *Parser::sizeof_type(CXCursor c, const std::vector<Token> &toks)
         else if (w == "unsigned") saw_unsigned = true;
         else if (w == "signed") saw_signed = true;
         else if (w == "short") saw_short = true;
-        else if (w == "long") { if (saw_long) unsupported("the type long long", c); saw_long = true; }
+        else if (w == "long") { if (saw_long && !long_long_is_long()) unsupported("the type long long", c); saw_long = true; }
         else if (w == "int") base = t_int_;
         else if (w == "char") base = t_char_;
         else if (w == "float") base = t_float_;
@@ -283,8 +410,65 @@ llnd *Parser::sizeof_type(CXCursor c, const std::vector<Token> &toks)
     return expr(CAST_EXP, t);
 }
 
+// offsetof(T, m.n[i]) as the address of that member in an object of type T
+// at address 0, converted to offsetof's own type: (size_t) &((T *) 0)->m.n[i].
+// Its children are the type, then the members and the subscripts in order.
+llnd *Parser::offsetof_expr(CXCursor c)
+{
+    std::vector<CXCursor> ch = children(c);
+    if (ch.size() < 2 || clang_getCursorKind(ch[0]) != CXCursor_TypeRef ||
+        clang_getCursorKind(ch[1]) != CXCursor_MemberRef)
+        unsupported("this form of offsetof", c);
+    CXType at = clang_getCursorType(ch[0]);
+    data_type *pt = pointer(map_type(at, c, 0), 0);
+    llnd *null_object = expr(CAST_EXP, pt, int_const(INT_VAL, 0, t_int_),
+                             expr(DEREF_OP, pt, text_const(KEYWORD_VAL, "", pt)));
+    llnd *e = paren(null_object, POINTST_OP);
+    std::vector<llnd *> subs;
+    auto subscripted = [&]() {
+        if (!subs.empty())
+            e = expr(PNTR_ARR_REF, map_type(at, c, 0), e, elist(subs));
+        subs.clear();
+    };
+    for (size_t i = 1; i < ch.size(); i++) {
+        CXCursorKind k = clang_getCursorKind(ch[i]);
+        if (k == CXCursor_MemberRef) {
+            subscripted();
+            at = clang_getCursorType(ch[i]);
+            // A member of an anonymous struct or union is reached through
+            // the unnamed member, which is not written.
+            if (str(clang_getCursorSpelling(ch[i])).empty())
+                continue;
+            symb *fs = decl_symbol(clang_getCursorReferenced(ch[i]));
+            if (fs == nullptr)
+                unsupported("offsetof of a member of a left-out declaration (" + str(clang_getCursorSpelling(ch[i])) +
+                                ")", ch[i]);
+            e = expr(e->variant == EXPR_LIST ? POINTST_OP : RECORD_REF, map_type(at, c, 0), e,
+                     expr(VAR_REF, fs->type, nullptr, nullptr, fs));
+        } else if (clang_isExpression(k)) {
+            CXType arr = at;
+            if (arr.kind != CXType_ConstantArray && arr.kind != CXType_IncompleteArray &&
+                arr.kind != CXType_VariableArray)
+                arr = clang_getCanonicalType(arr);
+            at = clang_getArrayElementType(arr);
+            if (at.kind == CXType_Invalid)
+                unsupported("this form of offsetof", ch[i]);
+            subs.push_back(expression(ch[i], EXPR_LIST));
+        } else {
+            unsupported("this form of offsetof", ch[i]);
+        }
+    }
+    subscripted();
+    llnd *addr = expr(ADDR_OP, pointer(map_type(at, c, 0), 0), e);
+    CXType st = clang_getCursorType(c);
+    return expr(CAST_EXP, map_type(st, c, 0), addr, cast_declarator(st, c));
+}
+
 llnd *Parser::expression(CXCursor c, int parent_variant)
 {
+    char here;
+    if ((uintptr_t)&here < stack_floor)
+        unsupported("an expression nested this deeply", c);
     CXCursorKind k = clang_getCursorKind(c);
     std::vector<CXCursor> ch = children(c);
     switch (k) {
@@ -295,6 +479,8 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
         if (ch.size() == 1 && start_offset(c) == start_offset(ch[0]) && end_offset(c) == end_offset(ch[0]))
             return expression(ch[0], parent_variant);
         std::vector<Token> toks = tokens(c);
+        if (!toks.empty() && toks[0].text == "__builtin_offsetof")
+            return offsetof_expr(c);
         if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))
             unsupported("a designated initializer", c);
         if (!toks.empty() && toks[0].text == "__builtin_va_arg")
@@ -336,13 +522,10 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
                 break;
             obj = strip(och[0]);
         }
-        std::string op;
-        unsigned from = end_offset(obj);
-        for (const Token &t : tokens(c))
-            if (t.start >= from && (t.text == "." || t.text == "->")) {
-                op = t.text;
-                break;
-            }
+        // The operator stands right before the member's name, where the
+        // cursor is.
+        TokenAt name = token_at(clang_getCursorLocation(c));
+        std::string op = name.at != nullptr && name.at != name.first ? (name.at - 1)->text : "";
         symb *fs = decl_symbol(field);
         if (fs == nullptr)
             unsupported("a member of a left-out declaration", c);
@@ -358,15 +541,7 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
     case CXCursor_CompoundAssignOperator: {
         if (ch.size() != 2)
             unsupported("this operator", c);
-        std::string op = operator_between(c, ch[0], ch[1]);
-        static const std::map<std::string, int> ops = {
-            {"+", ADD_OP}, {"-", SUBTRACT_OP}, {"*", MULTIPLY_OP}, {"/", DIVIDE_OP}, {"%", MODULO_OP},
-            {"<", LT_OP}, {">", GT_OP}, {"<=", LE_OP}, {">=", GE_OP}, {"==", EQ_OP}, {"!=", NE_OP},
-            {"&&", AND_OP}, {"||", OR_OP}, {"&", BITAND_OP}, {"|", BITOR_OP}, {"^", XOR_OP},
-            {"<<", LSHIFT_OP}, {">>", RSHIFT_OP}, {"=", ASSIGN_OP}, {"+=", ADD_ASSIGN_OP},
-            {"-=", SUBTRACT_ASSIGN_OP}, {"*=", MULTIPLY_ASSIGN_OP}, {"/=", DIVIDE_ASSIGN_OP},
-            {"%=", MODULO_ASSIGN_OP}, {"&=", BITAND_ASSIGN_OP}, {"|=", BITOR_ASSIGN_OP},
-            {"^=", XOR_ASSIGN_OP}, {"<<=", LSHIFT_ASSIGN_OP}, {">>=", RSHIFT_ASSIGN_OP}};
+        std::string op = token_between(operand_end(ch[0]), ch[1]);
         data_type *t = map_type(clang_getCursorType(c), c, 0);
         if (op == ",") {
             // A comma expression is a list; (a, b), c is the list a, b, c.
@@ -384,25 +559,29 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
             llnd *cl = elist(items, t);
             return parent_variant == 0 || parent_variant == C_EXP_STMT ? cl : paren(cl, parent_variant);
         }
-        auto it = ops.find(op);
-        if (it == ops.end())
-            unsupported("the operator " + op, c);
-        int v = it->second;
-        llnd *l = expression(ch[0], v);
-        llnd *r = expression(ch[1], v);
-        if (v == BITAND_OP && r->variant == ADDR_OP)
-            r = elist({r}, r->type); // "a&&(b)" would read as a logical and
-        return expr(v, t, l, r);
+        return binary_chain(c, ch, op, t);
     }
     case CXCursor_UnaryOperator: {
         if (ch.size() != 1)
             unsupported("this operator", c);
-        std::vector<Token> toks = tokens(c);
-        if (toks.empty())
+        // A prefix operator is the first token, a postfix one (x++, x--)
+        // the last: its operand starts with a name, a constant or a
+        // parenthesis. The extent of -(-(...)) is not asked for: finding
+        // its end walks down the whole operand.
+        static const std::set<std::string> prefixes = {"++", "--", "-", "+", "!", "~", "*", "&", "__extension__",
+                                                       "__real__", "__real", "__imag__", "__imag"};
+        TokenAt first = token_at(clang_getCursorLocation(c));
+        if (first.at == nullptr || first.at == first.last)
             unsupported("this operator", c);
         data_type *t = map_type(clang_getCursorType(c), c, 0);
-        bool prefix = toks[0].start < start_offset(ch[0]);
-        std::string op = prefix ? toks[0].text : toks.back().text;
+        std::string op = first.at->text;
+        bool prefix = prefixes.count(op) != 0;
+        if (!prefix) {
+            std::pair<const Token *, const Token *> toks = token_span(c);
+            if (toks.first == toks.second)
+                unsupported("this operator", c);
+            op = (toks.second - 1)->text;
+        }
         if (op == "__extension__")
             return expression(ch[0], parent_variant);
         if (op == "++" || op == "--") {
@@ -473,6 +652,8 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
             inner = children(inner).at(0);
         return expr(SIZE_OF_OP, t, expression(inner, SIZE_OF_OP));
     }
+    case CXCursor_AddrLabelExpr:
+        unsupported("a label address", c);
     case CXCursor_StmtExpr: {
         // The statement expression that assert() expands to,
         // ({ if (c) ; else f(...); }), is the conditional c ? (void)0 : f(...).

@@ -1,6 +1,9 @@
 // c2pdb: the program: parsing with libclang, then the conversion.
 #include "Parser.h"
 
+#include <pthread.h>
+#include <sys/resource.h>
+
 namespace c2pdb {
 
 // Read by the parser before the input: gcc's spellings that clang does not
@@ -54,14 +57,22 @@ int Parser::run(const std::string &output)
         }
     }
 
+    main_file_ = clang_getFile(tu_, input_.c_str());
     try {
-        top_level();
-    } catch (const Unsupported &u) {
-        CXFile f = nullptr;
-        clang_getSpellingLocation(clang_getCursorLocation(u.where), &f, nullptr, nullptr, nullptr);
-        Presumed p = presumed(clang_getCursorLocation(f != nullptr ? u.where : current_));
-        fprintf(stderr, "%s:%u:%u: error: %s cannot be stored in the program database\n", p.file.c_str(), p.line,
-                p.column, u.what.c_str());
+        try {
+            top_level();
+        } catch (const Unsupported &u) {
+            report(u);
+        }
+        flush_reports();
+    } catch (const TooManyErrors &) {
+        fprintf(stderr, "c2pdb: %s: too many errors; stopping after %d\n", input_.c_str(), kErrorLimit);
+    }
+    if (errors_ == 0)
+        check_capacity();
+    if (errors_ > 0) {
+        fprintf(stderr, "c2pdb: %s: %d error%s; no database written\n", input_.c_str(), errors_,
+                errors_ > 1 ? "s" : "");
         return 1;
     }
 
@@ -73,11 +84,75 @@ int Parser::run(const std::string &output)
     return 0;
 }
 
+// A message for the user's code at loc, kept with the other messages of the
+// top-level declaration being converted; a place is named once.
+void Parser::report_at(CXSourceLocation loc, const std::string &message)
+{
+    if (!reported_at_.insert(offset_of(loc)).second)
+        return;
+    Presumed p = presumed(loc);
+    reports_.push_back({offset_of(loc), p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
+                                            ": error: " + message + "\n"});
+}
+
+void Parser::report(const Unsupported &u)
+{
+    CXFile f = nullptr;
+    clang_getSpellingLocation(clang_getCursorLocation(u.where), &f, nullptr, nullptr, nullptr);
+    report_at(clang_getCursorLocation(f != nullptr ? u.where : current_),
+              u.what + " cannot be stored in the program database");
+}
+
+// Prints the kept messages in source order; past the limit the run stops.
+void Parser::flush_reports()
+{
+    std::stable_sort(reports_.begin(), reports_.end(),
+                     [](const Report &a, const Report &b) { return a.offset < b.offset; });
+    std::vector<Report> pending;
+    pending.swap(reports_);
+    for (const Report &r : pending) {
+        if (errors_ == kErrorLimit)
+            throw TooManyErrors();
+        fputs(r.text.c_str(), stderr);
+        errors_++;
+    }
+}
+
+// The database file numbers each kind of record with 16 bits: a file that
+// needs more is refused with what to split, before anything is written.
+void Parser::check_capacity()
+{
+    static const char *const kinds[5] = {"statements", "expressions", "symbols", "types", "labels"};
+    const int counts[5] = {file_->bfnd_count, file_->llnd_count, file_->symb_count, file_->type_count,
+                           file_->label_count};
+    // The user's source, as the line markers name it where they end.
+    size_t size = 0;
+    clang_getFileContents(tu_, main_file_, &size);
+    std::string source = presumed(clang_getLocationForOffset(tu_, main_file_, (unsigned)size)).file;
+    for (int k = 0; k < 5; k++) {
+        if (counts[k] <= DEP_FILE_MAX_COUNT)
+            continue;
+        errors_++;
+        const Largest &l = largest_[k];
+        fprintf(stderr, "%s: error: the program database holds at most %d %s and this file needs %d", source.c_str(),
+                (int)DEP_FILE_MAX_COUNT, kinds[k], counts[k]);
+        const char *what = l.function ? "function" : "declaration";
+        if (l.count > DEP_FILE_MAX_COUNT)
+            fprintf(stderr, "; split the %s %s at line %u, which alone needs %d\n", what, l.name.c_str(), l.line,
+                    l.count);
+        else if (l.count > 0)
+            fprintf(stderr, "; split %s (its largest %s, %s at line %u, needs %d)\n", source.c_str(), what,
+                    l.name.c_str(), l.line, l.count);
+        else
+            fprintf(stderr, "; split %s\n", source.c_str());
+    }
+}
+
 } // namespace c2pdb
 
 using namespace c2pdb;
 
-int main(int argc, char **argv)
+static int convert(int argc, char **argv)
 {
     if (argc != 2) {
         fprintf(stderr, "Usage: c2pdb FILE.c\n");
@@ -143,4 +218,57 @@ int main(int argc, char **argv)
     clang_disposeTranslationUnit(tu);
     clang_disposeIndex(index);
     return status;
+}
+
+// The parse and the conversion recurse once per level of an expression
+// (-x, (double)x, a = b = c, c ? x : c ? y : ...), a few KB a level in a
+// build without optimisation. The deepest expression that a database file
+// can hold has 65,535 levels: both run on a thread whose stack has room for
+// that, and libclang is told to parse on its caller's thread instead of on
+// one of its own with 8 MB. The conversion stops short of the stack's end
+// (stack_floor), leaving room for what the last level calls.
+static const size_t kStackSize = (size_t)1 << 30;
+
+uintptr_t c2pdb::stack_floor = 0;
+
+static void set_stack_floor(size_t size)
+{
+    char here;
+    stack_floor = (uintptr_t)&here - (size - size / 8);
+}
+
+struct Run {
+    int argc;
+    char **argv;
+    int status;
+};
+
+static void *convert_on_thread(void *p)
+{
+    Run *r = static_cast<Run *>(p);
+    set_stack_floor(kStackSize);
+    r->status = convert(r->argc, r->argv);
+    return nullptr;
+}
+
+int main(int argc, char **argv)
+{
+    Run run = {argc, argv, 1};
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) == 0) {
+        pthread_t thread;
+        if (pthread_attr_setstacksize(&attr, kStackSize) == 0 && setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 &&
+            pthread_create(&thread, &attr, convert_on_thread, &run) == 0) {
+            pthread_attr_destroy(&attr);
+            pthread_join(thread, nullptr);
+            return run.status;
+        }
+        pthread_attr_destroy(&attr);
+    }
+    // No memory for such a thread: the main thread's stack is all there is.
+    unsetenv("LIBCLANG_NOTHREADS");
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        set_stack_floor((size_t)limit.rlim_cur);
+    return convert(argc, argv);
 }

@@ -17,24 +17,44 @@ bfnd *Parser::stmt(int variant, bfnd *parent, int list, CXCursor where)
 }
 
 // Appends s to child list 1 or 2 of parent and makes parent its control
-// parent (the database's own list operation).
+// parent, as the database's own list operation does, but after the list's
+// remembered last cell instead of walking the list to its end.
 void Parser::append(bfnd *parent, int list, bfnd *s)
 {
     blob **head = list == 1 ? &parent->child_list1 : &parent->child_list2;
-    blob *last = *head;
-    while (last != nullptr && last->next != nullptr)
-        last = last->next;
-    int ok = list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent);
-    if (!ok) {
-        fprintf(stderr, "c2pdb: out of memory\n");
-        exit(1);
+    std::pair<blob *, blob *> &tails = tails_[parent];
+    blob *&tail = list == 1 ? tails.first : tails.second;
+    blob *last = tail;
+    if (last == nullptr || last->next != nullptr) {
+        last = *head;
+        while (last != nullptr && last->next != nullptr)
+            last = last->next;
+    }
+    if (last == nullptr) {
+        if (!(list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent))) {
+            fprintf(stderr, "c2pdb: out of memory\n");
+            exit(1);
+        }
+        tail = *head;
+    } else {
+        blob *cell = (blob *)newNode(BLOB_NODE_KIND);
+        if (cell == nullptr) {
+            fprintf(stderr, "c2pdb: out of memory\n");
+            exit(1);
+        }
+        cell->stmt = s;
+        cell->next = nullptr;
+        last->next = cell;
+        s->control_parent = parent;
+        tail = cell;
     }
     if (journaling_)
-        journal_.push_back([head, last]() {
+        journal_.push_back([head, last, &tail]() {
             if (last == nullptr)
                 *head = nullptr;
             else
                 last->next = nullptr;
+            tail = last;
         });
 }
 

@@ -19,7 +19,25 @@ void Parser::body(CXCursor c, bfnd *parent, int list)
     end_list(parent, list);
 }
 
+// A statement of the user's code that cannot be stored is reported and the
+// conversion goes on with the next one; in a system header the refusal
+// leaves the whole declaration out (see declarations).
 void Parser::statement(CXCursor c, bfnd *parent, int list)
+{
+    if (journaling_) {
+        convert_statement(c, parent, list);
+        return;
+    }
+    bfnd *saved_scope = scope_;
+    try {
+        convert_statement(c, parent, list);
+    } catch (const Unsupported &u) {
+        report(u);
+        scope_ = saved_scope;
+    }
+}
+
+void Parser::convert_statement(CXCursor c, bfnd *parent, int list)
 {
     current_ = c;
     CXCursorKind k = clang_getCursorKind(c);
@@ -180,6 +198,8 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         }
         return;
     }
+    case CXCursor_IndirectGotoStmt:
+        unsupported("a computed goto", c);
     default:
         if (clang_isExpression(k)) {
             bfnd *s = stmt(C_EXP_STMT, parent, list, c);
@@ -192,6 +212,300 @@ void Parser::statement(CXCursor c, bfnd *parent, int list)
         }
         unsupported("the statement kind " + str(clang_getCursorKindSpelling(k)), c);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Code the parser dropped
+//
+// Parsing C, clang keeps no trace of an expression that uses a declaration
+// it rejected: the statement or initializer that holds it is left out of
+// the tree, and when the rejection was in a system header no message says
+// so. So what the parts of a statement or declaration leave uncovered must
+// be its own punctuation and keywords; anything else was dropped, and is
+// reported with the rejected declaration it uses.
+
+// The names of the declarations of system headers that clang rejected.
+void Parser::find_rejected(const std::vector<CXCursor> &decls)
+{
+    for (CXCursor c : decls) {
+        if (!is_system(c))
+            continue;
+        std::vector<CXCursor> parts{c};
+        CXCursorKind k = clang_getCursorKind(c);
+        if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl || k == CXCursor_EnumDecl)
+            for (CXCursor m : children(c))
+                parts.push_back(m);
+        for (CXCursor d : parts) {
+            if (!clang_isDeclaration(clang_getCursorKind(d)) || !clang_isInvalidDeclaration(d))
+                continue;
+            std::string name = str(clang_getCursorSpelling(d));
+            std::string file = presumed(clang_getCursorLocation(d)).file;
+            if (!name.empty())
+                rejected_.emplace(name, "in <" + file.substr(file.find_last_of('/') + 1) + ">");
+        }
+    }
+}
+
+// The end of the declarator part that starts at t: the next ',', ';' or
+// '}' outside parentheses, brackets and braces, or end.
+static const Token *part_end(const Token *t, const Token *end)
+{
+    for (int depth = 0; t != end; ++t) {
+        if (depth == 0 && (t->text == "," || t->text == ";" || t->text == "}"))
+            break;
+        if (t->text == "(" || t->text == "[" || t->text == "{")
+            depth++;
+        else if (t->text == ")" || t->text == "]" || t->text == "}")
+            depth--;
+    }
+    return t;
+}
+
+// The tokens of the input file that start in [from, to).
+std::pair<const Token *, const Token *> Parser::tokens_in(unsigned from, unsigned to)
+{
+    const std::vector<Token> &all = file_tokens(main_file_);
+    auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
+    const Token *first = std::lower_bound(all.data(), all.data() + all.size(), from, by_start);
+    const Token *last = std::lower_bound(first, all.data() + all.size(), to, by_start);
+    return {first, last};
+}
+
+// A top-level declaration of the user's code, with what follows it up to
+// until, where the next one starts.
+void Parser::check_lost_top(const std::vector<CXCursor> &group, unsigned until)
+{
+    unsigned from = UINT_MAX;
+    for (CXCursor c : group)
+        from = std::min(from, start_offset(c));
+    // The parts first: a rejected declaration is named before the code
+    // that it leaves uncovered.
+    for (CXCursor c : group)
+        check_lost(c, CXCursor_TranslationUnit);
+    std::pair<const Token *, const Token *> span = tokens_in(from, until);
+    check_parts(clang_getTranslationUnitCursor(tu_), span.first, span.second, group, false);
+}
+
+void Parser::check_lost(CXCursor c, CXCursorKind parent_kind)
+{
+    CXCursorKind k = clang_getCursorKind(c);
+    if (clang_isDeclaration(k) && clang_isInvalidDeclaration(c)) {
+        // Without a message of clang's, so because of what it uses; its
+        // uses are dropped in turn.
+        // The array dimensions and parameters after the name may be
+        // left out of its extent.
+        std::pair<const Token *, const Token *> span = tokens_in(start_offset(c), end_offset(c));
+        const std::vector<Token> &all = file_tokens(main_file_);
+        const Token *end = span.second, *file_end = all.data() + all.size();
+        while (end != file_end && (end->text == "[" || end->text == "(")) {
+            for (int depth = 0; end != file_end; ++end)
+                if (end->text == "[" || end->text == "(")
+                    depth++;
+                else if ((end->text == "]" || end->text == ")") && --depth == 0)
+                    break;
+            if (end != file_end)
+                ++end;
+        }
+        std::string name = str(clang_getCursorSpelling(c));
+        lost("rejects the declaration of " + name, clang_getCursorLocation(c), span.first, end);
+        // Its uses, and those of its members, are dropped in turn.
+        Presumed p = presumed(clang_getCursorLocation(c));
+        std::vector<CXCursor> decls{c};
+        for (CXCursor m : children(c))
+            if (clang_isDeclaration(clang_getCursorKind(m)) && clang_isInvalidDeclaration(m))
+                decls.push_back(m);
+        for (CXCursor d : decls) {
+            std::string n = str(clang_getCursorSpelling(d));
+            if (!n.empty())
+                rejected_.emplace(n, "at " + p.file + ":" + std::to_string(p.line));
+        }
+        return;
+    }
+    std::vector<CXCursor> ch = children(c);
+    if (clang_isExpression(k)) {
+        // clang's stand-in for an expression that it could not parse: a
+        // condition without parts, or anything of a dependent type (which
+        // C has not).
+        // The span only where it is used: the extent of a left-nested sum
+        // is found by walking its left operand.
+        bool stand_in = clang_getCursorType(c).kind == CXType_Dependent;
+        bool bare = k == CXCursor_UnexposedExpr && ch.empty();
+        std::pair<const Token *, const Token *> span;
+        if (stand_in || bare)
+            span = tokens_in(start_offset(c), end_offset(c));
+        if (bare) {
+            bool condition = parent_kind == CXCursor_IfStmt || parent_kind == CXCursor_WhileStmt ||
+                             parent_kind == CXCursor_DoStmt || parent_kind == CXCursor_ForStmt ||
+                             parent_kind == CXCursor_SwitchStmt;
+            stand_in = stand_in || (condition && clang_getCursorType(c).kind == CXType_Bool) ||
+                       std::any_of(span.first, span.second,
+                                   [this](const Token &t) { return rejected_.count(t.text) != 0; });
+        }
+        if (stand_in && span.first != span.second) {
+            lost("drops this expression", clang_getCursorLocation(c), span.first, span.second);
+            return;
+        }
+    }
+    if (k == CXCursor_StaticAssert && parent_kind != CXCursor_DeclStmt && parent_kind != CXCursor_TranslationUnit)
+        report_at(clang_getCursorLocation(c), "_Static_assert cannot be stored in the program database");
+    for (CXCursor x : ch)
+        check_lost(x, k);
+    switch (k) {
+    case CXCursor_CompoundStmt: case CXCursor_IfStmt: case CXCursor_WhileStmt: case CXCursor_DoStmt:
+    case CXCursor_ForStmt: case CXCursor_SwitchStmt: case CXCursor_CaseStmt: case CXCursor_DefaultStmt:
+    case CXCursor_LabelStmt: case CXCursor_GotoStmt: case CXCursor_ReturnStmt: case CXCursor_BreakStmt:
+    case CXCursor_ContinueStmt: case CXCursor_NullStmt: case CXCursor_DeclStmt: {
+        std::pair<const Token *, const Token *> span = tokens_in(start_offset(c), end_offset(c));
+        check_parts(c, span.first, span.second, ch, k != CXCursor_DeclStmt);
+        break;
+    }
+    case CXCursor_StructDecl: case CXCursor_UnionDecl: case CXCursor_EnumDecl:
+        if (clang_isCursorDefinition(c)) {
+            std::pair<const Token *, const Token *> span = tokens_in(start_offset(c), end_offset(c));
+            check_parts(c, span.first, span.second, ch, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The tokens [first, last) of c that none of its parts covers: the
+// initializer, value or width that a declared name lost, then runs that
+// hold more than c's own punctuation and keywords.
+void Parser::check_parts(CXCursor c, const Token *first, const Token *last, const std::vector<CXCursor> &parts,
+                         bool statements)
+{
+    size_t n = (size_t)(last - first);
+    if (n == 0)
+        return;
+    enum { FREE, COVERED, OWN };
+    std::vector<char> state(n, FREE);
+    std::vector<std::pair<unsigned, unsigned>> extents;
+    for (CXCursor p : parts)
+        if (end_offset(p) > start_offset(p))
+            extents.push_back({start_offset(p), end_offset(p)});
+    std::sort(extents.begin(), extents.end());
+    size_t e = 0;
+    unsigned reach = 0;
+    for (size_t i = 0; i < n; i++) {
+        while (e < extents.size() && extents[e].first <= first[i].start)
+            reach = std::max(reach, extents[e++].second);
+        if (first[i].start < reach)
+            state[i] = COVERED;
+    }
+    for (CXCursor p : parts) {
+        CXCursorKind pk = clang_getCursorKind(p);
+        static const struct {
+            CXCursorKind kind;
+            const char *sign, *what;
+        } kinds[] = {{CXCursor_VarDecl, "=", "the initializer of "},
+                     {CXCursor_EnumConstantDecl, "=", "the value of "},
+                     {CXCursor_FieldDecl, ":", "the width of "}};
+        const char *sign = nullptr, *what = nullptr;
+        for (const auto &kd : kinds)
+            if (kd.kind == pk)
+                sign = kd.sign, what = kd.what;
+        if (sign == nullptr)
+            continue;
+        unsigned at = end_offset(p);
+        auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
+        size_t i = (size_t)(std::lower_bound(first, last, at, by_start) - first);
+        if (i >= n || first[i].text != sign)
+            continue;
+        size_t j = (size_t)(part_end(first + i + 1, last) - first);
+        lost(std::string("drops ") + what + str(clang_getCursorSpelling(p)),
+             clang_getLocationForOffset(tu_, main_file_, first[i].start), first + i, first + j);
+        for (size_t x = i; x < j; x++)
+            state[x] = COVERED;
+    }
+    static const std::set<std::string> own_statement = {
+        "{", "}", ";", "(", ")", ":", ",", "...", "if", "else", "while", "do", "for", "switch", "case",
+        "default", "break", "continue", "return", "goto", "__extension__"};
+    // A local declarator after the first starts at its name: what stands
+    // before it ("*const", "(*") is left to the declaration.
+    static const std::set<std::string> own_declaration = {
+        ";", ",", "{", "}", "(", ")", "*", "struct", "union", "enum", "const", "volatile", "restrict",
+        "__const", "__volatile", "__volatile__", "__restrict", "__restrict__", "__extension__"};
+    const std::set<std::string> &own = statements ? own_statement : own_declaration;
+    CXCursorKind k = clang_getCursorKind(c);
+    std::string name = k == CXCursor_TranslationUnit ? "" : str(clang_getCursorSpelling(c)); // a label or tag
+    for (size_t i = 0; i < n; i++) {
+        if (state[i] != FREE)
+            continue;
+        const std::string &t = first[i].text;
+        if ((t == "__attribute__" || t == "__attribute" || t == "__asm__" || t == "__asm" || t == "asm") &&
+            i + 1 < n && first[i + 1].text == "(") {
+            // Attributes and asm labels are looked at where they are converted.
+            size_t j = i + 1;
+            for (int depth = 0; j < n; j++)
+                if (first[j].text == "(")
+                    depth++;
+                else if (first[j].text == ")" && --depth == 0)
+                    break;
+            for (size_t x = i; x <= j && x < n; x++)
+                state[x] = OWN;
+            i = j;
+        } else if (own.count(t) != 0 || (!name.empty() && t == name)) {
+            state[i] = OWN;
+        }
+    }
+    const char *what = statements ? "drops this statement"
+                       : k == CXCursor_TranslationUnit ? "drops this declaration" : "drops part of this declaration";
+    for (size_t i = 0; i < n;) {
+        if (state[i] == COVERED) {
+            i++;
+            continue;
+        }
+        // A run of statements ends after each of them.
+        size_t j = i;
+        for (int depth = 0; j < n && state[j] != COVERED; j++) {
+            const std::string &t = first[j].text;
+            if (statements && j > i && depth <= 0 && first[j - 1].text == ";")
+                break;
+            if (t == "(" || t == "[" || t == "{")
+                depth++;
+            else if (t == ")" || t == "]" || t == "}")
+                depth--;
+        }
+        // Named at a statement's keyword, or else at its first token that
+        // is no punctuation.
+        static const std::set<std::string> starts = {"if", "while", "do", "for", "switch", "case", "default",
+                                                     "return", "goto"};
+        for (size_t x = i; x < j; x++) {
+            if (state[x] != FREE && !(statements && starts.count(first[x].text) != 0))
+                continue;
+            CXSourceLocation loc = clang_getLocationForOffset(tu_, main_file_, first[x].start);
+            if (clang_Location_isInSystemHeader(loc))
+                continue;
+            if (std::all_of(first + x, first + j, [&](const Token &t) { return state[&t - first] != FREE; }))
+                break; // only its own tokens
+            lost(what, loc, first + i, first + j);
+            break;
+        }
+        i = j;
+    }
+}
+
+// Reports the code [from, to) at loc, unless it overlaps code reported
+// already (a rejected declaration and the part of its statement that it
+// left uncovered); the conversion's messages about it would say no more.
+void Parser::lost(const std::string &what, CXSourceLocation loc, const Token *from, const Token *to)
+{
+    unsigned start = from != to ? from->start : offset_of(loc);
+    unsigned end = from != to ? (to - 1)->end : start + 1;
+    auto next = lost_ranges_.lower_bound(end);
+    if (next != lost_ranges_.begin() && std::prev(next)->second > start)
+        return;
+    lost_ranges_[start] = end;
+    const Token *use = std::find_if(from, to, [this](const Token &t) { return rejected_.count(t.text) != 0; });
+    if (use != to)
+        report_at(loc, "the parser " + what + ": it uses " + use->text + ", which the parser rejects " +
+                           rejected_[use->text]);
+    else
+        report_at(loc, "the parser " + what + " without giving a reason");
+    for (const Token *t = from; t != to; ++t)
+        reported_at_.insert(t->start);
 }
 
 } // namespace c2pdb

@@ -59,6 +59,42 @@ int Parser::qualifier_bits(CXType t)
     return bits;
 }
 
+// Whether long long and long have the same size, alignment and range on
+// the target, as the compiler sees them in a translation unit of their own.
+bool Parser::long_long_is_long()
+{
+    if (long_long_is_long_ >= 0)
+        return long_long_is_long_ == 1;
+    long_long_is_long_ = 0;
+    static const char probe_name[] = "/tavo-c2pdb-long-probe.c";
+    static const char probe[] = "int probe = sizeof(long) == sizeof(long long) && "
+                                "_Alignof(long) == _Alignof(long long) && "
+                                "__LONG_MAX__ == __LONG_LONG_MAX__;\n";
+    CXIndex index = clang_createIndex(0, 0);
+    const char *args[] = {"-x", "c", "-std=gnu11"};
+    CXUnsavedFile file = {probe_name, probe, (unsigned long)strlen(probe)};
+    CXTranslationUnit tu = nullptr;
+    if (clang_parseTranslationUnit2(index, probe_name, args, 3, &file, 1, CXTranslationUnit_None, &tu) ==
+            CXError_Success &&
+        tu != nullptr) {
+        for (CXCursor d : children(clang_getTranslationUnitCursor(tu))) {
+            if (clang_getCursorKind(d) != CXCursor_VarDecl || str(clang_getCursorSpelling(d)) != "probe")
+                continue;
+            for (CXCursor init : children(d)) {
+                CXEvalResult ev = clang_Cursor_Evaluate(init);
+                if (ev == nullptr)
+                    continue;
+                if (clang_EvalResult_getKind(ev) == CXEval_Int && clang_EvalResult_getAsInt(ev) == 1)
+                    long_long_is_long_ = 1;
+                clang_EvalResult_dispose(ev);
+            }
+        }
+        clang_disposeTranslationUnit(tu);
+    }
+    clang_disposeIndex(index);
+    return long_long_is_long_ == 1;
+}
+
 // The type record of a C type; extra_bits (typedef) join the descriptor at
 // the innermost level.
 data_type *Parser::map_type(CXType t, CXCursor where, int extra_bits, Dims *dims)
@@ -139,9 +175,9 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
     case CXType_LongDouble: return descript(bits | DECL_SPEC_LONG, t_double_);
     case CXType_LongLong:
     case CXType_ULongLong:
-        // The database has one long bit; on this platform long has the
-        // same size, so system headers get long.
-        if (!in_system_)
+        // The database has one long bit: long long is stored as long where
+        // the two are alike, which keeps every value and operation.
+        if (!long_long_is_long())
             unsupported("the type long long", where);
         return descript(bits | DECL_SPEC_LONG | (t.kind == CXType_ULongLong ? DECL_SPEC_UNSIGNED : 0), t_int_);
     case CXType_Bool:

@@ -38,7 +38,69 @@ const char* statementText(DbStatement* s) {
     return t != nullptr ? t : "";
 }
 
+// The symbol that a declarator declares.
+symb* declaredSymbol(llnd* e) {
+    for (int guard = 0; e != nullptr && guard < 10000; guard++) {
+        if (e->variant == VAR_REF || e->variant == ARRAY_REF)
+            return e->value.symbol;
+        e = e->operand1;
+    }
+    return nullptr;
+}
+
+// Whether the default argument promotions change a value of type t (float,
+// char and short are passed as double and int), seen through typedef names.
+bool promotedInCalls(data_type* t) {
+    int bits = 0;
+    for (int guard = 0; t != nullptr && guard < 10000; guard++) {
+        if (t->variant == T_DESCRIPT) {
+            bits |= TYPE_DECL_BITS(t);
+            t = TYPE_BASE_TYPE(t);
+        } else if (t->variant == T_DERIVED_TYPE && TYPE_TYPE_SYMBOL(t) != nullptr &&
+                   TYPE_TYPE_SYMBOL(t)->variant == TYPENAME_SYMB) {
+            t = TYPE_TYPE_SYMBOL(t)->type;
+        } else {
+            break;
+        }
+    }
+    return t != nullptr && (t->variant == T_FLOAT || t->variant == T_CHAR ||
+                            (t->variant == T_INT && (bits & DECL_SPEC_SHORT) != 0));
+}
+
 }  // namespace
+
+// A definition with old-style parameter declarations ("int f(a, b) int a;
+// double b; {...}") starts its body with declarations of its parameters,
+// which the header's parameter list declares with the same types: the tree
+// has no place for them before the brace, so the function is written with
+// a prototype. That only holds where callers without one pass what the
+// prototype takes; a parameter that they pass promoted is refused. Returns
+// the number of these declarations.
+int Pdb2TranslationUnit::oldStyleDeclarations(DbStatement* s) {
+    symb* f = s->record()->symbol;
+    int count = 0;
+    for (int n = s->childList1Length(); count < n && f != nullptr; count++) {
+        DbStatement* d = s->childList1(count);
+        llnd* list = d != nullptr && d->variant() == VAR_DECL_STMT ? d->record()->expr[0] : nullptr;
+        symb* p = SYMB_PARAM_LIST(f);
+        symb* x = declaredSymbol(list != nullptr && list->variant == EXPR_LIST ? list->operand1 : list);
+        while (p != nullptr && p != x)
+            p = SYMB_NEXT_PARAM(p);
+        if (p == nullptr)
+            break;
+        for (llnd* cell = list; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2) {
+            symb* q = declaredSymbol(cell->operand1);
+            if (q == nullptr || !promotedInCalls(q->type))
+                continue;
+            current = d;
+            std::string where = place();
+            fatal("%sthe old-style definition of %s: callers without a prototype pass its parameter %s "
+                  "promoted, which the prototype that tavo writes would change; define %s with a prototype",
+                  where.c_str(), f->name, q->name, f->name);
+        }
+    }
+    return count;
+}
 
 void PdbState::push(DbStatement* s) {
     if (s == nullptr)
@@ -255,7 +317,13 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
     case FUNC_HEDR_STMT: {
         DeclSpec& spec = convertDeclSpec(s);
         Declarator& decl = convertSingleDeclarator(s);
-        DeclarationList* body = convertBody(s, 1);
+        DeclarationList* body;
+        if (int old = oldStyleDeclarations(s)) {
+            DbStatement* first = s->childList1(old);
+            body = first != nullptr ? &convertDeclarationList(s, first, nullptr) : &DeclarationList::nil;
+        } else {
+            body = convertBody(s, 1);
+        }
         FuncDefinition* f = new FuncDefinition(spec, decl, *body);
         int flags = getPdbFlags(s->symbol());
         if (flags & SYM_INACTIVE) {

@@ -130,6 +130,23 @@ TEST_F(ConverterTest, ReturnOfACommaListKeepsTheWholeList) {
     expectHas(out, "return a;");
 }
 
+// Old-style parameter declarations head the body in the database; the tree
+// writes the function with the prototype they give, and declares nothing
+// twice. A parameter that callers pass promoted would change with it.
+TEST_F(ConverterTest, OldStyleDefinitionsBecomePrototypesUnlessAParameterIsPromoted) {
+    std::string out = convert("long mix(a, b, n) int n; long a, *b; { return a + *b + n; }\n"
+                              "int odd(k) { return k & 1; }\n");
+    expectHas(out, "long int mix(long int a, long int *b, int n) {");
+    expectHas(out, "int odd(int k) {");
+    EXPECT_EQ(squeeze(out).find("intn;"), std::string::npos) << out;
+    EXPECT_EQ(squeeze(out).find("intk;"), std::string::npos) << out;
+    const char* promoted[] = {"double half(x) float x; { return x / 2; }\n",
+                              "int up(c) char c; { return c + 1; }\n",
+                              "typedef short small; int wide(n) small n; { return n; }\n"};
+    for (const char* text : promoted)
+        EXPECT_EXIT((dup2(2, 1), convert(text)), ::testing::ExitedWithCode(1), "old-style definition") << text;
+}
+
 TEST_F(ConverterTest, SystemHeaderFunctionsAreInactiveAndKeepTheirNames) {
     // The markers as the preprocessing script writes them around a system
     // include.
