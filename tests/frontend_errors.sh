@@ -127,13 +127,14 @@ $CC -E -isystem sysinc lostok.c >lostok.c_2.c
 "$C2PDB" lostok.c_2.c >lostok.out 2>&1 || fail "lostok: c2pdb failed: $(cat lostok.out)"
 
 # Every refusal of a file is reported in one run, in C terms, up to 20.
-printf '_Static_assert(sizeof(int) == 4, "int");\nint f(int x)\n{\n    void *at = &&done;\n    if (x)\n        goto *at;\ndone:\n    return 0;\n}\nstruct s { int a; _Static_assert(1, "member"); };\n' >many.c
+printf '_Static_assert(sizeof(int) == 4, "int");\nint f(int x)\n{\n    void *at = &&done;\n    if (x)\n        goto *at;\ndone:\n    return 0;\n}\nstruct s { int a; _Static_assert(1, "member"); };\n__asm__("nop");\n' >many.c
 expect_c2pdb_messages many '' \
     '^many.c:1:[0-9]*: error: _Static_assert cannot be stored' \
     '^many.c:4:[0-9]*: error: a label address cannot be stored' \
     '^many.c:6:[0-9]*: error: a computed goto cannot be stored' \
     '^many.c:10:[0-9]*: error: _Static_assert cannot be stored' \
-    '^c2pdb: many.c_2.c: 4 errors; no database written$'
+    '^many.c:11:[0-9]*: error: a file-scope asm statement cannot be stored' \
+    '^c2pdb: many.c_2.c: 5 errors; no database written$'
 awk 'BEGIN { for (i = 1; i <= 25; i++) printf "_Static_assert(%d, \"n\");\n", i }' >limit.c
 expect_c2pdb_messages limit '' '^limit.c:20:[0-9]*: error: _Static_assert' '^c2pdb: limit.c_2.c: too many errors; stopping after 20$'
 [ "$(grep -c ': error: ' limit.out)" -eq 20 ] || fail "limit: not 20 errors in: $(cat limit.out)"

@@ -506,6 +506,15 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         function_definition(first, parent, list);
         return;
     }
+    if (k == CXCursor_UnexposedDecl) {
+        std::vector<Token> toks = tokens(first);
+        // An empty declaration (the ";" of "int f(void) {...};") declares
+        // nothing.
+        if (toks.size() == 1 && toks[0].text == ";")
+            return;
+        if (!toks.empty() && (toks[0].text == "asm" || toks[0].text == "__asm__" || toks[0].text == "__asm"))
+            unsupported("a file-scope asm statement", first);
+    }
     if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl)
         unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
     bfnd *s = stmt(VAR_DECL_STMT, parent, list, first);
