@@ -27,14 +27,18 @@ static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) 
 // pass their values). The elements that initialize floating objects are
 // wrapped in the initializer call.
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
-    elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    // The list of a file-level or static object is a constant expression
+    // that the compiler evaluates: nothing of it may move into statements
+    // (a cast such as the one in offsetof's expansion would).
+    bool isStatic = cs.curDecl && (cs.curDecl->pSpec->attributes & DECLSPEC_STATIC);
+    bool evaluated = cs.curFunc && !isStatic;
+    if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
     Declarator* d = owningDeclarator(*this, cs);
     if (!d || !d->pExpr) return this;
     Expression* object = d->pExpr->findVar();
     if (!object || object->isInactive() || d->pExpr->isInactive()) return this;
     // Only floating targets are split, so an int array gives nothing.
-    bool isStatic = cs.curDecl->pSpec->attributes & DECLSPEC_STATIC;
-    if (cs.curFunc && !isStatic && !isConstantList())
+    if (evaluated && !isConstantList())
         splitNonConstant(*object, object->getType(0), cs);
     // The object is written with the active type from now on, also when
     // no augmentation follows.
