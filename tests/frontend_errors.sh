@@ -146,6 +146,12 @@ expect_c2pdb_messages capacity '' \
     '^capacity.c: error: the program database holds at most 65535 statements and this file needs [0-9]*; split capacity.c (its largest function, f0 at line 2, needs 102)$' \
     '^capacity.c: error: the program database holds at most 65535 expressions'
 
+# The name list of an old-style definition stands in the function's own
+# declarator, which a result of pointer-to-function type wraps: refused
+# rather than written as a prototype that changes how callers pass k.
+printf 'static int twice(int v) { return 2 * v; }\nstatic int (*sel(k))(int)\nfloat k;\n{\n    return k > 1 ? twice : 0;\n}\n' >oldfp.c
+expect_c2pdb_failure oldfp '^oldfp.c:2:[0-9]*: error: an old-style definition returning a pointer to a function or array cannot be stored'
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

@@ -859,8 +859,18 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
     data_type *spec = nullptr;
     llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
     h->expr[0] = elist({d}, spec);
-    if (unsigned list_end = old_style_list_end(fn))
+    if (unsigned list_end = old_style_list_end(fn)) {
+        // The writers put the name list in the function's own declarator,
+        // which a result of pointer-to-function or -array type wraps.
+        CXType rt = clang_getCanonicalType(clang_getResultType(t));
+        if (rt.kind == CXType_Pointer) {
+            CXType pt = clang_getCanonicalType(clang_getPointeeType(rt));
+            if (pt.kind == CXType_FunctionProto || pt.kind == CXType_FunctionNoProto ||
+                pt.kind == CXType_ConstantArray || pt.kind == CXType_IncompleteArray)
+                unsupported("an old-style definition returning a pointer to a function or array", fn);
+        }
         old_style_declarations(fn, h, list_end);
+    }
     for (CXCursor c : children(fn))
         if (clang_getCursorKind(c) == CXCursor_CompoundStmt)
             for (CXCursor item : children(c))

@@ -288,6 +288,9 @@ void Parser::check_lost_top(const std::vector<CXCursor> &group, unsigned until)
 
 void Parser::check_lost(CXCursor c, CXCursorKind parent_kind)
 {
+    char here;
+    if ((uintptr_t)&here < stack_floor)
+        unsupported("an expression nested this deeply", c);
     CXCursorKind k = clang_getCursorKind(c);
     if (clang_isDeclaration(k) && clang_isInvalidDeclaration(c)) {
         // Without a message of clang's, so because of what it uses; its
