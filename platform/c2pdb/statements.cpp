@@ -389,14 +389,25 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
         if (end_offset(p) > start_offset(p))
             extents.push_back({start_offset(p), end_offset(p)});
     std::sort(extents.begin(), extents.end());
-    size_t e = 0;
-    unsigned reach = 0;
-    for (size_t i = 0; i < n; i++) {
-        while (e < extents.size() && extents[e].first <= first[i].start)
-            reach = std::max(reach, extents[e++].second);
-        if (first[i].start < reach)
-            state[i] = COVERED;
+    // Only the tokens between the parts are looked at, found by search: a
+    // nested statement's tokens are looked at again for every level above
+    // it otherwise (an else-if chain is as deep as it is long).
+    auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
+    std::vector<std::pair<size_t, size_t>> gaps;
+    size_t done = 0;
+    for (size_t e = 0; e < extents.size();) {
+        unsigned from = extents[e].first, reach = extents[e].second;
+        for (e++; e < extents.size() && extents[e].first < reach; e++)
+            reach = std::max(reach, extents[e].second);
+        size_t a = (size_t)(std::lower_bound(first + done, last, from, by_start) - first);
+        size_t b = (size_t)(std::lower_bound(first + a, last, reach, by_start) - first);
+        if (a > done)
+            gaps.push_back({done, a});
+        std::fill(state.begin() + (long)a, state.begin() + (long)b, COVERED);
+        done = b;
     }
+    if (done < n)
+        gaps.push_back({done, n});
     for (CXCursor p : parts) {
         CXCursorKind pk = clang_getCursorKind(p);
         static const struct {
@@ -412,7 +423,6 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
         if (sign == nullptr)
             continue;
         unsigned at = end_offset(p);
-        auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
         size_t i = (size_t)(std::lower_bound(first, last, at, by_start) - first);
         if (i >= n || first[i].text != sign)
             continue;
@@ -433,7 +443,8 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
     const std::set<std::string> &own = statements ? own_statement : own_declaration;
     CXCursorKind k = clang_getCursorKind(c);
     std::string name = k == CXCursor_TranslationUnit ? "" : str(clang_getCursorSpelling(c)); // a label or tag
-    for (size_t i = 0; i < n; i++) {
+    for (const std::pair<size_t, size_t> &gap : gaps)
+    for (size_t i = gap.first; i < gap.second; i++) {
         if (state[i] != FREE)
             continue;
         const std::string &t = first[i].text;
@@ -455,14 +466,15 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
     }
     const char *what = statements ? "drops this statement"
                        : k == CXCursor_TranslationUnit ? "drops this declaration" : "drops part of this declaration";
-    for (size_t i = 0; i < n;) {
+    for (const std::pair<size_t, size_t> &gap : gaps)
+    for (size_t i = gap.first; i < gap.second;) {
         if (state[i] == COVERED) {
             i++;
             continue;
         }
         // A run of statements ends after each of them.
         size_t j = i;
-        for (int depth = 0; j < n && state[j] != COVERED; j++) {
+        for (int depth = 0; j < gap.second && state[j] != COVERED; j++) {
             const std::string &t = first[j].text;
             if (statements && j > i && depth <= 0 && first[j - 1].text == ";")
                 break;
