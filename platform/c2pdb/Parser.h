@@ -160,6 +160,9 @@ struct Token {
     unsigned start, end;
 };
 
+// The order of a file's tokens, for searches by offset.
+inline bool starts_before(const Token &t, unsigned offset) { return t.start < offset; }
+
 class Parser {
 public:
     Parser(CXTranslationUnit tu, const std::string &input) : tu_(tu), input_(input) {}
@@ -290,7 +293,12 @@ private:
     // Names of declarations that clang rejected, with where ("in <x.h>").
     std::map<std::string, std::string> rejected_;
     void find_rejected(const std::vector<CXCursor> &decls);
-    std::pair<const Token *, const Token *> tokens_in(unsigned from, unsigned to);
+    // The tokens of the input file that start in [from, to).
+    std::pair<const Token *, const Token *> tokens_in(unsigned from, unsigned to)
+    {
+        return tokens_in(main_file_, from, to);
+    }
+    std::pair<const Token *, const Token *> tokens_in(CXFile f, unsigned from, unsigned to);
     void check_lost_top(const std::vector<CXCursor> &group, unsigned until);
     void check_lost(CXCursor c, CXCursorKind parent_kind);
     void check_parts(CXCursor c, const Token *first, const Token *last, const std::vector<CXCursor> &parts,
@@ -307,7 +315,6 @@ private:
     llnd *subscript(CXCursor c);
     llnd *sizeof_type(CXCursor c, const std::vector<Token> &toks);
     std::vector<Token> tokens(CXCursor c);
-    std::string operator_between(CXCursor c, CXCursor left, CXCursor right);
     // The tokens of each file, lexed once when first asked for, in the
     // order of their offsets; marker lines are left out.
     std::map<CXFile, std::vector<Token>> file_tokens_;

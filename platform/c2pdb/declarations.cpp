@@ -42,12 +42,10 @@ int Parser::decl_specs(CXCursor decl)
     // after "inline int f(int x) {...}" is what makes the definition external.
     if (clang_getCursorKind(decl) == CXCursor_FunctionDecl) {
         unsigned name_at = offset_of(clang_getCursorLocation(decl));
-        for (const Token &t : tokens(decl)) {
-            if (t.start >= name_at)
-                break;
-            if (t.text == "inline" || t.text == "__inline" || t.text == "__inline__")
+        std::pair<const Token *, const Token *> span = token_span(decl);
+        for (const Token *t = span.first; t != span.second && t->start < name_at; ++t)
+            if (t->text == "inline" || t->text == "__inline" || t->text == "__inline__")
                 bits |= DECL_SPEC_INLINE;
-        }
     }
     return bits;
 }
@@ -776,17 +774,17 @@ unsigned Parser::old_style_list_end(CXCursor fn)
     int n = clang_Cursor_getNumArguments(fn);
     if (n <= 0)
         return 0;
-    unsigned name_at = offset_of(clang_getCursorLocation(fn));
-    std::vector<Token> toks = tokens(fn);
-    size_t i = 0;
-    while (i < toks.size() && toks[i].start < name_at)
-        i++;
-    if (i + 1 >= toks.size() || toks[i + 1].text != "(")
+    // From the name on: the head, not a copy of the whole body.
+    std::pair<const Token *, const Token *> span = token_span(fn);
+    const Token *toks = std::lower_bound(span.first, span.second, offset_of(clang_getCursorLocation(fn)),
+                                         starts_before);
+    size_t count = (size_t)(span.second - toks), i = 0;
+    if (i + 1 >= count || toks[i + 1].text != "(")
         return 0;
     i += 2;
     for (int k = 0; k < n; k++, i += 2) {
         std::string name = str(clang_getCursorSpelling(clang_Cursor_getArgument(fn, (unsigned)k)));
-        if (i + 1 >= toks.size() || toks[i].text != name || toks[i + 1].text != (k + 1 < n ? "," : ")"))
+        if (i + 1 >= count || toks[i].text != name || toks[i + 1].text != (k + 1 < n ? "," : ")"))
             return 0;
     }
     return toks[i - 1].end;

@@ -56,8 +56,6 @@ static unsigned operand_end(CXCursor x)
     return end_offset(x);
 }
 
-static bool starts_before(const Token &t, unsigned offset) { return t.start < offset; }
-
 // The tokens that start within c's extent: a binary search in its file's
 // tokens, so that asking costs no more for a long expression.
 std::pair<const Token *, const Token *> Parser::token_span(CXCursor c)
@@ -69,6 +67,12 @@ std::pair<const Token *, const Token *> Parser::token_span(CXCursor c)
     clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &to);
     if (f == nullptr || f != g)
         return {nullptr, nullptr};
+    return tokens_in(f, from, to);
+}
+
+// The tokens of file f that start in [from, to).
+std::pair<const Token *, const Token *> Parser::tokens_in(CXFile f, unsigned from, unsigned to)
+{
     const std::vector<Token> &all = file_tokens(f);
     const Token *first = std::lower_bound(all.data(), all.data() + all.size(), from, starts_before);
     const Token *last = std::lower_bound(first, all.data() + all.size(), to, starts_before);
@@ -105,12 +109,6 @@ std::string Parser::token_between(unsigned from, CXCursor right)
         return "";
     const Token *t = std::lower_bound(to.first, to.at, from, starts_before);
     return t != to.at ? t->text : "";
-}
-
-// The first token of c that lies between left and right.
-std::string Parser::operator_between(CXCursor, CXCursor left, CXCursor right)
-{
-    return token_between(operand_end(left), right);
 }
 
 // A binary operator other than the comma, c, with its children ch, its
@@ -549,7 +547,7 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
             llnd *r = expression(ch[1], EXPR_LIST);
             std::vector<llnd *> items;
             if (clang_getCursorKind(ch[0]) == CXCursor_BinaryOperator && l->variant == EXPR_LIST &&
-                operator_between(ch[0], children(ch[0]).at(0), children(ch[0]).at(1)) == ",") {
+                token_between(operand_end(children(ch[0]).at(0)), children(ch[0]).at(1)) == ",") {
                 for (llnd *x = l; x != nullptr; x = x->operand2)
                     items.push_back(x->operand1);
             } else {

@@ -261,16 +261,6 @@ static const Token *part_end(const Token *t, const Token *end)
     return t;
 }
 
-// The tokens of the input file that start in [from, to).
-std::pair<const Token *, const Token *> Parser::tokens_in(unsigned from, unsigned to)
-{
-    const std::vector<Token> &all = file_tokens(main_file_);
-    auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
-    const Token *first = std::lower_bound(all.data(), all.data() + all.size(), from, by_start);
-    const Token *last = std::lower_bound(first, all.data() + all.size(), to, by_start);
-    return {first, last};
-}
-
 // A top-level declaration of the user's code, with what follows it up to
 // until, where the next one starts.
 void Parser::check_lost_top(const std::vector<CXCursor> &group, unsigned until)
@@ -392,15 +382,14 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
     // Only the tokens between the parts are looked at, found by search: a
     // nested statement's tokens are looked at again for every level above
     // it otherwise (an else-if chain is as deep as it is long).
-    auto by_start = [](const Token &t, unsigned off) { return t.start < off; };
     std::vector<std::pair<size_t, size_t>> gaps;
     size_t done = 0;
     for (size_t e = 0; e < extents.size();) {
         unsigned from = extents[e].first, reach = extents[e].second;
         for (e++; e < extents.size() && extents[e].first < reach; e++)
             reach = std::max(reach, extents[e].second);
-        size_t a = (size_t)(std::lower_bound(first + done, last, from, by_start) - first);
-        size_t b = (size_t)(std::lower_bound(first + a, last, reach, by_start) - first);
+        size_t a = (size_t)(std::lower_bound(first + done, last, from, starts_before) - first);
+        size_t b = (size_t)(std::lower_bound(first + a, last, reach, starts_before) - first);
         if (a > done)
             gaps.push_back({done, a});
         std::fill(state.begin() + (long)a, state.begin() + (long)b, COVERED);
@@ -423,7 +412,7 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
         if (sign == nullptr)
             continue;
         unsigned at = end_offset(p);
-        size_t i = (size_t)(std::lower_bound(first, last, at, by_start) - first);
+        size_t i = (size_t)(std::lower_bound(first, last, at, starts_before) - first);
         if (i >= n || first[i].text != sign)
             continue;
         size_t j = (size_t)(part_end(first + i + 1, last) - first);
