@@ -7,15 +7,17 @@
 namespace c2pdb {
 
 // Read by the parser before the input: gcc's spellings that clang does not
-// take, so that headers preprocessed by gcc parse.
+// take, so that headers preprocessed by gcc parse; and whether long long and
+// long agree on the target, as the compiler sees them.
 const char *const kPreludeName = "/tavo-c2pdb-prelude.h";
 const char *const kPrelude =
     "#define __malloc__(...) __malloc__\n"
     "typedef float _Float32;\n"
     "typedef double _Float64;\n"
     "typedef double _Float32x;\n"
-    "typedef long double _Float64x;\n";
-
+    "typedef long double _Float64x;\n"
+    "enum { __tavo_long_long_is_long = sizeof(long) == sizeof(long long) && "
+    "_Alignof(long) == _Alignof(long long) && __LONG_MAX__ == __LONG_LONG_MAX__ };\n";
 
 int Parser::run(const std::string &output)
 {

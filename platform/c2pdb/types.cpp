@@ -60,38 +60,19 @@ int Parser::qualifier_bits(CXType t)
 }
 
 // Whether long long and long have the same size, alignment and range on
-// the target, as the compiler sees them in a translation unit of their own.
+// the target: the prelude's answer.
 bool Parser::long_long_is_long()
 {
     if (long_long_is_long_ >= 0)
         return long_long_is_long_ == 1;
     long_long_is_long_ = 0;
-    static const char probe_name[] = "/tavo-c2pdb-long-probe.c";
-    static const char probe[] = "int probe = sizeof(long) == sizeof(long long) && "
-                                "_Alignof(long) == _Alignof(long long) && "
-                                "__LONG_MAX__ == __LONG_LONG_MAX__;\n";
-    CXIndex index = clang_createIndex(0, 0);
-    const char *args[] = {"-x", "c", "-std=gnu11"};
-    CXUnsavedFile file = {probe_name, probe, (unsigned long)strlen(probe)};
-    CXTranslationUnit tu = nullptr;
-    if (clang_parseTranslationUnit2(index, probe_name, args, 3, &file, 1, CXTranslationUnit_None, &tu) ==
-            CXError_Success &&
-        tu != nullptr) {
-        for (CXCursor d : children(clang_getTranslationUnitCursor(tu))) {
-            if (clang_getCursorKind(d) != CXCursor_VarDecl || str(clang_getCursorSpelling(d)) != "probe")
-                continue;
-            for (CXCursor init : children(d)) {
-                CXEvalResult ev = clang_Cursor_Evaluate(init);
-                if (ev == nullptr)
-                    continue;
-                if (clang_EvalResult_getKind(ev) == CXEval_Int && clang_EvalResult_getAsInt(ev) == 1)
-                    long_long_is_long_ = 1;
-                clang_EvalResult_dispose(ev);
-            }
-        }
-        clang_disposeTranslationUnit(tu);
+    for (CXCursor d : children(clang_getTranslationUnitCursor(tu_))) {
+        if (clang_getCursorKind(d) != CXCursor_EnumDecl || presumed(clang_getCursorLocation(d)).file != kPreludeName)
+            continue;
+        for (CXCursor c : children(d))
+            if (str(clang_getCursorSpelling(c)) == "__tavo_long_long_is_long")
+                long_long_is_long_ = clang_getEnumConstantDeclValue(c) == 1;
     }
-    clang_disposeIndex(index);
     return long_long_is_long_ == 1;
 }
 
