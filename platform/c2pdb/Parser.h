@@ -301,6 +301,9 @@ private:
     std::pair<const Token *, const Token *> tokens_in(CXFile f, unsigned from, unsigned to);
     void check_lost_top(const std::vector<CXCursor> &group, unsigned until);
     void check_lost(CXCursor c, CXCursorKind parent_kind);
+    unsigned statement_start(CXCursor c);
+    unsigned statement_end(CXCursor c);
+    std::unordered_multimap<unsigned, std::pair<CXCursor, unsigned>> statement_ends_;
     void check_parts(CXCursor c, const Token *first, const Token *last, const std::vector<CXCursor> &parts,
                      bool statements);
     void lost(const std::string &what, CXSourceLocation loc, const Token *from, const Token *to);

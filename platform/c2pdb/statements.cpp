@@ -276,6 +276,33 @@ void Parser::check_lost_top(const std::vector<CXCursor> &group, unsigned until)
     check_parts(clang_getTranslationUnitCursor(tu_), span.first, span.second, group, false);
 }
 
+// Where c starts: an if statement's location is its keyword, which spares
+// asking for its extent (see statement_end).
+unsigned Parser::statement_start(CXCursor c)
+{
+    if (clang_getCursorKind(c) == CXCursor_IfStmt)
+        return offset_of(clang_getCursorLocation(c));
+    return start_offset(c);
+}
+
+// The end of c's extent. The compiler finds the end of an if statement by
+// walking down its else-if chain, so asking at every level of a chain costs
+// its length each time; here it is the end of its last part, remembered.
+unsigned Parser::statement_end(CXCursor c)
+{
+    if (clang_getCursorKind(c) != CXCursor_IfStmt)
+        return end_offset(c);
+    unsigned hash = clang_hashCursor(c);
+    auto known = statement_ends_.equal_range(hash);
+    for (auto it = known.first; it != known.second; ++it)
+        if (clang_equalCursors(it->second.first, c))
+            return it->second.second;
+    std::vector<CXCursor> ch = children(c);
+    unsigned end = ch.empty() ? end_offset(c) : statement_end(ch.back());
+    statement_ends_.emplace(hash, std::make_pair(c, end));
+    return end;
+}
+
 void Parser::check_lost(CXCursor c, CXCursorKind parent_kind)
 {
     char here;
@@ -348,7 +375,7 @@ void Parser::check_lost(CXCursor c, CXCursorKind parent_kind)
     case CXCursor_ForStmt: case CXCursor_SwitchStmt: case CXCursor_CaseStmt: case CXCursor_DefaultStmt:
     case CXCursor_LabelStmt: case CXCursor_GotoStmt: case CXCursor_ReturnStmt: case CXCursor_BreakStmt:
     case CXCursor_ContinueStmt: case CXCursor_NullStmt: case CXCursor_DeclStmt: {
-        std::pair<const Token *, const Token *> span = tokens_in(start_offset(c), end_offset(c));
+        std::pair<const Token *, const Token *> span = tokens_in(statement_start(c), statement_end(c));
         check_parts(c, span.first, span.second, ch, k != CXCursor_DeclStmt);
         break;
     }
@@ -373,16 +400,17 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
     if (n == 0)
         return;
     enum { FREE, COVERED, OWN };
-    std::vector<char> state(n, FREE);
     std::vector<std::pair<unsigned, unsigned>> extents;
-    for (CXCursor p : parts)
-        if (end_offset(p) > start_offset(p))
-            extents.push_back({start_offset(p), end_offset(p)});
+    for (CXCursor p : parts) {
+        unsigned from = statement_start(p), to = statement_end(p);
+        if (to > from)
+            extents.push_back({from, to});
+    }
     std::sort(extents.begin(), extents.end());
     // Only the tokens between the parts are looked at, found by search: a
     // nested statement's tokens are looked at again for every level above
     // it otherwise (an else-if chain is as deep as it is long).
-    std::vector<std::pair<size_t, size_t>> gaps;
+    std::vector<std::pair<size_t, size_t>> gaps, covered;
     size_t done = 0;
     for (size_t e = 0; e < extents.size();) {
         unsigned from = extents[e].first, reach = extents[e].second;
@@ -392,11 +420,28 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
         size_t b = (size_t)(std::lower_bound(first + a, last, reach, starts_before) - first);
         if (a > done)
             gaps.push_back({done, a});
-        std::fill(state.begin() + (long)a, state.begin() + (long)b, COVERED);
+        covered.push_back({a, b});
         done = b;
     }
     if (done < n)
         gaps.push_back({done, n});
+    if (gaps.empty())
+        return;
+    // States from the first gap to the end of the last; the tokens outside
+    // are covered, and what is written of them is dropped.
+    struct States {
+        size_t lo;
+        std::vector<char> v;
+        char outside;
+        char &operator[](size_t i)
+        {
+            outside = COVERED;
+            return i >= lo && i - lo < v.size() ? v[i - lo] : outside;
+        }
+    } state{gaps.front().first, std::vector<char>(gaps.back().second - gaps.front().first, FREE), COVERED};
+    for (const std::pair<size_t, size_t> &r : covered)
+        for (size_t x = std::max(r.first, state.lo); x < r.second && x < gaps.back().second; x++)
+            state[x] = COVERED;
     for (CXCursor p : parts) {
         CXCursorKind pk = clang_getCursorKind(p);
         static const struct {
