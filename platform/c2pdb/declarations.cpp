@@ -272,9 +272,22 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         llnd *params = nullptr;
         // A function declared through a typedef name of function type has
         // that name as its type: the prototype is the one the name stands for.
-        if (clang_getCanonicalType(t).kind == CXType_FunctionProto) {
+        CXCursor from = decl;
+        CXType ft = t;
+        if (clang_getCanonicalType(t).kind == CXType_FunctionNoProto) {
+            // "double half();" before "double half(double x) {...}" takes the
+            // definition's prototype, which every valid call through it
+            // agrees with: the database writes no parameters as "()" and
+            // "(void)" alike, and the translator adds its own to both.
+            CXCursor def = clang_getCursorDefinition(decl);
+            if (!clang_Cursor_isNull(def) && clang_getCanonicalType(clang_getCursorType(def)).kind == CXType_FunctionProto) {
+                from = def;
+                ft = clang_getCursorType(def);
+            }
+        }
+        if (clang_getCanonicalType(ft).kind == CXType_FunctionProto) {
             // Parameter symbols of a prototype belong to its declaration.
-            params = params_of(decl, t, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
+            params = params_of(from, ft, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
         }
         llnd *fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
         d = build_declarator(rt, map_type(rt, decl, 0), fref, decl, spec);
