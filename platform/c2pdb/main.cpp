@@ -1,8 +1,9 @@
 // c2pdb: the program: parsing with libclang, then the conversion.
 #include "Parser.h"
 
-#include <pthread.h>
 #include <sys/resource.h>
+
+#include "lib/LargeStack.h"
 
 namespace c2pdb {
 
@@ -245,28 +246,18 @@ struct Run {
     int status;
 };
 
-static void *convert_on_thread(void *p)
+static void convert_on_thread(void *p)
 {
     Run *r = static_cast<Run *>(p);
     set_stack_floor(kStackSize);
     r->status = convert(r->argc, r->argv);
-    return nullptr;
 }
 
 int main(int argc, char **argv)
 {
     Run run = {argc, argv, 1};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        if (pthread_attr_setstacksize(&attr, kStackSize) == 0 && setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 &&
-            pthread_create(&thread, &attr, convert_on_thread, &run) == 0) {
-            pthread_attr_destroy(&attr);
-            pthread_join(thread, nullptr);
-            return run.status;
-        }
-        pthread_attr_destroy(&attr);
-    }
+    if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
+        return run.status;
     // No memory for such a thread: the main thread's stack is all there is.
     unsetenv("LIBCLANG_NOTHREADS");
     struct rlimit limit;

@@ -6,7 +6,6 @@
 // Exit status 0, or 1 when the file cannot be read or the text not written.
 #include <errno.h>
 #include <limits.h>
-#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -14,6 +13,7 @@
 
 #include <string>
 
+#include "lib/LargeStack.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
 #include "pdb/unparse/unparse.h"
@@ -93,11 +93,10 @@ struct Run {
     int status;
 };
 
-void *print_on_thread(void *p)
+void print_on_thread(void *p)
 {
     Run *r = static_cast<Run *>(p);
     r->status = print_file(r->argv);
-    return nullptr;
 }
 
 } // namespace
@@ -109,17 +108,8 @@ int main(int argc, char **argv)
         return 1;
     }
     Run run = {argv, 1};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        bool started = pthread_attr_setstacksize(&attr, kStackSize) == 0 &&
-                       pthread_create(&thread, &attr, print_on_thread, &run) == 0;
-        pthread_attr_destroy(&attr);
-        if (started) {
-            pthread_join(thread, nullptr);
-            return run.status;
-        }
-    }
+    if (runOnLargeStack(kStackSize, print_on_thread, &run))
+        return run.status;
     // No room for such a thread: the main thread's stack is all there is.
     return print_file(argv);
 }
