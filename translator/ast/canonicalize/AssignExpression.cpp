@@ -11,8 +11,8 @@ Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expres
     // y = f(x) with both active: the call delivers into y itself.
     if (rhs->isA() == ISA_CALL_EXPRESSION && rhs->isActive() && lhs->isActive())
         return rhs->canonicalize(cs, flags, lhs);
-    // y = (a, b): the module takes no comma list, so only b is assigned.
-    rhs = lowerComma(rhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr), cs);
+    // y = (a, b): a runs first, as a statement; the module sees y = b.
+    rhs = canonicalizeOperand(cs, rhs, flags | CANON_VALUE_USED);
     if (flags & CANON_VALUE_USED) return pull(cs, nullptr);
     return this;
 }
@@ -29,7 +29,7 @@ Expression* AssignExpression::pull(CanonicalState& cs, Expression*) {
 Expression* OpAssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     int binary = compoundRow(opCode).compoundOp;
     lhs = lhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
-    rhs = rhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    rhs = canonicalizeOperand(cs, rhs, flags | CANON_VALUE_USED);
     auto* op = new BinaryOpExpression(*static_cast<Expression*>(lhs->copy()), *rhs, binary, nullptr);
     auto* a = new AssignExpression(*lhs, *op);
     return a->canonicalize(cs, flags, nullptr);

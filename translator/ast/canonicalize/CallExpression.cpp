@@ -149,7 +149,14 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     // Already in procedure form (a statement canonicalized again): its
     // arguments are canonical and its value is delivered.
     if (procForm) return this;
-    if (!args->isNull()) args = args->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    // Each argument is an operand: a comma list in one is lowered, its
+    // leading elements run before the call.
+    if (ListExpression* l = argList()) {
+        for (int i = 0; i < l->getCount(); i++) {
+            Expression* e = &l->get(i);
+            l->replace(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED), *e);
+        }
+    }
     // Hoisting may have replaced an argument by a temporary: mark again what
     // a floating parameter receives from a non-floating value.
     checkArgs();

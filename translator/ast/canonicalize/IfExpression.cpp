@@ -12,7 +12,7 @@
 // becomes an if statement over a temporary; an inactive one stays, unless
 // its branches hoist statements, which must then run under the condition.
 Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
-    cond = lowerComma(cond->canonicalize(cs, flags | CANON_VALUE_USED, nullptr), cs);
+    cond = canonicalizeOperand(cs, cond, flags | CANON_VALUE_USED);
     // k ? f : g chooses a function, no floating value.
     if (!isFunctionDesignator() && (isActive() || thenExpr->isActive() || elseExpr->isActive()))
         return convertToCode(cs, nullptr, nullptr, 1);

@@ -1,7 +1,10 @@
 #include "translator/ast/expr/ListExpression.h"
 
+#include "pdb/db/variants.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/VisitState.h"
+#include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 Expression* ListExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
     ListExpressionIterator it(*this);
@@ -12,16 +15,56 @@ Expression* ListExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     return this;
 }
 
-// Only the last element's value is used; the others run before it, which
-// is what statements placed before the current statement do.
-Expression* lowerComma(Expression* e, CanonicalState& cs) {
-    if (e->isA() != ISA_LIST_EXPRESSION) return e;
-    auto* l = static_cast<ListExpression*>(e);
-    if (l->separator != ',' || l->getCount() < 2) return e;
+static bool isCommaList(Expression* e) {
+    return e->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(e)->separator == ',' &&
+           static_cast<ListExpression*>(e)->getCount() >= 2;
+}
+
+// A cast to void only says that the value is discarded.
+static bool isVoidCast(Expression* e) {
+    return e->isA() == ISA_CAST_EXPRESSION && Type::isType(e->getType(0), T_VOID);
+}
+
+// The elements before the last run first, each as a statement of its own
+// placed before the current statement, in order, so that what one of them
+// hoists follows what the ones before it did. An element without a side
+// effect has nothing to run. Returns the last element, not canonicalized.
+static Expression* runLeadingElements(CanonicalState& cs, ListExpression* l) {
     while (l->getCount() > 1) {
         Expression& first = l->detachHead();
-        if (first.buildUnionFlags() & (1 << UNION_SIDE_EFFECT))
-            cs.addPred(*new ExpressionStatement(first));
+        if (!(first.buildUnionFlags() & (1 << UNION_SIDE_EFFECT))) continue;
+        auto* stmt = new ExpressionStatement(first);
+        cs.addPred(*stmt->canonicalize(cs));
     }
-    return &l->detachHead();
+    Expression* last = &l->detachHead();
+    delete l;
+    return last;
+}
+
+Expression* canonicalizeOperand(CanonicalState& cs, Expression* e, int flags) {
+    if (flags & CANON_VALUE_USED) {
+        while (isCommaList(e)) e = runLeadingElements(cs, static_cast<ListExpression*>(e));
+    }
+    return e->canonicalize(cs, flags, nullptr);
+}
+
+Expression* discardValue(CanonicalState& cs, Expression* e) {
+    CastExpression* cast = nullptr;
+    for (;;) {
+        if (isVoidCast(e)) {
+            cast = static_cast<CastExpression*>(e);
+            e = cast->operand;
+        } else if (isCommaList(e)) {
+            e = runLeadingElements(cs, static_cast<ListExpression*>(e));
+        } else {
+            break;
+        }
+    }
+    // What computes nothing keeps its cast, which tells the compiler that
+    // the value is dropped on purpose.
+    if (cast && !(e->buildUnionFlags() & (1 << UNION_SIDE_EFFECT))) {
+        cast->operand = e;
+        return cast;
+    }
+    return e;
 }

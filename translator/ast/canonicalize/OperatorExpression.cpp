@@ -11,8 +11,7 @@
 // A result target names where the value of this whole expression should
 // go, never where an operand's should: operands get none.
 Expression* UnaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
-    operand = operand->canonicalize(cs, flags, nullptr);
-    if (flags & CANON_VALUE_USED) operand = lowerComma(operand, cs);
+    operand = canonicalizeOperand(cs, operand, flags);
     return this;
 }
 
@@ -26,19 +25,16 @@ static ExpressionStatement* assignConst(Expression& var, int value) {
 }
 
 Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
-    lhs = lhs->canonicalize(cs, flags, nullptr);
-    if (flags & CANON_VALUE_USED) lhs = lowerComma(lhs, cs);
+    lhs = canonicalizeOperand(cs, lhs, flags);
     if (opCode != OPC_LOGICAL_AND && opCode != OPC_LOGICAL_OR) {
-        rhs = rhs->canonicalize(cs, flags, nullptr);
-        if (flags & CANON_VALUE_USED) rhs = lowerComma(rhs, cs);
+        rhs = canonicalizeOperand(cs, rhs, flags);
         return this;
     }
     // The right operand runs only under a condition: what it hoists goes
     // into a branch of its own, in hoisting order.
     auto* hoisted = new DeclarationList(0);
     cs.pushScope(*hoisted);
-    rhs = rhs->canonicalize(cs, flags, nullptr);
-    if (flags & CANON_VALUE_USED) rhs = lowerComma(rhs, cs);
+    rhs = canonicalizeOperand(cs, rhs, flags);
     if (hoisted->count() == 0) {
         cs.popScope();
         delete hoisted;

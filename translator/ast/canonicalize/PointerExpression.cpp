@@ -1,13 +1,14 @@
 #include "translator/ast/expr/PointerExpression.h"
 
+#include "pdb/db/variants.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 // A result target names where the value of this whole expression should
 // go; it never means the same for an operand, so operands get none.
 
 Expression* DerefExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
-    operand = operand->canonicalize(cs, flags, nullptr);
-    if (flags & CANON_VALUE_USED) operand = lowerComma(operand, cs);
+    operand = canonicalizeOperand(cs, operand, flags);
     return this;
 }
 
@@ -31,8 +32,14 @@ Expression* ConstructExpression::canonicalize(CanonicalState& cs, int flags, Exp
 // an active cast of a floating value disappears; any other cast whose value
 // is used is hoisted into a temporary of the cast's type.
 Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
-    operand = operand->canonicalize(cs, flags, nullptr);
-    if (flags & CANON_VALUE_USED) operand = lowerComma(operand, cs);
+    if (Type::isType(getType(0), T_VOID)) {
+        // Nothing reads the value: the operand is computed where it stands
+        // in the canonical form (a call into its temporary), and the cast
+        // of what is left has no effect.
+        operand = canonicalizeOperand(cs, operand, CANON_VALUE_USED);
+        return this;
+    }
+    operand = canonicalizeOperand(cs, operand, flags);
     if (isActive() && operand->isFloat()) return operand;
     return Expression::canonicalize(cs, flags, target);
 }

@@ -15,7 +15,7 @@ namespace {
 Expression* canonicalizeInto(CanonicalState& cs, DeclarationList& scratch, Expression* e, int flags) {
     if (e->isNull()) return e;
     cs.pushScope(scratch);
-    Expression* r = e->canonicalize(cs, flags, nullptr);
+    Expression* r = canonicalizeOperand(cs, e, flags);
     cs.popScope();
     return r;
 }
@@ -50,6 +50,36 @@ void appendAsStatements(DeclarationList& out, Expression* e) {
         return;
     }
     out.add(*new ExpressionStatement(*e));
+}
+
+// Canonicalizes e, whose value is not used, into the statements it stands
+// for (one per element of a comma list, each after what it hoists), placed
+// in `out` in evaluation order. Returns e's canonical form when those
+// statements are its own elements alone and none of them must stand alone
+// to be differentiated, so that it can stay where it was (out is then
+// emptied); nullptr when the statements in `out` take its place.
+Expression* canonicalizeAsStatements(CanonicalState& cs, Expression* e, DeclarationList& out) {
+    int elements = e->isA() == ISA_LIST_EXPRESSION ? static_cast<ListExpression*>(e)->getCount() : 1;
+    auto* stmt = new ExpressionStatement(*e);
+    cs.pushScope(out);
+    cs.addPred(*stmt->canonicalize(cs));
+    cs.popScope();
+    if (out.count() != elements) return nullptr;
+    OXRDListIterator check(out.decls);
+    while (check) {
+        auto* d = static_cast<Declaration*>(check++);
+        if (d->isA() != ISA_EXPRESSION_STATEMENT || needsStatement(static_cast<ExpressionStatement*>(d)->expr))
+            return nullptr;
+    }
+    auto* kept = new ListExpression(0);
+    while (auto* d = static_cast<ExpressionStatement*>(out.decls.detachHead())) {
+        kept->addLastExpr(*d->expr);
+        delete d;
+    }
+    if (kept->getCount() > 1) return kept;
+    Expression* only = &kept->detachHead();
+    delete kept;
+    return only;
 }
 
 // Points every continue of this loop in `body` (also in blocks, if
@@ -105,18 +135,20 @@ void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& 
 
 Declaration* ForStatement::canonicalize(CanonicalState& cs) {
     // The init's value is not used; what it hoists goes before the loop.
-    init = init->canonicalize(cs, 0, nullptr);
     DeclarationList initStmts(1);
-    if (needsStatement(init)) {
-        appendAsStatements(initStmts, init);
-        init = &Expression::nil;
+    if (!init->isNull()) {
+        Expression* kept = canonicalizeAsStatements(cs, init, initStmts);
+        init = kept ? kept : &Expression::nil;
     }
 
     DeclarationList condStmts(0);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
     // A step whose value is not used stays in the header (i++ included).
     DeclarationList stepStmts(0);
-    step = canonicalizeInto(cs, stepStmts, step, 0);
+    if (!step->isNull()) {
+        Expression* kept = canonicalizeAsStatements(cs, step, stepStmts);
+        step = kept ? kept : &Expression::nil;
+    }
 
     body->canonicalize(cs);
 
@@ -132,9 +164,6 @@ Declaration* ForStatement::canonicalize(CanonicalState& cs) {
             appendAsStatements(stepStmts, step);
             step = &Expression::nil;
         }
-    } else if (needsStatement(step)) {
-        appendAsStatements(stepStmts, step);
-        step = &Expression::nil;
     }
 
     OXRDListIterator it(initStmts.decls);
@@ -173,20 +202,20 @@ Declaration* BlockStatement::canonicalize(CanonicalState& cs) {
 }
 
 Declaration* IfStatement::canonicalize(CanonicalState& cs) {
-    cond = cond->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    cond = canonicalizeOperand(cs, cond, CANON_VALUE_USED);
     thenPart->canonicalize(cs);
     elsePart->canonicalize(cs);
     return this;
 }
 
 Declaration* SwitchStatement::canonicalize(CanonicalState& cs) {
-    expr = expr->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    expr = canonicalizeOperand(cs, expr, CANON_VALUE_USED);
     body->canonicalize(cs);
     return this;
 }
 
 Declaration* ReturnStatement::canonicalize(CanonicalState& cs) {
-    expr = expr->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    expr = canonicalizeOperand(cs, expr, CANON_VALUE_USED);
     FuncDefinition* f = cs.curFunc;
     // A converted function delivers its result through its first parameter;
     // a bare return assigns nothing.

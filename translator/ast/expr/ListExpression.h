@@ -62,12 +62,18 @@ public:
     char separator;
 };
 
-// A comma expression whose value is used, lowered: the elements before the
-// last that still have a side effect become statements placed before the
-// current statement, in order, and the last element takes the list's
-// place. Anything that is not a comma list of two or more elements is
-// returned as it is. For operands only, never for argument lists.
-Expression* lowerComma(Expression* e, CanonicalState& cs);
+// Canonicalizes an operand. When its value is used, a comma list is
+// lowered: the elements before the last run first, each as a statement
+// placed before the current statement, in order, and the last element,
+// canonicalized, takes the list's place. For operands only, never for
+// argument lists.
+Expression* canonicalizeOperand(CanonicalState& cs, Expression* e, int flags);
+
+// What of an expression statement's expression is left to canonicalize
+// once its value is known to be discarded: casts to void are dropped and
+// the leading elements of a comma list run as statements of their own
+// before the current statement.
+Expression* discardValue(CanonicalState& cs, Expression* e);
 
 class ListExpressionIterator : public OXRDListIterator {
 public:

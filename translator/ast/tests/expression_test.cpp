@@ -429,7 +429,7 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
         ListExpression& comma = list(*new AssignExpression(var("j"), num("1", intT())), var("k"));
         comma.addFirstExpr(*new StepExpression(var("n"), OPC_POST_INCREMENT));
         c.run(*new AssignExpression(var("i"), bin(var("i"), MUL_T, comma)), 0);
-        EXPECT_EQ(text(c.body), "var_0 = n++;\nj = 1;\ni = i * k;\n");
+        EXPECT_EQ(text(c.body), "n++;\nj = 1;\ni = i * k;\n");
     }
     {   // sizeof operands are not evaluated and stay.
         Canon c;
