@@ -238,6 +238,8 @@ void CallExpression::checkName() {
     }
 }
 
+DbSymbol* CallExpression::paramMaskSymbol() const { return maskSymbol(getSymbol()); }
+
 // Calls through function pointers (fp(i), (*fp)(i), s.fn(i), table[k](i))
 // read the masks that the pointer's declarator or its typedef recorded.
 void CallExpression::checkArgs() {

@@ -80,9 +80,25 @@ int MemberExpression::buildUnionFlags() {
 
 DbType* MemberExpression::buildType() const { return member->getType(0); }
 
+namespace {
+// 1 when t is a pointer (through any number of pointer levels) to a
+// floating type: written as a pointer to the active type, as a declared
+// one is, so what is read through it is active data.
+int pointsToFloating(DbType* t) {
+    int levels = 0;
+    for (int depth = 0; t && depth < 64; depth++) {
+        DbType* u = t->getTrueType(0, 3, nullptr);
+        if (!u || u->variant() != T_POINTER) break;
+        levels++;
+        t = u->baseType();
+    }
+    return levels > 0 && isPdbFloat(t, 0) ? 1 : 0;
+}
+}  // namespace
+
 CastExpression::CastExpression(Expression& e, Expression& te)
     : Expression(nullptr), operand(&e), typeExpr(&te) {
-    if (te.isInactive() || !e.isFloat()) setInactive();
+    if (te.isInactive() || (!e.isFloat() && !pointsToFloating(te.getType(0)))) setInactive();
 }
 
 CastExpression::CastExpression(Expression& e, DbType* t)

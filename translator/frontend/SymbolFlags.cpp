@@ -25,6 +25,10 @@ bool isFileLevel(DbSymbol* s) {
     return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
 }
 
+bool isCompilerBuiltin(const char* name) {
+    return strncmp(name, "__builtin_", 10) == 0;
+}
+
 }  // namespace
 
 PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
@@ -44,7 +48,13 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
         const char* fp = sm.getPrefix();
         if (StateManager::isIntrinsicName(OXRString(name)))
             r.flags |= SYM_INTRINSIC;
-        if (StateManager::isInactiveFuncName(OXRString(name)))
+        if (isCompilerBuiltin(name)) {
+            // The compiler's own functions (va_start's __builtin_va_start)
+            // have no declaration anywhere: they keep their names and, as
+            // functions of a system header, are not translated.
+            if (!(r.flags & SYM_INTRINSIC))
+                r.flags |= SYM_INACTIVE | SYM_SYSTEM_HEADER;
+        } else if (StateManager::isInactiveFuncName(OXRString(name)))
             r.flags |= SYM_INACTIVE;
         else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
             r.flags |= SYM_PREFIX;

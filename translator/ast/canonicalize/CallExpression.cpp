@@ -1,14 +1,24 @@
 #include "translator/ast/expr/CallExpression.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
+#include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/Statement.h"
 #include "translator/ast/VisitState.h"
+#include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/IfExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
@@ -73,6 +83,14 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
     }
 }
 
+int CallExpression::takesPlainValue(int i) const {
+    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
+    if (!f || i >= f->paramListLength()) return 0;
+    DbSymbol* p = f->param(i);
+    if (!p || !p->type() || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return 0;
+    return isPdbFloat(p->type(), 0) || Type::isClassType(p->type()) ? 0 : 1;
+}
+
 void CallExpression::pullArgs(CanonicalState& cs) {
     ListExpression* l = argList();
     if (!l) return;
@@ -121,6 +139,12 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         if (r) {
             r->setFlag(NODE_NO_VALUE_WRAP);
             e = r;
+        }
+        if (e->isActive() && e->isFloat() && takesPlainValue(i)) {
+            // An int parameter: the value converts there as in the
+            // original; the derivative ends at the conversion.
+            e->clearFlag(NODE_NO_VALUE_WRAP);
+            continue;
         }
         if (byReference) {
             if (r) {
@@ -182,4 +206,164 @@ Expression* CallExpression::canonicalize(CanonicalState& cs, int flags, Expressi
 Expression* MethodCallExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
     if (!procForm) object = object->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
     return canonicalizeCall(cs, flags, target);
+}
+
+namespace {
+
+// A call of a function tavo does not translate yields a value without
+// derivative. Where an active argument's derivative would flow through it
+// into an active value, the user is told, since a math function missing
+// from the intrinsics looks just like one whose derivative is zero.
+// `into` says whether the value of e flows into an active value: through
+// floating arithmetic, ?: branches, floating casts, the last element of a
+// comma list, intrinsic arguments and the floating parameters of translated
+// functions; not through conditions, comparisons, subscripts, pointers or
+// integer conversions.
+void noteZeroDerivatives(CanonicalState& cs, Expression* e, int into) {
+    if (!e || e->isNull()) return;
+    switch (e->isA()) {
+    case ISA_ASSIGN_EXPRESSION: {
+        auto* a = static_cast<AssignExpression*>(e);
+        noteZeroDerivatives(cs, a->lhs, 0);
+        noteZeroDerivatives(cs, a->rhs, a->lhs->isActive() && a->lhs->isFloat());
+        return;
+    }
+    case ISA_BINARY_OP_EXPRESSION: {
+        auto* b = static_cast<BinaryOpExpression*>(e);
+        int flows = into && !b->isIntegerOp() && b->isFloat();
+        noteZeroDerivatives(cs, b->lhs, flows);
+        noteZeroDerivatives(cs, b->rhs, flows);
+        return;
+    }
+    case ISA_UNARY_OP_EXPRESSION: {
+        auto* u = static_cast<UnaryOpExpression*>(e);
+        noteZeroDerivatives(cs, u->operand, into && u->isFloat());
+        return;
+    }
+    case ISA_STEP_EXPRESSION:
+        noteZeroDerivatives(cs, static_cast<StepExpression*>(e)->operand, 0);
+        return;
+    case ISA_CAST_EXPRESSION: {
+        auto* c = static_cast<CastExpression*>(e);
+        noteZeroDerivatives(cs, c->operand, into && isFloatingResultType(c->getType(0)));
+        return;
+    }
+    case ISA_IF_EXPRESSION: {
+        auto* i = static_cast<IfExpression*>(e);
+        noteZeroDerivatives(cs, i->cond, 0);
+        noteZeroDerivatives(cs, i->thenExpr, into);
+        noteZeroDerivatives(cs, i->elseExpr, into);
+        return;
+    }
+    case ISA_LIST_EXPRESSION: {
+        auto* l = static_cast<ListExpression*>(e);
+        int n = l->getCount();
+        for (int i = 0; i < n; i++) noteZeroDerivatives(cs, &l->get(i), into && i == n - 1);
+        return;
+    }
+    case ISA_INIT_LIST_EXPRESSION: {
+        auto* l = static_cast<InitListExpression*>(e)->elements;
+        for (int i = 0; l && i < l->getCount(); i++) noteZeroDerivatives(cs, &l->get(i), into);
+        return;
+    }
+    case ISA_ARRAY_EXPRESSION: {
+        auto* a = static_cast<ArrayExpression*>(e);
+        noteZeroDerivatives(cs, a->base, 0);
+        noteZeroDerivatives(cs, a->subscripts, 0);
+        return;
+    }
+    case ISA_DEREF_EXPRESSION:
+        noteZeroDerivatives(cs, static_cast<DerefExpression*>(e)->operand, 0);
+        return;
+    case ISA_ADDRESS_EXPRESSION:
+        noteZeroDerivatives(cs, static_cast<AddressExpression*>(e)->operand, 0);
+        return;
+    case ISA_MEMBER_EXPRESSION:
+        noteZeroDerivatives(cs, static_cast<MemberExpression*>(e)->object, 0);
+        return;
+    case ISA_CALL_EXPRESSION:
+        static_cast<CallExpression*>(e)->noteZeroDerivative(cs, into);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
+    if (procForm) return;
+    ListExpression* l = argList();
+    int n = l ? l->getCount() : 0;
+    int untranslated = isUntranslated();
+    if (untranslated && into && isFloatingResultType(getType(0))) {
+        int activeArg = 0;
+        for (int i = 0; i < n && !activeArg; i++) activeArg = l->get(i).isActive();
+        const char* name = getPdbSymbolIdentifier(getSymbol());
+        if (activeArg && name && !StateManager::isInactiveFuncName(OXRString(name))) {
+            std::string place = sourcePlace(cs);
+            // A statement canonicalized twice says it once.
+            static std::set<std::string> told;
+            if (told.insert(place + '\n' + name).second) {
+                std::string text = place + (place.empty() ? "" : ": ") + "the call of " + name +
+                                   ": its derivative is taken as zero; list it under "
+                                   "INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this";
+                if (cs.curDecl)
+                    warning(*cs.curDecl, "%s", text.c_str());
+                else
+                    msg("Warning: %s", text.c_str());
+            }
+        }
+    }
+    int intrinsic = isIntrinsic();
+    DbSymbol* m = paramMaskSymbol();
+    for (int i = 0; i < n; i++) {
+        int flows = 0;
+        if (intrinsic)
+            flows = into;
+        else if (!untranslated)
+            flows = isPdbFloatParam(m, i);
+        noteZeroDerivatives(cs, &l->get(i), flows);
+    }
+}
+
+void noteZeroDerivatives(CanonicalState& cs, Declaration& d) {
+    switch (d.isA()) {
+    case ISA_EXPRESSION_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<ExpressionStatement&>(d).expr, 0);
+        return;
+    case ISA_RETURN_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<ReturnStatement&>(d).expr,
+                            cs.curFunc && cs.curFunc->retVar ? 1 : 0);
+        return;
+    case ISA_VAR_DECLARATION: {
+        auto& v = static_cast<VarDeclaration&>(d);
+        for (int i = 0; v.getDeclarator(i); i++) {
+            Declarator* dr = v.getDeclarator(i);
+            if (dr->pInit) noteZeroDerivatives(cs, dr->pInit, dr->isActive());
+        }
+        return;
+    }
+    case ISA_IF_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<IfStatement&>(d).cond, 0);
+        return;
+    case ISA_WHILE_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<WhileStatement&>(d).cond, 0);
+        return;
+    case ISA_DO_WHILE_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<DoWhileStatement&>(d).cond, 0);
+        return;
+    case ISA_SWITCH_STATEMENT:
+        noteZeroDerivatives(cs, static_cast<SwitchStatement&>(d).expr, 0);
+        return;
+    case ISA_FOR_STATEMENT: {
+        auto& f = static_cast<ForStatement&>(d);
+        noteZeroDerivatives(cs, f.init, 0);
+        noteZeroDerivatives(cs, f.cond, 0);
+        noteZeroDerivatives(cs, f.step, 0);
+        return;
+    }
+    default:
+        return;
+    }
 }

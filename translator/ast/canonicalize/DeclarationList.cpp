@@ -2,6 +2,7 @@
 
 #include "translator/ast/Declaration.h"
 #include "translator/ast/VisitState.h"
+#include "translator/ast/expr/CallExpression.h"
 
 void DeclarationList::canonicalize(CanonicalState& cs) {
     if (isNull()) return;
@@ -12,6 +13,9 @@ void DeclarationList::canonicalize(CanonicalState& cs) {
     while (it) {
         auto* e = static_cast<Declaration*>(it++);
         cs.setCurDecl(*e);
+        // Statements from the source only: those canonicalization made
+        // read temporaries, not what the user wrote.
+        if (cs.curFunc && e->pdbStmt) noteZeroDerivatives(cs, *e);
         Declaration* r = e->canonicalize(cs);
         if (r != e) replace(r, *e);
     }

@@ -79,6 +79,17 @@ public:
     int isProcForm() const { return procForm; }
     // 1 when the callee is a function that tavo does not translate.
     int isUntranslated() const;
+    // Warns when this call of an untranslated function with a floating
+    // result receives an active argument and its value flows into an
+    // active value (`into`); then goes on into the arguments.
+    void noteZeroDerivative(CanonicalState& cs, int into);
+    // The symbol whose masks tell the floating parameters of the callee
+    // (the function, or the pointer's declarator or typedef name).
+    DbSymbol* paramMaskSymbol() const;
+    // 1 when parameter i of the called function is declared with a type
+    // that is neither floating nor a structure (an int): it receives the
+    // plain value of an active argument. 0 for calls through pointers.
+    int takesPlainValue(int i) const;
 
     Expression* callee;
     Expression* args;  // Expression::nil or a ListExpression
@@ -119,6 +130,12 @@ int isUntranslatedFunction(DbSymbol* s);
 // 1 for a floating result type (float, double, the active type, through
 // typedef names and descriptors); pointers, arrays and functions are not.
 int isFloatingResultType(DbType* t);
+
+// Warns about each call in the expressions of statement d whose
+// derivative is taken as zero (CallExpression::noteZeroDerivative); run on
+// each statement before it is canonicalized.
+class Declaration;
+void noteZeroDerivatives(CanonicalState& cs, Declaration& d);
 
 // "file, line n" of the statement being visited, for messages; empty when
 // the walk has no statement from the database.

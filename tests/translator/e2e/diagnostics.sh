@@ -1,0 +1,117 @@
+#!/bin/sh
+# What tavo tells the user about the code it translates: warnings that keep
+# status 0 (their text, file and line, and no others), refusals (message,
+# status 1, no output left), and the output of those runs compiling without
+# a warning.
+#
+# Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
+# bin/fwdgrad); CC (default cc); KEEP=1 keeps the work directory.
+
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=../common.sh
+. "$here/../common.sh"
+need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
+make_work diagnostics
+
+zero='its derivative is taken as zero; list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this'
+
+# case_ NAME STATUS 'init file lines' 'expected lines' [REGEX]: f.c (written
+# to $work/src.c by the caller) through tavo; the status, and the lines that
+# start with "Warning:" or name f.c must be exactly the expected ones (each
+# line, in order). Status 0: the output compiles with -Wall -Wextra -Werror
+# and matches no line of REGEX (grep -E); status 1: no output is left.
+case_() {
+    name=$1
+    want=$2
+    init=$3
+    expect=$4
+    forbid=$5
+    d="$work/$name"
+    mkdir -p "$d"
+    cp "$work/src.c" "$d/f.c"
+    {
+        printf '[GENERAL]\noxr_version = 10\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
+        printf '[fwdgrad]\ngrad_max = 2\n[INTRINSIC_FUNCTIONS]\nsin\ncos\n'
+        printf '%s\n' "$init"
+    } >"$d/tavo.init"
+    (cd "$d" && "$TAVO_BIN" -s -d fwdgrad f.c) >"$d/log" 2>&1
+    status=$?
+    why=
+    [ $status -eq "$want" ] || why="status $status"
+    got=$(grep -E '^Warning:|f\.c' "$d/log")
+    [ "$got" = "$expect" ] || why="$why; messages: $(printf '%s' "$got" | tr '\n' '|')"
+    if [ "$want" -eq 0 ]; then
+        if [ ! -f "$d/f.ad.c" ]; then
+            why="$why; no f.ad.c"
+        else
+            $CC -std=gnu11 -Wall -Wextra -Wno-missing-braces -Werror -I"$d" -I"$TAVO/include" \
+                -c -o "$d/f.o" "$d/f.ad.c" >"$d/cc.log" 2>&1 ||
+                why="$why; the output does not compile: $(head -c 300 "$d/cc.log" | tr '\n' ' ')"
+            [ -n "$forbid" ] && grep -Eq "$forbid" "$d/f.ad.c" && why="$why; the output holds $forbid"
+        fi
+    else
+        [ -e "$d/f.ad.c" ] && why="$why; f.ad.c was written"
+    fi
+    if [ -z "$why" ]; then
+        passed=$((passed + 1))
+        echo "PASS $name"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $name:$why"
+    fi
+}
+
+# A math function that is not intrinsic: a warning for each call whose
+# derivative would reach an active value (assignment, declaration, return,
+# argument of a translated function, through arithmetic and ?:), none where
+# it cannot (a condition, an int, an argument of another library function,
+# no active argument, a discarded result).
+cat >"$work/src.c" <<'EOC'
+#include <math.h>
+#include <stdio.h>
+static double twice(double v) { return 2.0 * v; }
+double F(double *x)
+{
+    double y = exp(x[0]), z = 0.0;
+    int k = floor(x[1]);
+    if (exp(x[1]) > 2.0) z = 1.0;
+    z += 3.0 * (x[0] > 0.0 ? erf(x[1]) : 1.0);
+    z += twice(log1p(x[0]));
+    printf("%g %g\n", exp(x[0]), erf(1.0));
+    exp(x[0]);
+    y += sin(exp(x[1])) + k;
+    return y + z + cbrt(x[0] * x[1]);
+}
+EOC
+case_ untranslated_math 0 '' "Warning: f.c, line 6: the call of exp: $zero
+Warning: f.c, line 9: the call of erf: $zero
+Warning: f.c, line 10: the call of log1p: $zero
+Warning: f.c, line 13: the call of exp: $zero
+Warning: f.c, line 14: the call of cbrt: $zero"
+case_ untranslated_math_silenced 0 '[INACTIVE_FUNCTIONS]
+exp
+erf
+log1p
+cbrt' ''
+
+# The compiler's builtins (va_start's) keep their names under a prefix.
+cat >"$work/src.c" <<'EOC'
+#include <stdarg.h>
+double total(int n, ...)
+{
+    va_list ap;
+    double s = n;
+    va_start(ap, n);
+    va_end(ap);
+    return s;
+}
+double F(double *x)
+{
+    return total(2, x[0]) * x[0];
+}
+EOC
+case_ builtins_unprefixed 0 '[GENERAL]
+prefix = p_' '' 'p___builtin|p_va_'
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
