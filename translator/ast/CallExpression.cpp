@@ -63,7 +63,7 @@ DbType* callResultType(DbType* t) {
 DbSymbol* maskSymbol(DbSymbol* v) {
     if (isDbFunctionSymb(v)) return v;
     PdbSymbolFlags* f = findPdbSymbolFlags(v);
-    if (f && (f->floatParamsLo || f->floatParamsHi)) return v;
+    if (f && f->hasFloatParams()) return v;
     DbType* t = v ? v->type() : nullptr;
     for (int depth = 0; t && depth < 64; depth++) {
         if (Type::isType(t, T_DERIVED_TYPE)) {
@@ -246,10 +246,10 @@ void CallExpression::checkArgs() {
     if (args->isNull()) return;
     DbSymbol* s = maskSymbol(getSymbol());
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
-    if (!f || (f->floatParamsLo == 0 && f->floatParamsHi == 0)) return;
+    if (!f || !f->hasFloatParams()) return;
     ListExpression* l = static_cast<ListExpression*>(args);
     int n = l->getCount();
-    for (int i = 0; i < n && i < 64; i++) {
+    for (int i = 0; i < n; i++) {
         Expression& e = l->get(i);
         if (isPdbFloatParam(s, i) && !e.isFloat()) e.setFlag(NODE_PROMOTE_TO_DOUBLE);
     }

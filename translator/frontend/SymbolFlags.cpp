@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "lib/HashTable.h"
-#include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
@@ -12,8 +11,6 @@
 #include "translator/frontend/StatementConverter.h"
 
 namespace {
-
-const int kMaxParams = 64;
 
 bool inSet(HashTable& set, const char* name) {
     OXRString key(name);
@@ -68,12 +65,9 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
                 continue;
             if (!isPdbFloat(p->type(), 1))
                 continue;
-            if (i < 32)
-                r.floatParamsLo |= 1u << i;
-            else if (i < kMaxParams)
-                r.floatParamsHi |= 1u << (i - 32);
-            else
-                msg("Warning: greater than %d parameters", kMaxParams);
+            if (static_cast<size_t>(i) >= r.floatParams.size())
+                r.floatParams.resize(i + 1, false);
+            r.floatParams[i] = true;
         }
     } else if (kind == MEMBER_FUNC_SYMB) {
         if (!isalpha(static_cast<unsigned char>(*name)))
@@ -117,7 +111,7 @@ void Pdb2TranslationUnit::handleSymbols() {
         return;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         PdbSymbolFlags r = computeSymbolFlags(s, *stateManager);
-        if (r.flags == 0 && r.floatParamsLo == 0 && r.floatParamsHi == 0)
+        if (r.flags == 0 && !r.hasFloatParams())
             continue;
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
         if (rec != nullptr)

@@ -4,7 +4,7 @@
 // The translator's flags of one database symbol, decided from the run
 // options (name sets, prefixes, -C, -E) and the symbol's kind, name, scope
 // and types: inactive, to be prefixed, intrinsic, operator, floating
-// parameters (0-63) and the C++ attribute copies. In C mode it also clears
+// parameters and the C++ attribute copies. In C mode it also clears
 // the database attribute word of enum tags and fields.
 // Pdb2TranslationUnit::handleSymbols stores a non-zero result for every
 // symbol of its file (PdbSymbolFlags.h).

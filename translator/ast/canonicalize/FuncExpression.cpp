@@ -96,8 +96,8 @@ void FuncExpression::recordFloatParams() {
     DbSymbol* s = getSymbol();
     if (!s || s->variant() == FUNCTION_SYMB || procConverted) return;
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
-    if (f && (f->floatParamsLo || f->floatParamsHi)) return;
-    for (int i = 0; i < countParams() && i < 64; i++) {
+    if (f && f->hasFloatParams()) return;
+    for (int i = 0; i < countParams(); i++) {
         VarDeclaration& p = getParamDecl(i);
         Expression* e = paramExpr(p);
         // A pointer, array or function declarator is no floating value.

@@ -63,7 +63,7 @@ public:
     // -G renaming of malloc, calloc, realloc and free.
     void checkName();
     // NODE_PROMOTE_TO_DOUBLE on each non-floating argument of a floating
-    // parameter (positions 0-63).
+    // parameter, at any position.
     void checkArgs();
 
     // Active, floating result, not NODE_NO_PROC_CONVERT, not a reference,

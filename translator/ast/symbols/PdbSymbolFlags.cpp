@@ -46,17 +46,16 @@ void clearPdbFlag(DbSymbol* s, int mask) {
 
 int isPdbFloatParam(DbSymbol* s, int i) {
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
-    if (!f || i < 0 || i >= 64) return 0;
-    unsigned word = i < 32 ? f->floatParamsLo : f->floatParamsHi;
-    return (word >> (i % 32)) & 1u;
+    if (!f || i < 0 || static_cast<size_t>(i) >= f->floatParams.size()) return 0;
+    return f->floatParams[i] ? 1 : 0;
 }
 
 void setPdbFloatParam(DbSymbol* s, int i) {
-    if (i < 0 || i >= 64) return;
+    if (i < 0) return;
     PdbSymbolFlags* f = getAddPdbSymbolFlags(s);
     if (!f) return;
-    unsigned& word = i < 32 ? f->floatParamsLo : f->floatParamsHi;
-    word |= 1u << (i % 32);
+    if (static_cast<size_t>(i) >= f->floatParams.size()) f->floatParams.resize(i + 1, false);
+    f->floatParams[i] = true;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) {

@@ -12,6 +12,8 @@
 // record reads as all flags clear; a record is made on the first set.
 // Records live until the run ends.
 
+#include <vector>
+
 #include "oxr/OXRString.h"
 
 class DbSymbol;
@@ -36,8 +38,11 @@ enum SymFlag {
 
 struct PdbSymbolFlags {
     int flags = 0;
-    unsigned floatParamsLo = 0;  // bit i: parameter i (0-31) is floating
-    unsigned floatParamsHi = 0;  // bit i: parameter 32 + i is floating
+    // Element i: parameter i is floating. As long as the last floating
+    // parameter needs, so that a function of any number of parameters has
+    // every one recorded; empty when none is floating.
+    std::vector<bool> floatParams;
+    bool hasFloatParams() const { return !floatParams.empty(); }
 };
 
 // The record of a symbol, or NULL when it has none (or s is NULL).
@@ -53,10 +58,10 @@ int getPdbFlags(DbSymbol* s);
 void setPdbFlag(DbSymbol* s, int mask);
 // Clears the mask bits; never makes a record; NULL ignored.
 void clearPdbFlag(DbSymbol* s, int mask);
-// Parameter masks: whether parameter i (0-63) of a function is floating;
-// 0 outside that range or without a record.
+// Parameter masks: whether parameter i of a function is floating; 0 for a
+// negative i, a parameter not marked or a symbol without record.
 int isPdbFloatParam(DbSymbol* s, int i);
-// Marks parameter i (0-63) floating; other i ignored.
+// Marks parameter i floating; a negative i is ignored.
 void setPdbFloatParam(DbSymbol* s, int i);
 
 // The identifier, NULL for a NULL symbol.

@@ -377,16 +377,17 @@ TEST_F(CallTest, WritingOfCalls) {
     // Types: the result of the function, also through a pointer.
     EXPECT_TRUE(Type::isType(call("f", {&v("x")}).getType(0), T_DOUBLE));
     EXPECT_TRUE(Type::isType((new CallExpression(v("fp"), args({&v("x")}), nullptr))->getType(0), T_DOUBLE));
-    // Promotion marks: f(i) marks its int argument, f(x) nothing; position
-    // 39 is read from the high mask.
+    // Promotion marks: f(i) marks its int argument, f(x) nothing; a
+    // position past the 64th is marked as the first.
     CallExpression& pi = call("f", {&v("i")});
     EXPECT_TRUE(pi.argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_FALSE(call("f", {&v("x")}).argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
-    setPdbFloatParam(sym("g2"), 39);
+    setPdbFloatParam(sym("g2"), 69);
     auto* many = new ListExpression(0);
-    for (int k = 0; k < 40; k++) many->addLastExpr(v("i"));
+    for (int k = 0; k < 70; k++) many->addLastExpr(v("i"));
     CallExpression& g = *new CallExpression(sym("g2"), *many);
-    EXPECT_TRUE(many->get(39).isFlag(NODE_PROMOTE_TO_DOUBLE));
+    EXPECT_TRUE(many->get(69).isFlag(NODE_PROMOTE_TO_DOUBLE));
+    EXPECT_FALSE(many->get(68).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_TRUE(many->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_FALSE(many->get(1).isFlag(NODE_PROMOTE_TO_DOUBLE));
     (void)g;

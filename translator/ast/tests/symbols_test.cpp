@@ -114,8 +114,7 @@ TEST_F(SymbolsTest, RecordIsMadeOnTheFirstSetOnly) {
     setPdbFlag(gi, 2);
     ASSERT_NE(findPdbSymbolFlags(gi), nullptr);
     EXPECT_EQ(findPdbSymbolFlags(gi)->flags, 2);
-    EXPECT_EQ(findPdbSymbolFlags(gi)->floatParamsLo, 0u);
-    EXPECT_EQ(findPdbSymbolFlags(gi)->floatParamsHi, 0u);
+    EXPECT_FALSE(findPdbSymbolFlags(gi)->hasFloatParams());
     clearPdbFlag(gi, 2);
     EXPECT_EQ(getPdbFlags(gi), 0);
 
@@ -124,14 +123,14 @@ TEST_F(SymbolsTest, RecordIsMadeOnTheFirstSetOnly) {
     clearPdbFlag(nullptr, 1);
 
     DbSymbol* fa = sym(0, "fa");
-    for (int i : {0, 31, 32, 63}) setPdbFloatParam(fa, i);
-    setPdbFloatParam(fa, 64);
+    // No bound on the number of parameters.
+    for (int i : {0, 31, 32, 63, 64, 200}) setPdbFloatParam(fa, i);
     setPdbFloatParam(fa, -1);
-    EXPECT_EQ(findPdbSymbolFlags(fa)->floatParamsLo, 0x80000001u);
-    EXPECT_EQ(findPdbSymbolFlags(fa)->floatParamsHi, 0x80000001u);
-    for (int i = 0; i < 64; i++)
-        EXPECT_EQ(isPdbFloatParam(fa, i), (i == 0 || i == 31 || i == 32 || i == 63) ? 1 : 0) << i;
-    EXPECT_EQ(isPdbFloatParam(fa, 64), 0);
+    EXPECT_TRUE(findPdbSymbolFlags(fa)->hasFloatParams());
+    for (int i = -1; i < 210; i++)
+        EXPECT_EQ(isPdbFloatParam(fa, i),
+                  (i == 0 || i == 31 || i == 32 || i == 63 || i == 64 || i == 200) ? 1 : 0)
+            << i;
 }
 
 TEST_F(SymbolsTest, FloatingAndActiveTypes) {

@@ -4,6 +4,7 @@
 // flags the front end records.
 
 #include <string>
+#include <vector>
 
 #include "FrontEndTestSupport.h"
 #include "pdb/db/variants.h"
@@ -210,16 +211,18 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     // The run options' init() starts the inactive type names with it.
     if (!StateManager::isInactiveTypeName("InactiveDouble"))
         StateManager::getInactiveTypeNames().add(new OXRString("InactiveDouble"));
-    std::string params40;
-    for (int i = 0; i < 40; i++)
-        params40 += std::string(i ? ", " : "") + (i == 35 ? "double" : "int") + " a" + std::to_string(i);
+    // Floating parameters past the 64th are recorded as the others.
+    std::string params70;
+    for (int i = 0; i < 70; i++)
+        params70 += std::string(i ? ", " : "") + (i == 35 || i == 67 ? "double" : "int") + " a" +
+                    std::to_string(i);
     convert("typedef double InactiveDouble;\n"
             "typedef double real;\n"
             "struct tag { int f; };\n"
             "double x, v_done, quiet;\n"
             "double mysin(double);\n"
             "int mixed(int a, double b, ...);\n"
-            "void wide(" + params40 + ");\n"
+            "void wide(" + params70 + ");\n"
             "int f(int n) { int local = n; return local; }\n");
     sm.prefix = savedPrefix;
     sm.varPrefix = savedVarPrefix;
@@ -229,19 +232,19 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     struct Row {
         const char* name;
         int flags;
-        unsigned lo, hi;
+        std::vector<int> floating;  // the floating parameters' positions
     } rows[] = {
-        {"InactiveDouble", SYM_INACTIVE, 0, 0},
-        {"real", SYM_PREFIX, 0, 0},
-        {"tag", SYM_PREFIX, 0, 0},
-        {"x", SYM_PREFIX, 0, 0},
-        {"v_done", 0, 0, 0},
-        {"quiet", SYM_INACTIVE, 0, 0},
-        {"mysin", SYM_INTRINSIC, 1, 0},
-        {"mixed", SYM_PREFIX, 2, 0},
-        {"wide", SYM_PREFIX, 0, 1u << 3},
-        {"f", SYM_PREFIX, 0, 0},
-        {"local", 0, 0, 0},
+        {"InactiveDouble", SYM_INACTIVE, {}},
+        {"real", SYM_PREFIX, {}},
+        {"tag", SYM_PREFIX, {}},
+        {"x", SYM_PREFIX, {}},
+        {"v_done", 0, {}},
+        {"quiet", SYM_INACTIVE, {}},
+        {"mysin", SYM_INTRINSIC, {0}},
+        {"mixed", SYM_PREFIX, {1}},
+        {"wide", SYM_PREFIX, {35, 67}},
+        {"f", SYM_PREFIX, {}},
+        {"local", 0, {}},
     };
     for (const Row& r : rows) {
         DbSymbol* sym = nullptr;
@@ -251,9 +254,11 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
         ASSERT_NE(sym, nullptr) << r.name;
         PdbSymbolFlags* rec = findPdbSymbolFlags(sym);
         EXPECT_EQ(rec != nullptr ? rec->flags : 0, r.flags) << r.name;
-        EXPECT_EQ(rec != nullptr ? rec->floatParamsLo : 0u, r.lo) << r.name;
-        EXPECT_EQ(rec != nullptr ? rec->floatParamsHi : 0u, r.hi) << r.name;
-        if (r.flags == 0 && r.lo == 0 && r.hi == 0) {
+        std::vector<int> floating;
+        for (int i = 0; i < 80; i++)
+            if (isPdbFloatParam(sym, i)) floating.push_back(i);
+        EXPECT_EQ(floating, r.floating) << r.name;
+        if (r.flags == 0 && r.floating.empty()) {
             EXPECT_EQ(rec, nullptr) << r.name << " has a record of zeros";
         }
     }
