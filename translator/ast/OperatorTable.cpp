@@ -79,6 +79,36 @@ int isIntegerOperator(int code) {
     return r ? r->integerValued : 0;
 }
 
+namespace {
+
+bool isComparison(int code) {
+    return code == LT_T || code == GT_T || code == LE_T || code == GE_T || code == EQ_T ||
+           code == NQ_T;
+}
+
+bool isAdditive(int code) { return code == ADD_T || code == SUB_T; }
+
+}  // namespace
+
+int operandWantsParens(int outer, int inner) {
+    switch (outer) {
+    case OPC_LOGICAL_OR:
+        return inner == OPC_LOGICAL_AND;
+    case OPC_BIT_OR:
+        return inner == OPC_BIT_AND || inner == OPC_BIT_XOR || isAdditive(inner) ||
+               isComparison(inner);
+    case OPC_BIT_XOR:
+        return inner == OPC_BIT_AND || isAdditive(inner) || isComparison(inner);
+    case OPC_BIT_AND:
+        return isAdditive(inner) || isComparison(inner);
+    case OPC_SHIFT_LEFT:
+    case OPC_SHIFT_RIGHT:
+        return isAdditive(inner);
+    default:
+        return isComparison(outer) && (isComparison(inner) || inner == NOT_T);
+    }
+}
+
 int tokensGlue(char a, char b) {
     if (isIdentChar(a) && isIdentChar(b)) return 1;
     if ((a == '.' && std::isdigit(static_cast<unsigned char>(b))) ||

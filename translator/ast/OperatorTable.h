@@ -42,6 +42,14 @@ int isIntegerOperator(int code);
 // All rows, in code order, ending with a row of code 0.
 const OperatorRow* operatorRows();
 
+// Whether compilers warn (-Wparentheses, -Wlogical-not-parentheses) about
+// an operand of operator inner written bare under operator outer: a && in
+// a ||, arithmetic or a comparison in a bitwise operand, + or - in a shift,
+// a comparison or a ! in a comparison. The tree keeps no parentheses, so
+// the writers add these wherever precedence alone would leave them out;
+// the user's source needed them to compile quietly.
+int operandWantsParens(int outer, int inner);
+
 // Whether writing b directly after a would make C read another token
 // ("-" "-" gives "--", "+" "+=", "/" "*" a comment start, an identifier
 // run on into a keyword or a number...).

@@ -166,7 +166,18 @@ TEST_F(ExprTest, WriterParenthesizesByPrecedenceAndAssociativity) {
     } cases[] = {
         {&bin(bin(var("i"), SUB_T, var("j")), SUB_T, var("k")), "(i - j) - k"},
         {&bin(var("i"), SUB_T, bin(var("j"), SUB_T, var("k"))), "i - (j - k)"},
-        {&bin(bin(var("i"), LT_T, var("j")), EQ_T, var("k")), "i < j == k"},
+        // Groupings compilers ask to see enclosed, whatever precedence says.
+        {&bin(bin(var("i"), LT_T, var("j")), EQ_T, var("k")), "(i < j) == k"},
+        {&bin(var("i"), OPC_LOGICAL_OR, bin(var("j"), OPC_LOGICAL_AND, var("k"))), "i || (j && k)"},
+        {&bin(bin(var("i"), OPC_BIT_AND, var("j")), OPC_BIT_OR, var("k")), "(i & j) | k"},
+        {&bin(var("i"), OPC_BIT_XOR, bin(var("j"), OPC_BIT_AND, var("k"))), "i ^ (j & k)"},
+        {&bin(bin(var("i"), ADD_T, var("j")), OPC_SHIFT_LEFT, var("k")), "(i + j) << k"},
+        {&bin(var("i"), OPC_BIT_AND, bin(var("j"), NQ_T, var("k"))), "i & (j != k)"},
+        {&bin(*new UnaryOpExpression(iv, NOT_T, nullptr), EQ_T, var("k")), "( !i) == k"},
+        // and the others bare.
+        {&bin(bin(var("i"), MUL_T, var("j")), OPC_BIT_OR, var("k")), "i * j | k"},
+        {&bin(bin(var("i"), OPC_BIT_OR, var("j")), OPC_LOGICAL_OR, var("k")), "i | j || k"},
+        {&bin(bin(var("i"), MUL_T, var("j")), OPC_SHIFT_RIGHT, var("k")), "i * j >> k"},
         {&bin(bin(var("i"), EQ_T, var("j")), LT_T, var("k")), "(i == j) < k"},
         {&bin(bin(var("i"), ADD_T, var("j")), MUL_T, var("k")), "(i + j) * k"},
         {&bin(var("i"), ADD_T, bin(var("j"), MUL_T, var("k"))), "i + j * k"},

@@ -3,12 +3,25 @@
 #include "translator/ast/OperatorTable.h"
 #include "translator/ast/unparse/Unparser.h"
 
+namespace {
+
+// The operator at the top of an operand, 0 when it is no operator.
+int operandOp(Expression& e) {
+    if (e.isA() == ISA_BINARY_OP_EXPRESSION) return static_cast<BinaryOpExpression&>(e).opCode;
+    if (e.isA() == ISA_UNARY_OP_EXPRESSION) return static_cast<UnaryOpExpression&>(e).opCode;
+    return 0;
+}
+
+}  // namespace
+
 // Operands of an operator are never declarator names.
 void BinaryOpExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
-    unparseEnclose(checkPrec(*lhs, -1), *lhs, buf, us);
+    unparseEnclose(checkPrec(*lhs, -1) || operandWantsParens(opCode, operandOp(*lhs)), *lhs, buf,
+                   us);
     exprOut(buf, operatorText(opCode));
-    unparseEnclose(checkPrec(*rhs, -1), *rhs, buf, us);
+    unparseEnclose(checkPrec(*rhs, -1) || operandWantsParens(opCode, operandOp(*rhs)), *rhs, buf,
+                   us);
     us.restoreFlags(old);
 }
 

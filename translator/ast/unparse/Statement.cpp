@@ -15,6 +15,14 @@ std::string textOf(Expression* e, UnparseState& us) {
     return text;
 }
 
+// The text of a controlling expression: an assignment there is enclosed,
+// as compilers ask of one used as a truth value.
+std::string conditionText(Expression* e, UnparseState& us) {
+    std::string text = textOf(e, us);
+    if (e && !e->isNull() && e->isA() == ISA_ASSIGN_EXPRESSION) return "(" + text + ")";
+    return text;
+}
+
 // The text of a for header's init or step: dead parts removed, and the
 // newline and ';' that a declaration used as init ends with cut.
 std::string headerText(Expression* e, UnparseState& us) {
@@ -31,7 +39,7 @@ std::string headerText(Expression* e, UnparseState& us) {
 }  // namespace
 
 void ForStatement::unparse(std::string* buf, UnparseState& us) {
-    std::string head = "for (" + headerText(init, us) + "; " + textOf(cond, us) + "; " +
+    std::string head = "for (" + headerText(init, us) + "; " + conditionText(cond, us) + "; " +
                        headerText(step, us) + ")";
     Unparser::out(buf, "%s", head.c_str());
     body->unparse(buf, us);
@@ -40,11 +48,11 @@ void ForStatement::unparse(std::string* buf, UnparseState& us) {
 void DoWhileStatement::unparse(std::string* buf, UnparseState& us) {
     Unparser::outln(buf, "do");
     body->unparse(buf, us);
-    Unparser::outSepln(buf, "while (%s)", textOf(cond, us).c_str());
+    Unparser::outSepln(buf, "while (%s)", conditionText(cond, us).c_str());
 }
 
 void WhileStatement::unparse(std::string* buf, UnparseState& us) {
-    Unparser::outln(buf, "while (%s)", textOf(cond, us).c_str());
+    Unparser::outln(buf, "while (%s)", conditionText(cond, us).c_str());
     body->unparse(buf, us);
 }
 
@@ -53,7 +61,7 @@ void BlockStatement::unparse(std::string* buf, UnparseState& us) {
 }
 
 void IfStatement::unparse(std::string* buf, UnparseState& us) {
-    Unparser::out(buf, "if (%s) ", textOf(cond, us).c_str());
+    Unparser::out(buf, "if (%s) ", conditionText(cond, us).c_str());
     thenPart->unparse(buf, us);
     if (!elsePart->isNull()) {
         Unparser::out(buf, "else ");
