@@ -1,5 +1,6 @@
 #include "translator/ast/expr/OperatorExpression.h"
 
+#include "oxr/OXR.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/Statement.h"
@@ -15,9 +16,33 @@ Expression* UnaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expre
     return this;
 }
 
+// A step of an active value whose value is used becomes assignments the
+// module sees (y = a++ is t = a; a = a + 1; y = t), or the value would pass
+// through as an opaque leaf without its derivative. The operand is
+// canonicalized as a used value first, so its subscripts and pointers are
+// evaluated once; the result is a temporary, since the operand may change
+// again before the rest of the expression reads it.
 Expression* StepExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
+    if (!(flags & CANON_VALUE_USED) || !operand->isActive() || !operand->isFloat()) {
+        operand = operand->canonicalize(cs, flags, nullptr);
+        return Expression::canonicalize(cs, flags, target);
+    }
     operand = operand->canonicalize(cs, flags, nullptr);
-    return Expression::canonicalize(cs, flags, target);
+    int op = opCode == OPC_PRE_INCREMENT || opCode == OPC_POST_INCREMENT ? ADD_T : SUB_T;
+    auto* one = new ConstExpression(1);
+    one->setInactive();
+    auto* next = new BinaryOpExpression(copyExpr(*operand), *one, op, nullptr);
+    auto* step = new ExpressionStatement(*new AssignExpression(copyExpr(*operand), *next));
+    Expression* t = target ? target : cs.tempVar(operand->getType(0), "var", -1, 0);
+    auto* keep = new ExpressionStatement(*new AssignExpression(copyExpr(*t), *operand));
+    if (isPostfix()) {
+        cs.addPred(*keep);
+        cs.addPred(*step);
+    } else {
+        cs.addPred(*step);
+        cs.addPred(*keep);
+    }
+    return t;
 }
 
 static ExpressionStatement* assignConst(Expression& var, int value) {
