@@ -2,7 +2,7 @@
 # Bad module output ends a run with a message and status 1 and leaves no
 # output file behind: module programs that fail, write nothing, write a
 # truncated or garbled file, name a handle that was never sent, or return
-# the wrong number of results.
+# the wrong number of results. So does a source construct tavo refuses.
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
 # bin/fwdgrad); KEEP=1 keeps the work directory.
@@ -80,6 +80,35 @@ sed "s/ASSGN_T/FOO_T/" "$2" >"$2.t" && mv "$2.t" "$2"' \
 case_ const_without_value '"$FWD" "$1" "$2" || exit 1
 sed "s/\[+ VALUE_A = [^+]*+\]//" "$2" >"$2.t" && mv "$2.t" "$2"' \
     'Module error: CONST_T node without VALUE_A'
+
+# refuse NAME 'source' 'expected message (grep -E)': a construct tavo cannot
+# translate soundly ends the run with the file, the line and the construct,
+# status 1 and no output, under the real module.
+refuse() {
+    dir="$work/$1"
+    mkdir -p "$dir"
+    printf '%s\n' "$2" >"$dir/g.c"
+    printf '[MODULES]\nfwdgrad = deriv,1,%s\n' "$FWD" >"$dir/tavo.init"
+    (cd "$dir" && "$TAVO_BIN" -s -d fwdgrad g.c) >"$dir/log" 2>&1
+    status=$?
+    why=
+    [ $status -eq 1 ] || why="status $status"
+    grep -Eq "$3" "$dir/log" || why="$why; message not found: $3"
+    [ -e "$dir/g.ad.c" ] && why="$why; g.ad.c was written"
+    if [ -z "$why" ]; then
+        passed=$((passed + 1))
+        echo "PASS $1"
+    else
+        failed=$((failed + 1))
+        echo "FAIL $1:$why ($(head -c 300 "$dir/log" | tr '\n' ' '))"
+    fi
+}
+
+refuse elided_braces 'double g(double *x)
+{
+    double m[2][2] = {x[0], x[1], 2.0, 3.0};
+    return m[0][0] * m[1][1];
+}' '^g\.c, line 3: the initializer of m leaves out the braces of an inner array or structure'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

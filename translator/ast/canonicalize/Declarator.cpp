@@ -7,6 +7,7 @@
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
@@ -35,6 +36,17 @@ static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
 
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
+    // A scalar's initializer may be written in braces ({1.5}); it is the
+    // value itself, which an assignment or the initializer macro can take.
+    InitTarget declared;
+    declared.type = getType();
+    if (declared.isKnown() && declared.isScalar()) {
+        while (pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
+            ListExpression* l = static_cast<InitListExpression*>(pInit)->elements;
+            if (l->getCount() != 1) break;
+            pInit = &l->getExpr(0);
+        }
+    }
     // File-level variables and block-scope statics keep their constant
     // initializer in place: an assignment would run on every call of some
     // function, or where the name is not visible.
@@ -53,10 +65,13 @@ void Declarator::pullInit(CanonicalState& cs) {
     }
 
     // An active variable is initialized by a statement of its own, which is
-    // differentiated; a later plain variable of the same run of declarations
-    // follows it, since its initializer may read the split variable.
+    // differentiated; a later variable, pointer or function pointer of the
+    // same run of declarations follows it, since its initializer may read
+    // the split variable (a later list splits its own elements).
     bool active = plain && isActive();
-    if (plain && (active || (pInit->isA() != ISA_INIT_LIST_EXPRESSION && cs.followsSplit()))) {
+    bool assignable = var && (plain || declared.isScalar());
+    bool list = pInit->isA() == ISA_INIT_LIST_EXPRESSION;
+    if (active || (assignable && !list && cs.followsSplit())) {
         if (active && pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
             if (owner)
                 warning(*owner, "Please check the following initializer!");

@@ -1,14 +1,19 @@
 #include "translator/ast/expr/InitListExpression.h"
 
+#include <string>
+
+#include "lib/Messages.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 
 // The declarator of the current declaration whose initializer is `il`.
 static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) {
@@ -22,27 +27,29 @@ static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) 
 
 // Initializers are evaluated: a call in one must take its canonical form.
 // The list of an active array or structure declared in a function gives
-// its non-constant floating elements to assignments after the declaration,
-// which are differentiated like any other (in the list they would only
-// pass their values). The elements that initialize floating objects are
-// wrapped in the initializer call.
+// its non-constant elements to assignments after the declaration, which
+// are differentiated like any other (in the list they would only pass
+// their values); so does the list of any object that follows a split
+// initialization of its run of declarations, since what it reads is only
+// assigned there. Each assignment is canonicalized where it goes, so what
+// an element hoists runs after the earlier elements, in source order. The
+// elements that initialize floating objects are wrapped in the
+// initializer call.
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
     // (a cast such as the one in offsetof's expansion would).
     bool isStatic = cs.curDecl && (cs.curDecl->pSpec->attributes & DECLSPEC_STATIC);
     bool evaluated = cs.curFunc && !isStatic;
-    if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
     Declarator* d = owningDeclarator(*this, cs);
-    if (!d || !d->pExpr) return this;
-    Expression* object = d->pExpr->findVar();
-    if (!object || object->isInactive() || d->pExpr->isInactive()) return this;
-    // Only floating targets are split, so an int array gives nothing.
-    if (evaluated && !isConstantList())
+    Expression* object = d && d->pExpr ? d->pExpr->findVar() : nullptr;
+    bool active = object && !object->isInactive() && !d->pExpr->isInactive();
+    if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
         splitNonConstant(*object, object->getType(0), cs);
+    if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
     // The object is written with the active type from now on, also when
     // no augmentation follows.
-    wrapElements(object->getType(0));
+    if (active) wrapElements(object->getType(0));
     return this;
 }
 
@@ -67,8 +74,18 @@ static Expression* subObject(Expression& object, const InitTarget& whole, int i,
     return nullptr;
 }
 
+// A scalar written in braces ({x}) is the scalar itself.
+static Expression* unbraced(Expression* e) {
+    while (e->isA() == ISA_INIT_LIST_EXPRESSION) {
+        ListExpression* l = static_cast<InitListExpression*>(e)->elements;
+        if (l->getCount() != 1) break;
+        e = &l->getExpr(0);
+    }
+    return e;
+}
+
 static int splitList(ListExpression& elements, Expression& object, const InitTarget& target,
-                     CanonicalState& cs) {
+                     CanonicalState& cs, const std::string& name) {
     int made = 0;
     int index = 0;
     ListExpressionIterator it(elements);
@@ -77,16 +94,36 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
         int i = index++;
         InitTarget et = target.element(i);
         if (!et.isKnown()) continue;
+        if (et.isScalar()) {
+            Expression* inner = unbraced(e);
+            if (inner != e) {
+                elements.replace(*inner, *e);
+                e = inner;
+            }
+        }
         if (e->isA() == ISA_INIT_LIST_EXPRESSION) {
             if (et.isScalar()) continue;
             Expression* sub = subObject(object, target, i, et);
             if (!sub) continue;
-            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs);
+            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name);
             continue;
         }
-        // Elements standing for a whole aggregate (braces elided) and
-        // constants stay in the list.
-        if (!et.isFloating() || isConstantExpression(*e)) continue;
+        if (isConstantExpression(*e)) continue;
+        if (!et.isScalar()) {
+            // An expression of the aggregate's own type initializes it as a
+            // whole; any other stands for the first of its scalars with the
+            // inner braces left out, and the elements would be taken apart
+            // against the wrong objects.
+            InitTarget own;
+            own.type = e->getType(0);
+            if (et.isArray() || !own.isKnown() || own.isScalar() || own.isArray()) {
+                std::string place = sourcePlace(cs);
+                fatal("%s%sthe initializer of %s leaves out the braces of an inner array or "
+                      "structure around elements that are not constants: tavo cannot tell "
+                      "which object each initializes; write the braces",
+                      place.c_str(), place.empty() ? "" : ": ", name.c_str());
+            }
+        }
         Expression* sub = subObject(object, target, i, et);
         if (!sub) continue;
         elements.replace(*new ConstExpression(0), *e);
@@ -100,5 +137,9 @@ int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
                                          CanonicalState& cs) {
     InitTarget t;
     t.type = objectType;
-    return splitList(*elements, object, t, cs);
+    Expression* var = object.findVar();
+    DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol()
+                                                           : nullptr;
+    const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
+    return splitList(*elements, object, t, cs, id ? id : "an object");
 }

@@ -1,5 +1,7 @@
 #include "translator/ast/VisitState.h"
 
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
 #include "translator/ast/Declaration.h"
 #include "translator/driver/Driver.h"
 #include "translator/frontend/TranslationUnit.h"
@@ -23,6 +25,10 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         addInitStatement(s);
         return;
     }
+    // The declaration is no longer initialized but assigned: a const
+    // qualifier of its own would forbid the assignment.
+    if (curDecl && !curDecl->pSpec->isNull() && curDecl->pSpec->type)
+        curDecl->pSpec->type = curDecl->pSpec->type->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr);
     bool sameRun = followsSplit();
     DeclarationList* savedScope = splitScope;
     Declaration* savedFirst = splitFirst;

@@ -38,12 +38,13 @@ public:
     // 1 when every element (nested lists included) is a constant, a unary
     // minus over a constant, or a nested list of such.
     int isConstantList();
-    // For the initializer of an active object declared in a block: every
-    // element that initializes a floating object and is not a constant is
-    // replaced by 0 in the list and assigned after the declaration instead
-    // (object[i] = e, object.m = e; cs.addStatement), so that its derivative
-    // is computed. objectType is the declared type of object. Returns the
-    // number of assignments made.
+    // For the initializer of an object declared in a block that is active
+    // or follows a split initialization: every element that initializes one
+    // scalar object and is not a constant is replaced by 0 in the list and
+    // assigned after the declaration instead (object[i] = e, object.m = e;
+    // cs.addStatement), in order, so that its derivative is computed and it
+    // reads what the split initializations before it assign. objectType is
+    // the declared type of object. Returns the number of assignments made.
     int splitNonConstant(Expression& object, DbType* objectType, CanonicalState& cs);
 
     ListExpression* elements;

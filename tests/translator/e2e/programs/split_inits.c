@@ -3,8 +3,37 @@
    stands, on every iteration, before later declarations read it. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+#include <math.h>
 
 static double weight = 0.5;
+
+struct P { double a; int n; double b; };
+
+/* One initializer form a line, each after the split initialization of w,
+   which it reads: what an initializer needs computed first runs after w is
+   assigned, in source order, the elements of one list in order. */
+static double forms(double *x)
+{
+    double t;
+    double w[2] = {x[0], x[1]};
+    double a1[2] = {1.0, sin(w[0])};                        /* call */
+    double a2[2] = {w[0] > 0 ? w[1] : 2.0 * w[1], 0.5};     /* ?: */
+    double a3[2] = {(double)w[1] * 3.0, (int)(w[0] + 0.5)}; /* cast */
+    double a4[2] = {t = w[0] * 2.0, sin(t)};                /* assignment */
+    double s = w[0] * w[1];                                 /* scalar */
+    int n = (int)(3.0 * w[1]);                              /* int */
+    int k[2] = {(int)(2.0 * w[1] + 0.5), 3};                /* int list */
+    double m[2][2] = {{w[0], 1.0}, {2.0, cos(w[1])}};       /* nested */
+    struct P p = {w[1], (int)(w[0] + 0.5), exp(w[0])};      /* struct */
+    struct P q = p;                                         /* struct copy */
+    double *pw = &w[(int)(w[0] + 5.5) % 2];                 /* pointer */
+    double d = {1.5}, d2 = {w[1]};                          /* braced scalar */
+    const double c = w[0];                                  /* const */
+    const int cn = (int)(3.0 * w[1]);
+    return a1[0] + a1[1] * w[1] + a2[0] + a2[1] + a3[0] + a3[1] + a4[0] + a4[1] + s + n
+         + k[0] * w[1] + m[0][0] * m[1][1] + m[0][1] + m[1][0] + p.a * p.b + p.n + q.b + *pw
+         + d * d2 + c * cn;
+}
 
 double F(double *x)
 {
@@ -19,13 +48,20 @@ double F(double *x)
         double v = s * x[0];            /* v = 3 x0^2 x1 */
         s = s + v;
     }
-    return s;
+    return s + forms(x);
 }
 
 #ifdef E2E_ANALYTIC
 void dF(double *x, double *g)
 {
-    g[0] = 3.0 * x[1] + 6.0 * x[0] * x[1];
-    g[1] = 3.0 * x[0] + 3.0 * x[0] * x[0];
+    double x0 = x[0], x1 = x[1];
+    int k0 = (int)(2.0 * x1 + 0.5), cn = (int)(3.0 * x1), j = (int)(x0 + 5.5) % 2;
+    g[0] = 3.0 * x1 + 6.0 * x0 * x1;
+    g[1] = 3.0 * x0 + 3.0 * x0 * x0;
+    /* forms */
+    g[0] += cos(x0) * x1 + 2.0 + 2.0 * cos(2.0 * x0) + x1 + cos(x1) + x1 * exp(x0) + exp(x0)
+          + (j == 0) + cn;
+    g[1] += sin(x0) + (x0 > 0 ? 1.0 : 2.0) + 3.0 + x0 + k0 - x0 * sin(x1) + exp(x0) + (j == 1)
+          + 1.5;
 }
 #endif
