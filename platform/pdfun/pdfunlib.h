@@ -106,6 +106,9 @@ void PDFun_ResetReports(void);
     (z) = ad_pdf_v; \
 } while (0)
 
+/* The partials in y are marked read: where y is an int or a pointer (ldexp,
+   frexp, modf) generated code never reads them, and the temporaries that
+   hold them would draw "set but not used". */
 #define AD_PDF_B1_(z, x, y, fx, fy, YT, H, VAL, W, DX, DY, EXC) do { \
     double ad_pdf_x = (x); \
     YT ad_pdf_y = (y); \
@@ -118,6 +121,7 @@ void PDFun_ResetReports(void);
         H(1, __LINE__, 0, &ad_pdf_fx, &ad_pdf_fy); \
     (fx) = ad_pdf_fx; \
     (fy) = ad_pdf_fy; \
+    (void)(fy); \
     (z) = ad_pdf_v; \
 } while (0)
 
@@ -141,6 +145,9 @@ void PDFun_ResetReports(void);
     (fxx) = ad_pdf_fxx; \
     (fxy) = ad_pdf_fxy; \
     (fyy) = ad_pdf_fyy; \
+    (void)(fy); \
+    (void)(fxy); \
+    (void)(fyy); \
     (z) = ad_pdf_v; \
 } while (0)
 
