@@ -143,7 +143,7 @@ OXR* Module::newNode(const std::string& typeWord) {
     return n;
 }
 
-void Module::readAttr(OXR* node) {
+void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
     std::streambuf* sb = in->rdbuf();
     // The blank after the opening word.
     if (sb->sbumpc() == EOF)
@@ -167,7 +167,7 @@ void Module::readAttr(OXR* node) {
         formatError();
     std::string name = text.substr(0, eq - 1);
     std::string value = eq + 1 < text.size() ? text.substr(eq + 2) : std::string();
-    node->addAttr(name.c_str(), value.c_str());
+    attrs.emplace_back(std::move(name), std::move(value));
 }
 
 OXR* Module::text2OXR() {
@@ -175,24 +175,30 @@ OXR* Module::text2OXR() {
     if (!readWord(word))
         formatError();
     OXR* root = newNode(word);
-    // The open nodes, innermost last, each with its last child so far. A
-    // loop rather than recursion: nesting depth is the input's choice.
+    // The open nodes, innermost last, each with its last child so far and
+    // its attributes, set at once when it closes (one by one, each would
+    // search those before it). A loop rather than recursion: nesting depth
+    // is the input's choice.
     struct Open {
         OXR* node;
         OXR* last;
+        std::vector<std::pair<std::string, std::string>> attrs;
     };
-    std::vector<Open> open{{root, nullptr}};
+    std::vector<Open> open;
+    open.push_back({root, nullptr, {}});
     for (;;) {
         // Input that ends inside a node is truncated, not a shorter tree.
         if (!readWord(word))
             formatError();
         Open& top = open.back();
         if (word[0] == ']') {
+            if (!top.attrs.empty())
+                top.node->addAttrs(top.attrs);
             open.pop_back();
             if (open.empty())
                 return root;
         } else if (word.size() > 1 && word[1] == '+') {
-            readAttr(top.node);
+            readAttr(top.attrs);
         } else {
             if (!readWord(word))
                 formatError();
@@ -202,7 +208,7 @@ OXR* Module::text2OXR() {
             else
                 top.node->setFirstChild(c);
             top.last = c;
-            open.push_back({c, nullptr});
+            open.push_back({c, nullptr, {}});
         }
     }
 }

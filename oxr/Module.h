@@ -130,7 +130,7 @@ private:
     [[noreturn]] void formatError();
     // The next word of the input; false at its end.
     bool readWord(std::string& word);
-    void readAttr(OXR* node);
+    void readAttr(std::vector<std::pair<std::string, std::string>>& attrs);
     OXR* newNode(const std::string& typeWord);
     OXR* own(OXR* node);
     void setReturnBindingText(const std::string& name, const std::string& value);

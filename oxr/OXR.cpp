@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,28 @@ Attr* AttrSystem::getAttr(const char* name, int take) {
         return a;
     }
     return nullptr;
+}
+
+void AttrSystem::addAttrs(const std::vector<std::pair<std::string, std::string>>& attrs) {
+    // Where each name comes last: only that one is kept, and an attribute
+    // already held under a name that comes again goes.
+    std::unordered_map<std::string, size_t> last;
+    last.reserve(attrs.size());
+    for (size_t i = 0; i < attrs.size(); ++i)
+        last[attrs[i].first] = i;
+    Element* prev = nullptr;
+    for (Element* e = head; e;) {
+        Element* next = e->getNext();
+        Attr* a = static_cast<Attr*>(e->getData());
+        if (a && last.count(static_cast<const char*>(*a)))
+            delete takeCell(prev, e);
+        else
+            prev = e;
+        e = next;
+    }
+    for (size_t i = 0; i < attrs.size(); ++i)
+        if (last[attrs[i].first] == i)
+            add(new Attr(attrs[i].first.c_str(), attrs[i].second.c_str()));
 }
 
 int AttrSystem::exist(const char* name, int take) { return getAttr(name, take) != nullptr; }
@@ -233,6 +256,10 @@ void OXR::addAttr(const char* name, double value) { attrList().addAttr(name, val
 
 void OXR::addAttr(const char* name, const char* value) { attrList().addAttr(name, value); }
 
+void OXR::addAttrs(const std::vector<std::pair<std::string, std::string>>& list) {
+    attrList().addAttrs(list);
+}
+
 void OXR::appendAttr(const char* name, const char* text, char separator) {
     Attr* a = attrs ? attrs->getAttr(name, 0) : nullptr;
     if (!a) {
@@ -278,6 +305,12 @@ int OXR::getFlag(int i) const {
     return static_cast<int>(flags & (uint32_t(1) << i));
 }
 
+// A name that is empty or holds "=" or " +]" would come back as another
+// attribute or none.
+bool isWritableAttrName(const char* name) {
+    return name[0] != '\0' && strchr(name, '=') == nullptr && strstr(name, " +]") == nullptr;
+}
+
 namespace {
 
 // A value with "+$]" in place of every "+]", so that no value can end an
@@ -292,20 +325,13 @@ void writeEscaped(std::ostream& out, const char* v) {
     out << p;
 }
 
-// The reader splits an attribute at its first "=" and ends it at the first
-// " +]", so a name that is empty or holds either would come back as another
-// attribute or none.
-bool writableName(const char* name) {
-    return name[0] != '\0' && strchr(name, '=') == nullptr && strstr(name, " +]") == nullptr;
-}
-
 void writeHead(OXR* n, std::ostream& out, int version) {
     out << "[ " << type2Name(n->type()) << ' ';
     if (ContainerIterator* it = n->initAttrIterator()) {
         while (*it) {
             Attr* a = static_cast<Attr*>((*it)++);
             const char* name = static_cast<const char*>(*a);
-            if (!writableName(name)) {
+            if (!isWritableAttrName(name)) {
                 out.flush();
                 fprintf(stderr, "Error: incorrect OXR text format\n");
                 exit(1);

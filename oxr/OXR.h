@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "oxr/AST.h"
 #include "oxr/OXRList.h"
@@ -50,6 +53,9 @@ public:
     int get(const char* name, const char** out, int take);
     // The first attribute of that name, or NULL; take as for exist.
     Attr* getAttr(const char* name, int take);
+    // addAttr of each (name, text) in order, in time linear in their number
+    // and the list's length: a reader may meet any number of attributes.
+    void addAttrs(const std::vector<std::pair<std::string, std::string>>& attrs);
 
 private:
     void put(Attr* a);
@@ -73,6 +79,11 @@ enum OXRNodeType {
 const char* type2Name(int code);
 // The code of a name (exact, case-sensitive), 0 for any other text.
 int name2Type(const char* name);
+
+// Whether an attribute of that name can be written in the text form and
+// read back under the same name: the reader splits an attribute at its
+// first "=" and ends it at the first " +]".
+bool isWritableAttrName(const char* name);
 
 // Attribute names; each text is the constant's own name.
 extern const char* const NAME_A;
@@ -151,6 +162,8 @@ public:
     void addAttr(const char* name, const OXRString& value) {
         addAttr(name, static_cast<const char*>(value));
     }
+    // AttrSystem::addAttrs on this node's list.
+    void addAttrs(const std::vector<std::pair<std::string, std::string>>& attrs);
     // Value := old value, separator (unless 0), text; plain text when absent.
     void appendAttr(const char* name, const char* text, char separator);
     void removeAttr(const char* name);

@@ -112,6 +112,57 @@ TEST(ModuleExchange, ReadsBindingsAndTrees) {
     unlink(path.c_str());
 }
 
+// A bindings node of any size is read whole; a name that comes again
+// replaces the earlier attribute and takes the later place, as addAttr does.
+TEST(ModuleExchange, ReadsALargeBindingsNode) {
+    const int n = 80000;
+    std::string path = tempName("large");
+    std::string text = "[ BIND_T ";
+    for (int i = 0; i < n; ++i)
+        text += "[+ k" + std::to_string(i) + " = v" + std::to_string(i) + " +] ";
+    text += "[+ k7 = again +] [+ k0 = last +] ] \n[ ADD_T [+ VALUE_A = 1 +] [ VAR_T ] [+ VALUE_A = 2 +] ]\n";
+    writeFile(path, text);
+    Module m(path.c_str(), nullptr);
+    OXR* t = m.fromText();
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->getAttr(VALUE_A), "2");
+    EXPECT_EQ(t->getAttrSystem()->getCount(), 1);
+    ContainerIterator* it = m.initBindingIterator();
+    ASSERT_NE(it, nullptr);
+    int count = 0;
+    std::string firstTwo, lastTwo;
+    while (*it) {
+        Attr* a = static_cast<Attr*>((*it)++);
+        std::string entry = std::string(static_cast<const char*>(*a)) + "=" +
+                            static_cast<const char*>(a->getValue()) + ";";
+        if (count < 2)
+            firstTwo += entry;
+        if (count >= n - 2)
+            lastTwo += entry;
+        ++count;
+    }
+    delete it;
+    EXPECT_EQ(count, n);
+    EXPECT_EQ(firstTwo, "k1=v1;k2=v2;");
+    EXPECT_EQ(lastTwo, "k7=again;k0=last;");
+    const char* v;
+    ASSERT_EQ(m.getBinding("k79999", &v), 1);
+    EXPECT_STREQ(v, "v79999");
+    t->tfree();
+    unlink(path.c_str());
+}
+
+TEST(AttrSystem, AddAttrsReplacesAsAddAttrDoes) {
+    AttrSystem a;
+    a.addAttr("x", "1");
+    a.addAttr("y", "2");
+    a.addAttr("z", "3");
+    a.addAttrs({{"y", "4"}, {"w", "5"}, {"y", "6"}});
+    EXPECT_EQ(attrList(a.initIterator()), "x=1;z=3;w=5;y=6;");
+    a.addAttrs({});
+    EXPECT_EQ(attrList(a.initIterator()), "x=1;z=3;w=5;y=6;");
+}
+
 TEST(ModuleExchange, BindingsOnlyAndLongPrefix) {
     std::string path = tempName("bindonly");
     std::string prefix(300, 'p');

@@ -46,10 +46,10 @@ bool contains(const std::string& s, const char* part) {
     return s.find(part) != std::string::npos;
 }
 
-// Text pasted into a generated line must not end that line.
-void checkOneLine(const char* what, const char* name, const std::string& text) {
-    if (text.find_first_of("\n\r") != std::string::npos)
-        fatal("Module error: the %s of %s holds a line break", what, name);
+// A default is pasted into a #define of the header or an assignment.
+void checkDefault(const char* name, const std::string& text) {
+    if (!text.empty() && !isCConstant(text.c_str()))
+        fatal("Module error: the default of %s, \"%s\", is not a C constant", name, text.c_str());
 }
 
 void checkIdentifier(const char* what, const char* name) {
@@ -88,6 +88,101 @@ bool isCIdentifier(const char* text) {
         if (!isalnum(static_cast<unsigned char>(*p)) && *p != '_')
             return false;
     return true;
+}
+
+namespace {
+
+// Moves p past an integer or floating constant (suffixes included);
+// false when there is none at p.
+bool skipNumber(const char*& p) {
+    const char* s = p;
+    bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+    if (hex)
+        s += 2;
+    auto digit = [hex](char c) {
+        return hex ? isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
+    };
+    bool digits = false, point = false, exponent = false;
+    for (; digit(*s); ++s)
+        digits = true;
+    if (*s == '.') {
+        point = true;
+        for (++s; digit(*s); ++s)
+            digits = true;
+    }
+    if (!digits)
+        return false;
+    if (hex ? (*s == 'p' || *s == 'P') : (*s == 'e' || *s == 'E')) {
+        exponent = true;
+        ++s;
+        if (*s == '+' || *s == '-')
+            ++s;
+        if (!isdigit(static_cast<unsigned char>(*s)))
+            return false;
+        while (isdigit(static_cast<unsigned char>(*s)))
+            ++s;
+    }
+    if (hex && point && !exponent)
+        return false;
+    if (point || exponent) {
+        if (*s && strchr("fFlL", *s))
+            ++s;
+    } else {
+        bool isUnsigned = *s == 'u' || *s == 'U';
+        if (isUnsigned)
+            ++s;
+        if (*s == 'l' || *s == 'L')
+            s += s[1] == s[0] ? 2 : 1;
+        if (!isUnsigned && (*s == 'u' || *s == 'U'))
+            ++s;
+    }
+    p = s;
+    return true;
+}
+
+// Moves p past a character constant or string literal opened by quote
+// (after an optional encoding prefix); false when there is none at p.
+bool skipQuoted(const char*& p, char quote) {
+    const char* s = p;
+    if (s[0] == 'u' && s[1] == '8' && quote == '"')
+        s += 2;
+    else if (*s == 'L' || *s == 'u' || *s == 'U')
+        ++s;
+    if (*s != quote)
+        return false;
+    const char* first = ++s;
+    for (; *s != quote; ++s) {
+        if (*s == '\0' || *s == '\n' || *s == '\r')
+            return false;
+        if (*s == '\\' && *++s == '\0')
+            return false;
+    }
+    if (quote == '\'' && s == first)
+        return false;
+    p = s + 1;
+    return true;
+}
+
+}  // namespace
+
+bool isCConstant(const char* text) {
+    if (!text || !*text)
+        return false;
+    const char* p = text;
+    if (*p == '-')
+        ++p;
+    if (skipNumber(p) || (p == text && skipQuoted(p, '\'')))
+        return *p == '\0';
+    if (p != text || !skipQuoted(p, '"'))
+        return false;
+    for (;;) {
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p == '\0')
+            return true;
+        if (!skipQuoted(p, '"'))
+            return false;
+    }
 }
 
 TypeSpec::TypeSpec(const char* name, const char* spec) : OXRString(name) {
@@ -227,7 +322,7 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         OXR_DeclSpec* c = static_cast<OXR_DeclSpec*>(ci++);
         std::string n = static_cast<const char*>(*c);
         std::string d = static_cast<const char*>(c->defaultValue);
-        checkOneLine("default", n.c_str(), d);
+        checkDefault(n.c_str(), d);
         if (!d.empty())
             h.push_back("#if !defined(" + n + ") \n#define " + n + " " + d + "\n#endif\n");
         else
@@ -316,7 +411,7 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         // header only declares it.
         h.push_back("extern " + line);
         std::string d = static_cast<const char*>(v->defaultValue);
-        checkOneLine("default", n.c_str(), d);
+        checkDefault(n.c_str(), d);
         if (!d.empty())
             out.initStmts.push_back(n + " = " + d + ";\n");
     }

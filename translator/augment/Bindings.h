@@ -100,5 +100,8 @@ private:
 
 // Whether text is a C identifier.
 bool isCIdentifier(const char* text);
+// Whether text is one C constant: a number (an optional '-' before it), a
+// character constant, or string literals one after another.
+bool isCConstant(const char* text);
 
 #endif

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,7 @@
 
 #include "lib/Messages.h"
 #include "oxr/Module.h"
+#include "oxr/OXR.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
@@ -58,6 +61,10 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
 }
 
 std::string checkExchangeText(const std::string& text) {
+    // Names and values are read as C strings: a NUL would end one early.
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
     // Follows the word rules of the reader of the OXR text format, so that
     // whatever passes here is read without a format error.
     size_t pos = 0;
@@ -117,11 +124,13 @@ std::string checkExchangeText(const std::string& text) {
 
 void ModuleManager::setOutBindings(OXRList& bindings) {
     outModule->clearReturnBindings();
+    std::vector<std::pair<std::string, std::string>> all;
     OXRListIterator it(bindings);
     while (it) {
         StringPair* p = static_cast<StringPair*>(it++);
-        outModule->setReturnBinding(*p, p->getValue());
+        all.emplace_back(static_cast<const char*>(*p), static_cast<const char*>(p->getValue()));
     }
+    outModule->getReturnBindingNode()->addAttrs(all);
 }
 
 void ModuleManager::getInBindings(OXRList* returned) {
@@ -210,6 +219,10 @@ void AugmentState::init() {
         files.selectSection(entry->name());
         while (files.more()) {
             StringPair* p = files.next();
+            if (!isWritableAttrName(*p))
+                fatal("The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
+                      "a binding name holds neither '=' nor \" +]\"",
+                      static_cast<const char*>(*p), entry->name());
             binds.add(new StringPair(*p, p->getValue()));
         }
     }

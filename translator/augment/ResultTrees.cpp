@@ -113,7 +113,7 @@ Expression* Interface::constant(OXR* node) {
     if (!text)
         fatal("Module error: CONST_T node without VALUE_A");
     if (text[0] != '!') {
-        if (!*text || strpbrk(text, "\n\r;{}"))
+        if (!isCConstant(text))
             fatal("Module error: constant \"%s\" is not a C constant", text);
         DbType* type = nullptr;
         if (node->getAttr(LINK_A))

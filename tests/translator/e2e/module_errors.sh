@@ -34,17 +34,18 @@ EOC
 passed=0
 failed=0
 
-# case NAME 'module script body' 'expected message (grep -E)'
+# case NAME 'module script body' 'expected message (grep -E)' ['init lines']
 case_() {
     name=$1
     body=$2
     expect=$3
+    init=${4:-}
     dir="$work/$name"
     mkdir -p "$dir"
     cp "$work/f.c" "$dir/"
     printf '#!/bin/sh\nFWD="%s"\n%s\n' "$FWD" "$body" >"$dir/mod"
     chmod +x "$dir/mod"
-    printf '[MODULES]\nm = deriv,1,./mod\n' >"$dir/tavo.init"
+    printf '[MODULES]\nm = deriv,1,./mod\n%s' "$init" >"$dir/tavo.init"
     (cd "$dir" && "$TAVO_BIN" -s -d m f.c) >"$dir/log" 2>&1
     status=$?
     why=
@@ -80,6 +81,24 @@ sed "s/ASSGN_T/FOO_T/" "$2" >"$2.t" && mv "$2.t" "$2"' \
 case_ const_without_value '"$FWD" "$1" "$2" || exit 1
 sed "s/\[+ VALUE_A = [^+]*+\]//" "$2" >"$2.t" && mv "$2.t" "$2"' \
     'Module error: CONST_T node without VALUE_A'
+# Constants are pasted into the output: only C constants pass, and a NUL
+# byte would silently end a value (2.5 read as 2).
+case_ const_not_c '"$FWD" "$1" "$2" || exit 1
+sed "s|VALUE_A = 2.0 |VALUE_A = 1 /* |" "$2" >"$2.t" && mv "$2.t" "$2"' \
+    'Module error: constant "1 /\*" is not a C constant'
+case_ const_default_not_c '"$FWD" "$1" "$2" || exit 1
+sed "s|default=\([0-9]*\)|default=\1/*|" "$2" >"$2.t" && mv "$2.t" "$2"' \
+    'Module error: the default of ad_GRAD_MAX, "[0-9]+/\*", is not a C constant'
+case_ nul_byte '"$FWD" "$1" "$2" || exit 1
+perl -pi -e "s/VALUE_A = 2.0 /VALUE_A = 2\\0.5 /" "$2"' \
+    'Module error: the output of m .* is malformed: it holds a NUL byte \(at byte [0-9]+\)'
+# A key of the module's init-file section that the exchange text cannot
+# carry back under its own name.
+case_ key_not_carried '"$FWD" "$1" "$2"' \
+    'The key "a=b" of the init-file section \[m\] cannot be sent to the modules' \
+    '[m]
+"a=b" = 1
+'
 
 # refuse NAME 'source' 'expected message (grep -E)': a construct tavo cannot
 # translate soundly ends the run with the file, the line and the construct,

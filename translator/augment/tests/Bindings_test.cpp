@@ -227,7 +227,8 @@ TEST(Bindings, NamesThatWouldBreakTheGeneratedCodeAreModuleErrors) {
         {"AD_INIT_FUNC", "init(); system(\"x\")", "the init function .* is not a C identifier"},
         {"AD_FINAL_FUNC", "a b", "the final function \"a b\" is not a C identifier"},
         {"AD_HEADER", "x\"\n#include \"y", "the header name .* cannot be included"},
-        {"AD_VAR_v", "typename=t default=1\n#define_x", "the default of v holds a line break"},
+        {"AD_VAR_v", "typename=t default=1\n#define_x", "the default of v, .* is not a C constant"},
+        {"AD_CONST_c", "typename=t default=1/*", "the default of c, \"1/\\*\", is not a C constant"},
         {"AD_INIT_FUNC_ARGS", "t,nosuch", "Module error! type name not defined: nosuch"},
     };
     for (const Case& c : cases) {
@@ -236,6 +237,15 @@ TEST(Bindings, NamesThatWouldBreakTheGeneratedCodeAreModuleErrors) {
         r.add(c.name, c.value);
         expectFatal([&] { r.build(); }, c.message);
     }
+}
+
+TEST(IsCConstant, Table) {
+    for (const char* yes : {"1", "0x1fUL", "017", "1.5", "-1.0", ".5e-3", "2.f", "0x1.8p3L", "1e10",
+                            "'a'", "'\\n'", "L'x'", "'\\''", "\"a\"", "\"a\\\"b\" u8\"c\"", "10llu"})
+        EXPECT_TRUE(isCConstant(yes)) << yes;
+    for (const char* no : {"", "1 /*", "1/*", "-", "x", "1e", "0x", "0x1.8", "'a", "''", "\"a",
+                           "\"a\" b", "1;", "--1", "-'a'", "(1)", "1\n", "1uu", "\"a\nb\""})
+        EXPECT_FALSE(isCConstant(no)) << no;
 }
 
 TEST(IsCIdentifier, Table) {
