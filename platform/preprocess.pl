@@ -15,9 +15,11 @@
 # OUTPUT, inside a system-include marker pair with an empty name, so that it
 # reaches the preprocessor and the parser but never tavo's output.
 #
-# User headers found in the source's directory or in INCLUDE-DIRS are copied
-# in place (recursively) so that the includes inside them get markers too;
-# headers that cannot be found are left to the preprocessor. Markers are
+# User headers are copied in place (recursively) so that the includes inside
+# them get markers too: those of "name" found in the including file's
+# directory or in INCLUDE-DIRS, and those of <name> found in INCLUDE-DIRS
+# (the user's directories, whatever the brackets). Headers that cannot be
+# found there are left to the preprocessor. Markers are
 # only placed where a declaration may stand (at the start of the file or
 # after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
 # is passed on unmarked. A packed or aligned attribute in the files it
@@ -73,12 +75,14 @@ sub read_file {
     return $text;
 }
 
-# The header a user include names, looked up like the preprocessor does:
-# the including file's directory first, then the include directories.
+# The header an include names, looked up like the preprocessor does among
+# the user's files: for "name" the including file's directory first, then
+# the include directories; for <name> the include directories only. Not
+# found there, it is left to the preprocessor's own directories.
 sub find_user_header {
-    my ($name, $from) = @_;
+    my ($name, $from, $kind) = @_;
     return $name if File::Spec->file_name_is_absolute($name) && -f $name;
-    my @dirs = (dirname($from), @include_dirs);
+    my @dirs = $kind eq '"' ? (dirname($from), @include_dirs) : @include_dirs;
     for my $d (@dirs) {
         my $p = ($d eq '.' || $d eq '') ? $name : File::Spec->catfile($d, $name);
         return $p if -f $p;
@@ -209,10 +213,12 @@ sub process {
                     $out .= "$joined\n";
                 } else {
                     my $n = ++$counter;
-                    my $which = $kind eq '<' ? 'SYSTEM' : 'USER';
+                    # A header of a directory the user gave (-I, include_dirs)
+                    # is the user's, whatever its brackets.
+                    my $header = find_user_header($name, $path, $kind);
+                    my $which = $kind eq '<' && !defined $header ? 'SYSTEM' : 'USER';
                     my $str = c_string($name);
                     $out .= "char *g_ad_${which}_INCLUDE_BEGIN$n = \"$str\";\n";
-                    my $header = $kind eq '"' ? find_user_header($name, $path) : undef;
                     # The real path, so that a cycle is seen however its
                     # path is spelled ("../inc/a.h" from inc/b.h is inc/a.h).
                     my $canon = defined $header ? (realpath($header) // File::Spec->rel2abs($header)) : undef;

@@ -106,6 +106,33 @@ printf '#include "inc/a.h"\nint main(void) { return fa == 0 || fb == 0; }\n' >cy
 ! grep -q 'Deep recursion' cyc.err || fail "preprocess.pl recursed into the include cycle"
 (cd cyc && $CC -E -Iinc m.c_1.c >/dev/null 2>&1) || fail "the include cycle does not preprocess"
 
+# A header of a directory the user gave is the user's whatever its
+# brackets: <util.h> found in inc is copied in with user markers. A header
+# of the compiler's own directories is a system header whatever its
+# brackets: c2pdb renames the markers of "stdio.h", which the preprocessor's
+# line marker flags as one (flag 3).
+printf '#include <util.h>\n#include "stdio.h"\ndouble f(double x) { return sq(x) + sqrt(x); }\n' >angle.c
+perl "$PREPROCESS" angle.c angle.c_1.c 0 1 ., ".,inc," .tavo.tmp.0 2>/dev/null || fail "preprocess.pl failed on angle.c"
+grep -o 'g_ad_[A-Z_]*[0-9]* = "[a-z.]*"' angle.c_1.c >angle.markers
+cat >angle.expected <<'M'
+g_ad_SYSTEM_INCLUDE_BEGIN1 = ""
+g_ad_SYSTEM_INCLUDE_END1 = ""
+g_ad_USER_INCLUDE_BEGIN2 = "util.h"
+g_ad_SYSTEM_INCLUDE_BEGIN4 = "math.h"
+g_ad_SYSTEM_INCLUDE_END4 = "math.h"
+g_ad_USER_INCLUDE_END2 = "util.h"
+g_ad_USER_INCLUDE_BEGIN5 = "stdio.h"
+g_ad_USER_INCLUDE_END5 = "stdio.h"
+M
+diff angle.expected angle.markers >/dev/null || fail "markers of <util.h> differ: $(diff angle.expected angle.markers | head -4)"
+grep -q 'static double sq' angle.c_1.c || fail "<util.h> of the include directory was not copied in"
+$CC -E -Iinc angle.c_1.c >angle.c_2.c 2>/dev/null || fail "cc -E failed on angle.c"
+"$C2PDB" angle.c_2.c || fail "c2pdb failed on angle.c"
+"$TAVO/bin/pdb2c" angle.c_2.dep >angle.back 2>&1 || fail "pdb2c failed on angle.c"
+for m in "SYSTEM_INCLUDE_BEGIN5" "SYSTEM_INCLUDE_END5" "USER_INCLUDE_BEGIN2"; do
+    grep -q "g_ad_$m " angle.back || fail "c2pdb did not keep or rename the marker $m: $(grep g_ad_ angle.back | head -8 | tr '\n' ' ')"
+done
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0

@@ -3,6 +3,9 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "lib/LargeStack.h"
 
 namespace c2pdb {
@@ -151,6 +154,70 @@ void Parser::check_capacity()
     }
 }
 
+// tavo's preprocessing script brackets each include with marker
+// declarations, g_ad_USER_INCLUDE_BEGIN<n> and ..._END<n> for "name" and
+// g_ad_SYSTEM_... for <name> that it did not find among the user's
+// directories. Which header is a system header is the preprocessor's to
+// say: its line marker on entering a header ("# 1 \"/usr/include/stdio.h\" 1
+// 3 4") has flag 3 for one from the compiler's system directories. The
+// markers of a "name" include that entered such a header are renamed to
+// the system ones, so that the header is written back as an include line
+// and its functions are not taken for the user's. Empty when nothing
+// changes.
+static std::string mark_system_includes(const std::string &text)
+{
+    static const std::string user = "g_ad_USER_INCLUDE_";
+    std::set<std::string> system; // marker numbers
+    std::string pending;          // the last BEGIN marker, until the next line marker
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.compare(0, 2, "# ") == 0 && line.size() > 2 && isdigit((unsigned char)line[2])) {
+            size_t close = line.rfind('"');
+            if (!pending.empty() && close != std::string::npos && close > line.find('"')) {
+                std::vector<std::string> flags;
+                size_t f = close + 1;
+                while ((f = line.find_first_not_of(' ', f)) != std::string::npos) {
+                    size_t g = line.find(' ', f);
+                    flags.push_back(line.substr(f, g == std::string::npos ? std::string::npos : g - f));
+                    f = g;
+                }
+                bool enters = std::find(flags.begin(), flags.end(), "1") != flags.end();
+                if (enters && std::find(flags.begin(), flags.end(), "3") != flags.end())
+                    system.insert(pending);
+            }
+            pending.clear();
+            continue;
+        }
+        size_t m = line.find(user + "BEGIN");
+        if (m != std::string::npos && line[0] != '#') {
+            size_t d = m + user.size() + 5;
+            size_t e = line.find_first_not_of("0123456789", d);
+            pending = line.substr(d, e == std::string::npos ? std::string::npos : e - d);
+        }
+    }
+    if (system.empty())
+        return std::string();
+    std::string out;
+    out.reserve(text.size() + 8 * system.size());
+    size_t from = 0, m;
+    while ((m = text.find(user, from)) != std::string::npos) {
+        size_t d = m + user.size();
+        size_t kind = text.compare(d, 5, "BEGIN") == 0 ? 5 : text.compare(d, 3, "END") == 0 ? 3 : 0;
+        size_t e = text.find_first_not_of("0123456789", d + kind);
+        std::string number = text.substr(d + kind, (e == std::string::npos ? text.size() : e) - d - kind);
+        out.append(text, from, m - from);
+        out += kind != 0 && system.count(number) ? "g_ad_SYSTEM_INCLUDE_" : user;
+        from = d;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
 } // namespace c2pdb
 
 using namespace c2pdb;
@@ -180,11 +247,23 @@ static int convert(int argc, char **argv)
         return 1;
     }
 
+    std::string text;
+    {
+        std::ifstream in(input, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad()) {
+            fprintf(stderr, "c2pdb: cannot read %s\n", input.c_str());
+            return 1;
+        }
+        text = mark_system_includes(all);
+    }
+
     CXIndex index = clang_createIndex(0, 0);
     const char *args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0", "-include", kPreludeName};
-    CXUnsavedFile prelude = {kPreludeName, kPrelude, (unsigned long)strlen(kPrelude)};
+    CXUnsavedFile unsaved[] = {{kPreludeName, kPrelude, (unsigned long)strlen(kPrelude)},
+                               {input.c_str(), text.data(), (unsigned long)text.size()}};
     CXTranslationUnit tu = nullptr;
-    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, 6, &prelude, 1,
+    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, 6, unsaved, text.empty() ? 1 : 2,
                                                  CXTranslationUnit_KeepGoing, &tu);
     if (rc != CXError_Success || tu == nullptr) {
         fprintf(stderr, "c2pdb: cannot parse %s\n", input.c_str());

@@ -14,6 +14,10 @@
 #     // E2E-N: 2                       number of inputs x[0..N-1] (N <= 4)
 #     // E2E-POINTS: 0.3 1.7; -1.1 0.4  the points, separated by ';'
 #     // E2E-OPTS: -p                   extra tavo options (optional)
+#     // E2E-INCLUDE: inc               a directory of the program's headers,
+#                                       given to tavo and the compiler as -I
+#                                       (optional; a program directory's
+#                                       subdirectories are copied with it)
 #     // E2E-SETUP: C statements        run by the translated program's main
 #                                       before the first point (optional)
 #     // E2E-CHECK: C statements        run after the last point; they end
@@ -50,12 +54,18 @@ one() {
     (
         cd "$dir" || exit 1
         for s in $sources; do cp "$srcdir/$s" orig/; cp "$srcdir/$s" ad/; done
+        if [ -n "$isdir" ]; then
+            for d in "$srcdir"/*/; do
+                [ -d "$d" ] && cp -R "$d" orig/ && cp -R "$d" ad/
+            done
+        fi
         meta() { (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-$1:[ \t]*||p" | head -1; }
         N=$(meta N)
         POINTS=$(meta POINTS)
         OPTS=$(meta OPTS)
         SETUP=$(meta SETUP)
         CHECK=$(meta CHECK)
+        INCLUDE=$(meta INCLUDE)
         NOCD=$( (cd orig && cat $sources) | grep -c '^[ 	]*// E2E-NO-CD')
         [ -n "$N" ] && [ -n "$POINTS" ] || { echo "no E2E-N or E2E-POINTS line"; exit 1; }
         # The points as C initializers.
@@ -89,7 +99,7 @@ int main(void)
     return 0;
 }
 EOC
-        (cd orig && $CC $CFLAGS -DE2E_ANALYTIC -o prog $sources e2e_main.c -lm) >cc-orig.log 2>&1 ||
+        (cd orig && $CC $CFLAGS ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources e2e_main.c -lm) >cc-orig.log 2>&1 ||
             { echo "the original does not compile: $(first_errors cc-orig.log)"; exit 1; }
         (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
 
@@ -100,7 +110,7 @@ EOC
             for f in $intrinsics; do echo "$f"; done
         } >tavo.init
         # shellcheck disable=SC2086
-        run_tavo ../tavo.log $OPTS -d fwdgrad
+        run_tavo ../tavo.log $OPTS ${INCLUDE:+-I "$INCLUDE"} -d fwdgrad
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
         cat >e2e_main.c <<EOC
 #include <stdio.h>
@@ -131,7 +141,7 @@ int main(void)
     return 0;
 }
 EOC
-        if ! $CC $CFLAGS $WARN -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        if ! $CC $CFLAGS $WARN ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
         objs=$(for s in $sources; do printf '%s ' "${s%.c}.ad.o"; done)
