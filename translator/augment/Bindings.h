@@ -93,6 +93,8 @@ public:
     // reset().
     static void run(Program& program, OXRList& returned);
     static void reset() { done = false; }
+    // Whether part A has run in this run.
+    static bool ran() { return done; }
 
 private:
     static bool done;

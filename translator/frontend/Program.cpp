@@ -4,10 +4,15 @@
 #include <string>
 
 #include "lib/Messages.h"
+#include "oxr/OXR.h"
+#include "oxr/OXRList.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/augment/AugmentState.h"
+#include "translator/augment/Bindings.h"
+#include "translator/augment/Interface.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/ModuleManager.h"
 #include "translator/frontend/Pipeline.h"
 #include "translator/frontend/TranslationUnit.h"
 #include "pdb/unparse/unparse.h"
@@ -66,6 +71,22 @@ void Program::augment(PdbAdaptor* adaptor) {
         if (adaptor != nullptr)
             adaptor->getPdbFile(i);
         getUnit(i).augment();
+    }
+    // Sources without a function (data only, or an empty file that is to
+    // hold the program's AD_Init and AD_Final) had no module pass: one
+    // with nothing to differentiate brings the header, which every output
+    // includes, and the init and final code.
+    if (!Bindings::ran() && units.getCount() > 0) {
+        AugmentState as(&getMainUnit());
+        Interface iface(as);
+        OXRList returned(0);
+        OXR* result = ModuleManager::modules.process(nullptr, AugmentState::binds, &returned);
+        int count = 0;
+        for (OXR* r = result; r; r = r->nextSibling())
+            count++;
+        if (count > 0)
+            fatal("Module error: %d results returned for 0 statements sent", count);
+        iface.postprocess(result, returned);
     }
 }
 

@@ -48,14 +48,25 @@ void TranslationUnit::augment() {
     DeclarationList::augment(as);
 }
 
+// The unit whose init and final functions are AD_Init and AD_Final. Under
+// -t there is none: each unit of a program may be translated in a run of
+// its own, and a run without -t writes the program's AD_Init and AD_Final,
+// so a unit's own init and final functions are named after it wherever it
+// is translated, and the program's must call them.
+static TranslationUnit& initMainUnit() {
+    if (g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
+        return TranslationUnit::nil;
+    return Program::getMainUnit();
+}
+
 OXRString TranslationUnit::initFuncName() const {
-    if (&Program::getMainUnit() == this)
+    if (&initMainUnit() == this)
         return OXRString("AD_Init");
     return OXRString("AD_Init_") + encodeName(name) + "_";
 }
 
 OXRString TranslationUnit::finalFuncName() const {
-    if (&Program::getMainUnit() == this)
+    if (&initMainUnit() == this)
         return OXRString("AD_Final");
     return OXRString("AD_Final_") + encodeName(name) + "_";
 }
@@ -74,7 +85,7 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
         f.addParam(*new StringDeclaration(OXRString("int* pargc")));
         f.addParam(*new StringDeclaration(OXRString("char*** pargv")));
     }
-    TranslationUnit& m = Program::getMainUnit();
+    TranslationUnit& m = initMainUnit();
     if (m.isNull()) {
         if (init)
             msg("\n==> Add the call '%s()' to the main init function!", static_cast<const char*>(fname));

@@ -25,6 +25,16 @@
 #                                       when a check fails (optional)
 #     // E2E-NO-CD                      no central differences (points where
 #                                       the function is not differentiable)
+#     // E2E-ROAD: perfile              how the program is translated and
+#                                       linked (optional; one tavo run over
+#                                       all sources when absent):
+#         perfile  one run with -t per source, as a make rule does, and one
+#                  run on an empty file for the program's AD_Init/AD_Final
+#         mixed    prefix, var_prefix and type_prefix ad_; the original
+#                  sources are linked into the translated program, whose
+#                  original F must give the original values too
+#         home     no tavo.init in the working directory: the home's is
+#                  read (module grad); compiled with -Dad_GRAD_MAX=4
 # For every point the translated F, seeded with the unit directions, must
 # give the original's value (relative 1e-13), the analytic gradient
 # (relative 1e-12) and the central differences of the original (h = 1e-6,
@@ -66,6 +76,16 @@ one() {
         SETUP=$(meta SETUP)
         CHECK=$(meta CHECK)
         INCLUDE=$(meta INCLUDE)
+        ROAD=$(meta ROAD)
+        case $ROAD in
+        '' | perfile | mixed | home) ;;
+        *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
+        esac
+        module=fwdgrad
+        gmax=
+        P=
+        [ "$ROAD" = home ] && { module=grad; gmax=-Dad_GRAD_MAX=4; }
+        [ "$ROAD" = mixed ] && P=ad_
         NOCD=$( (cd orig && cat $sources) | grep -c '^[ 	]*// E2E-NO-CD')
         [ -n "$N" ] && [ -n "$POINTS" ] || { echo "no E2E-N or E2E-POINTS line"; exit 1; }
         # The points as C initializers.
@@ -104,24 +124,49 @@ EOC
         (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
 
         cd ad || exit 1
-        {
-            printf '[GENERAL]\noxr_version = 10\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
+        [ "$ROAD" = home ] || {
+            printf '[GENERAL]\noxr_version = 10\n'
+            [ -n "$P" ] && printf 'prefix = %s\nvar_prefix = %s\ntype_prefix = %s\n' "$P" "$P" "$P"
+            printf '[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
             printf '[fwdgrad]\ngrad_max = 4\n[INTRINSIC_FUNCTIONS]\n'
             for f in $intrinsics; do echo "$f"; done
         } >tavo.init
-        # shellcheck disable=SC2086
-        run_tavo ../tavo.log $OPTS ${INCLUDE:+-I "$INCLUDE"} -d fwdgrad
+        if [ "$ROAD" = perfile ]; then
+            : >e2e_init.c
+            outs=
+            for s in $sources e2e_init.c; do
+                t=-t
+                [ "$s" = e2e_init.c ] && t=
+                # shellcheck disable=SC2086
+                "$TAVO_BIN" -s $t $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1 ||
+                    { echo "tavo failed on $s: $(head -c 600 ../tavo.log)"; exit 1; }
+                [ -f "${s%.c}.ad.c" ] || { echo "tavo wrote no ${s%.c}.ad.c"; exit 1; }
+                outs="$outs ${s%.c}.ad.c"
+            done
+        else
+            # shellcheck disable=SC2086
+            run_tavo ../tavo.log $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"
+        fi
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
+        # Under mixed, the original F of the same program, after the
+        # translated one.
+        orig_decl=
+        orig_call=
+        if [ "$ROAD" = mixed ]; then
+            orig_decl="double F(double *x);"
+            orig_call="{ double y[$N]; for (i = 0; i < $N; i++) y[i] = pts[p][i]; printf(\" %.17g\", F(y)); }"
+        fi
         cat >e2e_main.c <<EOC
 #include <stdio.h>
 #include <string.h>
 #include "ad_deriv.h"
-void F(DERIV_TYPE *r, DERIV_TYPE *x);
+void ${P}F(DERIV_TYPE *r, DERIV_TYPE *x);
+$orig_decl
 static double pts[$npts][$N] = { $rows };
 int main(void)
 {
     int p, i, k;
-    AD_Init();
+    ${P}AD_Init();
     $SETUP
     for (p = 0; p < $npts; p++) {
         DERIV_TYPE x[$N], r;
@@ -131,34 +176,44 @@ int main(void)
             DERIV_val(x[i]) = pts[p][i];
             for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(x[i])[k] = i == k;
         }
-        F(&r, x);
+        ${P}F(&r, x);
         printf("%.17g", DERIV_val(r));
         for (i = 0; i < $N; i++) printf(" %.17g", DERIV_grad(r)[i]);
+        $orig_call
         printf("\n");
     }
     $CHECK
-    AD_Final();
+    ${P}AD_Final();
     return 0;
 }
 EOC
-        if ! $CC $CFLAGS $WARN ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        # shellcheck disable=SC2086
+        if ! $CC $CFLAGS $WARN $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
-        objs=$(for s in $sources; do printf '%s ' "${s%.c}.ad.o"; done)
-        if ! $CC $CFLAGS -I. -I"$TAVO/include" -o prog e2e_main.c $objs \
+        objs=$(for o in $outs; do printf '%s ' "${o%.c}.o"; done)
+        if [ "$ROAD" = mixed ]; then
+            # shellcheck disable=SC2086
+            $CC $CFLAGS ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
+                { echo "the original does not compile beside the output"; exit 1; }
+            objs="$objs $(for s in $sources; do printf '%s ' "${s%.c}.o"; done)"
+        fi
+        # shellcheck disable=SC2086
+        if ! $CC $CFLAGS $gmax -I. -I"$TAVO/include" -o prog e2e_main.c $objs \
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1; then
             echo "the output does not link: $(first_errors ../cc-ad.log 'error|undefined')"; exit 1
         fi
         ./prog >../ad.out 2>&1 || { echo "the translated program fails"; exit 1; }
         cd ..
         # orig.out: value, N analytic partials, N central differences;
-        # ad.out: value, N partials.
-        paste -d' ' orig.out ad.out | awk -v n="$N" -v nocd="$NOCD" '
+        # ad.out: value, N partials (mixed: and the original's value).
+        paste -d' ' orig.out ad.out | awk -v n="$N" -v nocd="$NOCD" -v mixed="$P" '
             function abs(a) { return a < 0 ? -a : a }
             function near(a, b, tol) { return abs(a - b) <= tol * (abs(b) > 1 ? abs(b) : 1) }
             {
                 v = $1; av = $(2 * n + 2)
                 if (!near(av, v, 1e-13)) { printf "point %d: value %s, original %s\n", NR, av, v; bad = 1 }
+                if (mixed != "" && $(3 * n + 3) != v) { printf "point %d: the original linked with the translation gives %s, alone %s\n", NR, $(3 * n + 3), v; bad = 1 }
                 for (i = 1; i <= n; i++) {
                     g = $(2 * n + 2 + i); a = $(1 + i); c = $(1 + n + i)
                     if (!near(g, a, 1e-12)) { printf "point %d: d/dx%d %s, analytic %s\n", NR, i - 1, g, a; bad = 1 }

@@ -106,14 +106,23 @@ TEST_F(ProgramTest, DeclarationsOfOtherUnitsFunctionsCarryThePrefix) {
     EXPECT_NE(squeeze(text(*b)).find("voidad_AD_Final_a_46_c_();voidAD_Final(){"), std::string::npos) << text(*b);
 }
 
-TEST_F(ProgramTest, NoSpecialFunctionsOptionDropsModuleCodeOnly) {
+TEST_F(ProgramTest, NoSpecialFunctionsOptionWritesNoAdInitAndNamesEachUnitsOwn) {
     g_tavo.stateManager.optionFlags = 1 << OPT_NO_SPECIAL_FUNCS;
     Program::addToInitFunc(*new StringDeclaration(OXRString("module_code = 1;")));
     EXPECT_EQ(b->pinitFunc, nullptr);
-    // A unit's own static initialization still makes its function and the
-    // call in the main one.
+    // A unit's own static initialization still makes its function, named
+    // after the unit also in the main unit, since a run without -t writes
+    // the program's AD_Init; the user is told to call it from there.
+    testing::internal::CaptureStdout();
     a->addToInitFunc(*new StringDeclaration(OXRString("a_static = 2;")));
-    EXPECT_NE(squeeze(text(*b)).find("AD_Init_a_46_c_();"), std::string::npos);
+    b->addToFinalFunc(*new StringDeclaration(OXRString("b_static = 0;")));
+    std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Add the call 'AD_Init_a_46_c_()' to the main init function!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Add the call 'AD_Final_b_46_c_()' to the main cleanup function!"), std::string::npos) << said;
+    std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
+    EXPECT_NE(ta.find("voidAD_Init_a_46_c_(){a_static=2;"), std::string::npos) << text(*a);
+    EXPECT_NE(tb.find("voidAD_Final_b_46_c_(){b_static=0;"), std::string::npos) << text(*b);
+    EXPECT_EQ(tb.find("AD_Init"), std::string::npos) << text(*b);
 }
 
 TEST_F(ProgramTest, MainDeclarationWithHeaderIsDefinedInMainAndDeclaredExternInTheHeader) {
