@@ -590,10 +590,12 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
         if (op == "+") {
             // The translator takes no unary plus; the operand stands alone,
             // or cast to the promoted type when +x has another type than x
-            // (sizeof(+c) is that of int).
+            // (sizeof(+c) is that of int). Under sizeof it is cast to its
+            // own type too: +f is a value, whose size is that of its type,
+            // while the size of the object f is that of f's translated type.
             CXType ct = clang_getCanonicalType(clang_getCursorType(c));
             CXType ot = clang_getCanonicalType(clang_getCursorType(strip(ch[0])));
-            if (!clang_equalTypes(ct, ot))
+            if (!clang_equalTypes(ct, ot) || parent_variant == SIZE_OF_OP)
                 return expr(CAST_EXP, t, expression(ch[0], CAST_EXP), cast_declarator(clang_getCursorType(c), c));
             return paren(expression(ch[0], EXPR_LIST), parent_variant);
         }
