@@ -160,6 +160,7 @@ Object* CallExpression::copy() const {
     auto* c = new CallExpression(*static_cast<Expression*>(callee->copy()), a, type);
     c->copyNodeInfo(*this);
     c->procForm = procForm;
+    c->argValueTypes = argValueTypes;
     return c;
 }
 
@@ -276,6 +277,7 @@ Object* MethodCallExpression::copy() const {
                                        *static_cast<Expression*>(callee->copy()), a, type);
     c->copyNodeInfo(*this);
     c->procForm = procForm;
+    c->argValueTypes = argValueTypes;
     return c;
 }
 

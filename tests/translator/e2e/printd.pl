@@ -26,6 +26,9 @@ while (my $line = <>) {
             # The argument with each value as V: linear when it only adds
             # them up, or scales a single one by constants.
             (my $shape = $_) =~ s/DERIV_val\([^()]*(?:\([^()]*\)[^()]*)*\)/V/g;
+            # A conversion back to the declared float or long double
+            # type keeps it linear.
+            $shape =~ s/\((?:float|long double)\)//g;
             my $n = () = $shape =~ /V/g;
             my $linear = $shape =~ /^[\sV()+\-\d.eE]*$/
                 || ($n == 1 && $shape =~ /^[\sV()+\-*\/\d.eE]*$/ && $shape !~ /\/[\s(]*V/);

@@ -2,9 +2,9 @@
 # probe.pl FILE: writes FILE to standard output with every floating constant
 # L outside comments, strings and preprocessor lines turned into
 # (L*TAVO_S), and every floating conversion of a string constant turned into
-# D%.17g, so that a program's printed floating values can be found (the
-# marker D) and differentiated with respect to the scale TAVO_S of all its
-# constants.
+# D%.17g (D%.17Lg for a long double one), so that a program's printed
+# floating values can be found (the marker D) and differentiated with
+# respect to the scale TAVO_S of all its constants.
 use strict;
 use warnings;
 
@@ -20,7 +20,8 @@ while (pos($src) < length $src) {
         $out .= $1;
     } elsif ($src =~ /\G("(?:[^"\\\n]|\\.)*")/gcs) {
         my $s = $1;
-        $s =~ s/(%%|%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*)?)?[lL]?[fFeEgG])/$1 eq '%%' ? '%%' : 'D%.17g'/ge;
+        # A long double conversion keeps its L.
+        $s =~ s/(%%|%[-+ #0]*(?:\d+|\*)?(?:\.(?:\d+|\*)?)?([lL]?)[fFeEgG])/$1 eq '%%' ? '%%' : $2 eq 'L' ? 'D%.17Lg' : 'D%.17g'/ge;
         $out .= $s;
     } elsif ($src =~ /\G('(?:[^'\\\n]|\\.)*')/gcs) {
         $out .= $1;

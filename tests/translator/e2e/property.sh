@@ -15,7 +15,9 @@
 # printd.pl makes its printf arguments print DERIV_grad(v)[0] in place of
 # DERIV_val(v) (arguments not linear in those values print a NaN and are
 # skipped). Each printed value D must agree with (D(1+h) - D(1-h)) / 2h
-# (h = 1e-6, relative 1e-5 of the larger of the value, the difference and 1).
+# (h = 1e-6, relative 1e-5 of the larger of the value, the difference and 1;
+# when both D(1+h) and D(1-h) are floats, give or take what two float steps
+# of D change the difference by, since their rounding alone does that).
 #
 # Programs named in values_only beside this script (a line "NAME: why")
 # are not differentiable in s by this probe: only their values are checked.
@@ -112,6 +114,16 @@ one() {
         # plus.out and minus.out.
         awk '
             function abs(a) { return a < 0 ? -a : a }
+            # The spacing of floats at v when v is a float (24 bits of
+            # mantissa), else 0.
+            function floatulp(v,   m, u) {
+                m = abs(v); u = 1
+                if (m == 0) return 0
+                while (m >= 2) { m /= 2; u *= 2 }
+                while (m < 1) { m *= 2; u /= 2 }
+                m *= 8388608
+                return m == int(m) ? u / 8388608 : 0
+            }
             function marks(line, out,   k) {
                 k = 0
                 while (match(line, /D[-+]?([0-9.]+([eE][-+]?[0-9]+)?|inf|nan)/)) {
@@ -132,7 +144,11 @@ one() {
                     if (d[k] ~ /nan/) continue      # TAVO_SKIP: not linear
                     cd = (b[k] - a[k]) / 2e-6
                     scale = abs(b[k]); if (abs(cd) > scale) scale = abs(cd); if (scale < 1) scale = 1
-                    if (abs(d[k] - cd) > 1e-5 * scale) { printf "line %d value %d: derivative %s, central difference %.10g\n", FNR, k, d[k], cd; bad = 1 }
+                    # A float printed on both sides: its rounding moves the
+                    # difference by up to two of its steps.
+                    ua = floatulp(a[k]); ub = floatulp(b[k])
+                    slack = ua && ub ? 2 * (ua > ub ? ua : ub) / 2e-6 : 0
+                    if (abs(d[k] - cd) > 1e-5 * scale + slack) { printf "line %d value %d: derivative %s, central difference %.10g\n", FNR, k, d[k], cd; bad = 1 }
                     checked++
                 }
                 lines = FNR

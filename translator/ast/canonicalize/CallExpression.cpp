@@ -176,8 +176,12 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     // Each argument is an operand: a comma list in one is lowered, its
     // leading elements run before the call.
     if (ListExpression* l = argList()) {
+        // Recorded once: a call canonicalized again holds canonical
+        // arguments.
+        int record = isUntranslated() && argValueTypes.empty();
         for (int i = 0; i < l->getCount(); i++) {
             Expression* e = &l->get(i);
+            if (record) argValueTypes.push_back(e->getType(0));
             l->replace(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED), *e);
         }
     }

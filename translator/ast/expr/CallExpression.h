@@ -17,6 +17,8 @@
 // The callee, the arguments and the object are not owned (Node rules).
 // `args` is Expression::nil when the call has none, else a ListExpression.
 
+#include <vector>
+
 #include "translator/ast/Expression.h"
 
 class ListExpression;
@@ -104,6 +106,10 @@ protected:
     void checkUntranslatedArgs(CanonicalState& cs);
 
     int procForm = 0;
+    // Untranslated callee: the type of each argument as written, taken
+    // before canonicalization drops casts between floating types, so that
+    // an active value goes converted back to a float or long double one.
+    std::vector<DbType*> argValueTypes;
 };
 
 class MethodCallExpression : public CallExpression {

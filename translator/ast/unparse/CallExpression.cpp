@@ -1,11 +1,58 @@
 #include "translator/ast/expr/CallExpression.h"
 
+#include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
+
+namespace {
+
+// The type to convert an active value back to before a function that tavo
+// does not translate reads it, or NULL for a double. The value field is a
+// double: printf's %Lg takes a long double as it is, and a float goes
+// rounded to float as the original passes it.
+const char* valueTypeText(DbType* t) {
+    for (int depth = 0; t && depth < 64; depth++) {
+        if (DbDerivedType* d = isDbDerivedType(t)) {
+            DbSymbol* name = d->typeName();
+            t = name ? name->type() : nullptr;
+        } else if (DbDescriptType* d = isDbDescriptType(t)) {
+            DbType* base = d->baseType();
+            if ((d->modifiers() & 0x200) && base && Type::isType(base, T_DOUBLE))
+                return "long double";
+            t = base;
+        } else {
+            return Type::isType(t, T_FLOAT) ? "float" : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void CallExpression::unparseArgs(std::string* buf, UnparseState& us) {
     exprOut(buf, "(");
-    if (!args->isNull()) args->unparse(buf, us);
+    if (!args->isNull() && isUntranslated()) {
+        ListExpression* l = static_cast<ListExpression*>(args);
+        ListExpressionIterator it(*l);
+        for (size_t i = 0; it; i++) {
+            Expression* e = it++;
+            if (i) exprOut(buf, ", ");
+            const char* type = nullptr;
+            if (e->wantsValueWrap())
+                type = valueTypeText(i < argValueTypes.size() ? argValueTypes[i] : e->getType(0));
+            if (type) {
+                exprOut(buf, "(");
+                exprOut(buf, type);
+                exprOut(buf, ")");
+            }
+            // A cast binds as a unary operator.
+            unparseEnclose(l->checkPrec(*e, -1) || (type && e->prec() < 15), *e, buf, us);
+        }
+    } else if (!args->isNull()) {
+        args->unparse(buf, us);
+    }
     exprOut(buf, ")");
 }
 
