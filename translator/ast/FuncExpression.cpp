@@ -12,6 +12,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
 
@@ -189,7 +190,7 @@ void FuncExpression::removeParam(Declaration& d) {
 
 Expression& FuncExpression::getRetVar() {
     if (!pRet) {
-        std::string n = std::string(g_tavo.stateManager.getPrefix()) + "var_ret";
+        std::string n = UsedNames::fresh(std::string(g_tavo.stateManager.getPrefix()) + "var_ret");
         DbType* t = Type::addType(getSimpleType(T_DOUBLE), T_POINTER);
         pRet = new VarExpression(buildSymbol(OXRString(n.c_str()), VARIABLE_SYMB, t));
     }

@@ -9,6 +9,7 @@
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 
 VisitState::VisitState(int visitMode) : visitMode(visitMode) {}
@@ -90,11 +91,9 @@ void VisitState::addSuccListCopy(DeclarationList& l) {
 // ---- Temporaries
 
 std::string VisitState::tempName(const char* kind, int num) {
-    std::string name = static_cast<const char*>(g_tavo.stateManager.prefix);
-    name += kind;
-    name += '_';
-    name += std::to_string(num);
-    return name;
+    std::string stem = static_cast<const char*>(g_tavo.stateManager.prefix);
+    stem += kind;
+    return UsedNames::numbered(stem, num);
 }
 
 StringNum* VisitState::counter(const char* kind) {

@@ -4,7 +4,8 @@
 // The state every walk over the tree carries: the scope being walked, the
 // element being visited in it, the function being walked, and where new
 // statements and declarations go. Also owns the per-function temporaries
-// (named "%s%s_%d" from the prefix, the kind and the number).
+// (named "%s%s_%d" from the prefix, the kind and the number, skipping the
+// numbers whose names the program uses).
 
 #include <string>
 
@@ -60,7 +61,8 @@ public:
     // Next number of a per-function counter of `kind` (shared with the
     // temporaries' counters), for names the walks invent.
     int nextNumber(const char* kind);
-    // "%s%s_%d" of the prefix, kind and number.
+    // "%s%s_%d" of the prefix, kind and number, the number moved past
+    // those that would give a name the program uses.
     static std::string tempName(const char* kind, int num);
 
     int visitMode;

@@ -20,6 +20,8 @@
 //   VAR_T, LOC_T {LINK_A}   a copy of the expression sent under that handle
 //   VAR_T, LOC_T {NAME_A = "!!<type>_<name>"} [LIST_T of constants]
 //                           a module temporary <prefix><type>_<name>[..]
+//                           (with "_1", "_2"... after it when the program
+//                           uses that name)
 //   CONST_T {VALUE_A}       the constant text (placeholders "!!l", "!!t",
 //                           "!!p1", "!!p2")
 //   DERIV_T {NAME_A = f} [x] DERIV_f(x); with REFERENCE_A its address

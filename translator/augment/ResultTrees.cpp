@@ -23,6 +23,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 
 namespace {
@@ -206,7 +207,7 @@ Expression* Interface::walk(OXR* node, int depth) {
 }
 
 Expression* Interface::updateVarNode(OXR* node, const char* typedName, TypeSpec* type) {
-    std::string var = std::string(g_tavo.stateManager.getPrefix()) + typedName;
+    std::string var = UsedNames::fresh(std::string(g_tavo.stateManager.getPrefix()) + typedName);
     if (!isCIdentifier(var.c_str()))
         fatal("Module error: the module temporary \"%s\" is not a C identifier", var.c_str());
     OXR* decl = nullptr;

@@ -10,6 +10,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/frontend/Program.h"
@@ -192,5 +193,7 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
             fatal("Cannot read the database file of %s.", static_cast<const char*>(name));
         Pdb2TranslationUnit converter(program, *stateManager, name, f);
         program.addUnit(*converter.getUnit());
+        // After the conversion, which flags the symbols to be prefixed.
+        UsedNames::addFile(f);
     }
 }

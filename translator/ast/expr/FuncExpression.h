@@ -68,7 +68,8 @@ public:
     void removeParam(Declaration& d);
 
     // A new copy of the run's one result variable "%svar_ret" (a pointer to
-    // double), built on the first call under the prefix then in force.
+    // double), built on the first call under the prefix then in force;
+    // "%svar_ret_1" and so on when the program uses that name.
     static Expression& getRetVar();
 
     Expression* name;

@@ -15,6 +15,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
 
@@ -404,6 +405,30 @@ TEST_F(SymbolsTest, FindPdbVarReachesTheVariableOfAnLvalue) {
     EXPECT_EQ(findPdbVar(nullptr), nullptr);
     DbExpression* other = new DbExpression(ADD_OP, nullptr, nullptr, nullptr);
     EXPECT_EXIT((dup2(2, 1), findPdbVar(other)), ::testing::ExitedWithCode(1), "findVar!: " + std::to_string(ADD_OP));
+}
+
+TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
+    UsedNames::clear();
+    for (const char* n : {"var_1", "var_3", "var_03", "var_x", "adji_0", "tmp", "tmp_1", "var_ret"})
+        UsedNames::add(n);
+    struct Case {
+        const char* stem;
+        int num;
+        const char* name;
+    } cases[] = {
+        {"var", 0, "var_0"},  {"var", 1, "var_2"},   {"var", 2, "var_4"},  {"var", 3, "var_5"},
+        {"adji", 0, "adji_1"}, {"adji", 1, "adji_2"}, {"cont", 0, "cont_0"}, {"cont", 7, "cont_7"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UsedNames::numbered(c.stem, c.num), c.name) << c.stem << " " << c.num;
+    EXPECT_EQ(UsedNames::fresh("gvec_tmp"), "gvec_tmp");
+    EXPECT_EQ(UsedNames::fresh("tmp"), "tmp_2");
+    EXPECT_EQ(UsedNames::fresh("var_ret"), "var_ret_1");
+    // A name added later moves what was free before.
+    UsedNames::add("var_0");
+    EXPECT_EQ(UsedNames::numbered("var", 0), "var_2");
+    UsedNames::clear();
+    EXPECT_EQ(UsedNames::numbered("var", 1), "var_1");
 }
 
 }  // namespace
