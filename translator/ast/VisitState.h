@@ -8,6 +8,7 @@
 // numbers whose names the program uses).
 
 #include <string>
+#include <vector>
 
 #include "oxr/OXRDList.h"
 #include "oxr/OXRString.h"
@@ -18,6 +19,7 @@ class FuncDefinition;
 class Expression;
 class TranslationUnit;
 class DbType;
+class DbSymbol;
 
 // One saved outer scope and the element that was current in it.
 class VisitLink : public Object {
@@ -105,6 +107,17 @@ public:
 
     void leaveFunc() override;
 
+    // The name of a function of this unit that does what function f
+    // (intrinsic or untranslated, with a floating result) does, in the
+    // procedure form that pointers to such functions take: f used as a
+    // value (double (*fp)(double) = sin) is replaced by it. Made on first
+    // use, placed before the file-level element that first needs it by
+    // placeFunctionValues.
+    DbSymbol* functionValue(DbSymbol* f);
+    // Puts the functions made by functionValue into the unit and
+    // canonicalizes them; run once the unit's own elements are done.
+    void placeFunctionValues();
+
     TranslationUnit* pUnit;
 
 private:
@@ -113,6 +126,13 @@ private:
     DeclarationList* splitScope = nullptr;  // scope of the last run of split initializations
     Declaration* splitFirst = nullptr;      // its first and last statement
     Declaration* splitLast = nullptr;
+    struct FunctionValue {
+        DbSymbol* function;
+        DbSymbol* wrapper;
+        Declaration* definition;
+        Declaration* before;  // the file-level element that first used it
+    };
+    std::vector<FunctionValue> functionValues;
 };
 
 #endif

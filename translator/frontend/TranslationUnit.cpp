@@ -40,6 +40,7 @@ void TranslationUnit::canonicalize() {
     g_validCount++;
     CanonicalState cs(*this);
     DeclarationList::canonicalize(cs);
+    cs.placeFunctionValues();
 }
 
 void TranslationUnit::augment() {

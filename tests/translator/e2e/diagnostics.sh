@@ -94,6 +94,23 @@ erf
 log1p
 cbrt' ''
 
+# A function that is not intrinsic used as a function value: passed as a
+# function of the unit that gives its value, with the same warning; a
+# comparator given to qsort stays as it is.
+cat >"$work/src.c" <<'EOC'
+#include <math.h>
+#include <stdlib.h>
+static double apply(double (*f)(double), double v) { return f(v); }
+static int cmp(const void *a, const void *b) { return *(const double *)a < *(const double *)b; }
+double F(double *x)
+{
+    double y[2] = {x[0], x[1]};
+    qsort(y, 2, sizeof y[0], cmp);
+    return apply(sin, y[0]) + apply(exp, x[1]);
+}
+EOC
+case_ untranslated_function_value 0 '' "Warning: f.c, line 9: exp used as a function value: $zero"
+
 # The compiler's builtins (va_start's) keep their names under a prefix.
 cat >"$work/src.c" <<'EOC'
 #include <stdarg.h>

@@ -173,6 +173,15 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     // Already in procedure form (a statement canonicalized again): its
     // arguments are canonical and its value is delivered.
     if (procForm) return this;
+    if (isUntranslated()) {
+        // A library function calls the functions it is given as they are.
+        ListExpression* l = argList();
+        for (int i = 0; l && i < l->getCount(); i++) {
+            Expression* e = &l->get(i);
+            if (e->isA() == ISA_ADDRESS_EXPRESSION) e = static_cast<AddressExpression*>(e)->operand;
+            if (e->isFunctionDesignator()) e->setFlag(NODE_NO_PROC_CONVERT);
+        }
+    }
     // Each argument is an operand: a comma list in one is lowered, its
     // leading elements run before the call.
     if (ListExpression* l = argList()) {

@@ -9,6 +9,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 
@@ -34,6 +35,32 @@ static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
     d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(*init, 0));
 }
 
+// The functions named in a constant initializer, alone, behind & or in a
+// list, replaced as functions used as values are (VarExpression); the
+// initializer stays in place otherwise.
+static Expression* functionValuesIn(CanonicalState& cs, Expression* e) {
+    switch (e->isA()) {
+    case ISA_VAR_EXPRESSION:
+        return e->isFunctionDesignator() ? e->canonicalize(cs, CANON_VALUE_USED, nullptr) : e;
+    case ISA_ADDRESS_EXPRESSION: {
+        auto* a = static_cast<AddressExpression*>(e);
+        a->operand = functionValuesIn(cs, a->operand);
+        return e;
+    }
+    case ISA_INIT_LIST_EXPRESSION: {
+        ListExpression* l = static_cast<InitListExpression*>(e)->elements;
+        for (int i = 0; l && i < l->getCount(); i++) {
+            Expression& x = l->get(i);
+            Expression* r = functionValuesIn(cs, &x);
+            if (r != &x) l->replace(*r, x);
+        }
+        return e;
+    }
+    default:
+        return e;
+    }
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
     // A scalar's initializer may be written in braces ({1.5}); it is the
@@ -55,6 +82,7 @@ void Declarator::pullInit(CanonicalState& cs) {
     Expression* var = pExpr->findVar();
     bool plain = var && var == pExpr;
     if (!cs.curFunc || isStatic) {
+        pInit = functionValuesIn(cs, pInit);
         // A list wraps its floating elements now, since the declaration is
         // written with the active type whether augmentation follows or not.
         if (pInit->isA() == ISA_INIT_LIST_EXPRESSION)

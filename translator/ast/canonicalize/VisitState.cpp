@@ -1,9 +1,24 @@
 #include "translator/ast/VisitState.h"
 
+#include <cstring>
+#include <string>
+
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
 #include "pdb/db/db.h"
+#include "pdb/db/project.h"
 #include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/Statement.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/RunOptions.h"
 #include "translator/frontend/TranslationUnit.h"
 
 Declaration* CanonicalState::firstStatementAfter(Declaration* d) const {
@@ -70,4 +85,93 @@ void CanonicalState::leaveFunc() {
     VisitState::leaveFunc();
     splitScope = nullptr;
     splitFirst = splitLast = nullptr;
+}
+
+namespace {
+
+// Whether a symbol of any file of the project is named `name`.
+bool nameTaken(const std::string& name) {
+    if (!CurrentProject) return false;
+    for (int i = 0; i < CurrentProject->numberOfFiles(); i++) {
+        DbFile* f = CurrentProject->file(i);
+        for (DbSymbol* s = f ? f->firstSymbol() : nullptr; s; s = s->nextInFile()) {
+            const char* id = getPdbSymbolIdentifier(s);
+            if (id && name == id) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
+    for (const FunctionValue& v : functionValues)
+        if (v.function == f) return v.wrapper;
+    const char* fname = getPdbSymbolIdentifier(f);
+    std::string place = sourcePlace(*this);
+    const char* at = place.empty() ? "" : ": ";
+    // The parameters are passed on as they come: only arithmetic ones,
+    // which the procedure form takes as values, can be.
+    DbFunctionSymb* fs = isDbFunctionSymb(f);
+    int n = fs ? fs->paramListLength() : 0;
+    auto* params = new DeclarationList(0);
+    auto* args = new ListExpression(0);
+    for (int i = 0; i < n; i++) {
+        DbSymbol* p = fs->param(i);
+        DbType* t = p ? p->type() : nullptr;
+        DbType* u = t ? t->getTrueType(0, 3, nullptr) : nullptr;
+        if (u && u->variant() == T_VOID && n == 1) break;
+        bool arithmetic = u && (isPdbFloat(u, 0) || u->variant() == T_INT || u->variant() == T_CHAR ||
+                                u->variant() == T_ENUM);
+        if (!arithmetic || (p->identifier() && std::strcmp(p->identifier(), "...") == 0))
+            fatal("%s%s%s is used as a function value, and tavo cannot pass it on with its "
+                  "derivatives: its parameter %d is not a number",
+                  place.c_str(), at, fname, i + 1);
+        std::string pn = "a" + std::to_string(i);
+        DbSymbol* ps = buildSymbol(OXRString(pn.c_str()), VARIABLE_SYMB, t);
+        params->add(*new VarDeclaration(*new DeclSpec(t, 0), *new Declarator(ps, Expression::nil)));
+        args->addLastExpr(*new VarExpression(ps));
+    }
+    if (n == 0)
+        fatal("%s%s%s is used as a function value, and tavo cannot pass it on with its "
+              "derivatives: it is declared without parameters",
+              place.c_str(), at, fname);
+    if (!StateManager::isIntrinsicName(OXRString(fname)) &&
+        !StateManager::isInactiveFuncName(OXRString(fname)) && curDecl)
+        warning(*curDecl, "%s%s%s used as a function value: its derivative is taken as zero; list "
+                "it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this",
+                place.c_str(), at, fname);
+
+    std::string base = std::string(fname) + "_value";
+    std::string name = base;
+    for (int k = 1; nameTaken(name); k++) name = base + "_" + std::to_string(k);
+    DbSymbol* w = buildSymbol(OXRString(name.c_str()), FUNCTION_SYMB, f->type());
+    auto* callee = new VarExpression(f);
+    auto* call = new CallExpression(*callee, *args, nullptr);
+    auto* body = new DeclarationList(0);
+    body->add(*new ReturnStatement(*call));
+    DbType* result = call->getType(0);
+    auto* decl = new Declarator(*new FuncExpression(w, *params), Expression::nil);
+    auto* def = new FuncDefinition(*new DeclSpec(result, DECLSPEC_STATIC), *decl, *body);
+    Declaration* before = curFunc ? static_cast<Declaration*>(curFunc) : curDecl;
+    functionValues.push_back({f, w, def, before});
+    return w;
+}
+
+void CanonicalState::placeFunctionValues() {
+    // Made while these are canonicalized, a wrapper makes none itself.
+    std::vector<FunctionValue> made;
+    made.swap(functionValues);
+    pushScope(*pUnit);
+    for (FunctionValue& v : made) {
+        Declaration* before = v.before && pUnit->contains(*v.before) ? v.before : nullptr;
+        if (before)
+            pUnit->addDeclBefore(*v.definition, before);
+        else
+            pUnit->add(*v.definition);
+        setCurDecl(*v.definition);
+        Declaration* r = v.definition->canonicalize(*this);
+        if (r != v.definition) pUnit->replace(r, *v.definition);
+    }
+    popScope();
 }

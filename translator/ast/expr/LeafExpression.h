@@ -49,6 +49,12 @@ public:
     int isLvalue() override { return isActive(); }
     int isFunctionDesignator() override;
     void unparse(std::string* buf, UnparseState& us) override;
+    // An intrinsic or untranslated function with a floating result used as
+    // a value becomes the name of a function of the unit that calls it in
+    // the procedure form (CanonicalState::functionValue), unless marked
+    // NODE_NO_PROC_CONVERT (an argument of an untranslated function, which
+    // calls it as it is).
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 
     DbSymbol* getSymbol() const { return symbol; }
     OXRString getName() const;
