@@ -34,6 +34,7 @@ InitManager::~InitManager() { delete selection; }
 void InitManager::init(OXRString controlFile, OXRString initFile, OXRString homeDir) {
     // A second init (tests) starts from an empty store.
     unload();
+    loaded.clear();
     home = homeDir;
     load(initFile);
     if (controlFile.length() > 0)
@@ -58,11 +59,17 @@ void InitManager::load(OXRString fileName) {
         if (access(inHome.c_str(), F_OK) == 0)
             path = inHome;
     }
+    // Only a regular file is read: opening a FIFO or a device would wait
+    // for a writer, or read without end.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        fatal("The initialization file %s is not a regular file.", name);
     std::string id = fileIdentity(path);
     for (const std::string& open : loading)
         if (open == id)
             fatal("The initialization file %s includes itself (INCLUDE cycle)", name);
     loading.push_back(id);
+    loaded.push_back(path);
     readLines(path, fileName);
     loading.pop_back();
 }
@@ -88,7 +95,10 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
                       static_cast<const char*>(shownName));
             continue;
         }
-        const char* line = file.getLine();
+        char* line = file.getLine();
+        // A file written with CRLF line ends reads as if written with LF.
+        if (line[n - 1] == '\r')
+            line[n - 1] = '\0';
         if (line[0] == '[') {
             std::string text = line;
             size_t start = text.find_first_not_of("[]");

@@ -15,7 +15,8 @@
 // that point. A later entry with the same key replaces the earlier one and
 // takes the last position. Lines may be of any length.
 //
-// Every file is looked up under its own name, then in the home directory.
+// Every file is looked up under its own name, then in the home directory,
+// and must be a regular file. A carriage return ending a line is dropped.
 // Failures (a file that cannot be found or read, an entry before any header
 // of its file, a header without a name, an INCLUDE cycle) end the run through
 // fatal().
@@ -81,6 +82,8 @@ public:
     InitSection* findSection(const char* name);
     const OXRList& getSections() const { return sections; }
     const OXRString& getHome() const { return home; }
+    // The paths of every file read since init, in reading order.
+    const std::vector<std::string>& getLoadedFiles() const { return loaded; }
 
 private:
     void readLines(const std::string& path, const OXRString& shownName);
@@ -92,6 +95,7 @@ private:
     // Files being loaded, outermost first (resolved identities), to stop an
     // INCLUDE that comes back to one of them.
     std::vector<std::string> loading;
+    std::vector<std::string> loaded;
 };
 
 #endif

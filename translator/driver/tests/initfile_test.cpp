@@ -1,6 +1,8 @@
 // Init and control files: the line format, sections, INCLUDE, replacement of
 // keys, and the failures that end the run.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +155,13 @@ TEST_F(InitFile, LongLineIsOneEntry) {
     EXPECT_EQ(entriesOf(m, "S"), (Entries{{"k", longValue}, {"next", "1"}}));
 }
 
+TEST_F(InitFile, CrlfLineEnds) {
+    writeFile(path("inc.init"), "[S]\r\nc = 3\r\n");
+    InitManager& m = load("[GENERAL]\r\nINCLUDE = inc.init\r\n[S]\r\na = 1\r\nb = \"x y\"\r\n\r\n");
+    EXPECT_EQ(sectionNames(m), (std::vector<std::string>{"GENERAL", "S"}));
+    EXPECT_EQ(entriesOf(m, "S"), (Entries{{"c", "3"}, {"a", "1"}, {"b", "x y"}}));
+}
+
 // Failures end the run; the child's standard output goes to its standard
 // error so that the message can be matched.
 #define EXPECT_FATAL(statement, message)                                                       \
@@ -174,6 +183,8 @@ TEST_F(InitFile, Failures) {
     writeFile(path("ctl_headless"), "x = 1\n");
     writeFile(path("noname.init"), "[]\na = 1\n");
     writeFile(path("emptyinc.init"), "[GENERAL]\nINCLUDE = ;x\n");
+    writeFile(path("incfifo.init"), "[GENERAL]\nINCLUDE = fifo\n");
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     struct {
         const char* init;
         const char* control;
@@ -191,7 +202,11 @@ TEST_F(InitFile, Failures) {
         {"good.init", "ctl_headless",
          "^The following init line must be headed by a section:\n x = 1\n$"},
         {"noname.init", "", "^The following init line names no section:\n \\[\\]\n$"},
-        {"adir", "", "^Cannot read the initialization file: adir\n$"},
+        {"adir", "", "^The initialization file adir is not a regular file.\n$"},
+        // A FIFO would wait for a writer for ever, wherever it is named.
+        {"fifo", "", "^The initialization file fifo is not a regular file.\n$"},
+        {"good.init", "fifo", "^The initialization file fifo is not a regular file.\n$"},
+        {"incfifo.init", "", "^The initialization file fifo is not a regular file.\n$"},
         {"emptyinc.init", "",
          "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
     };
