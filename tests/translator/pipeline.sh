@@ -6,7 +6,8 @@
 #     nothing else; the run still translates them;
 #   - the exact argument lists of the script, the preprocessor and the
 #     parser, and the project list;
-#   - a failing step ends the run with its message and status 1;
+#   - a failing step ends the run with status 1 and a message naming the
+#     step and the source, or the step's own text when it could not run;
 #   - a step that exits 0 without writing never lets an older output be read;
 #   - run level 12 runs none of the three programs and reads the kept files;
 #   - a filename_trans pattern with an unknown directive, or one that would
@@ -145,17 +146,30 @@ st=$?
 st=$?
 [ $st -eq 1 ]; check "stale database file never read" $? "status $st: $(cat "$d/out-stale")"
 
-# 5. Failing steps: message, status 1, the first source was done completely.
+# 5. Failing steps: a step that refuses a source is named with the source,
+#    one that cannot be run keeps the step's own message; status 1, the
+#    first source was done completely.
 d=$(fresh 5)
 printf '%s\n' "$prog1" >"$d/a.c"
 printf '%s\n' "$prog2" >"$d/b.c"
 (cd "$d" && FAIL_cpp=b.c_1.c tavo -s -x 2 -d noop a.c b.c) >"$d/out" 2>&1
 st=$?
-[ $st -eq 1 ] && grep -q "Interrupted or cannot execute cpp or gcc." "$d/out" && [ "$(grep -c '== c2pdb' "$LOG")" = 1 ]
+[ $st -eq 1 ] && grep -qx "The C preprocessor refused b.c." "$d/out" && [ "$(grep -c '== c2pdb' "$LOG")" = 1 ]
 check "failing preprocessor for the second source" $? "status $st: $(cat "$d/out")"
 (cd "$d" && FAIL_script=a.c tavo -s -x 2 -d noop a.c b.c) >"$d/out" 2>&1
 st=$?
-[ $st -eq 1 ] && grep -q "Interrupted or cannot execute perl." "$d/out"; check "failing script" $? "status $st: $(cat "$d/out")"
+[ $st -eq 1 ] && grep -qx "The preprocessing script (preprocess.pl) refused a.c." "$d/out"
+check "failing script" $? "status $st: $(cat "$d/out")"
+printf 'int main(void) { int x = ; return 0; }\n' >"$d/bad.c"
+(cd "$d" && tavo -s -x 2 -d noop a.c bad.c) >"$d/out" 2>&1
+st=$?
+[ $st -eq 1 ] && grep -q "^bad.c:1:[0-9]*: error" "$d/out" && [ "$(tail -n 1 "$d/out")" = "The front end (c2pdb) refused bad.c." ]
+check "front end refusing a source" $? "status $st: $(cat "$d/out")"
+printf '[SYSTEM]\ncpp = %s\n' "$work/no such cpp" >>"$d/tavo.init"
+(cd "$d" && tavo -s -x 2 -d noop a.c) >"$d/out" 2>&1
+st=$?
+[ $st -eq 1 ] && [ "$(tail -n 1 "$d/out")" = "Interrupted or cannot execute cpp or gcc." ]
+check "preprocessor that cannot be run" $? "status $st: $(cat "$d/out")"
 
 # 6. filename_trans: an unknown directive and an output equal to its source.
 d=$(fresh 6)

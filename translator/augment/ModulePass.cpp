@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "lib/Messages.h"
+#include "lib/NewFile.h"
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "translator/augment/AugmentState.h"
@@ -170,12 +171,16 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     OXRString first;
     buildFilename(0, first);
     delete outModule;
-    outModule = new Module(nullptr, first, nullptr);
+    outModule = new Module(nullptr, nullptr, nullptr);
     setOutBindings(bindings);
-    outModule->toText(tree);
-    // Closes exchange file 0 before the first program reads it.
+    std::ostringstream text0;
+    outModule->toText(tree, &text0);
     delete outModule;
     outModule = nullptr;
+    // Made new, never written through a link planted under its name, and
+    // whole before the first program reads it.
+    if (int err = writeNewFile(first, text0.str()))
+        fatal("Module error: cannot write %s: %s", static_cast<const char*>(first), strerror(err));
 
     const char* producer = "the translator";
     OXRListIterator it(*this);

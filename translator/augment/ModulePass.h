@@ -6,7 +6,8 @@
 // (AugmentState::init).
 //
 // One pass: the exported trees of a function go with the bindings into
-// exchange file 0 (".tavo.oxr0"), each selected module program reads
+// exchange file 0 (".tavo.oxr0", made new: a link planted under the name is
+// removed, never followed), each selected module program reads
 // exchange file k-1 and writes file k, and the last file is read back.
 //
 // Module programs are started without a shell (an argument vector, no

@@ -183,12 +183,14 @@ int TAVO::process() {
     if (!phases)
         fatal("This tavo holds no translation phases: the options and init files were read, "
               "no source file was translated.");
+    outputs.check(*this);
     phases->load(*this);
     phases->convert();
     phases->canonicalize();
     if (runLevel == RUN_FULL)
         phases->augment();
     phases->unparse();
+    outputs.commit();
     if (verbosity == 2)
         msgString("\n");
     phases->release();

@@ -11,6 +11,7 @@
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
 #include "lib/Messages.h"
+#include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"
 
 class Declaration;
@@ -33,7 +34,8 @@ public:
     // 0 when the command line was taken, 1 when the usage text is due. An
     // unknown option letter or a missing option argument ends the run.
     int processCommandLine(int argc, char** argv);
-    // Runs the phases; returns 0.
+    // Checks the outputs against the inputs, runs the phases and moves the
+    // outputs into place; returns 0.
     int process();
     // A new name ".tavo.tmp." + tag + count (count from 0 for the run),
     // registered for removal at exit when `reg` is non-zero. The reference
@@ -64,6 +66,7 @@ public:
     OXRList tempFiles;          // names to remove at exit
     int optionFlags;            // OptionBit bits
     StateManager stateManager;
+    OutputFiles outputs;
 
 private:
     int tempCount;

@@ -1,14 +1,12 @@
 #include "translator/driver/RunOptions.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "lib/Messages.h"
+#include "lib/NewFile.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "pdb/lowlevel/types.h"
@@ -56,10 +54,31 @@ void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OX
     varPrefix = getStringControlValue(CONTROL_VALUE_VAR_PREFIX);
     classPrefix = getStringControlValue(CONTROL_VALUE_CLASS_PREFIX);
     typePrefix = getStringControlValue(CONTROL_VALUE_TYPE_PREFIX);
+    checkPrefixes();
 
     buildNameSets();
     buildIncludeDirs(dirs);
     buildMacroDefinesLine(defines);
+}
+
+void StateManager::checkPrefixes() {
+    // Each prefix starts the C names the output declares: empty, or a start
+    // of an identifier.
+    const struct {
+        const char* key;
+        const OXRString& value;
+    } prefixes[] = {
+        {"prefix", prefix}, {"var_prefix", varPrefix}, {"class_prefix", classPrefix}, {"type_prefix", typePrefix}};
+    for (const auto& p : prefixes) {
+        const char* text = p.value;
+        bool ok = !isdigit(static_cast<unsigned char>(text[0]));
+        for (const char* c = text; *c && ok; c++)
+            ok = (isalnum(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128) || *c == '_';
+        if (!ok)
+            fatal("The %s \"%s\" (section GENERAL) cannot start a C identifier: use letters, digits and '_', "
+                  "not a digit first.",
+                  p.key, text);
+    }
 }
 
 static int inTable(HashTable& table, const char* name) {
@@ -238,32 +257,23 @@ OXRString StateManager::buildUnexpandedMacroNamesLine() {
 
 OXRString StateManager::createUnexpandedMacrosFile() {
     const OXRString& name = g_tavo.getTempFileName(1, nullptr);
-    // A fresh file of our own: whatever stands under the name (a planted
-    // link, say) is removed, never followed.
-    unlink(name);
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
-    FILE* out = fd >= 0 ? fdopen(fd, "w") : nullptr;
-    if (!out) {
-        if (fd >= 0)
-            close(fd);
-        fatal("Could not create a temporary file in the current directory!");
-    }
-    fprintf(out, "typedef double %s;\n", "InactiveDouble");
-    fprintf(out, "typedef float %s;\n", "InactiveFloat");
-    fprintf(out, "#define TAVO_ARCH \"%s\"\n", TAVO_PLATFORM);
-    fprintf(out, "#define __attribute__(x) \n");
+    std::string text = "typedef double InactiveDouble;\n"
+                       "typedef float InactiveFloat;\n"
+                       "#define TAVO_ARCH \"" TAVO_PLATFORM "\"\n"
+                       "#define __attribute__(x) \n";
     if (strcmp(TAVO_PLATFORM, "AIX") == 0)
-        fprintf(out, "#undef __MATH__\n");
+        text += "#undef __MATH__\n";
     else if (strcmp(TAVO_PLATFORM, "SOLARIS") == 0)
-        fprintf(out, "#undef __BUILTIN_VA_ARG_INCR\n");
+        text += "#undef __BUILTIN_VA_ARG_INCR\n";
     else if (strcmp(TAVO_PLATFORM, "LINUX") == 0)
-        fprintf(out, "#define __NO_MATH_INLINES\n");
+        text += "#define __NO_MATH_INLINES\n";
     initManager.selectSection("UNEXPANDED_MACROS");
-    while (initManager.more())
-        fprintf(out, "%s\n", static_cast<const char*>(initManager.next()->getValue()));
-    bool failed = ferror(out) != 0;
-    if (fclose(out) != 0 || failed)
-        fatal("Could not write the temporary file %s!", static_cast<const char*>(name));
+    while (initManager.more()) {
+        text += static_cast<const char*>(initManager.next()->getValue());
+        text += "\n";
+    }
+    if (int err = writeNewFile(name, text))
+        fatal("Could not write the temporary file %s: %s", static_cast<const char*>(name), strerror(err));
     return name;
 }
 

@@ -107,7 +107,8 @@ public:
     OXRString buildUnexpandedMacroNamesLine();
     // Writes a new macros file ".tavo.tmp.N" in the working directory,
     // registered for removal at exit, and returns its name. The file is
-    // created exclusively (an existing name is unlinked first).
+    // created exclusively (an existing name is unlinked first); a failed
+    // write ends the run.
     OXRString createUnexpandedMacrosFile();
 
     // Run-time routine symbols: made on first use in the current database
@@ -180,6 +181,8 @@ public:
     static DbSymbol* arrayFinalSymbol;
 
 private:
+    // Ends the run when a configured prefix is not the start of a C name.
+    void checkPrefixes();
     void buildNameSets();
     void buildIncludeDirs(OXRList& dirs);
     void buildMacroDefinesLine(OXRList& defines);

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 #include "lib/Messages.h"
+#include "lib/NewFile.h"
 #include "oxr/OXRList.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
@@ -35,6 +37,17 @@ std::string commaList(OXRList& entries) {
 // such a name is listed under a link without them.
 bool projectListCanHold(const std::string& name) {
     return name.find_first_of(" \n\r") == std::string::npos;
+}
+
+// Ends the run when a step failed: with the text for a program that could
+// not be run or did not end by itself, else naming the step that refused
+// the source (its own message came before).
+void checkStep(int status, const char* notRun, const char* step, const std::string& source) {
+    if (status == 0)
+        return;
+    if (status == SHELL_NOT_RUN)
+        fatal("%s", notRun);
+    fatal("%s refused %s.", step, source.c_str());
 }
 
 }  // namespace
@@ -117,25 +130,37 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         std::string macroNames = static_cast<const char*>(sm.buildUnexpandedMacroNamesLine());
         std::string macrosFile = static_cast<const char*>(sm.createUnexpandedMacrosFile());
         std::string depName = replaceExtension(source + "_2.c", "dep");
+        // Without -z the intermediate files this run writes go at every
+        // exit, so a failed run leaves none of them, whole or cut short.
+        bool removeAtExit = !sm.isOption(OPT_KEEP_INTERMEDIATE);
+        const std::pair<int, std::string> steps[] = {
+            {RUN_SKIP_PERL, source + "_1.c"}, {RUN_SKIP_CPP, source + "_2.c"}, {RUN_SKIP_PARSER, depName}};
+        for (const auto& step : steps)
+            if (removeAtExit && driver.runLevel < step.first)
+                driver.tempFiles.add(new OXRString(step.second.c_str()));
 
         if (driver.runLevel < RUN_SKIP_PERL) {
             removeFile(source + "_1.c");
-            if (runShellCommand(scriptCommand(driver, source, macroNames, macrosFile)) != 0)
-                fatal("Interrupted or cannot execute perl.");
+            checkStep(runShellCommand(scriptCommand(driver, source, macroNames, macrosFile)),
+                      "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)", source);
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            if (runShellCommand(cppCommand(driver, source)) != 0)
-                fatal("Interrupted or cannot execute cpp or gcc.");
+            checkStep(runShellCommand(cppCommand(driver, source)), "Interrupted or cannot execute cpp or gcc.",
+                      "The C preprocessor", source);
         }
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
-            if (runShellCommand(parserCommand(driver, source)) != 0)
-                fatal("Interrupted or cannot execute TAVO system executable.");
+            checkStep(runShellCommand(parserCommand(driver, source)),
+                      "Interrupted or cannot execute TAVO system executable.",
+                      sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)", source);
         }
 
-        if (projectName.empty())
+        if (projectName.empty()) {
             projectName = replaceExtension(depName, "proj");
+            if (removeAtExit)
+                driver.tempFiles.add(new OXRString(projectName.c_str()));
+        }
         std::string listed = depName;
         if (!projectListCanHold(depName)) {
             listed = static_cast<const char*>(driver.getTempFileName(1, "dep"));
@@ -152,13 +177,8 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
 
     if (projectName.empty())
         return 0;
-    FILE* f = fopen(projectName.c_str(), "w");
-    if (f == nullptr)
-        fatal("Cannot open file: %s.", projectName.c_str());
-    bool ok = fputs(listText.c_str(), f) >= 0 && fputs("\n", f) >= 0;
-    ok = (fclose(f) == 0) && ok;
-    if (!ok)
-        fatal("Cannot write file: %s.", projectName.c_str());
+    if (int err = writeNewFile(projectName.c_str(), listText + "\n"))
+        fatal("Cannot write file: %s (%s).", projectName.c_str(), strerror(err));
 
     delete project;
     project = nullptr;

@@ -7,9 +7,11 @@
 // script (S -> S_1.c), the C preprocessor (S_1.c -> S_2.c) and the parser
 // (S_2.c -> S_2.dep), each only below its run-level threshold; a step that
 // runs first removes its output, so a step that succeeds without writing
-// never lets the run read an older file. A nonzero status ends the run with
-// the step's message. Then it writes the project list (first source's name
-// with "_2.proj") and opens it; the database stays loaded to the end of the
+// never lets the run read an older file. A step that could not be run or
+// was ended by a signal ends the run with the step's message; one that
+// refused the source, with a message naming the step and the source. Then it
+// writes the project list (first source's name with "_2.proj", made new,
+// never written through a link) and opens it; the database stays loaded to the end of the
 // run. Pdb2OXRF converts each database file into a unit of the Program.
 //
 // Every name the translator inserts into a command is one quoted shell

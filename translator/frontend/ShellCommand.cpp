@@ -20,11 +20,14 @@ int runShellCommand(const std::string& command) {
     fflush(stdout);
     fflush(stderr);
     int status = system(command.c_str());
-    if (status == -1)
-        return 1;
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return 1;
+    if (status == -1 || !WIFEXITED(status))
+        return SHELL_NOT_RUN;
+    int code = WEXITSTATUS(status);
+    // 126 and 127: the shell could not execute or find the program; above
+    // 128: a program the shell waited for was ended by a signal.
+    if (code == 126 || code == 127 || code > 128)
+        return SHELL_NOT_RUN;
+    return code;
 }
 
 void removeFile(const std::string& name) {

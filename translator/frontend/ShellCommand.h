@@ -16,8 +16,13 @@ std::string shellWord(const std::string& text);
 // no program takes it for an option.
 std::string fileWord(const std::string& name);
 
-// Runs the command through /bin/sh and returns 0 when it exited with
-// status 0, else non-zero (a failed start, a signal or a nonzero status).
+// What runShellCommand returns for a command that could not be started or
+// found (the shell's 126 and 127) or that was ended by a signal.
+const int SHELL_NOT_RUN = -1;
+
+// Runs the command through /bin/sh and returns its exit status: 0 when it
+// succeeded, SHELL_NOT_RUN when it did not run to its own end, else the
+// status it ended with.
 int runShellCommand(const std::string& command);
 
 // unlink() that ignores a missing file.

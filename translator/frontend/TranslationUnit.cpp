@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "lib/FileName.h"
 #include "lib/Messages.h"
+#include "lib/NewFile.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
@@ -23,6 +23,7 @@
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/OutputFiles.h"
 #include "translator/frontend/Program.h"
 #include "translator/frontend/ShellCommand.h"
 
@@ -131,92 +132,63 @@ void TranslationUnit::addInitFuncParam(Declaration& param) {
     pinitFunc->addParam(param);
 }
 
-namespace {
-
-bool sameFile(const char* a, const char* b) {
-    if (strcmp(a, b) == 0)
-        return true;
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
-
-OXRString TranslationUnit::outputName(const char* pattern, const char* unitName) {
-    OXRString out("");
-    if (!translateFilename(pattern, unitName, out))
-        fatal("Unknown directive in the filename_trans pattern \"%s\".", pattern);
-    if (out.length() == 0)
-        fatal("The filename_trans pattern \"%s\" gives an empty output name for %s.", pattern, unitName);
-    if (sameFile(out, unitName))
-        fatal("The output name of %s under the filename_trans pattern \"%s\" is the source itself.", unitName,
-              pattern);
-    return out;
-}
-
 void TranslationUnit::unparse(DbFile* file) {
     g_validCount++;
     SymbolTable::prefixSymbols(file);
-    OXRString out = isHeader()
-                        ? name
-                        : outputName(g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name);
+    std::string out = isHeader() ? std::string(name)
+                                 : std::string(OutputFiles::outputName(
+                                       g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name));
     if (!isHeader() && g_tavo.verbosity == 2)
-        msgString(" %s .", static_cast<const char*>(out));
+        msgString(" %s .", out.c_str());
 
-    // Written under a temporary name beside the output and moved into place
-    // when whole, so a failed run never leaves a partial output.
-    std::string tmp = std::string(out) + ".tavo-part";
-    g_tavo.tempFiles.add(new OXRString(tmp.c_str()));
-    removeFile(tmp);
+    // Written under a staging name beside the output; the driver moves it
+    // into place when the whole run has succeeded.
+    std::string part = g_tavo.outputs.stage(out);
     UnparseState us;
     us.setFlags(UNPARSE_NO_BRACES);
-    Unparser::init(OXRString(tmp.c_str()), OXRString(isHeader() ? "" : "ad_deriv.h"));
+    Unparser::init(OXRString(part.c_str()), OXRString(isHeader() ? "" : OutputFiles::headerName()), out.c_str());
     DeclarationList::unparse(nullptr, us);
-    Unparser::final();
-    if (rename(tmp.c_str(), out) != 0)
-        fatal("Cannot write file: %s (%s).", static_cast<const char*>(out), strerror(errno));
+    Unparser::close();
 
     if (isHeader())
         return;
     if (g_tavo.runLevel == RUN_FULL)
-        postprocess(std::string(out));
+        postprocess(out, part);
     if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE))
         removeIntermediateFiles();
 }
 
-void TranslationUnit::postprocess(const std::string& output) {
+void TranslationUnit::postprocess(const std::string& output, const std::string& part) {
     std::string bin = std::string(g_tavo.home) + "/bin";
-    std::string raw = output + ".raw";
-    std::string folded = output + ".tavo-fold";
+    // The post-processed text is an output of its own under -r, else a
+    // temporary file.
+    std::string raw = part + ".raw";
+    if (g_tavo.stateManager.isOption(OPT_KEEP_RAW))
+        raw = g_tavo.outputs.stage(output + ".raw");
+    else
+        g_tavo.tempFiles.add(new OXRString(raw.c_str()));
+    std::string folded = part + ".fold";
     g_tavo.tempFiles.add(new OXRString(folded.c_str()));
     if (g_tavo.verbosity == 2)
         msgString(".");
-    removeFile(raw);
     std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") + " -array " +
-                      fileWord(output) + " " + fileWord(raw);
-    if (runShellCommand(cmd) != 0) {
-        removeFile(raw);
-        removeFile(output);
+                      fileWord(part) + " " + fileWord(raw);
+    if (runShellCommand(cmd) != 0)
         fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
-    }
     if (g_tavo.verbosity == 2)
         msgString(".");
     std::string level = "-";
     level += static_cast<const char*>(g_tavo.stateManager.getExceptionReportingLevel());
-    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" +
-          shellWord(folded);
-    if (runShellCommand(cmd) != 0) {
-        removeFile(folded);
-        removeFile(raw);
-        removeFile(output);
+    // The shell's redirection would follow a link planted under the name:
+    // the file is made new first.
+    FILE* made = createNewFile(folded.c_str());
+    if (!made || closeNewFile(made) != 0)
+        fatal("Cannot write file: %s (%s).", folded.c_str(), strerror(errno));
+    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" + shellWord(folded);
+    if (runShellCommand(cmd) != 0)
         fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
-    }
-    if (rename(folded.c_str(), output.c_str()) != 0) {
-        int err = errno;
-        removeFile(folded);
-        removeFile(output);
-        fatal("Cannot write file: %s (%s).", output.c_str(), strerror(err));
-    }
+    if (rename(folded.c_str(), part.c_str()) != 0)
+        fatal("Cannot write file: %s (%s).", output.c_str(), strerror(errno));
     if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW))
         removeFile(raw);
 }

@@ -8,10 +8,10 @@
 // NODE_NO_AUGMENT and appended at the end of the unit; the main unit's
 // functions call those of the other units.
 //
-// Output: unparse() writes the unit beside a temporary name and moves it to
-// the output name (filename_trans) when it is whole, runs post-processing at
-// the full run level (statuses checked; the output is replaced only when
-// every step succeeded) and removes the unit's intermediate files.
+// Output: unparse() writes the unit under the staging name of its output
+// (filename_trans; OutputFiles), runs post-processing on it at the full run
+// level (statuses checked) and removes the unit's intermediate files. The
+// driver moves every staged output into place when the run has succeeded.
 
 #include <string>
 
@@ -41,13 +41,10 @@ public:
     void addToFinalFunc(Declaration& stmt);
 
     int isHeader() const { return isFlag(NODE_HEADER_UNIT); }
-    // The output name of a unit named `name` under the filename_trans
-    // pattern; fatal for a pattern with an unknown directive and for an
-    // output that would be the source itself.
-    static OXRString outputName(const char* pattern, const char* name);
-    // postprocess.pl then run-fold-c over a written output (full run level);
-    // a failure ends the run and removes the output and its ".raw".
-    static void postprocess(const std::string& output);
+    // postprocess.pl then run-fold-c over the staged text `part` of
+    // `output` (full run level); its ".raw" is staged as an output under
+    // -r. A failure ends the run, which leaves neither behind.
+    static void postprocess(const std::string& output, const std::string& part);
 
     bool isNull() const { return this == &nil; }
     static TranslationUnit nil;

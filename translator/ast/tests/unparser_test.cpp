@@ -2,8 +2,10 @@
 // writer of the tree shares, and the node handles of a module pass.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -204,7 +206,30 @@ TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeade
 TEST_F(OutputFileTest, AFileThatCannotBeOpenedEndsTheRun) {
     std::string name = dir + "/no/such/dir/foo.ad.c";
     EXPECT_EXIT(TO_STDERR(Unparser::init(name.c_str(), "ad_deriv.h")), ::testing::ExitedWithCode(1),
-                "Cannot open file for writing: " + name + "\\.");
+                "Cannot open file for writing: " + name + " \\(No such file or directory\\)\\.");
+}
+
+TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
+    std::string name = dir + "/foo.ad.c.part";
+    // A file size limit stands for a full disk: writes past it fail with
+    // EFBIG once the signal is ignored.
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 2000;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
+            for (int i = 0; i < 100; i++)
+                Unparser::outSepln(nullptr, "int x%d", i);
+            TO_STDERR(Unparser::close());
+        },
+        ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
+    Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
+    Unparser::outSepln(nullptr, "int x");
+    Unparser::close();
+    EXPECT_EQ(Unparser::pfd, nullptr);
+    EXPECT_EQ(lines(readAll(name)).back(), "int x;");
 }
 
 TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {

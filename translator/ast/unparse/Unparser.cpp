@@ -1,6 +1,10 @@
 #include "translator/ast/unparse/Unparser.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+
+#include "lib/NewFile.h"
 
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
@@ -12,6 +16,8 @@ int Unparser::nLevel = 0;
 int Unparser::lnMode = 1;
 char Unparser::sep = ';';
 bool Unparser::ownsFile = false;
+int Unparser::writeError = 0;
+std::string Unparser::shownName;
 
 namespace {
 
@@ -54,7 +60,8 @@ std::string format(const char* fmt, va_list ap) {
 
 void write(const std::string& text) {
     if (!Unparser::pfd) internalError("C text written while no output file is open");
-    fwrite(text.data(), 1, text.size(), Unparser::pfd);
+    if (fwrite(text.data(), 1, text.size(), Unparser::pfd) != text.size() && Unparser::writeError == 0)
+        Unparser::writeError = errno ? errno : EIO;
 }
 
 }  // namespace
@@ -115,11 +122,13 @@ void Unparser::outPdbStmt(std::string* buf, DbStatement* s) {
         write(text);
 }
 
-void Unparser::init(const OXRString& fileName, const OXRString& headerName) {
+void Unparser::init(const OXRString& fileName, const OXRString& headerName, const char* shown) {
     final();
-    pfd = fopen(fileName, "w");
-    if (!pfd) fatal("Cannot open file for writing: %s.", static_cast<const char*>(fileName));
+    shownName = shown ? shown : static_cast<const char*>(fileName);
+    pfd = createNewFile(fileName);
+    if (!pfd) fatal("Cannot open file for writing: %s (%s).", shownName.c_str(), strerror(errno));
     ownsFile = true;
+    writeError = 0;
     indentSize = 4;
     nLevel = 0;
     lnMode = 1;
@@ -131,6 +140,14 @@ void Unparser::final() {
     if (pfd && ownsFile) fclose(pfd);
     pfd = nullptr;
     ownsFile = false;
+}
+
+void Unparser::close() {
+    if (!pfd || !ownsFile) return;
+    int err = closeNewFile(pfd, writeError);
+    pfd = nullptr;
+    ownsFile = false;
+    if (err) fatal("Cannot write file: %s (%s).", shownName.c_str(), strerror(err));
 }
 
 void Unparser::attach(FILE* f) {

@@ -80,11 +80,16 @@ public:
     // width, a blank and the statement's text (one blank at level 0).
     static void outPdbStmt(std::string* buf, DbStatement* s);
 
-    // Opens fileName ("w"); fatal "Cannot open file for writing: %s." when
-    // it cannot. Resets level and line mode (not the separator), then writes
+    // Opens fileName as a new file (an existing one or a link under the name
+    // is unlinked first); fatal "Cannot open file for writing: %s (%s)."
+    // when it cannot, naming `shown` (the file the user knows of) or else
+    // fileName. Resets level and line mode (not the separator), then writes
     // the comment block and, unless headerName is empty, its #include.
-    static void init(const OXRString& fileName, const OXRString& headerName);
-    // Closes the output file when one is open.
+    static void init(const OXRString& fileName, const OXRString& headerName, const char* shown = nullptr);
+    // Closes the output file of init; fatal "Cannot write file: %s (%s)."
+    // when any write or the close failed.
+    static void close();
+    // Closes the output file when one is open, unchecked (a file given up).
     static void final();
     static void outDisclaimer();
     static void outHeaderInclude(const OXRString& name);
@@ -96,6 +101,7 @@ public:
     static std::string disclaimerText(const char* generated);
 
     static FILE* pfd;
+    static int writeError;  // errno of the first failed write since init
     static int indentSize;
     static int nLevel;
     static int lnMode;
@@ -104,6 +110,7 @@ public:
 private:
     static void vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap);
     static bool ownsFile;
+    static std::string shownName;
 };
 
 #endif

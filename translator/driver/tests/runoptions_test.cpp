@@ -224,6 +224,26 @@ TEST_F(RunOptions, MacrosFile) {
     EXPECT_EQ(readFile(static_cast<const char*>(sm.createUnexpandedMacrosFile())), fixed);
 }
 
+TEST_F(RunOptions, PrefixesStartCNames) {
+    for (const char* good : {"", "ad_", "_", "AD9", "x"}) {
+        init(std::string("[GENERAL]\nprefix = \"") + good + "\"\nvar_prefix = " + "g_\n");
+        EXPECT_STREQ(sm.getPrefix(), good);
+    }
+    struct {
+        const char* key;
+        const char* value;
+    } bad[] = {{"prefix", "1x_"}, {"var_prefix", "a-b"}, {"type_prefix", "T "}, {"class_prefix", "\xc3\xa9_"}};
+    for (auto& b : bad)
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                init(std::string("[GENERAL]\n") + b.key + " = \"" + b.value + "\"\n");
+            },
+            ::testing::ExitedWithCode(1),
+            std::string("^The ") + b.key + " \"" + b.value + "\" \\(section GENERAL\\) cannot start a C identifier")
+            << b.key;
+}
+
 TEST_F(RunOptions, MacrosFileNeverFollowsAPlantedLink) {
     init("");
     std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
@@ -251,7 +271,7 @@ TEST_F(RunOptions, MacrosFileCannotBeCreated) {
             sm.createUnexpandedMacrosFile();
         },
         ::testing::ExitedWithCode(1),
-        "^Could not create a temporary file in the current directory!\n$");
+        "^Could not write the temporary file \\.tavo\\.tmp\\.[0-9]+: Is a directory\n$");
 }
 
 std::vector<std::string> tempFilesHere() {

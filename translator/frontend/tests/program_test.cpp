@@ -16,6 +16,7 @@
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
 #include "translator/frontend/Program.h"
+#include "translator/driver/OutputFiles.h"
 #include "translator/frontend/TranslationUnit.h"
 
 namespace {
@@ -140,12 +141,12 @@ TEST_F(ProgramTest, MainDeclarationWithHeaderIsDefinedInMainAndDeclaredExternInT
 }
 
 TEST(OutputName, Patterns) {
-    EXPECT_EQ(std::string(TranslationUnit::outputName("%b.ad.%s", "foo.c")), "foo.ad.c");
-    EXPECT_EQ(std::string(TranslationUnit::outputName("%b_d.%s", "dir.x/foo.c")), "dir.x/foo_d.c");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::outputName("%b.%q", "foo.c")), ::testing::ExitedWithCode(1),
+    EXPECT_EQ(std::string(OutputFiles::outputName("%b.ad.%s", "foo.c")), "foo.ad.c");
+    EXPECT_EQ(std::string(OutputFiles::outputName("%b_d.%s", "dir.x/foo.c")), "dir.x/foo_d.c");
+    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%q", "foo.c")), ::testing::ExitedWithCode(1),
                 "filename_trans pattern \"%b.%q\"");
     // The source is never the output.
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1), "source itself");
+    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1), "source itself");
 }
 
 // Post-processing through stand-ins of the two programs in a home of the
@@ -180,25 +181,43 @@ protected:
 TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
     program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(I, '<', $i); open(R, '>', $r); print R 'pp ', <I>;\n");
     program("run-fold-c", "#!/bin/sh\necho \"level $2\"; cat \"$3\"\n");
-    TranslationUnit::postprocess("out.c");
+    std::string part = g_tavo.outputs.stage("out.c");
+    fetest::writeFile(part, "int x;\n");
+    TranslationUnit::postprocess("out.c", part);
+    g_tavo.outputs.commit();
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
     EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
+    EXPECT_FALSE(std::filesystem::exists(part + ".raw"));
     g_tavo.stateManager.optionFlags = 1 << OPT_KEEP_RAW;
-    TranslationUnit::postprocess("out.c");
-    EXPECT_TRUE(std::filesystem::exists("out.c.raw"));
+    part = g_tavo.outputs.stage("out.c");
+    fetest::writeFile(part, "int y;\n");
+    TranslationUnit::postprocess("out.c", part);
+    // Nothing is in place before the run has succeeded.
+    EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
+    EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
+    g_tavo.outputs.commit();
+    EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int y;\n");
+    EXPECT_EQ(fetest::readFile("out.c.raw"), "pp int y;\n");
 }
 
 TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(R, '>', $r); print R 'partial';\n");
     program("run-fold-c", "#!/bin/sh\necho partial\nexit 3\n");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c")), ::testing::ExitedWithCode(1), "run-fold-c");
-    EXPECT_FALSE(std::filesystem::exists("out.c"));
-    EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
+    std::string part = g_tavo.outputs.stage("out.c");
+    fetest::writeFile(part, "int y;\n");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1),
+                "^Post-processing of out.c failed \\(run-fold-c\\)");
+    // The output of an earlier run stays; nothing of this one is left.
+    EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
+    for (auto& e : std::filesystem::directory_iterator("."))
+        EXPECT_TRUE(e.path().filename() == "out.c" || e.path().filename() == "home") << e.path();
 
-    fetest::writeFile("out.c", "int x;\n");
     program("postprocess.pl", "exit 2;\n");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c")), ::testing::ExitedWithCode(1), "postprocess.pl");
-    EXPECT_FALSE(std::filesystem::exists("out.c"));
+    part = g_tavo.outputs.stage("out.c");
+    fetest::writeFile(part, "int y;\n");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1), "postprocess.pl");
+    EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
+    std::filesystem::remove(part);
 }
 
 }  // namespace

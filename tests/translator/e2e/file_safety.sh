@@ -1,0 +1,194 @@
+#!/bin/sh
+# What tavo writes, and what it never writes, with real files:
+#   - an output that is the same file as a source, the init, control or an
+#     INCLUDE file, or another output is refused before anything is written
+#     (by name, through links and through other spellings of the path);
+#   - names planted as symbolic links (exchange file 0, the project list,
+#     the staging names of the outputs) are never written through;
+#   - an init file that is a FIFO ends the run instead of hanging it; one
+#     with CRLF line ends reads as with LF; a prefix that cannot start a C
+#     name is refused;
+#   - a full disk (a file size limit, with SIGXFSZ ignored so that writes
+#     fail with EFBIG) ends the run with status 1 and the file's name and
+#     reason, leaves no output of the run and the outputs of an earlier run
+#     as they were; a run that succeeds under a limit writes what an
+#     unlimited run writes.
+# One line per check, then "N passed, M failed".
+#
+# Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
+# bin/fwdgrad); KEEP=1 keeps the work directory.
+
+here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/common.sh"
+need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
+export TAVO_BIN
+make_work file_safety
+
+check() {  # check LABEL CONDITION-STATUS [DETAIL]
+    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
+    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
+}
+
+init_text='[MODULES]
+fwdgrad = deriv,1,fwdgrad
+[SYSTEM]
+cpp = "cc -E"'
+prog='double f(double *x)
+{
+    return x[0] * x[1] + 2.0 * x[0];
+}'
+
+# fresh NAME: a work directory with tavo.init and p.c.
+fresh() {
+    d="$work/$1"
+    mkdir -p "$d"
+    printf '%s\n' "$init_text" >"$d/tavo.init"
+    printf '%s\n' "$prog" >"$d/p.c"
+}
+
+# A listing with a checksum of every entry (links shown as links), to see
+# that a refused run changed nothing.
+snapshot() {
+    (cd "$1" && for f in $(ls -A | LC_ALL=C sort); do
+        if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"
+        elif [ -f "$f" ]; then echo "$f $(cksum <"$f")"
+        else echo "$f (other)"; fi
+    done)
+}
+
+# 1. Outputs over inputs and over each other: status 1, a message naming
+#    both files, and the directory exactly as before.
+#    refuse LABEL 'setup commands' 'tavo arguments' 'message (grep -E)'
+refuse() {
+    fresh "refuse.$1"
+    (cd "$d" && eval "$2") || { check "$1" 1 "setup failed"; return; }
+    before=$(snapshot "$d")
+    (cd "$d" && eval "timeout 60 \"\$TAVO_BIN\" -s -d fwdgrad $3") >"$d.log" 2>&1
+    st=$?
+    why=
+    [ $st -eq 1 ] || why="status $st"
+    grep -Eq "$4" "$d.log" || why="$why; no message $4"
+    [ "$(snapshot "$d")" = "$before" ] || why="$why; the directory changed"
+    check "$1" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"
+}
+refuse source_of_another 'cp p.c p.ad.c' 'p.c p.ad.c' \
+    '^The output p\.ad\.c of p\.c is the same file as the source p\.ad\.c; nothing was written\.$'
+refuse init_file 'printf "[GENERAL]\nfilename_trans = tavo.init\n" >>tavo.init' 'p.c' \
+    '^The output tavo\.init of p\.c is the same file as the initialization file tavo\.init;'
+refuse control_file 'printf "[GENERAL]\nfilename_trans = ctl\n" >ctl' '-i ctl p.c' \
+    '^The output ctl of p\.c is the same file as the initialization file ctl;'
+refuse included_file 'printf "[GENERAL]\nINCLUDE = inc.init\n" >>tavo.init; printf "[GENERAL]\nfilename_trans = inc.init\n" >inc.init' \
+    'p.c' '^The output inc\.init of p\.c is the same file as the initialization file inc\.init;'
+refuse two_outputs 'printf "[GENERAL]\nfilename_trans = out.%%s\n" >>tavo.init; cp p.c q.c' 'p.c q.c' \
+    '^The output out\.c of q\.c is the same file as the output out\.c of p\.c;'
+refuse header_over_source ': >ad_deriv.h' 'p.c ad_deriv.h' \
+    '^The generated header ad_deriv\.h is the same file as the source ad_deriv\.h;'
+refuse raw_over_source 'cp p.c p.ad.c.raw' '-r p.c p.ad.c.raw' \
+    '^The kept text p\.ad\.c\.raw of p\.c is the same file as the source p\.ad\.c\.raw;'
+refuse hard_link 'mkdir s; ln p.c s/q.c; printf "[GENERAL]\nfilename_trans = s/q.%%s\n" >>tavo.init' 'p.c' \
+    '^The output name of p\.c under the filename_trans pattern "s/q\.%s" is the source itself\.$'
+refuse symbolic_link 'ln -s p.c p.ad.c' 'p.c' 'of p\.c under the filename_trans pattern "%b\.ad\.%s" is the source itself'
+refuse hard_link_to_another 'cp p.c q.c; ln q.c p.ad.c' 'p.c q.c' \
+    '^The output p\.ad\.c of p\.c is the same file as the source q\.c;'
+refuse linked_directory 'mkdir s; ln -s s t; cp p.c s/q.c' 's/q.c t/q.c' \
+    '^The output t/q\.ad\.c of t/q\.c is the same file as the output s/q\.ad\.c of s/q\.c;'
+refuse one_source_two_names '' 'p.c ./p.c' \
+    '^The output \./p\.ad\.c of \./p\.c is the same file as the output p\.ad\.c of p\.c;'
+refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
+    '^The var_prefix "1x_" \(section GENERAL\) cannot start a C identifier'
+
+# 2. Planted links: the victim stays as it was, the run succeeds, and the
+#    outputs are real files.
+fresh links
+printf 'precious\n' >"$work/victim"
+for name in .tavo.oxr0 p.c_2.proj p.ad.c.tavo-part ad_deriv.h.tavo-part p.ad.c.tavo-part.fold; do
+    ln -s "$work/victim" "$d/$name"
+done
+(cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad p.c) >"$d.log" 2>&1
+st=$?
+[ $st -eq 0 ] && [ "$(cat "$work/victim")" = precious ] && [ ! -L "$d/.tavo.oxr0" ] &&
+    [ -f "$d/p.ad.c" ] && [ ! -L "$d/p.ad.c" ] && [ -f "$d/ad_deriv.h" ] && [ ! -e "$d/p.c_2.proj" ]
+check "planted links are never written through" $? "status $st: $(tr '\n' ' ' <"$d.log") victim: $(cat "$work/victim")"
+ref_out=$(sed 3d "$d/p.ad.c")
+
+# 3. Init files: a FIFO ends the run; CRLF line ends are read as LF.
+fresh fifo
+rm "$d/tavo.init"
+mkfifo "$d/tavo.init"
+(cd "$d" && timeout 20 "$TAVO_BIN" -s -d fwdgrad p.c) >"$d.log" 2>&1
+st=$?
+[ $st -eq 1 ] && grep -qx "The initialization file tavo.init is not a regular file." "$d.log"
+check "an init file that is a FIFO" $? "status $st: $(tr '\n' ' ' <"$d.log")"
+fresh crlf
+printf '%s\n' "$init_text" | sed 's/$/\r/' >"$d/tavo.init"
+(cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad p.c) >"$d.log" 2>&1
+st=$?
+[ $st -eq 0 ] && [ "$(sed 3d "$d/p.ad.c")" = "$ref_out" ]
+check "an init file with CRLF line ends" $? "status $st: $(tr '\n' ' ' <"$d.log")"
+
+# 4. A full disk. Two programs: one function with a long body, whose
+#    exchange file 0 is the largest file of the run before the output, and
+#    many functions with products, whose output outgrows every
+#    intermediate file; with a small second source whose output is done
+#    first. Each runs under a ladder of limits (the unit of ulimit -f
+#    differs between shells; the ladder is fine enough for either).
+fresh disk
+{
+    echo 'double g(double *x) { double s = x[0];'
+    i=0
+    while [ $i -lt 40 ]; do echo "    s = s * x[$((i % 3))] + x[$(((i + 1) % 3))] * $i.0;"; i=$((i + 1)); done
+    echo '    return s; }'
+} >"$d/long.c"
+{
+    f=0
+    while [ $f -lt 12 ]; do
+        echo "double h$f(double *x) { double s = x[0];"
+        i=0
+        while [ $i -lt 8 ]; do echo '    s = s * x[0] * x[1] * x[2] * s * x[1];'; i=$((i + 1)); done
+        echo '    return s; }'
+        f=$((f + 1))
+    done
+} >"$d/many.c"
+outputs='p.ad.c long.ad.c many.ad.c ad_deriv.h'
+for set in long.c "p.c many.c"; do
+    (cd "$d" && rm -f .tavo.oxr* $outputs && eval "\"\$TAVO_BIN\" -s -d fwdgrad $set") >"$d.log" 2>&1 ||
+        { check "unlimited run of $set" 1 "$(tr '\n' ' ' <"$d.log")"; continue; }
+    made=$(cd "$d" && ls $outputs 2>/dev/null)
+    mkdir -p "$d/ref"
+    for o in $made; do sed 3d "$d/$o" >"$d/ref/$o"; done
+    for limit in 0 1 2 3 4 6 8 10 12 14 16 20 24 28 32 40 48 56 64 80 96 112 128 160 200 256; do
+        for o in $made; do echo "earlier run" >"$d/$o"; done
+        # The messages go through a pipe: a log file would be held to the
+        # limit too.
+        (cd "$d" && rm -f .tavo.oxr* &&
+            eval "sh -c 'trap \"\" XFSZ; ulimit -f $limit; exec \"\$TAVO_BIN\" -s -d fwdgrad $set'" 2>&1
+         echo $? >"$work/status") | cat >"$d.log"
+        st=$(cat "$work/status")
+        why=
+        if [ "$st" -eq 0 ]; then
+            for o in $made; do
+                [ "$(sed 3d "$d/$o")" = "$(cat "$d/ref/$o")" ] || why="$why; $o differs from the unlimited run's"
+            done
+        else
+            [ $st -eq 1 ] || why="status $st"
+            grep -q "File too large" "$d.log" || why="$why; no reason given"
+            for o in $made; do
+                [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not left as it was"
+            done
+            tail -n 1 "$d.log" >>"$work/disk-messages"
+        fi
+        left=$(cd "$d" && ls -A | grep -E 'tavo-part|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.tmp')
+        [ -z "$left" ] || why="$why; left behind: $left"
+        check "$set under a limit of $limit" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"
+    done
+    rm -rf "$d/ref"
+done
+# The ladder reached tavo's own files, not only the programs it runs.
+for m in '^Module error: cannot write \.tavo\.oxr0: File too large$' \
+         '^Cannot write file: many\.ad\.c \(File too large\)\.$'; do
+    grep -Eq "$m" "$work/disk-messages"
+    check "a full disk reported as: $m" $? "$(sort -u "$work/disk-messages" | tr '\n' '|')"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,128 @@
+#include "translator/driver/OutputFiles.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/FileName.h"
+#include "lib/Messages.h"
+#include "translator/driver/Driver.h"
+
+namespace {
+
+// The path of `name` with its directory resolved (links, "." and "..");
+// the name as given when the directory does not exist.
+std::string normalPath(const std::string& name) {
+    size_t slash = name.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (base.empty() || base == "." || base == "..") {
+        dir = name;
+        base.clear();
+    }
+    char* real = realpath(dir.c_str(), nullptr);
+    if (!real)
+        return name;
+    std::string path = real;
+    free(real);
+    return base.empty() ? path : path + "/" + base;
+}
+
+struct RunFile {
+    std::string name;
+    std::string role;  // "the source f.c", "the output f.ad.c of f.c", ...
+    std::string path;
+    bool exists;
+    dev_t dev;
+    ino_t ino;
+
+    RunFile(const std::string& name, const std::string& role)
+        : name(name), role(role), path(normalPath(name)), exists(false), dev(0), ino(0) {
+        struct stat st;
+        if (stat(name.c_str(), &st) == 0) {
+            exists = true;
+            dev = st.st_dev;
+            ino = st.st_ino;
+        }
+    }
+    bool sameAs(const RunFile& o) const {
+        return path == o.path || (exists && o.exists && dev == o.dev && ino == o.ino);
+    }
+};
+
+}  // namespace
+
+OXRString OutputFiles::outputName(const char* pattern, const char* source) {
+    OXRString out("");
+    if (!translateFilename(pattern, source, out))
+        fatal("Unknown directive in the filename_trans pattern \"%s\".", pattern);
+    if (out.length() == 0)
+        fatal("The filename_trans pattern \"%s\" gives an empty output name for %s.", pattern, source);
+    if (RunFile(static_cast<const char*>(out), "").sameAs(RunFile(source, "")))
+        fatal("The output name of %s under the filename_trans pattern \"%s\" is the source itself.", source,
+              pattern);
+    return out;
+}
+
+void OutputFiles::check(TAVO& driver) {
+    StateManager& sm = driver.stateManager;
+    std::vector<RunFile> inputs, outputs;
+    std::vector<std::string> sources;
+    OXRListIterator it(driver.sourceNames);
+    while (it)
+        sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    for (const std::string& s : sources)
+        inputs.emplace_back(s, "the source " + s);
+    for (const std::string& f : sm.getInitManager().getLoadedFiles())
+        inputs.emplace_back(f, "the initialization file " + f);
+
+    OXRString pattern = sm.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS);
+    if (!sm.isOption(OPT_NO_HEADER))
+        outputs.emplace_back(headerName(), std::string("the generated header ") + headerName());
+    bool keepRaw = driver.runLevel == RUN_FULL && sm.isOption(OPT_KEEP_RAW);
+    for (const std::string& s : sources) {
+        std::string out = static_cast<const char*>(outputName(pattern, s.c_str()));
+        outputs.emplace_back(out, "the output " + out + " of " + s);
+        if (keepRaw)
+            outputs.emplace_back(out + ".raw", "the kept text " + out + ".raw of " + s);
+    }
+
+    for (size_t i = 0; i < outputs.size(); i++) {
+        const RunFile* clash = nullptr;
+        for (const RunFile& in : inputs)
+            if (!clash && outputs[i].sameAs(in))
+                clash = &in;
+        for (size_t j = 0; j < i && !clash; j++)
+            if (outputs[i].sameAs(outputs[j]))
+                clash = &outputs[j];
+        if (clash) {
+            std::string what = outputs[i].role;
+            what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
+            fatal("%s is the same file as %s; nothing was written.", what.c_str(), clash->role.c_str());
+        }
+    }
+}
+
+std::string OutputFiles::stage(const std::string& output) {
+    std::string part = output + ".tavo-part";
+    g_tavo.tempFiles.add(new OXRString(part.c_str()));
+    staged.emplace_back(part, output);
+    return part;
+}
+
+void OutputFiles::commit() {
+    for (size_t i = 0; i < staged.size(); i++) {
+        if (rename(staged[i].first.c_str(), staged[i].second.c_str()) == 0)
+            continue;
+        int err = errno;
+        for (size_t j = 0; j < i; j++)
+            unlink(staged[j].second.c_str());
+        fatal("Cannot write file: %s (%s).", staged[i].second.c_str(), strerror(err));
+    }
+    staged.clear();
+}

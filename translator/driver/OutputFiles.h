@@ -1,0 +1,51 @@
+#ifndef TAVO_TRANSLATOR_DRIVER_OUTPUTFILES_H
+#define TAVO_TRANSLATOR_DRIVER_OUTPUTFILES_H
+
+// The files a run writes for the user: the output of every source (its name
+// from the filename_trans pattern), the generated header ad_deriv.h (unless
+// -h) and, under -r at the full run level, each output's ".raw" text.
+//
+// check() runs before anything is written: an output that is the same file
+// as a source, as an init, control or INCLUDE file that was read, or as
+// another output ends the run with both names. Files are the same when
+// their normalized paths are equal (the directory resolved, so a name that
+// does not exist yet is compared too) or when both exist with the same
+// device and inode (hard and symbolic links).
+//
+// While the run goes on, each output is written under a staging name beside
+// it (stage()); commit() moves them all into place once every phase has
+// succeeded. A run that fails leaves none of its outputs, and the files of
+// an earlier run under those names stay as they were: the staging names are
+// temporary files of the driver, removed at every exit.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "oxr/OXRString.h"
+
+class TAVO;
+
+class OutputFiles {
+public:
+    // The output name of `source` under the pattern; fatal for a pattern
+    // with an unknown directive, for an empty result and for the source
+    // itself.
+    static OXRString outputName(const char* pattern, const char* source);
+    // The header's name.
+    static const char* headerName() { return "ad_deriv.h"; }
+
+    // Compares the run's outputs with its inputs and with each other.
+    void check(TAVO& driver);
+
+    // The name to write `output` under; registered for removal at exit.
+    std::string stage(const std::string& output);
+    // Renames every staged file to its output, in staging order. When one
+    // cannot be moved, those already moved are removed and the run ends.
+    void commit();
+
+private:
+    std::vector<std::pair<std::string, std::string>> staged;  // staging name, output
+};
+
+#endif
