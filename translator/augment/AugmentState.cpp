@@ -1,6 +1,10 @@
 #include "translator/augment/AugmentState.h"
 
+#include <string>
+
 #include "oxr/OXR.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
@@ -9,6 +13,7 @@
 #include "translator/ast/Statement.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/Driver.h"
 #include "translator/frontend/TranslationUnit.h"
 
@@ -189,6 +194,45 @@ void AugmentState::addVarFinals(AugmentControl& c) {
             if (a == ISA_RETURN_STATEMENT && k.loopFlag == SCOPE_FUNCTION_BODY) break;
         }
     }
+}
+
+namespace {
+
+bool nameTaken(const std::string& name, const symb* own) {
+    for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread)
+        if (s != own && s->name && name == s->name) return true;
+    return false;
+}
+
+// A name at file level that no other symbol of the file has: the own one,
+// else the function's name and the own one, numbered when needed.
+void giveFileLevelName(DbSymbol* sym, const char* function) {
+    const char* id = getPdbSymbolIdentifier(sym);
+    if (!id || !nameTaken(id, sym->record())) return;
+    std::string base = std::string(function ? function : "static") + "_" + id;
+    std::string name = base;
+    for (int k = 1; nameTaken(name, sym->record()); k++) name = base + "_" + std::to_string(k);
+    setPdbSymbolIdentifier(sym, name.c_str());
+}
+
+}  // namespace
+
+bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
+    if (!pointerDeriv() || cplusplus() || !pUnit || !curFunc || !curScope) return false;
+    if (!curScope->contains(decl) || !pUnit->contains(*curFunc)) return false;
+    OXRString function = curFunc->decl ? curFunc->decl->getName() : OXRString();
+    auto* r = dynamic_cast<RegularDeclaration*>(&decl);
+    for (int i = 0; r && r->getDeclarator(i); i++)
+        if (DbSymbol* s = r->getDeclarator(i)->getSymbol()) giveFileLevelName(s, function);
+    curScope->remove(decl);
+    pUnit->addDeclBefore(decl, curFunc);
+    OXRDListIterator it(vars);
+    while (it) {
+        Expression& v = *static_cast<Expression*>(it++);
+        pUnit->addToInitFunc(*varCall(v, 1));
+        pUnit->addToFinalFunc(*varCall(v, 0));
+    }
+    return true;
 }
 
 void AugmentState::addUnitCalls(AugmentControl& c) {

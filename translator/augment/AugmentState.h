@@ -94,6 +94,13 @@ public:
     // innermost scope.
     void addActiveVar(Expression& v);
     void addExit(Declaration& d);
+    // Pointer derivatives only: a static local of the current function
+    // lives as long as a file-level variable, so it is treated as one. Its
+    // declaration (curDecl) moves in front of the function, renamed when
+    // its name is taken elsewhere in the file, and the init and final calls
+    // of its active variables go to the unit's functions. Returns whether
+    // it moved.
+    bool moveStaticLocal(Declaration& decl, OXRDList& vars);
     // Pointer derivatives only: AD_PARAM_INIT of each active parameter
     // before the first statement of the current scope (the function body).
     void addParamInits(DeclarationList& params);

@@ -18,6 +18,9 @@
 #                                       given to tavo and the compiler as -I
 #                                       (optional; a program directory's
 #                                       subdirectories are copied with it)
+#     // E2E-CFLAGS: -DNAME=...          extra compiler options for the
+#                                       translated units, words without
+#                                       spaces (optional: run-time hooks)
 #     // E2E-SETUP: C statements        run by the translated program's main
 #                                       before the first point (optional)
 #     // E2E-CHECK: C statements        run after the last point; they end
@@ -73,6 +76,7 @@ one() {
         N=$(meta N)
         POINTS=$(meta POINTS)
         OPTS=$(meta OPTS)
+        XCFLAGS=$(meta CFLAGS)
         SETUP=$(meta SETUP)
         CHECK=$(meta CHECK)
         INCLUDE=$(meta INCLUDE)
@@ -188,7 +192,7 @@ int main(void)
 }
 EOC
         # shellcheck disable=SC2086
-        if ! $CC $CFLAGS $WARN $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        if ! $CC $CFLAGS $WARN $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
         objs=$(for o in $outs; do printf '%s ' "${o%.c}.o"; done)

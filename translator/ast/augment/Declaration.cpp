@@ -19,12 +19,24 @@ int RegularDeclaration::augment(AugmentState& as) {
     // Only a declaration whose own type is floating takes the active type;
     // a variable of a struct with active members keeps its struct type.
     bool floating = active && isPdbActive(getBaseType(), 1);
+    // A static local's derivative must outlive the call, as its value does.
+    bool lasting = floating && as.curFunc && (pSpec->attributes & DECLSPEC_STATIC);
+    OXRDList statics(1);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);
-        if (active && isVarOrArray(d->pExpr) && d->pExpr->isActive()) as.addActiveVar(*d->pExpr);
+        if (active && isVarOrArray(d->pExpr) && d->pExpr->isActive()) {
+            if (lasting)
+                statics.add(d->pExpr);
+            else
+                as.addActiveVar(*d->pExpr);
+        }
         d->augment(as);
     }
     if (floating) setBaseType(Type::getActiveType());
+    if (lasting && !as.moveStaticLocal(*this, statics)) {
+        OXRDListIterator v(statics);
+        while (v) as.addActiveVar(*static_cast<Expression*>(v++));
+    }
     return 0;
 }
