@@ -1,5 +1,7 @@
 #include "translator/ast/expr/InitListExpression.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "oxr/OXR.h"
@@ -137,4 +139,23 @@ InitTarget InitTarget::element(int i) const {
     }
     if (DbSymbol* f = field(i)) r.type = f->type();
     return r;
+}
+
+long InitTarget::count() const {
+    if (!type) return -1;
+    if (DbType* at = arrayType(type)) {
+        int all = TYPE_DIMENSION_COUNT(at->record());
+        int outer = all - (dims ? dims : all);
+        llnd* range = TYPE_RANGES(at->record());
+        for (int k = 0; range && k < outer; k++) range = range->operand2;
+        if (!range || !range->operand1) return -1;
+        std::string text;
+        unparseConst(&text, LlndMapping(range->operand1));
+        char* end = nullptr;
+        long n = std::strtol(text.c_str(), &end, 0);
+        return !text.empty() && end && *end == '\0' && n >= 0 ? n : -1;
+    }
+    std::vector<DbSymbol*> fields;
+    if (!aggregateFields(type, &fields)) return -1;
+    return long(fields.size());
 }

@@ -125,9 +125,10 @@ refuse() {
 
 refuse elided_braces 'double g(double *x)
 {
-    double m[2][2] = {x[0], x[1], 2.0, 3.0};
+    enum { TWO = 2 };
+    double m[2][TWO] = {x[0], x[1], 2.0, 3.0};
     return m[0][0] * m[1][1];
-}' '^g\.c, line 3: the initializer of m leaves out the braces of an inner array or structure'
+}' '^g\.c, line 4: the initializer of m leaves out the braces of an inner array whose size is not written as a number'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

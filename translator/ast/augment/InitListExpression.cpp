@@ -68,9 +68,8 @@ int InitListExpression::wrapElements(DbType* target) {
 // declaration that holds this list.
 static DbType* declaredTarget(InitListExpression& il, AugmentState& as) {
     if (il.type) return il.type;
-    Declaration* d = as.curDecl;
-    if (!d || d->isA() != ISA_VAR_DECLARATION) return nullptr;
-    auto* rd = static_cast<RegularDeclaration*>(d);
+    auto* rd = dynamic_cast<RegularDeclaration*>(as.curDecl);
+    if (!rd) return nullptr;
     for (int i = 0; Declarator* dr = rd->getDeclarator(i); i++)
         if (dr->pInit == &il) return dr->getType();
     return nullptr;

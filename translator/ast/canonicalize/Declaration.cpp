@@ -60,6 +60,9 @@ Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
 
 Declaration* CompoundTypeDeclaration::canonicalize(CanonicalState& cs) {
     pMembers->canonicalize(cs);
+    // The variables declared with the type are initialized as any others.
+    OXRDListIterator it(pDeclarators->declarators);
+    while (it) static_cast<Declarator*>(it++)->canonicalize(cs);
     return this;
 }
 

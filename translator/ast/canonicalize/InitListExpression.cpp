@@ -1,6 +1,7 @@
 #include "translator/ast/expr/InitListExpression.h"
 
 #include <string>
+#include <vector>
 
 #include "lib/Messages.h"
 #include "translator/ast/Declaration.h"
@@ -17,9 +18,8 @@
 
 // The declarator of the current declaration whose initializer is `il`.
 static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) {
-    Declaration* d = cs.curDecl;
-    if (!d || d->isA() != ISA_VAR_DECLARATION) return nullptr;
-    auto* rd = static_cast<RegularDeclaration*>(d);
+    auto* rd = dynamic_cast<RegularDeclaration*>(cs.curDecl);
+    if (!rd) return nullptr;
     for (int i = 0; Declarator* dr = rd->getDeclarator(i); i++)
         if (dr->pInit == &il) return dr;
     return nullptr;
@@ -74,6 +74,65 @@ static Expression* subObject(Expression& object, const InitTarget& whole, int i,
     return nullptr;
 }
 
+// Whether element e, not in braces, initializes the whole aggregate target
+// (a structure value, a string for a character array) rather than its
+// first scalar.
+static bool initializesWhole(Expression& e, const InitTarget& target) {
+    if (e.isA() == ISA_CONST_EXPRESSION) {
+        const char* text = static_cast<ConstExpression&>(e).text;
+        return target.isArray() && text && (text[0] == '"' || text[0] == 'L');
+    }
+    InitTarget own;
+    own.type = e.getType(0);
+    return own.isKnown() && !own.isScalar() && !own.isArray() && !target.isArray();
+}
+
+static bool braceList(ListExpression& elements, const InitTarget& target, bool apply);
+
+// Takes the elements from items[pos] on that initialize the aggregate
+// target, as many as it takes, and appends them to `out` with the braces
+// that were left out around its inner aggregates put back (a NULL `out`
+// only checks). False when the extent of an inner array is unknown or an
+// element has no object.
+static bool fill(const std::vector<Expression*>& items, size_t& pos, const InitTarget& target,
+                 ListExpression* out, bool outer) {
+    long n = target.count();
+    if (n < 0 && !outer) return false;
+    for (long k = 0; (n < 0 || k < n) && pos < items.size(); k++) {
+        InitTarget et = target.element(int(k));
+        if (!et.isKnown()) return false;
+        Expression* e = items[pos];
+        if (e->isA() == ISA_INIT_LIST_EXPRESSION) {
+            if (!et.isScalar() &&
+                !braceList(*static_cast<InitListExpression*>(e)->elements, et, out != nullptr))
+                return false;
+        } else if (!et.isScalar() && !initializesWhole(*e, et)) {
+            ListExpression* inner = out ? new ListExpression(0) : nullptr;
+            if (!fill(items, pos, et, inner, false)) return false;
+            if (out) out->addLastExpr(*new InitListExpression(*inner));
+            continue;
+        }
+        if (out) out->addLastExpr(*e);
+        pos++;
+    }
+    return true;
+}
+
+// Writes the list for target with every brace C lets the writer leave out,
+// so that each element stands at the place of the object it initializes;
+// nothing changes unless that can be done for the whole list (apply 0 only
+// checks).
+static bool braceList(ListExpression& elements, const InitTarget& target, bool apply) {
+    std::vector<Expression*> items;
+    for (int i = 0; i < elements.getCount(); i++) items.push_back(&elements.getExpr(i));
+    size_t pos = 0;
+    if (!fill(items, pos, target, nullptr, true) || pos != items.size()) return false;
+    if (!apply) return true;
+    while (elements.getCount() > 0) elements.detachHead();
+    pos = 0;
+    return fill(items, pos, target, &elements, true);
+}
+
 // A scalar written in braces ({x}) is the scalar itself.
 static Expression* unbraced(Expression* e) {
     while (e->isA() == ISA_INIT_LIST_EXPRESSION) {
@@ -82,6 +141,22 @@ static Expression* unbraced(Expression* e) {
         e = &l->getExpr(0);
     }
     return e;
+}
+
+// A zero initializer for the target, in braces as its type has them, so
+// that the elements after it keep their places and every member of a
+// structure has one.
+static Expression& zeroFor(const InitTarget& target, int depth) {
+    if (target.isScalar() || depth > 32) return *new ConstExpression(0);
+    auto* list = new ListExpression(0);
+    long n = target.isArray() ? 1 : target.count();
+    for (long k = 0; k < n; k++) {
+        InitTarget et = target.element(int(k));
+        if (!et.isKnown()) break;
+        list->addLastExpr(zeroFor(et, depth + 1));
+    }
+    if (list->getCount() == 0) list->addLastExpr(*new ConstExpression(0));
+    return *new InitListExpression(*list);
 }
 
 static int splitList(ListExpression& elements, Expression& object, const InitTarget& target,
@@ -109,24 +184,18 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             continue;
         }
         if (isConstantExpression(*e)) continue;
-        if (!et.isScalar()) {
-            // An expression of the aggregate's own type initializes it as a
-            // whole; any other stands for the first of its scalars with the
-            // inner braces left out, and the elements would be taken apart
-            // against the wrong objects.
-            InitTarget own;
-            own.type = e->getType(0);
-            if (et.isArray() || !own.isKnown() || own.isScalar() || own.isArray()) {
-                std::string place = sourcePlace(cs);
-                fatal("%s%sthe initializer of %s leaves out the braces of an inner array or "
-                      "structure around elements that are not constants: tavo cannot tell "
-                      "which object each initializes; write the braces",
-                      place.c_str(), place.empty() ? "" : ": ", name.c_str());
-            }
+        if (!et.isScalar() && !initializesWhole(*e, et)) {
+            // The braces left out around it could not be put back: the
+            // elements cannot be matched with their objects.
+            std::string place = sourcePlace(cs);
+            fatal("%s%sthe initializer of %s leaves out the braces of an inner array whose "
+                  "size is not written as a number, around elements that are not constants: "
+                  "tavo cannot tell which object each initializes; write the braces",
+                  place.c_str(), place.empty() ? "" : ": ", name.c_str());
         }
         Expression* sub = subObject(object, target, i, et);
         if (!sub) continue;
-        elements.replace(*new ConstExpression(0), *e);
+        elements.replace(zeroFor(et, 0), *e);
         cs.addStatement(*new ExpressionStatement(*new AssignExpression(*sub, *e)), 1);
         made++;
     }
@@ -137,6 +206,7 @@ int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
                                          CanonicalState& cs) {
     InitTarget t;
     t.type = objectType;
+    braceList(*elements, t, true);
     Expression* var = object.findVar();
     DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol()
                                                            : nullptr;

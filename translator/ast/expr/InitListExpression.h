@@ -74,6 +74,10 @@ struct InitTarget {
     // unknown target when there is none (beyond the fields of a structure,
     // or a type that is not an aggregate).
     InitTarget element(int i) const;
+    // How many elements a list for this target takes: the outer extent of
+    // an array when it is written as an integer, the members of a
+    // structure (one for a union); -1 when unknown.
+    long count() const;
 };
 
 #endif
