@@ -27,7 +27,10 @@
 # generator); CC (default cc), CXX (default c++); DIFFTEST_TIMEOUT (seconds
 # for tavo and for each run, default 60).
 
-CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
+# No contraction into fused multiply-adds, and the math functions called at
+# run time in all three programs: gcc folds a call on a constant argument
+# correctly rounded, where the library may differ in the last bit.
+CFLAGS="-std=gnu11 -O1 -ffp-contract=off -fno-builtin"
 WARN="-Wall -Wextra -Wno-missing-braces"
 here=$(cd "$(dirname "$0")" && pwd)
 : "${TAVO:?TAVO must name the tavo home}"
@@ -61,7 +64,7 @@ one() {
         if head -n "$NPTS" orig.out | grep -q -i -E 'nan|inf'; then
             verdict "INVALID original gives a value that is not finite"
         fi
-        $CXX -std=c++17 -O1 -ffp-contract=off -I"$here" -o oracle oracle.cpp >cc-oracle.log 2>&1 ||
+        $CXX -std=c++17 -O1 -ffp-contract=off -fno-builtin -I"$here" -o oracle oracle.cpp >cc-oracle.log 2>&1 ||
             verdict "ORACLE does not compile: $(grep -m2 error cc-oracle.log | tr '\n' ' ')"
         timeout "$limit" ./oracle >oracle.out 2>&1 || verdict "ORACLE fails"
         # Values first: the oracle must reproduce the original bit for bit.

@@ -214,6 +214,7 @@ struct Gen {
     std::set<std::string> reads, writes; // of the full expression being built
     std::string lhsVar;
     int uid = 0;
+    std::set<std::string> clashNames;
     int budgetLeft = 0;                  // statements still to generate
     std::string indent = "    ";
     std::ostringstream c, o;             // the function's body being written
@@ -225,15 +226,9 @@ struct Gen {
             int k = rnd(5);
             std::string s = clash[k];
             if (k != 3) s += std::to_string(rnd(4));
-            bool taken = false;
-            for (auto &sc : scopes)
-                for (Var *v : sc.vars)
-                    if (v->name == s) taken = true;
-            for (Var *v : globals)
-                if (v->name == s) taken = true;
-            for (Func *f : funcs)
-                if (f->name == s) taken = true;
-            if (!taken && (!cur || cur->name != s)) return s;
+            // Each such name once in the program: no shadowing, no clash
+            // among parameters.
+            if (clashNames.insert(s).second) return s;
         }
         return std::string(prefix) + std::to_string(uid++);
     }
@@ -897,6 +892,8 @@ struct Gen {
             r.mag = a.mag;
             r.atom = false;
             if (a.c[0] == '-') return a;
+            bool isCast = a.c.compare(0, 8, "(double)") == 0 || a.c.compare(0, 7, "(float)") == 0;
+            if (isCast && !on("neg-cast")) return a;
             return r;
         }
         if (k == 18 && on("comma")) {
@@ -1056,7 +1053,9 @@ struct Gen {
             beginStmt(v->name);
             std::string lc, lo;
             for (int m = 0; m < structDoubles; m++) {
-                Ex e = bounded(arrayBound / 2, 1);
+                Ex e;
+                if (on("init-list-expr")) e = bounded(arrayBound / 2, 1);
+                else if (!readScalar(TD, true, e, arrayBound / 2)) e = dblConst(niceConsts[rnd(14)]);
                 lc += e.c + ", ";
                 lo += conv(e, TD) + ", ";
             }
@@ -1067,7 +1066,7 @@ struct Gen {
                 lc += (m ? ", " : "") + e.c;
                 lo += (m ? ", " : "") + e.o;
             }
-            Ex ki = intWithin(-intBound, intBound, 1);
+            Ex ki = on("init-list-expr") ? intWithin(-intBound, intBound, 1) : intConst(rnd(9) - 4);
             lc += "}, " + ki.c + ", 0.5f";
             lo += "}, " + ki.o + ", Df(0.5f)";
             line("struct S " + v->name + " = {" + lc + "};", "S " + v->name + " = {" + lo + "};");
