@@ -626,6 +626,15 @@ struct Gen {
             return r;
         }
         Ex i = intWithin(-30, 30, depth);
+        if (hasSide(i)) {
+            // Written once: 31 + i lies in [1, 61].
+            r = binop(intConst(31), i, '+');
+            r.lo = 1;
+            r.hi = 61;
+            r.mag = 61;
+            mn = 1;
+            return r;
+        }
         Ex sq = binop(i, i, '*');
         sq.lo = 0;
         sq.hi = 900;
