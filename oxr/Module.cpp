@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,7 @@ void Module::toText(OXR* trees, std::ostream* stream) {
         fflush(stdout);
         exit(1);
     }
+    errno = 0;
     returnBindings->OXR2Text(*stream, version);
     *stream << '\n';
     for (OXR* t = trees; t; t = t->nextSibling()) {
@@ -100,8 +102,10 @@ void Module::toText(OXR* trees, std::ostream* stream) {
     stream->flush();
     // A file that silently stays short would be read as a complete exchange.
     if (!*stream) {
+        // The reason of the write that failed, when the system gave one.
+        std::string reason = errno ? std::string(": ") + strerror(errno) : "";
         if (stream == out)
-            printf("Module error: cannot write %s\n", static_cast<const char*>(outName));
+            printf("Module error: cannot write %s%s\n", static_cast<const char*>(outName), reason.c_str());
         else
             printf("Module error: cannot write the output\n");
         fflush(stdout);

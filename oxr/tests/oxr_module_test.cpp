@@ -329,7 +329,7 @@ TEST(ModuleExchange, Failures) {
                       t->addAttr(NAME_A, std::string(100000, 'x').c_str());
                       m.toText(t);
                   }),
-                  "1:Module error: cannot write /dev/full\n");
+                  "1:Module error: cannot write /dev/full: No space left on device\n");
     }
     EXPECT_EXIT(
         {

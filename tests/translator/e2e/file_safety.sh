@@ -175,7 +175,7 @@ for set in long.c "p.c many.c"; do
             for o in $made; do
                 [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not left as it was"
             done
-            tail -n 1 "$d.log" >>"$work/disk-messages"
+            cat "$d.log" >>"$work/disk-messages"
         fi
         left=$(cd "$d" && ls -A | grep -E 'tavo-part|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.tmp')
         [ -z "$left" ] || why="$why; left behind: $left"
@@ -183,8 +183,10 @@ for set in long.c "p.c many.c"; do
     done
     rm -rf "$d/ref"
 done
-# The ladder reached tavo's own files, not only the programs it runs.
+# The ladder reached tavo's own files and the module program's, not only
+# the programs of the front end.
 for m in '^Module error: cannot write \.tavo\.oxr0: File too large$' \
+         '^fwdgrad: \.tavo\.oxr0: cannot write \.tavo\.oxr1: File too large$' \
          '^Cannot write file: many\.ad\.c \(File too large\)\.$'; do
     grep -Eq "$m" "$work/disk-messages"
     check "a full disk reported as: $m" $? "$(sort -u "$work/disk-messages" | tr '\n' '|')"
