@@ -159,8 +159,11 @@ static Expression& zeroFor(const InitTarget& target, int depth) {
     return *new InitListExpression(*list);
 }
 
+// `splitting` is set from the first element assigned on: every later
+// non-constant element follows it, in order, whatever its type. Before it,
+// an element of a type that is not floating stays in the list.
 static int splitList(ListExpression& elements, Expression& object, const InitTarget& target,
-                     CanonicalState& cs, const std::string& name) {
+                     CanonicalState& cs, const std::string& name, bool& splitting) {
     int made = 0;
     int index = 0;
     ListExpressionIterator it(elements);
@@ -180,7 +183,8 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             if (et.isScalar()) continue;
             Expression* sub = subObject(object, target, i, et);
             if (!sub) continue;
-            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name);
+            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name,
+                              splitting);
             continue;
         }
         if (isConstantExpression(*e)) continue;
@@ -193,8 +197,10 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
                   "tavo cannot tell which object each initializes; write the braces",
                   place.c_str(), place.empty() ? "" : ": ", name.c_str());
         }
+        if (et.isScalar() && !et.isFloating() && !splitting) continue;
         Expression* sub = subObject(object, target, i, et);
         if (!sub) continue;
+        splitting = true;
         elements.replace(zeroFor(et, 0), *e);
         cs.addStatement(*new ExpressionStatement(*new AssignExpression(*sub, *e)), 1);
         made++;
@@ -211,5 +217,6 @@ int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
     DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol()
                                                            : nullptr;
     const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
-    return splitList(*elements, object, t, cs, id ? id : "an object");
+    bool splitting = cs.followsSplit();
+    return splitList(*elements, object, t, cs, id ? id : "an object", splitting);
 }

@@ -39,12 +39,14 @@ public:
     // minus over a constant, or a nested list of such.
     int isConstantList();
     // For the initializer of an object declared in a block that is active
-    // or follows a split initialization: every element that initializes one
-    // scalar object and is not a constant is replaced by 0 in the list and
-    // assigned after the declaration instead (object[i] = e, object.m = e;
-    // cs.addStatement), in order, so that its derivative is computed and it
-    // reads what the split initializations before it assign. objectType is
-    // the declared type of object. Returns the number of assignments made.
+    // or follows a split initialization: every non-constant element that
+    // initializes a floating object or a structure, and every later
+    // non-constant element (all of them after a split initialization), is
+    // replaced by a zero in the list and assigned after the declaration
+    // instead (object[i] = e, object.m = e; cs.addStatement), in order, so
+    // that its derivative is computed and it reads what the assignments
+    // before it assign. objectType is the declared type of object. Returns
+    // the number of assignments made.
     int splitNonConstant(Expression& object, DbType* objectType, CanonicalState& cs);
 
     ListExpression* elements;

@@ -25,6 +25,7 @@ static double forms(double *x)
     int k[2] = {(int)(2.0 * w[1] + 0.5), 3};                /* int list */
     double m[2][2] = {{w[0], 1.0}, {2.0, cos(w[1])}};       /* nested */
     struct P p = {w[1], (int)(w[0] + 0.5), exp(w[0])};      /* struct */
+    struct P p2 = {t = w[1] + 0.25, (int)(t * 2.0), t};     /* in order */
     struct P q = p;                                         /* struct copy */
     struct { struct P p; double z; } r = {p, w[0]};         /* struct element */
     double e[2][2] = {w[1], 1.0, w[0], 2.0};                /* braces left out */
@@ -34,7 +35,8 @@ static double forms(double *x)
     const double c = w[0];                                  /* const */
     const int cn = (int)(3.0 * w[1]);
     return a1[0] + a1[1] * w[1] + a2[0] + a2[1] + a3[0] + a3[1] + a4[0] + a4[1] + s + n
-         + k[0] * w[1] + m[0][0] * m[1][1] + m[0][1] + m[1][0] + p.a * p.b + p.n + q.b + *pw
+         + k[0] * w[1] + m[0][0] * m[1][1] + m[0][1] + m[1][0] + p.a * p.b + p.n
+         + p2.a + p2.n + p2.b + q.b + *pw
          + r.p.a * r.z + e[0][0] * e[1][0] + e[0][1] + e[1][1] + f.a[0] * f.a[1] * f.b
          + d * d2 + c * cn;
 }
@@ -66,6 +68,6 @@ void dF(double *x, double *g)
     g[0] += cos(x0) * x1 + 2.0 + 2.0 * cos(2.0 * x0) + x1 + cos(x1) + x1 * exp(x0) + exp(x0)
           + (j == 0) + x1 + x1 + 3.0 * x1 + cn;
     g[1] += sin(x0) + (x0 > 0 ? 1.0 : 2.0) + 3.0 + x0 + k0 - x0 * sin(x1) + exp(x0) + (j == 1)
-          + x0 + x0 + 3.0 * x0 + 1.5;
+          + 2.0 + x0 + x0 + 3.0 * x0 + 1.5;
 }
 #endif
