@@ -5,7 +5,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -92,12 +91,25 @@ void OutputFiles::check(TAVO& driver) {
             outputs.emplace_back(out + ".raw", "the kept text " + out + ".raw of " + s);
     }
 
+    // The pipeline's intermediate files are written too (and removed): they
+    // must not be an input either.
+    size_t outputCount = outputs.size();
+    for (const std::string& s : sources) {
+        const std::pair<int, const char*> steps[] = {
+            {RUN_SKIP_PERL, "_1.c"}, {RUN_SKIP_CPP, "_2.c"}, {RUN_SKIP_PARSER, "_2.dep"}};
+        for (const auto& step : steps)
+            if (driver.runLevel < step.first)
+                outputs.emplace_back(s + step.second, "the intermediate file " + s + step.second + " of " + s);
+    }
+    if (!sources.empty())
+        outputs.emplace_back(sources[0] + "_2.proj", "the project list " + sources[0] + "_2.proj");
+
     for (size_t i = 0; i < outputs.size(); i++) {
         const RunFile* clash = nullptr;
         for (const RunFile& in : inputs)
             if (!clash && outputs[i].sameAs(in))
                 clash = &in;
-        for (size_t j = 0; j < i && !clash; j++)
+        for (size_t j = 0; j < i && j < outputCount && !clash; j++)
             if (outputs[i].sameAs(outputs[j]))
                 clash = &outputs[j];
         if (clash) {

@@ -7,7 +7,8 @@
 //
 // check() runs before anything is written: an output that is the same file
 // as a source, as an init, control or INCLUDE file that was read, or as
-// another output ends the run with both names. Files are the same when
+// another output ends the run with both names; so does an intermediate file
+// of the pipeline that is an input or an output. Files are the same when
 // their normalized paths are equal (the directory resolved, so a name that
 // does not exist yet is compared too) or when both exist with the same
 // device and inode (hard and symbolic links).

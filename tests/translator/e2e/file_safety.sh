@@ -2,7 +2,8 @@
 # What tavo writes, and what it never writes, with real files:
 #   - an output that is the same file as a source, the init, control or an
 #     INCLUDE file, or another output is refused before anything is written
-#     (by name, through links and through other spellings of the path);
+#     (by name, through links and through other spellings of the path); so
+#     is an intermediate file that is a source;
 #   - names planted as symbolic links (exchange file 0, the project list,
 #     the staging names of the outputs) are never written through;
 #   - an init file that is a FIFO ends the run instead of hanging it; one
@@ -94,6 +95,8 @@ refuse linked_directory 'mkdir s; ln -s s t; cp p.c s/q.c' 's/q.c t/q.c' \
     '^The output t/q\.ad\.c of t/q\.c is the same file as the output s/q\.ad\.c of s/q\.c;'
 refuse one_source_two_names '' 'p.c ./p.c' \
     '^The output \./p\.ad\.c of \./p\.c is the same file as the output p\.ad\.c of p\.c;'
+refuse intermediate_over_source 'cp p.c p.c_1.c' 'p.c p.c_1.c' \
+    '^The intermediate file p\.c_1\.c of p\.c is the same file as the source p\.c_1\.c;'
 refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
     '^The var_prefix "1x_" \(section GENERAL\) cannot start a C identifier'
 
