@@ -5,6 +5,8 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
+#include "pdb/db/variants.h"
+#include "pdb/classes/dbsubclasses.h"
 #include "pdb/db/db.h"
 #include "pdb/db/project.h"
 #include "translator/ast/Declaration.h"
@@ -33,6 +35,25 @@ bool CanonicalState::followsSplit() {
     return firstStatementAfter(curDecl) == splitFirst;
 }
 
+namespace {
+
+// The type without a const qualifier at its top, written by the specifier
+// or by a typedef name of a qualified arithmetic type (typedef const int
+// cint), which is then written as that type.
+DbType* withoutConst(DbType* t) {
+    DbType* own = t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr);
+    if (own != t || t->variant() != T_DERIVED_TYPE) return own;
+    DbType* named = t->getTrueType(~0, 1, nullptr);
+    if (!named || named->variant() != T_DESCRIPT ||
+        !(static_cast<DbDescriptType*>(named)->modifiers() & DECL_SPEC_CONST))
+        return t;
+    DbType* plain = named->maskDescriptors(~(DECL_SPEC_CONST | DECL_SPEC_TYPEDEF), 0, nullptr);
+    DbType* base = plain->getTrueType(0, 0, nullptr);
+    return base && base->variant() != T_DERIVED_TYPE ? plain : t;
+}
+
+}  // namespace
+
 void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // A file-level static's initialization runs once, in the unit's init
     // function.
@@ -43,7 +64,7 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // The declaration is no longer initialized but assigned: a const
     // qualifier of its own would forbid the assignment.
     if (curDecl && !curDecl->pSpec->isNull() && curDecl->pSpec->type)
-        curDecl->pSpec->type = curDecl->pSpec->type->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr);
+        curDecl->pSpec->type = withoutConst(curDecl->pSpec->type);
     bool sameRun = followsSplit();
     DeclarationList* savedScope = splitScope;
     Declaration* savedFirst = splitFirst;

@@ -8,6 +8,7 @@
 static double weight = 0.5;
 
 struct P { double a; int n; double b; };
+typedef const int cint;
 
 /* One initializer form a line, each after the split initialization of w,
    which it reads: what an initializer needs computed first runs after w is
@@ -34,11 +35,12 @@ static double forms(double *x)
     double d = {1.5}, d2 = {w[1]};                          /* braced scalar */
     const double c = w[0];                                  /* const */
     const int cn = (int)(3.0 * w[1]);
+    cint cn2 = cn + 1;                                      /* const typedef */
     return a1[0] + a1[1] * w[1] + a2[0] + a2[1] + a3[0] + a3[1] + a4[0] + a4[1] + s + n
          + k[0] * w[1] + m[0][0] * m[1][1] + m[0][1] + m[1][0] + p.a * p.b + p.n
          + p2.a + p2.n + p2.b + q.b + *pw
          + r.p.a * r.z + e[0][0] * e[1][0] + e[0][1] + e[1][1] + f.a[0] * f.a[1] * f.b
-         + d * d2 + c * cn;
+         + d * d2 + c * cn + cn2;
 }
 
 double F(double *x)
