@@ -252,7 +252,8 @@ void CallExpression::checkArgs() {
     int n = l->getCount();
     for (int i = 0; i < n; i++) {
         Expression& e = l->get(i);
-        if (isPdbFloatParam(s, i) && !e.isFloat()) e.setFlag(NODE_PROMOTE_TO_DOUBLE);
+        // An inactive floating value has no derivative object to pass either.
+        if (isPdbFloatParam(s, i) && (!e.isFloat() || !e.isActive())) e.setFlag(NODE_PROMOTE_TO_DOUBLE);
     }
 }
 

@@ -184,14 +184,16 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     }
     // Each argument is an operand: a comma list in one is lowered, its
     // leading elements run before the call.
+    // Each goes round from the head to the tail, since lowering may delete
+    // the node that stood in the list.
     if (ListExpression* l = argList()) {
         // Recorded once: a call canonicalized again holds canonical
         // arguments.
         int record = isUntranslated() && argValueTypes.empty();
-        for (int i = 0; i < l->getCount(); i++) {
-            Expression* e = &l->get(i);
+        for (int n = l->getCount(); n > 0; n--) {
+            Expression* e = &l->detachHead();
             if (record) argValueTypes.push_back(e->getType(0));
-            l->replace(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED), *e);
+            l->addLastExpr(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED));
         }
     }
     // Hoisting may have replaced an argument by a temporary: mark again what

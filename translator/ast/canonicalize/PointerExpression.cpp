@@ -1,6 +1,9 @@
 #include "translator/ast/expr/PointerExpression.h"
 
 #include "pdb/db/variants.h"
+#include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/VisitState.h"
+#include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/Type.h"
 
@@ -41,6 +44,15 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     }
     operand = canonicalizeOperand(cs, operand, flags);
     if (isActive() && operand->isFloat()) return operand;
+    // An inactive value goes into an inactive temporary: the operators
+    // above it were made inactive with it, and an active temporary under
+    // them would reach the module as an active operand inside an
+    // expression it takes as a leaf.
+    if ((flags & CANON_VALUE_USED) && !target && isInactive() && isFloat()) {
+        Expression* t = cs.tempVar(getType(0), "var", -1, 1);
+        cs.addPred(*new ExpressionStatement(*new AssignExpression(*t, *this)));
+        return &copyExpr(*t);
+    }
     return Expression::canonicalize(cs, flags, target);
 }
 

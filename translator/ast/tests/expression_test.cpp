@@ -458,11 +458,11 @@ TEST_F(ExprTest, CastsDisappearOrAreHoisted) {
         EXPECT_EQ(c.run(*new CastExpression(x, dbl()), 1), &x);
         EXPECT_EQ(c.cs.tempDecls.count(), 0);
     }
-    {   // A cast of an int is inactive and hoisted into a double temporary.
+    {   // A cast of an int is inactive and hoisted into an inactive double
+        // temporary.
         Canon c;
         c.run(*new AssignExpression(var("y"), bin(*new CastExpression(var("i"), dbl()), MUL_T, var("x"))), 0);
-        EXPECT_EQ(text(c.body),
-                  "DERIV_val(var_0) = (double )i;\nDERIV_val(y) = DERIV_val(var_0) * DERIV_val(x);\n");
+        EXPECT_EQ(text(c.body), "var_0 = (double )i;\nDERIV_val(y) = var_0 * DERIV_val(x);\n");
     }
     {   // A cast to int of an active value stays a cast, in an int temporary.
         Canon c;
