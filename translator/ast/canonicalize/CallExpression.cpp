@@ -183,9 +183,8 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
         }
     }
     // Each argument is an operand: a comma list in one is lowered, its
-    // leading elements run before the call.
-    // Each goes round from the head to the tail, since lowering may delete
-    // the node that stood in the list.
+    // leading elements run before the call. Each goes round from the head
+    // to the tail, since lowering may delete the node that stood there.
     if (ListExpression* l = argList()) {
         // Recorded once: a call canonicalized again holds canonical
         // arguments.
