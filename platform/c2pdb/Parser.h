@@ -72,6 +72,8 @@ namespace c2pdb {
 // Read by the parser before the input: gcc's spellings that clang does not
 // take, so that headers preprocessed by gcc parse.
 extern const char *const kPreludeName;
+// "c2pdb" or "cxx2pdb", for messages.
+extern const char *const program_name;
 extern const char *const kPrelude;
 
 // Lowest address of the stack that the conversion may reach, set by main():
@@ -165,12 +167,13 @@ inline bool starts_before(const Token &t, unsigned offset) { return t.start < of
 
 class Parser {
 public:
-    Parser(CXTranslationUnit tu, const std::string &input) : tu_(tu), input_(input) {}
+    Parser(CXTranslationUnit tu, const std::string &input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
     int run(const std::string &output);
 
 private:
     CXTranslationUnit tu_;
     std::string input_;
+    bool cxx_; // the input is C++ (cxx2pdb)
     file_obj *file_ = nullptr;
     bfnd *global_ = nullptr;
 
@@ -334,6 +337,10 @@ private:
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
     int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
+
+    // -- C++ -------------------------------------------------------------------
+    std::string linkage_of(CXCursor c);
+    void system_linkage(CXCursor c, std::vector<CXCursor> &decls);
 
     // -- long long, offsetof, old-style definitions, specifiers ----------------
     int long_long_is_long_ = -1; // not yet asked

@@ -329,7 +329,7 @@ void Parser::top_level()
             continue;
         if (presumed(clang_getCursorLocation(c)).file == kPreludeName)
             continue;
-        decls.push_back(c);
+        system_linkage(c, decls);
     }
     find_rejected(decls);
     declarations(decls, global_, 1);
@@ -390,12 +390,16 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         bool invalid = false;
         for (CXCursor c : group)
             invalid = invalid || clang_isInvalidDeclaration(c);
+        bfnd *saved_scope = scope_, *saved_function = function_;
         try {
             if (!invalid)
                 declaration_group(group, parent, list);
             journaling_ = false;
         } catch (const Unsupported &) {
             invalid = true;
+            // The scope may be a statement that is taken back.
+            scope_ = saved_scope;
+            function_ = saved_function;
         }
         journaling_ = false;
         if (invalid) {

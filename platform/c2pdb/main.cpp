@@ -10,6 +10,16 @@
 
 namespace c2pdb {
 
+// One parser, two programs: this file is compiled once for each, the C++
+// one with C2PDB_CXX defined.
+#ifdef C2PDB_CXX
+const char *const program_name = "cxx2pdb";
+static const bool kCxx = true;
+#else
+const char *const program_name = "c2pdb";
+static const bool kCxx = false;
+#endif
+
 // Read by the parser before the input: gcc's spellings that clang does not
 // take, so that headers preprocessed by gcc parse; and whether long long and
 // long agree on the target, as the compiler sees them.
@@ -28,7 +38,7 @@ int Parser::run(const std::string &output)
     file_ = (file_obj *)calloc(1, sizeof(file_obj));
     file_name *fn = (file_name *)calloc(1, sizeof(file_name));
     if (file_ == nullptr || fn == nullptr) {
-        fprintf(stderr, "c2pdb: out of memory\n");
+        fprintf(stderr, "%s: out of memory\n", program_name);
         return 1;
     }
     file_->filename = copys(input_.c_str());
@@ -72,19 +82,19 @@ int Parser::run(const std::string &output)
         }
         flush_reports();
     } catch (const TooManyErrors &) {
-        fprintf(stderr, "c2pdb: %s: too many errors; stopping after %d\n", input_.c_str(), kErrorLimit);
+        fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(), kErrorLimit);
     }
     if (errors_ == 0)
         check_capacity();
     if (errors_ > 0) {
-        fprintf(stderr, "c2pdb: %s: %d error%s; no database written\n", input_.c_str(), errors_,
+        fprintf(stderr, "%s: %s: %d error%s; no database written\n", program_name, input_.c_str(), errors_,
                 errors_ > 1 ? "s" : "");
         return 1;
     }
 
     Redo_Bif_Next_Chain(global_);
     if (write_nodes(file_, output.c_str()) != 0) {
-        fprintf(stderr, "c2pdb: cannot write %s\n", output.c_str());
+        fprintf(stderr, "%s: cannot write %s\n", program_name, output.c_str());
         return 1;
     }
     return 0;
@@ -225,7 +235,7 @@ using namespace c2pdb;
 static int convert(int argc, char **argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "Usage: c2pdb FILE.c\n");
+        fprintf(stderr, "Usage: %s FILE.c\n", program_name);
         return 1;
     }
     std::string input = argv[1];
@@ -239,11 +249,11 @@ static int convert(int argc, char **argv)
     // A failing run must not leave an older database that looks like its
     // result.
     if (unlink(output.c_str()) != 0 && errno != ENOENT) {
-        fprintf(stderr, "c2pdb: cannot remove the old %s: %s\n", output.c_str(), strerror(errno));
+        fprintf(stderr, "%s: cannot remove the old %s: %s\n", program_name, output.c_str(), strerror(errno));
         return 1;
     }
     if (access(input.c_str(), R_OK) != 0) {
-        fprintf(stderr, "c2pdb: cannot read %s\n", input.c_str());
+        fprintf(stderr, "%s: cannot read %s\n", program_name, input.c_str());
         return 1;
     }
 
@@ -252,21 +262,28 @@ static int convert(int argc, char **argv)
         std::ifstream in(input, std::ios::binary);
         std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (!in.is_open() || in.bad()) {
-            fprintf(stderr, "c2pdb: cannot read %s\n", input.c_str());
+            fprintf(stderr, "%s: cannot read %s\n", program_name, input.c_str());
             return 1;
         }
         text = mark_system_includes(all);
     }
 
     CXIndex index = clang_createIndex(0, 0);
-    const char *args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0", "-include", kPreludeName};
+    // The copy is parsed in the program's language whatever its suffix. The
+    // marker declarations of preprocess.pl give string literals to char *,
+    // which C++ warns about.
+    const char *c_args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0", "-include", kPreludeName};
+    const char *cxx_args[] = {"-x", "c++", "-std=gnu++17", "-ferror-limit=0", "-Wno-writable-strings",
+                              "-include", kPreludeName};
+    const char *const *args = kCxx ? cxx_args : c_args;
+    int nargs = kCxx ? 7 : 6;
     CXUnsavedFile unsaved[] = {{kPreludeName, kPrelude, (unsigned long)strlen(kPrelude)},
                                {input.c_str(), text.data(), (unsigned long)text.size()}};
     CXTranslationUnit tu = nullptr;
-    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, 6, unsaved, text.empty() ? 1 : 2,
+    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, nargs, unsaved, text.empty() ? 1 : 2,
                                                  CXTranslationUnit_KeepGoing, &tu);
     if (rc != CXError_Success || tu == nullptr) {
-        fprintf(stderr, "c2pdb: cannot parse %s\n", input.c_str());
+        fprintf(stderr, "%s: cannot parse %s\n", program_name, input.c_str());
         return 1;
     }
 
@@ -289,13 +306,14 @@ static int convert(int argc, char **argv)
         clang_disposeDiagnostic(d);
     }
     if (errors > 0) {
-        fprintf(stderr, "c2pdb: %s: %d error%s; no database written\n", input.c_str(), errors, errors > 1 ? "s" : "");
+        fprintf(stderr, "%s: %s: %d error%s; no database written\n", program_name, input.c_str(), errors,
+                errors > 1 ? "s" : "");
         clang_disposeTranslationUnit(tu);
         clang_disposeIndex(index);
         return 1;
     }
 
-    Parser parser(tu, input);
+    Parser parser(tu, input, kCxx);
     int status = parser.run(output);
     clang_disposeTranslationUnit(tu);
     clang_disposeIndex(index);

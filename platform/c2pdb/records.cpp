@@ -32,14 +32,14 @@ void Parser::append(bfnd *parent, int list, bfnd *s)
     }
     if (last == nullptr) {
         if (!(list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent))) {
-            fprintf(stderr, "c2pdb: out of memory\n");
+            fprintf(stderr, "%s: out of memory\n", program_name);
             exit(1);
         }
         tail = *head;
     } else {
         blob *cell = (blob *)newNode(BLOB_NODE_KIND);
         if (cell == nullptr) {
-            fprintf(stderr, "c2pdb: out of memory\n");
+            fprintf(stderr, "%s: out of memory\n", program_name);
             exit(1);
         }
         cell->stmt = s;

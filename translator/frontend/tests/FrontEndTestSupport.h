@@ -22,14 +22,15 @@ class WorkDir : public drivertest::WorkDir {
 protected:
     WorkDir() : drivertest::WorkDir("tavo_frontend_test") {}
 
-    // Parses C text (already preprocessed) with the home's c2pdb and opens
-    // it as a one-file project; file 0 is returned selected.
-    DbFile* load(const std::string& name, const std::string& text) {
+    // Parses C text (already preprocessed) with the home's c2pdb, or C++
+    // text with its cxx2pdb, and opens it as a one-file project; file 0 is
+    // returned selected.
+    DbFile* load(const std::string& name, const std::string& text, const std::string& parser = "c2pdb") {
         writeFile(name + "_2.c", text);
-        std::string c2pdb = std::string(TAVO_HOME_DIR) + "/bin/" + TAVO_TEST_ARCH + "/c2pdb";
+        std::string c2pdb = std::string(TAVO_HOME_DIR) + "/bin/" + TAVO_TEST_ARCH + "/" + parser;
         std::string cmd = "'" + c2pdb + "' '" + name + "_2.c' >c2pdb.log 2>&1";
         if (system(cmd.c_str()) != 0) {
-            ADD_FAILURE() << "c2pdb failed: " << readFile("c2pdb.log");
+            ADD_FAILURE() << parser << " failed: " << readFile("c2pdb.log");
             return nullptr;
         }
         writeFile(name + "_2.proj", name + "_2.dep\n\n");
