@@ -124,7 +124,8 @@ std::string conv(const Ex &e, Ty t)
     if (e.t == t) return e.o;
     if (t == TD) return "Dd(" + e.o + ")";
     if (t == TF) return "Df(" + e.o + ")";
-    return "(int)(" + e.o + ")";
+    // Not (int)(...): inside Dd(...) g++ would read that as a function type.
+    return "static_cast<int>(" + e.o + ")";
 }
 Ex intConst(long v)
 {
@@ -392,7 +393,7 @@ struct Gen {
                 Ex r;
                 r.t = TI;
                 r.c = "(int)" + paren(d, false);
-                r.o = "(int)" + paren(d, true);
+                r.o = "static_cast<int>(" + d.o + ")";
                 r.lo = -static_cast<long>(d.mag);
                 r.hi = static_cast<long>(d.mag);
                 r.mag = std::floor(d.mag);
