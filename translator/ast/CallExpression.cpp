@@ -123,10 +123,14 @@ int isFloatingResultType(DbType* t) {
 }
 
 std::string sourcePlace(VisitState& vs) {
-    Node* n = vs.curDecl;
-    if (!n || !n->pdbStmt) n = vs.curFunc;
-    if (!n || !n->pdbStmt || !n->pdbStmt->record()) return std::string();
-    bfnd* b = n->pdbStmt->record();
+    DbStatement* s = vs.sourceStmt();
+    if (!s && vs.curFunc) s = vs.curFunc->pdbStmt;
+    return sourcePlace(s);
+}
+
+std::string sourcePlace(DbStatement* s) {
+    if (!s || !s->record()) return std::string();
+    bfnd* b = s->record();
     std::string place = b->filename && b->filename->name ? b->filename->name : "";
     // The parser reads the preprocessed copy foo.c_2.c of the user's foo.c.
     static const std::string copySuffix = "_2.c";

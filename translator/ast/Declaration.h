@@ -75,6 +75,9 @@ public:
     static Declaration nil;
 
     DeclSpec* pSpec;
+    // A statement tavo made: the user's statement it was made for, so that
+    // messages about it can name the source line. Never owned.
+    DbStatement* origin = nullptr;
 
 protected:
     // The specifier text of this declaration, as Declaration::unparse

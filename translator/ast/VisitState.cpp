@@ -59,8 +59,29 @@ void VisitState::setCurDecl(Declaration& d) {
     lastSucc = nullptr;
 }
 
+static DbStatement* sourceOf(const Declaration* d) {
+    if (!d) return nullptr;
+    return d->pdbStmt ? d->pdbStmt : d->origin;
+}
+
+DbStatement* VisitState::sourceStmt() const {
+    if (DbStatement* s = sourceOf(curDecl)) return s;
+    OXRDListIterator it(scopeStack);
+    while (it) {
+        auto* link = static_cast<VisitLink*>(it++);
+        if (DbStatement* s = sourceOf(link->pDecl)) return s;
+    }
+    return nullptr;
+}
+
+// A statement made here stands for the user's statement being walked.
+static void stampOrigin(const VisitState& vs, Declaration& d) {
+    if (!d.pdbStmt && !d.origin) d.origin = vs.sourceStmt();
+}
+
 void VisitState::addPred(Declaration& d) {
     if (!curScope) internalError("a statement was placed outside any scope");
+    stampOrigin(*this, d);
     // With no current element the statements are appended, so statements
     // added one after another keep their order either way.
     if (curDecl)
@@ -71,6 +92,7 @@ void VisitState::addPred(Declaration& d) {
 
 void VisitState::addSucc(Declaration& d) {
     if (!curScope) internalError("a statement was placed outside any scope");
+    stampOrigin(*this, d);
     curScope->addDeclAfter(d, lastSucc ? lastSucc : curDecl);
     if (curDecl) lastSucc = &d;
 }

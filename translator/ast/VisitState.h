@@ -19,6 +19,7 @@ class FuncDefinition;
 class Expression;
 class TranslationUnit;
 class DbType;
+class DbStatement;
 class DbSymbol;
 
 // One saved outer scope and the element that was current in it.
@@ -54,6 +55,10 @@ public:
     // same element put there); at the end when there is none.
     void addSucc(Declaration& d);
     void addPredListCopy(DeclarationList& l);
+    // The user's statement being walked: the current element's own, or
+    // the one it was made for, else the nearest enclosing element's; NULL
+    // when none is known.
+    DbStatement* sourceStmt() const;
     void addSuccListCopy(DeclarationList& l);
 
     // Temporary number `num` of `kind` (-1: the next one), created when new;

@@ -98,6 +98,7 @@ void AugmentState::leaveFunc() {
 
 void AugmentState::addLink(int kind) {
     curLink = new AugmentLink(curScope, curDecl, kind);
+    curLink->origin = sourceStmt();
     links.add(curLink);
 }
 
@@ -252,6 +253,7 @@ OXR* AugmentState::toOXR() {
     HandleTable::clear();
     OXR* root = new OXR(STMTS_T, nullptr);
     OXR* group = nullptr;
+    treeOrigins.clear();
     OXRDListIterator it(links);
     while (it) {
         AugmentLink& l = *static_cast<AugmentLink*>(it++);
@@ -260,11 +262,13 @@ OXR* AugmentState::toOXR() {
         if (single) {
             group = nullptr;
             root->addLastChild(l.stmt->toOXR());
+            treeOrigins.push_back(l.origin);
             continue;
         }
         if ((l.groupFlags & LINK_FIRST) || !group) {
             group = new OXR(STMTS_T, nullptr);
             root->addLastChild(group);
+            treeOrigins.push_back(l.origin);
         }
         group->addLastChild(l.stmt->toOXR());
         if (l.groupFlags & LINK_LAST) group = nullptr;

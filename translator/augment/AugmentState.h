@@ -19,6 +19,8 @@
 // left; controls are owned; results and the lists of a control only refer
 // to nodes owned by the tree.
 
+#include <vector>
+
 #include "oxr/OXRDList.h"
 #include "oxr/OXRList.h"
 #include "translator/ast/DeclarationList.h"
@@ -49,6 +51,7 @@ public:
     Declaration* stmt;
     int kind;            // LinkKind
     int groupFlags = 0;  // LinkGroupFlag bits
+    DbStatement* origin = nullptr;  // the user's statement, when known
 };
 
 // Values of AugmentControl::loopFlag: what kind of scope a control stands
@@ -108,6 +111,8 @@ public:
     // each group of two or more links is a nested STMTS_T. Starts a new
     // handle table.
     OXR* toOXR();
+    // The user's statement of each tree of the last toOXR (NULL: unknown).
+    std::vector<DbStatement*> treeOrigins;
 
     // Fills binds (module protocol; defined with the module manager).
     static void init();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,7 +42,8 @@ bool readFile(const char* name, std::string& text) {
 
 namespace modulepass {
 
-int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile) {
+int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile,
+               const std::string& errFile) {
     // A bare name is the file of the working directory that the lookup
     // found, not whatever a search path would find under that name.
     std::string path = program;
@@ -51,14 +53,38 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
     std::vector<char*> argv{&path[0], &in[0], &out[0], nullptr};
     // The child shares standard output: what we printed must come first.
     fflush(stdout);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    if (!errFile.empty() &&
+        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
     pid_t pid;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+    int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int refusedTree(const std::string& message) {
+    static const std::string word = "tree ";
+    for (size_t at = message.find(word); at != std::string::npos; at = message.find(word, at + 1)) {
+        size_t p = at + word.size();
+        int k = 0;
+        while (p < message.size() && isdigit(static_cast<unsigned char>(message[p])) && k < 1000000)
+            k = k * 10 + (message[p++] - '0');
+        if (p > at + word.size() && p < message.size() && message[p] == ':')
+            return k;
+    }
+    return 0;
 }
 
 std::string checkExchangeText(const std::string& text) {
@@ -149,9 +175,23 @@ void ModuleManager::getInBindings(OXRList* returned) {
 
 void ModuleManager::invokeModule(ModuleInfo& entry) {
     const char* program = entry.programPath;
-    if (modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
-                               static_cast<const char*>(entry.outFile)) != 0)
+    // The program's messages are passed on; a refusal of tree k is then
+    // also told with the place of the user's statement k stands for.
+    std::string errFile = std::string(static_cast<const char*>(entry.outFile)) + ".err";
+    unlink(errFile.c_str());
+    int status = modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
+                                        static_cast<const char*>(entry.outFile), errFile);
+    std::string message;
+    readFile(errFile.c_str(), message);
+    unlink(errFile.c_str());
+    fputs(message.c_str(), stderr);
+    if (status != 0) {
+        int k = modulepass::refusedTree(message);
+        if (k > 0 && size_t(k) <= treePlaces.size() && !treePlaces[size_t(k) - 1].empty())
+            fatal("%s: Error in executing the %s Module (file name: %s)",
+                  treePlaces[size_t(k) - 1].c_str(), entry.name(), program);
         fatal("Error in executing the %s Module (file name: %s)", entry.name(), program);
+    }
     struct stat st;
     if (stat(entry.outFile, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         fatal("Module error: %s wrote no output", entry.name());

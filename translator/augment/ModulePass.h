@@ -31,8 +31,13 @@ namespace modulepass {
 std::string checkExchangeText(const std::string& text);
 
 // Runs `program` with the two arguments, without a shell; the exit status,
-// or -1 when it could not be started or did not end normally.
-int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile);
+// or -1 when it could not be started or did not end normally. With errFile
+// its standard error goes to that file (made new).
+int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile,
+               const std::string& errFile = std::string());
+
+// The number k of the first "tree k:" in a module's message, 0 when none.
+int refusedTree(const std::string& message);
 
 }  // namespace modulepass
 

@@ -23,6 +23,9 @@
 // augmentation; the members declared under "Module passes" are defined
 // there.
 
+#include <string>
+#include <vector>
+
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
 
@@ -87,6 +90,9 @@ public:
     void invokeModule(ModuleInfo& entry);
     void setOutBindings(OXRList& bindings);
     void getInBindings(OXRList* returned);
+    // "file, line n" of each tree sent in the pass (empty: unknown), so
+    // that a module's refusal of tree k names the user's statement.
+    std::vector<std::string> treePlaces;
 
     // Fields in this order.
     OXRString moduleDir;  // home + "/bin"

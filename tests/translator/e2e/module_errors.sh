@@ -64,6 +64,9 @@ case_() {
 
 case_ exit3 'exit 3' 'Error in executing the m Module \(file name: \./mod\)'
 case_ no_output 'exit 0' 'Module error: m wrote no output'
+# A refusal of tree k names the user's statement that tree stands for.
+case_ refused 'echo "m: $1: tree 2: cannot do this" >&2; exit 1' \
+    '^f\.c, line 5: Error in executing the m Module'
 case_ truncated '"$FWD" "$1" "$2" || exit 1
 n=$(wc -c <"$2"); head -c $((n - 12)) "$2" >"$2.t" && mv "$2.t" "$2"' \
     'Module error: the output of m .* is malformed: tree [0-9]+ is cut off'

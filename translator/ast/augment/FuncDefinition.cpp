@@ -8,6 +8,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/augment/AugmentState.h"
@@ -80,6 +81,8 @@ void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
     // The bindings the modules return are kept from the function's first
     // pass.
     OXRList* returned = moduleList.getCount() == 0 ? &moduleList : nullptr;
+    ModuleManager::modules.treePlaces.clear();
+    for (DbStatement* s : as.treeOrigins) ModuleManager::modules.treePlaces.push_back(sourcePlace(s));
     OXR* result = ModuleManager::modules.process(tree, AugmentState::binds, returned);
     iface.postprocess(result, moduleList);
 }

@@ -146,5 +146,9 @@ void noteZeroDerivatives(CanonicalState& cs, Declaration& d);
 // "file, line n" of the statement being visited, for messages; empty when
 // the walk has no statement from the database.
 std::string sourcePlace(VisitState& vs);
+// "FILE, line N" of a database statement (the user's file for the
+// preprocessed copy); empty when unknown.
+class DbStatement;
+std::string sourcePlace(DbStatement* s);
 
 #endif
