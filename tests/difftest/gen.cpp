@@ -27,6 +27,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -219,6 +220,17 @@ struct Gen {
     int budgetLeft = 0;                  // statements still to generate
     std::string indent = "    ";
     std::ostringstream c, o;             // the function's body being written
+
+    std::vector<std::unique_ptr<Var>> owned;  // every variable made, freed with the generator
+    Var *newVar()
+    {
+        owned.push_back(std::make_unique<Var>());
+        return owned.back().get();
+    }
+    ~Gen()
+    {
+        for (Func *f : funcs) delete f;
+    }
 
     std::string fresh(const char *prefix)
     {
@@ -912,9 +924,6 @@ struct Gen {
             Ex a = dexpr(depth - 1);
             scratchC.push_back("double " + s + " = 0.0;");
             scratchO.push_back("Dd " + s + " = Dd(0.0);");
-            Var *v = new Var;
-            v->name = s;
-            v->vb = a.mag;
             Ex b;
             b.c = b.o = s;
             b.mag = a.mag;
@@ -927,7 +936,6 @@ struct Gen {
             r.o = "(" + s + " = " + conv(a, TD) + ", " + sum.o + ")";
             r.mag = sum.mag;
             r.atom = true;
-            delete v;
             return r;
         }
         if (k == 19 && on("incdec-value")) {
@@ -975,7 +983,7 @@ struct Gen {
         int k = rnd(10);
         bool fl = on("float") && chance(20);
         if (k < 5) {
-            Var *v = new Var;
+            Var *v = newVar();
             v->t = fl ? TF : (chance(25) ? TI : TD);
             v->name = fresh(v->t == TI ? "k" : (v->t == TF ? "f" : "d"));
             beginStmt(v->name);
@@ -1009,7 +1017,7 @@ struct Gen {
         }
         if (k < 7) {
             // An array with its initializer list.
-            Var *v = new Var;
+            Var *v = newVar();
             bool two = on("array2d") && chance(30);
             v->kind = two ? ARRAY2 : ARRAY1;
             v->t = TD;
@@ -1054,7 +1062,7 @@ struct Gen {
             return;
         }
         if (k < 8 && on("struct")) {
-            Var *v = new Var;
+            Var *v = newVar();
             v->kind = STRUCTV;
             v->t = TD;
             v->vb = arrayBound;
@@ -1082,7 +1090,7 @@ struct Gen {
             line("struct S " + v->name + " = {" + lc + "};", "S " + v->name + " = {" + lo + "};");
             declare(v);
             if (chance(40)) {
-                Var *p = new Var;
+                Var *p = newVar();
                 p->kind = STRUCTP;
                 p->t = TD;
                 p->vb = arrayBound;
@@ -1098,7 +1106,7 @@ struct Gen {
                 if (v->kind == ARRAY1 && !v->global) arrs.push_back(v);
             if (arrs.empty()) return declStmt();
             Var *a = arrs[rnd(static_cast<int>(arrs.size()))];
-            Var *p = new Var;
+            Var *p = newVar();
             p->kind = DPTR;
             p->t = TD;
             p->vb = a->vb;
@@ -1123,7 +1131,7 @@ struct Gen {
                 a->used = true;
                 std::string vp = fresh("vp");
                 line("void *" + vp + " = " + a->name + ";", "void *" + vp + " = " + a->name + ";");
-                Var *v = new Var;
+                Var *v = newVar();
                 v->name = fresh("d");
                 v->vb = 4 * a->vb;
                 v->budget = v->vb / 2;
@@ -1137,7 +1145,7 @@ struct Gen {
         }
         if (k < 10 && on("fnptr-lib") && chance(50)) {
             static const char *fs[] = {"sin", "cos", "atan", "tanh"};
-            Var *p = new Var;
+            Var *p = newVar();
             p->kind = FNPTR;
             p->name = fresh("fp");
             std::string f = fs[rnd(4)];
@@ -1154,7 +1162,7 @@ struct Gen {
                     cands.push_back(f);
             if (!cands.empty()) {
                 Func *f = cands[rnd(static_cast<int>(cands.size()))];
-                Var *p = new Var;
+                Var *p = newVar();
                 p->kind = FNPTR;
                 p->name = fresh("fp");
                 p->vb = f->params[0].vb;
@@ -1172,7 +1180,7 @@ struct Gen {
     void fnptrUse(Var *p)
     {
         p->used = true;
-        Var *v = new Var;
+        Var *v = newVar();
         v->name = fresh("d");
         v->vb = 1e3;
         v->budget = 1e3 - 2;
@@ -1397,7 +1405,7 @@ struct Gen {
         loopVars.push_back(i);
         int trips = 1 + rnd(mult >= 16 ? 2 : 6);
         int form = rnd(4);
-        Var *lv = new Var;
+        Var *lv = newVar();
         lv->name = i;
         lv->kind = LOOPVAR;
         lv->t = TI;
@@ -1642,9 +1650,6 @@ struct Gen {
         }
         f->cText = head + "\n{\n" + decls + c.str() + retC + "}\n";
         f->oText = ohead + "\n{\n" + odecls + o.str() + retO + "}\n";
-        for (Scope &s : scopes)
-            for (Var *v : s.vars)
-                if (!v->isParam) delete v;
         scopes.clear();
     }
 
@@ -1696,7 +1701,7 @@ struct Gen {
         // by the callers to the parameter's bound.
         beginFunction(f);
         if (!f->pure && on("static-local") && chance(40)) {
-            Var *s = new Var;
+            Var *s = newVar();
             s->name = fresh("st");
             s->global = true;
             s->vb = 1e3;
@@ -1705,7 +1710,7 @@ struct Gen {
             stateful = true;
         }
         {
-            Var *a = new Var;
+            Var *a = newVar();
             a->name = fresh("acc");
             a->vb = 40;
             a->budget = 20;
@@ -1821,7 +1826,7 @@ struct Gen {
     {
         int n = 1 + rnd(4);
         for (int i = 0; i < n; i++) {
-            Var *g = new Var;
+            Var *g = newVar();
             g->global = true;
             bool stat = chance(40);
             std::string st = stat ? "static " : "";
@@ -1892,7 +1897,7 @@ struct Gen {
         F->params.push_back(in);
         beginFunction(F);
         for (size_t i = 0; i < resetC.size(); i++) line(resetC[i], resetO[i]);
-        Var *r = new Var;
+        Var *r = newVar();
         r->name = "r";
         r->vb = 1e6;
         r->budget = 1e6 / 2;
@@ -1912,7 +1917,7 @@ struct Gen {
                 // No argument fits: give it fresh arrays and structs.
                 for (const Var &p : f->params) {
                     if (p.kind == DPTR) {
-                        Var *v = new Var;
+                        Var *v = newVar();
                         v->kind = ARRAY1;
                         v->n1 = p.n1;
                         v->vb = arrayBound;
@@ -1926,7 +1931,7 @@ struct Gen {
                              "Dd " + v->name + "[" + std::to_string(p.n1) + "] = {" + lo + "};");
                         declare(v);
                     } else if (p.kind == STRUCTV || p.kind == STRUCTP) {
-                        Var *v = new Var;
+                        Var *v = newVar();
                         v->kind = STRUCTV;
                         v->vb = arrayBound;
                         v->name = fresh("s");
