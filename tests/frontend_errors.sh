@@ -152,6 +152,103 @@ expect_c2pdb_messages capacity '' \
 printf 'static int twice(int v) { return 2 * v; }\nstatic int (*sel(k))(int)\nfloat k;\n{\n    return k > 1 ? twice : 0;\n}\n' >oldfp.c
 expect_c2pdb_failure oldfp '^oldfp.c:2:[0-9]*: error: an old-style definition returning a pointer to a function or array cannot be stored'
 
+# cxx2pdb refuses what the database cannot hold in the user's C++ code, in
+# C++ words, with the file and line: one program per refusal, "NAME LINE
+# MESSAGE" then the program's text (printf escapes) on the next line. A
+# try block holds its catch: the two are one case.
+CXX2PDB="$TAVO/bin/$TAVO_ARCH/cxx2pdb"
+CXX=${CXX:-c++}
+while read -r name line message; do
+    IFS= read -r text
+    printf "$text" >"$name.cpp"
+    $CXX -E "$name.cpp" >"$name.cpp_2.c" 2>/dev/null || fail "$name: c++ -E failed"
+    echo stale >"$name.cpp_2.dep"
+    "$CXX2PDB" "$name.cpp_2.c" >"$name.out" 2>&1
+    status=$?
+    [ $status -eq 1 ] || fail "$name: cxx2pdb exited with $status"
+    grep -qF "$name.cpp:$line:" "$name.out" && grep -q "^$name.cpp:$line:[0-9]*: error: " "$name.out" &&
+        grep -qF ": error: $message cannot be stored in the program database" "$name.out" ||
+        fail "$name: no message '$name.cpp:$line: ... $message' in: $(cat "$name.out")"
+    [ ! -e "$name.cpp_2.dep" ] || fail "$name: a database file was left behind"
+done <<'EOF'
+namespace 1 a namespace
+namespace n { double f(double x) { return x; } }\nint main() { return 0; }\n
+stdmax 3 the call of std::max, a function of the C++ library,
+#include <algorithm>\ndouble f(double a, double b)\n{ return std::max(a, b); }\n
+stdabs 3 the call of std::abs, a function of the C++ library,
+#include <cmath>\n#include <cstdlib>\ndouble f(double a) { return std::abs(a); }\n
+stdpowint 2 the call of std::pow, a function of the C++ library,
+#include <cmath>\ndouble f(double x) { return std::pow(x, 2); }\n
+template 1 a template
+template <class T> T id(T x) { return x; }\n
+vector 3 the C++ library class std::vector<double>
+#include <vector>\nint main()\n{ std::vector<double> v(3); return (int)v.size(); }\n
+string 3 the C++ library type std::string
+#include <string>\nint main()\n{ std::string s("x"); return (int)s.size(); }\n
+stream 3 the C++ library's cout
+#include <iostream>\nint main()\n{ std::cout << 1.0; return 0; }\n
+operator 2 operator overloading (operator+)
+struct V { double x; };\nV operator+(V a, V b) { V r; r.x = a.x + b.x; return r; }\n
+overload 2 a second function named f (overloading)
+double f(double x) { return x; }\nint f(int x) { return x; }\n
+new 2 new
+int main() {\n    double *p = new double(1.0);\n    return (int)*p;\n}\n
+delete 2 delete
+void g(double *p) {\n    delete p;\n}\n
+try 2 a try block
+double f(double x) {\n    try { x = x * 2; } catch (...) { x = 0; }\n    return x;\n}\n
+throw 2 throw
+double f(double x) {\n    if (x < 0) throw 1;\n    return x;\n}\n
+noexcept 1 the keyword noexcept
+double f(double x) noexcept { return x; }\n
+base 2 a base class
+struct A { double a; };\nclass B : public A { public: double b; };\n
+virtual 3 the keyword virtual
+class A {\npublic:\n    virtual double f() { return 1.0; }\n};\n
+override 4 the keyword override
+class A { public: virtual double f() { return 1.0; } };\nclass B : public A {\npublic:\n    double f() override { return 2.0; }\n};\n
+static 3 a static data member
+class C {\npublic:\n    static int n;\n};\n
+defaultarg 1 a default argument
+double f(double x, double y = 1.0) { return x + y; }\n
+memberinit 2 a default member initializer
+struct S {\n    double x = 1.0;\n    double get() const { return x; }\n};\n
+constmember 3 a const data member
+class C {\npublic:\n    const double k;\n    C() : k(1.0) {}\n};\n
+refmember 2 a reference data member
+class C {\n    double &r;\npublic:\n    C(double &x) : r(x) {}\n};\n
+classmember 3 a data member of class type
+struct P { double x; };\nclass C {\n    P p;\npublic:\n    double get() const { return p.x; }\n};\n
+nested 3 a type declared inside a class
+class C {\npublic:\n    struct In { double v; };\n};\n
+friend 3 a friend declaration
+class C {\n    double v;\n    friend double peek(const C &c);\n};\n
+scopedenum 1 a scoped enumeration
+enum class Color { Red, Green };\n
+constexpr 1 the keyword constexpr
+constexpr double k = 2.0;\n
+auto 2 the keyword auto
+double f(double x) {\n    auto y = x * 2;\n    return y;\n}\n
+lambda 2 a lambda
+double f(double x) {\n    double r = [](double v) { return v; }(x);\n    return r;\n}\n
+rangefor 3 a range-based for
+double f() {\n    double a[2] = {1, 2}, s = 0;\n    for (double v : a) s += v;\n    return s;\n}\n
+rvalue 1 an rvalue reference
+double f(double &&x) { return x; }\n
+refresult 2 a function returning a reference
+double g;\ndouble &r() { return g; }\n
+this 4 this, other than in this->member,
+class C {\npublic:\n    double v;\n    C *self() { return this; }\n};\n
+thisshadow 4 this->v where a local or parameter of that name is in scope
+class C {\n    double v;\npublic:\n    void set(double v) { this->v = v; }\n};\n
+fileinit 2 a file-level variable of floating type initialized by anything but a constant
+#include <cmath>\ndouble g = sqrt(2.0);\n
+staticinit 2 a static variable of floating type initialized by anything but a constant
+double f(double x) {\n    static double s = x;\n    return s;\n}\n
+fileobject 2 a file-level object initialized by anything but a constant
+class C { public: C(double v) : x(v) {} double x; };\nC obj(1.0);\n
+EOF
+
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Round trip of C programs through the front end and back:
+# Round trip of C and C++ programs through the front end and back:
 #
-#   roundtrip.sh FILE.c...
+#   roundtrip.sh FILE.c|FILE.cpp...
 #
 # For each file, twice: once straight from the C preprocessor, once with
 # preprocess.pl in front as tavo runs it (its include and define markers
@@ -11,23 +11,33 @@
 # original program's. One line per file and way, then "N passed, M failed".
 # Exit status 0 when every round trip passed.
 #
+# A .cpp file goes the same ways with c++ -E, cxx2pdb and c++ -std=c++17
+# -Wall -Wextra. The database keeps the C library's declarations as C keeps
+# them, outside their extern "C" blocks, and pdb2c prints every declaration
+# of the file: the printed text is compiled inside one such block, which
+# gives the C library its linkage and changes nothing else of the subset
+# cxx2pdb takes (member functions keep theirs, overloads are refused).
+#
 # Environment: TAVO and TAVO_ARCH name the tavo home (c2pdb in
 # $TAVO/bin/$TAVO_ARCH, pdb2c and preprocess.pl in $TAVO/bin); CC the C
-# compiler (default cc); KEEP=1 keeps the work directory.
+# compiler (default cc), CXX the C++ one (default c++); KEEP=1 keeps the
+# work directory.
 
 : "${TAVO:?TAVO must name the tavo home}"
 : "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
 CC=${CC:-cc}
+CXX=${CXX:-c++}
 PERL=${PERL:-perl}
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
+CXX2PDB="$TAVO/bin/$TAVO_ARCH/cxx2pdb"
 PDB2C="$TAVO/bin/pdb2c"
 PREPROCESS="$TAVO/bin/preprocess.pl"
 
 if [ $# -eq 0 ]; then
-    echo "Usage: $0 FILE.c..." >&2
+    echo "Usage: $0 FILE.c|FILE.cpp..." >&2
     exit 1
 fi
-for p in "$C2PDB" "$PDB2C"; do
+for p in "$C2PDB" "$CXX2PDB" "$PDB2C"; do
     if [ ! -x "$p" ]; then
         echo "$0: $p is missing" >&2
         exit 1
@@ -64,11 +74,15 @@ roundtrip() {
     mkdir -p "$dir"
     cp "$src" "$dir/$base"
     srcdir=$(cd "$(dirname "$src")" && pwd)
+    case $base in
+        *.cpp) compile="$CXX -std=c++17" parser=$CXX2PDB name=cxx2pdb printed=printed.cpp ;;
+        *) compile=$CC parser=$C2PDB name=c2pdb printed=printed.c ;;
+    esac
     (
         cd "$dir" || exit 1
         # Both programs run under the same name, which messages may show.
         mkdir orig rt
-        if ! $CC -o orig/prog -I"$srcdir" "$base" -lm >cc-orig.log 2>&1; then
+        if ! $compile -o orig/prog -I"$srcdir" "$base" -lm >cc-orig.log 2>&1; then
             echo "the original does not compile"; exit 1
         fi
         (cd orig && ./prog) >orig.out 2>&1
@@ -84,20 +98,27 @@ roundtrip() {
         else
             cppin="$base"
         fi
-        if ! $CC -E -I"$srcdir" "$cppin" >"${base}_2.c" 2>cpp.log; then
-            echo "cc -E failed"; exit 1
+        if ! $compile -E -I"$srcdir" "$cppin" >"${base}_2.c" 2>cpp.log; then
+            echo "$compile -E failed"; exit 1
         fi
-        if ! "$C2PDB" "${base}_2.c" >c2pdb.log 2>&1; then
-            echo "c2pdb failed: $(head -1 c2pdb.log)"; exit 1
+        if ! "$parser" "${base}_2.c" >c2pdb.log 2>&1; then
+            echo "$name failed: $(head -1 c2pdb.log)"; exit 1
         fi
         if [ ! -f "${base}_2.dep" ]; then
-            echo "c2pdb wrote no ${base}_2.dep"; exit 1
+            echo "$name wrote no ${base}_2.dep"; exit 1
         fi
-        if ! "$PDB2C" "${base}_2.dep" >printed.c 2>pdb2c.log; then
+        if ! "$PDB2C" "${base}_2.dep" >printed.txt 2>pdb2c.log; then
             echo "pdb2c failed: $(head -1 pdb2c.log)"; exit 1
         fi
-        if ! $CC -w -o rt/prog printed.c -lm >cc-rt.log 2>&1; then
-            echo "the printed C does not compile: $(grep -m1 error cc-rt.log)"; exit 1
+        if [ "$printed" = printed.cpp ]; then
+            { echo 'extern "C" {'; cat printed.txt; echo '}'; } >printed.cpp
+            flags="-Wall -Wextra"
+        else
+            mv printed.txt printed.c
+            flags=-w
+        fi
+        if ! $compile $flags -o rt/prog "$printed" -lm >cc-rt.log 2>&1; then
+            echo "the printed text does not compile: $(grep -m1 error cc-rt.log)"; exit 1
         fi
         (cd rt && ./prog) >rt.out 2>&1
         echo "status $?" >>rt.out

@@ -341,6 +341,26 @@ private:
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);
     void system_linkage(CXCursor c, std::vector<CXCursor> &decls);
+    bool is_class(CXCursor rec);
+    symb *bool_symbol_ = nullptr;
+    data_type *t_default_ = nullptr;
+    data_type *bool_type(int bits);
+    std::map<data_type *, data_type *> references_;
+    data_type *reference(data_type *base);
+    bool head_has(CXCursor decl, const std::set<std::string> &words, std::string *which);
+    // Functions by scope and name, for the refusal of overloads.
+    std::map<std::string, std::string> function_names_;
+    void check_function(CXCursor fn);
+    void check_variable(CXCursor decl, bool file_level);
+    bool in_namespace(CXCursor d);
+    std::set<std::string> locals_; // parameters and locals of the function being converted
+    void enter_function(CXCursor fn);
+    void class_definition(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
+    void member_initializers(CXCursor ctor, bfnd *h);
+    void linkage_block(CXCursor c, bfnd *parent, int list);
+    llnd *construction(CXCursor call, CXCursor ctor);
+    llnd *direct_initializer(CXCursor decl, symb *s);
+    llnd *cxx_expression(CXCursor c, int parent_variant, bool *handled);
 
     // -- long long, offsetof, old-style definitions, specifiers ----------------
     int long_long_is_long_ = -1; // not yet asked

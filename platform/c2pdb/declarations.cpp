@@ -14,7 +14,9 @@ symb *Parser::tag_symbol(CXCursor decl)
     auto it = symbols_.find(key);
     if (it != symbols_.end())
         return it->second;
-    int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB : STRUCT_SYMB;
+    int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB
+                  : is_class(decl)                                  ? CLASS_SYMB
+                                                                    : STRUCT_SYMB;
     std::string name = clang_Cursor_isAnonymous(decl) ? "" : str(clang_getCursorSpelling(decl));
     // Tags are file-level and typeless, so that the templates write the
     // keyword in front of every use.
@@ -127,6 +129,9 @@ llnd *Parser::build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor wh
         }
         return build_declarator(p, base, expr(DEREF_OP, dt, inner), where, spec);
     }
+    case CXType_LValueReference:
+        // T &r: the reference declarator over the referenced type's.
+        return build_declarator(clang_getPointeeType(t), TYPE_BASE_TYPE(dt), expr(ADDR_OP, dt, inner), where, spec);
     case CXType_ConstantArray:
     case CXType_IncompleteArray:
     case CXType_VariableArray: {
@@ -267,7 +272,8 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
     if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
         unsupported("a thread-local variable", decl);
     llnd *d;
-    if (kind == CXCursor_FunctionDecl) {
+    bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor;
+    if (kind == CXCursor_FunctionDecl || member) {
         CXType rt = clang_getResultType(t);
         llnd *params = nullptr;
         // A function declared through a typedef name of function type has
@@ -291,6 +297,8 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         }
         llnd *fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
         d = build_declarator(rt, map_type(rt, decl, 0), fref, decl, spec);
+        if (kind == CXCursor_Constructor || kind == CXCursor_Destructor)
+            *spec = t_default_;
     } else {
         // The type as this declaration writes it (an earlier declaration
         // may have left the size out).
@@ -303,7 +311,11 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         int w = clang_getFieldDeclBitWidth(decl);
         d = expr(BIT_NUMB_OP, nullptr, d, int_const(INT_VAL, w, t_int_));
     }
-    if (with_init && kind == CXCursor_VarDecl) {
+    if (with_init && kind == CXCursor_VarDecl && cxx_ && initializer_at(decl) == 0) {
+        // x(a), x{a} and constructions.
+        if (llnd *init = direct_initializer(decl, s))
+            d = expr(ASSIGN_OP, s->type, d, init);
+    } else if (with_init && kind == CXCursor_VarDecl) {
         // The initializer is the expression child behind the '=' that
         // follows the name (other children are type references and
         // dimension expressions).
@@ -481,9 +493,13 @@ void Parser::placeholders(CXCursor decl)
     case CXCursor_TypedefDecl: variant = TYPENAME_SYMB; break;
     case CXCursor_FieldDecl:
     case CXCursor_EnumConstantDecl: variant = FIELD_SYMB; break;
+    case CXCursor_CXXMethod:
+    case CXCursor_Constructor:
+    case CXCursor_Destructor: variant = MEMBER_FUNC_SYMB; break;
     case CXCursor_StructDecl:
     case CXCursor_UnionDecl:
     case CXCursor_EnumDecl:
+    case CXCursor_ClassDecl:
         for (CXCursor m : children(decl))
             placeholders(m);
         return;
@@ -500,6 +516,54 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
     CXCursor first = group[0];
     CXCursorKind k = clang_getCursorKind(first);
     std::vector<CXCursor> rest(group.begin() + 1, group.end());
+
+    if (cxx_) {
+        switch (k) {
+        case CXCursor_Namespace:
+        case CXCursor_NamespaceAlias: unsupported("a namespace", first);
+        case CXCursor_UsingDirective:
+        case CXCursor_UsingDeclaration: unsupported("a using declaration of a namespace", first);
+        case CXCursor_ClassTemplate:
+        case CXCursor_ClassTemplatePartialSpecialization:
+        case CXCursor_FunctionTemplate:
+        case CXCursor_TypeAliasTemplateDecl: unsupported("a template", first);
+        case CXCursor_TypeAliasDecl: unsupported("an alias declaration", first);
+        case CXCursor_CXXMethod:
+        case CXCursor_Constructor:
+        case CXCursor_Destructor:
+            if (!clang_isCursorDefinition(first))
+                unsupported("a member function declared outside its class", first);
+            check_function(first);
+            function_definition(first, parent, list);
+            return;
+        case CXCursor_UnexposedDecl:
+        case CXCursor_LinkageSpec:
+            if (!linkage_of(first).empty()) {
+                linkage_block(first, parent, list);
+                return;
+            }
+            break;
+        case CXCursor_ClassDecl:
+        case CXCursor_StructDecl:
+            if (is_class(first)) {
+                class_definition(first, rest, parent, list);
+                return;
+            }
+            break;
+        case CXCursor_EnumDecl:
+            if (clang_EnumDecl_isScoped(first))
+                unsupported("a scoped enumeration", first);
+            break;
+        case CXCursor_FunctionDecl:
+            check_function(first);
+            break;
+        default:
+            break;
+        }
+        for (CXCursor d : group)
+            if (clang_getCursorKind(d) == CXCursor_VarDecl)
+                check_variable(d, parent == global_ || parent->variant == EXTERN_C_STMT);
+    }
 
     if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl) {
         if (clang_isCursorDefinition(first) || !rest.empty()) {
@@ -856,6 +920,8 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
         remember(symbols_, decl_key(fn), sym);
     }
     check_attributes(fn);
+    if (cxx_)
+        enter_function(fn);
     bfnd *h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;
     h->decl_specs = decl_specs(fn);
@@ -873,8 +939,13 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
     llnd *fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
     data_type *spec = nullptr;
     llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
+    CXCursorKind fk = clang_getCursorKind(fn);
+    if (fk == CXCursor_Constructor || fk == CXCursor_Destructor)
+        spec = t_default_;
     h->expr[0] = elist({d}, spec);
-    if (unsigned list_end = old_style_list_end(fn)) {
+    if (fk == CXCursor_Constructor)
+        member_initializers(fn, h);
+    if (unsigned list_end = cxx_ ? 0 : old_style_list_end(fn)) {
         // The writers put the name list in the function's own declarator,
         // which a result of pointer-to-function or -array type wraps.
         CXType rt = clang_getCanonicalType(clang_getResultType(t));

@@ -467,6 +467,12 @@ llnd *Parser::expression(CXCursor c, int parent_variant)
     char here;
     if ((uintptr_t)&here < stack_floor)
         unsupported("an expression nested this deeply", c);
+    if (cxx_) {
+        bool handled = false;
+        llnd *e = cxx_expression(c, parent_variant, &handled);
+        if (handled)
+            return e;
+    }
     CXCursorKind k = clang_getCursorKind(c);
     std::vector<CXCursor> ch = children(c);
     switch (k) {

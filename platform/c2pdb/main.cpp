@@ -69,6 +69,7 @@ int Parser::run(const std::string &output)
         case T_DOUBLE: t_double_ = t; break;
         case T_CHAR: t_char_ = t; break;
         case T_VOID: t_void_ = t; break;
+        case T_DEFAULT: t_default_ = t; break;
         default: break;
         }
     }
@@ -113,6 +114,8 @@ void Parser::report_at(CXSourceLocation loc, const std::string &message)
 
 void Parser::report(const Unsupported &u)
 {
+    if (u.what.empty())
+        return; // reported where it was found
     CXFile f = nullptr;
     clang_getSpellingLocation(clang_getCursorLocation(u.where), &f, nullptr, nullptr, nullptr);
     report_at(clang_getCursorLocation(f != nullptr ? u.where : current_),

@@ -41,6 +41,12 @@ void Parser::convert_statement(CXCursor c, bfnd *parent, int list)
 {
     current_ = c;
     CXCursorKind k = clang_getCursorKind(c);
+    if (k == CXCursor_CXXTryStmt)
+        unsupported("a try block", c);
+    if (k == CXCursor_CXXCatchStmt)
+        unsupported("catch", c);
+    if (k == CXCursor_CXXForRangeStmt)
+        unsupported("a range-based for", c);
     std::vector<CXCursor> ch = children(c);
     switch (k) {
     case CXCursor_CompoundStmt: {
@@ -379,7 +385,7 @@ void Parser::check_lost(CXCursor c, CXCursorKind parent_kind)
         check_parts(c, span.first, span.second, ch, k != CXCursor_DeclStmt);
         break;
     }
-    case CXCursor_StructDecl: case CXCursor_UnionDecl: case CXCursor_EnumDecl:
+    case CXCursor_StructDecl: case CXCursor_UnionDecl: case CXCursor_EnumDecl: case CXCursor_ClassDecl:
         if (clang_isCursorDefinition(c)) {
             std::pair<const Token *, const Token *> span = tokens_in(start_offset(c), end_offset(c));
             check_parts(c, span.first, span.second, ch, false);
@@ -474,7 +480,14 @@ void Parser::check_parts(CXCursor c, const Token *first, const Token *last, cons
     static const std::set<std::string> own_declaration = {
         ";", ",", "{", "}", "(", ")", "*", "struct", "union", "enum", "const", "volatile", "restrict",
         "__const", "__volatile", "__volatile__", "__restrict", "__restrict__", "__extension__"};
-    const std::set<std::string> &own = statements ? own_statement : own_declaration;
+    // C++'s own: access labels, the class keyword, '&' of references,
+    // "::" of qualified names and extern "C".
+    static const std::set<std::string> own_cxx_declaration = [] {
+        std::set<std::string> s = own_declaration;
+        s.insert({"class", "public", "private", "protected", ":", "&", "::", "extern", "\"C\""});
+        return s;
+    }();
+    const std::set<std::string> &own = statements ? own_statement : cxx_ ? own_cxx_declaration : own_declaration;
     CXCursorKind k = clang_getCursorKind(c);
     std::string name = k == CXCursor_TranslationUnit ? "" : str(clang_getCursorSpelling(c)); // a label or tag
     for (const std::pair<size_t, size_t> &gap : gaps)

@@ -83,6 +83,10 @@ data_type *Parser::map_type(CXType t, CXCursor where, int extra_bits, Dims *dims
     switch (t.kind) {
     case CXType_Pointer:
         return pointer(map_type(clang_getPointeeType(t), where, extra_bits, dims), qualifier_bits(t));
+    case CXType_LValueReference:
+        return reference(map_type(clang_getPointeeType(t), where, extra_bits, dims));
+    case CXType_RValueReference:
+        unsupported("an rvalue reference", where);
     case CXType_ConstantArray:
     case CXType_IncompleteArray:
     case CXType_VariableArray: {
@@ -162,7 +166,11 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
             unsupported("the type long long", where);
         return descript(bits | DECL_SPEC_LONG | (t.kind == CXType_ULongLong ? DECL_SPEC_UNSIGNED : 0), t_int_);
     case CXType_Bool:
+        if (cxx_)
+            return bool_type(bits);
         unsupported("the type _Bool", where);
+    case CXType_Auto:
+        unsupported("the keyword auto", where);
     case CXType_Int128:
     case CXType_UInt128:
         unsupported("the type __int128", where);
@@ -199,6 +207,8 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
             return descript(bits, derived(s));
         }
         auto it = symbols_.find(decl_key(d));
+        if (it == symbols_.end() && cxx_ && in_namespace(d))
+            unsupported("the C++ library type " + str(clang_getTypeSpelling(t)), where);
         if (it == symbols_.end())
             unsupported("a type name whose declaration was left out (" + str(clang_getTypedefName(t)) + ")",
                         where);
@@ -206,6 +216,8 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
     }
     case CXType_Record: {
         CXCursor d = clang_getTypeDeclaration(t);
+        if (cxx_ && in_namespace(d))
+            unsupported("the C++ library class " + str(clang_getTypeSpelling(t)), where);
         return descript(bits, derived(tag_symbol(d)));
     }
     case CXType_Enum: {
@@ -216,6 +228,11 @@ data_type *Parser::map_base(CXType t, CXCursor where, int bits)
         return map_base(it, where, bits);
     }
     default:
+        if (cxx_ && in_namespace(clang_getTypeDeclaration(t))) {
+            std::string name = str(clang_getTypeSpelling(t));
+            unsupported("the C++ library class " + (name.find("::") == std::string::npos ? "std::" + name : name),
+                        where);
+        }
         unsupported("the type " + str(clang_getTypeSpelling(t)), where);
     }
 }

@@ -1,0 +1,28 @@
+// Member calls on objects, through pointers and through const references.
+#include <cstdio>
+
+class Vec2 {
+public:
+    Vec2(double x0, double y0) : x(x0), y(y0) {}
+    double dot(const Vec2 &o) const { return x * o.x + y * o.y; }
+    void scale(double k) { x = x * k; y = y * k; }
+    double first() const { return x; }
+private:
+    double x, y;
+};
+
+double project(const Vec2 &a, Vec2 *b)
+{
+    b->scale(0.5);
+    return a.dot(*b) + b->first();
+}
+
+int main()
+{
+    Vec2 u(1.0, 2.0);
+    Vec2 v(3.0, -1.0);
+    Vec2 *pv = &v;
+    u.scale(3.0);
+    printf("%.17g %.17g %.17g\n", u.dot(v), project(u, pv), pv->dot(u));
+    return 0;
+}
