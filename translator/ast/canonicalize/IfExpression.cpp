@@ -8,14 +8,24 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 
+// The value is not used: the if statement did all there is to do, and a
+// constant stands where the conditional was.
+static Expression* inactiveZero() {
+    auto* zero = new ConstExpression(0);
+    zero->setInactive();
+    return zero;
+}
+
 // The condition is always evaluated for its value. An active conditional
 // becomes an if statement over a temporary; an inactive one stays, unless
 // its branches hoist statements, which must then run under the condition.
 Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     cond = canonicalizeOperand(cs, cond, flags | CANON_VALUE_USED);
     // k ? f : g chooses a function, no floating value.
-    if (!isFunctionDesignator() && (isActive() || thenExpr->isActive() || elseExpr->isActive()))
-        return convertToCode(cs, nullptr, nullptr, 1);
+    if (!isFunctionDesignator() && (isActive() || thenExpr->isActive() || elseExpr->isActive())) {
+        if (Expression* r = convertToCode(cs, nullptr, nullptr, flags & CANON_VALUE_USED)) return r;
+        return inactiveZero();
+    }
 
     auto* thenPre = new DeclarationList(0);
     cs.pushScope(*thenPre);
@@ -32,11 +42,7 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
     }
     Expression* r = convertToCode(cs, thenPre, elsePre, flags & CANON_VALUE_USED);
     if (r) return r;
-    // The value is not used: the if statement did all there is to do, and
-    // a constant stands where the conditional was.
-    auto* zero = new ConstExpression(0);
-    zero->setInactive();
-    return zero;
+    return inactiveZero();
 }
 
 // The branches are assigned to a temporary made here, never through a
