@@ -191,6 +191,8 @@ operator 2 operator overloading (operator+)
 struct V { double x; };\nV operator+(V a, V b) { V r; r.x = a.x + b.x; return r; }\n
 overload 2 a second function named f (overloading)
 double f(double x) { return x; }\nint f(int x) { return x; }\n
+overloadlib 2 a second function named abs (overloading)
+#include <cstdlib>\ndouble abs(double x) { return x < 0 ? -x : x; }\n
 new 2 new
 int main() {\n    double *p = new double(1.0);\n    return (int)*p;\n}\n
 delete 2 delete

@@ -135,18 +135,29 @@ bool Parser::head_has(CXCursor decl, const std::set<std::string> &words, std::st
 // The refusals that every function of the user's code is checked for.
 void Parser::check_function(CXCursor fn)
 {
-    if (!cxx_ || in_system_)
+    if (!cxx_)
         return;
+    // Two functions of one name: overloads, here or with the library's C
+    // functions.
+    std::string name = str(clang_getCursorSpelling(fn));
+    CXCursorKind k = clang_getCursorKind(fn);
+    std::string key = decl_key(fn);
+    std::string scope = k == CXCursor_FunctionDecl ? std::string() : decl_key(clang_getCursorSemanticParent(fn));
+    std::string &known = function_names_[scope + "::" + name];
+    if (known.empty())
+        known = key;
+    if (in_system_)
+        return;
+    if (known != key)
+        unsupported("a second function named " + name + " (overloading)", fn);
     std::string w;
     static const std::set<std::string> keywords = {"noexcept", "throw", "constexpr", "auto", "virtual", "override",
                                                    "friend", "final", "consteval", "decltype"};
     if (head_has(fn, keywords, &w))
         unsupported(w == "throw" ? std::string("an exception specification") : "the keyword " + w, fn);
-    std::string name = str(clang_getCursorSpelling(fn));
     if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8]) ||
                                                  name[8] == ' '))
         unsupported("operator overloading (" + name + ")", fn);
-    CXCursorKind k = clang_getCursorKind(fn);
     if (k == CXCursor_ConversionFunction)
         unsupported("a conversion function", fn);
     if ((k == CXCursor_CXXMethod) && clang_CXXMethod_isStatic(fn))
@@ -160,14 +171,6 @@ void Parser::check_function(CXCursor fn)
             if (clang_isExpression(clang_getCursorKind(x)))
                 unsupported("a default argument", pc);
     }
-    // Two functions of one name: overloads, here or with the library's C
-    // functions.
-    std::string key = decl_key(fn);
-    std::string scope = k == CXCursor_FunctionDecl ? std::string() : decl_key(clang_getCursorSemanticParent(fn));
-    auto it = function_names_.find(scope + "::" + name);
-    if (it != function_names_.end() && it->second != key)
-        unsupported("a second function named " + name + " (overloading)", fn);
-    function_names_[scope + "::" + name] = key;
 }
 
 // Functions of the C++ library: any function declared in a namespace. The

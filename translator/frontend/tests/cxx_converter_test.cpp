@@ -3,6 +3,7 @@
 // without an internal error, and the flags the front end records.
 
 #include <string>
+#include <vector>
 
 #include "FrontEndTestSupport.h"
 #include "pdb/unparse/unparse.h"
@@ -86,6 +87,49 @@ TEST_F(CxxConverterTest, LibraryHeadersConvertSilentlyAndTheirCFunctionsAreSyste
     // std::sqrt is the C function itself.
     EXPECT_EQ(out.find("std::"), std::string::npos) << out;
     EXPECT_NE(out.find("return sqrt("), std::string::npos) << out;
+}
+
+// Every shape of the C++ subset, as the front-end tests' programs hold it,
+// read into the tree: no internal error, and the pieces that show the
+// shape was read as such.
+TEST_F(CxxConverterTest, EveryShapeOfTheSubsetReachesTheTree) {
+    struct Row {
+        const char* program;
+        std::vector<std::string> pieces;
+    } rows[] = {
+        {"cxx_classes.cpp", {"class Account", "public:", "protected:", "private:", "acc.deposit(2.5)",
+                             "p->deposit(1.5)"}},
+        {"cxx_const_member.cpp", {"class Gauge", "g.bump()", "fixed.scaled(0.5)"}},
+        // The mem-initializers run in the fields' order: second first.
+        {"cxx_constructors.cpp", {"Pair(0.5, 0.5).sum()", "= Pair(1.5, 2.0)", "= Cell(4, 10.0)",
+                                  "second) = DERIV_val(b) * 2.0; DERIV_val(first) ="}},
+        {"cxx_member_calls.cpp", {"b->scale(0.5)", "u.dot(v)", "pv->dot(u)"}},
+        {"cxx_this.cpp", {"steps = steps + 1", "twice() + twice()"}},
+        {"cxx_references.cpp", {"&a,", "&acc,"}},
+        {"cxx_extern_c.cpp", {"extern \"C\""}},
+        {"cxx_cmath.cpp", {"return (((sqrt("}},
+        {"cxx_bool.cpp", {"bool flag = true, other = false", "nullptr", "(int )a"}},
+    };
+    for (const Row& r : rows) {
+        std::string out = convert(fetest::readFile(std::string(TAVO_SOURCE_DIR) + "/tests/frontend/" + r.program));
+        ASSERT_NE(unit, nullptr) << r.program;
+        EXPECT_EQ(messages, "") << r.program;
+        std::string flat;
+        for (char c : out)
+            if (c != ' ' && c != '\n' && c != '\t')
+                flat += c;
+        for (const std::string& piece : r.pieces) {
+            std::string p;
+            for (char c : piece)
+                if (c != ' ')
+                    p += c;
+            EXPECT_NE(flat.find(p), std::string::npos) << r.program << ": missing " << piece << " in:\n" << out;
+        }
+        EXPECT_EQ(out.find("std::"), std::string::npos) << r.program;
+        delete project;
+        project = nullptr;
+        unit = nullptr;
+    }
 }
 
 }  // namespace
