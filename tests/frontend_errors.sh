@@ -155,7 +155,8 @@ expect_c2pdb_failure oldfp '^oldfp.c:2:[0-9]*: error: an old-style definition re
 # cxx2pdb refuses what the database cannot hold in the user's C++ code, in
 # C++ words, with the file and line: one program per refusal, "NAME LINE
 # MESSAGE" then the program's text (printf escapes) on the next line. A
-# try block holds its catch: the two are one case.
+# try block holds its catch: the two are one case. A plain struct goes the
+# C way, where a member initializer would be lost: refused there too.
 CXX2PDB="$TAVO/bin/$TAVO_ARCH/cxx2pdb"
 CXX=${CXX:-c++}
 while read -r name line message; do
@@ -215,6 +216,8 @@ defaultarg 1 a default argument
 double f(double x, double y = 1.0) { return x + y; }\n
 memberinit 2 a default member initializer
 struct S {\n    double x = 1.0;\n    double get() const { return x; }\n};\n
+structinit 2 a default member initializer
+struct S {\n    double x = 1.0;\n};\nint main() { S s; return (int)s.x; }\n
 constmember 3 a const data member
 class C {\npublic:\n    const double k;\n    C() : k(1.0) {}\n};\n
 refmember 2 a reference data member

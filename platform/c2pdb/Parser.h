@@ -342,6 +342,7 @@ private:
     std::string linkage_of(CXCursor c);
     void system_linkage(CXCursor c, std::vector<CXCursor> &decls);
     bool is_class(CXCursor rec);
+    void check_record(CXCursor rec);
     symb *bool_symbol_ = nullptr;
     data_type *t_default_ = nullptr;
     data_type *bool_type(int bits);

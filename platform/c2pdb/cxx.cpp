@@ -91,6 +91,53 @@ bool Parser::is_class(CXCursor rec)
     return false;
 }
 
+// A C struct or union in C++: what C++ adds to its members is refused
+// there as in a class, so that nothing of it is lost on the C path.
+void Parser::check_record(CXCursor rec)
+{
+    if (!cxx_ || in_system_)
+        return;
+    for (CXCursor m : children(rec)) {
+        switch (clang_getCursorKind(m)) {
+        case CXCursor_FieldDecl: {
+            CXType ft = clang_getCursorType(m);
+            if (ft.kind == CXType_LValueReference || ft.kind == CXType_RValueReference)
+                unsupported("a reference data member", m);
+            if (clang_isConstQualifiedType(ft))
+                unsupported("a const data member", m);
+            if (clang_CXXField_isMutable(m))
+                unsupported("a mutable data member", m);
+            if (!clang_Cursor_isBitField(m))
+                for (CXCursor x : children(m))
+                    if (clang_isExpression(clang_getCursorKind(x)))
+                        unsupported("a default member initializer", m);
+            CXType base = clang_getCanonicalType(ft);
+            while (base.kind == CXType_ConstantArray)
+                base = clang_getCanonicalType(clang_getArrayElementType(base));
+            if (base.kind == CXType_Record && is_class(clang_getTypeDeclaration(base)))
+                unsupported("a data member of class type", m);
+            break;
+        }
+        case CXCursor_StructDecl:
+        case CXCursor_UnionDecl:
+        case CXCursor_EnumDecl:
+            break;
+        case CXCursor_CXXBaseSpecifier: unsupported("a base class", m);
+        case CXCursor_FriendDecl: unsupported("a friend declaration", m);
+        case CXCursor_VarDecl: unsupported("a static data member", m);
+        case CXCursor_CXXMethod:
+        case CXCursor_Constructor:
+        case CXCursor_Destructor: unsupported("a member function of a union", m);
+        case CXCursor_TypedefDecl:
+        case CXCursor_TypeAliasDecl: unsupported("a type declared inside a class", m);
+        default:
+            if (!clang_isAttribute(clang_getCursorKind(m)))
+                unsupported("a member of this kind (" + str(clang_getCursorKindSpelling(clang_getCursorKind(m))) + ")",
+                            m);
+        }
+    }
+}
+
 // The type bool: a type name of its own, typeless and global.
 data_type *Parser::bool_type(int bits)
 {

@@ -665,6 +665,7 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
     if (clang_isCursorDefinition(rec)) {
         check_attributes(rec);
         check_layout(rec);
+        check_record(rec);
         data_type *t = (data_type *)newNode(is_union ? T_UNION : T_STRUCT);
         t->name = tag;
         TYPE_DECLARATION(t) = s;

@@ -54,17 +54,20 @@ struct Db {
     file_obj file{};
     std::string dir;
 
-    // Writes the program, runs c2pdb on it and reads the database.
-    void make()
+    // Writes the program, runs c2pdb on it (cxx2pdb on a .cpp file) and
+    // reads the database.
+    void make(const char *program = kProgram, const std::string &name = "prog.c")
     {
         char tmpl[] = "/tmp/c2pdb_test.XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
-        std::ofstream(dir + "/prog.c") << kProgram;
-        std::string cmd = "cd '" + dir + "' && cc -E prog.c > prog.c_2.c && '" + std::string(TAVO_HOME_DIR) +
-                          "/bin/" TAVO_TEST_ARCH "/c2pdb' prog.c_2.c";
+        std::ofstream(dir + "/" + name) << program;
+        bool cxx = name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0;
+        std::string cmd = "cd '" + dir + "' && " + (cxx ? "c++" : "cc") + " -E " + name + " > " + name +
+                          "_2.c && '" + std::string(TAVO_HOME_DIR) + "/bin/" TAVO_TEST_ARCH "/" +
+                          (cxx ? "cxx2pdb" : "c2pdb") + "' " + name + "_2.c";
         ASSERT_EQ(system(cmd.c_str()), 0);
-        FILE *f = fopen((dir + "/prog.c_2.dep").c_str(), "rb");
+        FILE *f = fopen((dir + "/" + name + "_2.dep").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         file.fid = f;
         ASSERT_EQ(read_nodes(&file), 0);
@@ -366,3 +369,150 @@ TEST_F(C2pdbShapes, EmptyInitializerListHoldsAListWithoutElements)
 }
 
 } // namespace
+
+// The records cxx2pdb writes for the C++ subset.
+const char *kCxxProgram = R"(extern "C" int twice(int n);
+class Acc {
+public:
+    Acc(double s) : total(s) {}
+    double add(double &x, const double &k);
+    double get() const { return total; }
+    ~Acc() {}
+private:
+    double total;
+protected:
+    int n;
+};
+double Acc::add(double &x, const double &k) { this->total = total + x * k; return total; }
+bool positive(double v) { return v > 0.0; }
+double use(Acc *p)
+{
+    Acc a(2.0);
+    bool b = true;
+    return a.get() + p->get() + Acc(1.0).get() + static_cast<double>(b);
+}
+)";
+
+class CxxShapes : public ::testing::Test {
+protected:
+    static Db *db;
+    static void SetUpTestSuite()
+    {
+        db = new Db;
+        db->make(kCxxProgram, "prog.cpp");
+    }
+    static void TearDownTestSuite() { delete db; }
+};
+Db *CxxShapes::db = nullptr;
+
+TEST_F(CxxShapes, ClassesMembersAndAccess)
+{
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(db->file.language, LANGUAGE_C);
+    symb *cls = db->symbol("Acc", CLASS_SYMB);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(cls->type, nullptr);
+    EXPECT_EQ(cls->scope, db->file.global_stmt);
+    bfnd *cs = db->find([cls](bfnd *s) { return s->variant == CLASS_STMT && s->symbol == cls; });
+    ASSERT_NE(cs, nullptr);
+    // Members in order, each with its access bit, then the control end.
+    struct Row {
+        int variant;
+        int access;
+    } rows[] = {{FUNC_HEDR_STMT, DECL_SPEC_PUBLIC}, {VAR_DECL_STMT, DECL_SPEC_PUBLIC},
+                {FUNC_HEDR_STMT, DECL_SPEC_PUBLIC}, {FUNC_HEDR_STMT, DECL_SPEC_PUBLIC},
+                {VAR_DECL_STMT, DECL_SPEC_PRIVATE}, {VAR_DECL_STMT, DECL_SPEC_PROTECTED},
+                {CONTROL_END_STMT, 0}};
+    blob *b = cs->child_list1;
+    for (const Row &r : rows) {
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->stmt->variant, r.variant);
+        EXPECT_EQ(b->stmt->decl_specs & (DECL_SPEC_PUBLIC | DECL_SPEC_PRIVATE | DECL_SPEC_PROTECTED), r.access);
+        b = b->next;
+    }
+    EXPECT_EQ(b, nullptr);
+    EXPECT_EQ(cs->decl_specs, 0);
+    // Member functions: result type (T_DEFAULT for constructors and
+    // destructors), parameters, header, next member, class, const bit.
+    symb *ctor = db->symbol("Acc", MEMBER_FUNC_SYMB), *add = db->symbol("add", MEMBER_FUNC_SYMB),
+         *get = db->symbol("get", MEMBER_FUNC_SYMB), *dtor = db->symbol("~Acc", MEMBER_FUNC_SYMB);
+    ASSERT_TRUE(ctor && add && get && dtor);
+    EXPECT_EQ(ctor->type->variant, T_DEFAULT);
+    EXPECT_EQ(dtor->type->variant, T_DEFAULT);
+    EXPECT_EQ(SYMB_NEXT_MEMBER(ctor), add);
+    EXPECT_EQ(SYMB_NEXT_MEMBER(add), get);
+    EXPECT_EQ(SYMB_NEXT_MEMBER(get), dtor);
+    for (symb *m : {ctor, add, get, dtor}) {
+        EXPECT_EQ(SYMB_MEMBER_CLASS(m), cls);
+        EXPECT_EQ(m->attr, 0x40);
+    }
+    EXPECT_EQ(SYMB_FUNC_BITS(get) & 0x40, 0x40);
+    EXPECT_EQ(SYMB_FUNC_BITS(add) & 0x40, 0);
+    ASSERT_NE(SYMB_PARAM_LIST(add), nullptr);
+    EXPECT_STREQ(SYMB_PARAM_LIST(add)->name, "x");
+    // The out-of-class definition: global, sharing the member's symbol.
+    bfnd *def = SYMB_HEADER_STMT(add);
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->variant, FUNC_HEDR_STMT);
+    EXPECT_EQ(def->symbol, add);
+    EXPECT_EQ(def->control_parent, db->file.global_stmt);
+    // Fields carry their access for the templates in the attribute word.
+    symb *total = db->symbol("total", FIELD_SYMB), *n = db->symbol("n", FIELD_SYMB);
+    ASSERT_TRUE(total && n);
+    EXPECT_EQ(total->attr, 0x10);
+    EXPECT_EQ(n->attr, 0x20);
+    // The mem-initializer heads the constructor's body as an assignment.
+    bfnd *ch = SYMB_HEADER_STMT(ctor);
+    ASSERT_TRUE(ch && ch->child_list1);
+    bfnd *first = ch->child_list1->stmt;
+    EXPECT_EQ(first->variant, C_EXP_STMT);
+    ASSERT_TRUE(first->expr[0] && first->expr[0]->variant == ASSIGN_OP);
+    EXPECT_EQ(first->expr[0]->operand1->value.symbol, total);
+}
+
+TEST_F(CxxShapes, ReferencesLinkageConstructionsAndBool)
+{
+    ASSERT_FALSE(HasFailure());
+    // T&: ADDR_OP over the reference, typed T_REFERENCE over the base, and
+    // const as a descriptor below it.
+    symb *add = db->symbol("add", MEMBER_FUNC_SYMB);
+    ASSERT_NE(add, nullptr);
+    symb *x = SYMB_PARAM_LIST(add), *k = x ? SYMB_NEXT_PARAM(x) : nullptr;
+    ASSERT_TRUE(x && k);
+    ASSERT_EQ(x->type->variant, T_REFERENCE);
+    EXPECT_EQ(TYPE_BASE_TYPE(x->type)->variant, T_DOUBLE);
+    ASSERT_EQ(k->type->variant, T_REFERENCE);
+    ASSERT_EQ(TYPE_BASE_TYPE(k->type)->variant, T_DESCRIPT);
+    EXPECT_EQ(TYPE_DECL_BITS(TYPE_BASE_TYPE(k->type)) & DECL_SPEC_CONST, DECL_SPEC_CONST);
+    llnd *params = SYMB_HEADER_STMT(add)->expr[0]->operand1->operand1;
+    ASSERT_NE(params, nullptr);
+    EXPECT_EQ(params->operand1->variant, ADDR_OP);
+    EXPECT_EQ(params->operand1->operand1->variant, VAR_REF);
+    // extern "C" in the user's code.
+    bfnd *ext = db->find([](bfnd *s) { return s->variant == EXTERN_C_STMT; });
+    ASSERT_NE(ext, nullptr);
+    ASSERT_NE(ext->child_list1, nullptr);
+    EXPECT_EQ(ext->child_list1->stmt->variant, VAR_DECL_STMT);
+    // Acc a(2.0): ASSIGN_OP(a, CONSTRUCT_EXP(constructor, arguments)).
+    bfnd *decl = declaring(*db, "a");
+    ASSERT_NE(decl, nullptr);
+    llnd *init = decl->expr[0]->operand1;
+    ASSERT_EQ(init->variant, ASSIGN_OP);
+    ASSERT_EQ(init->operand2->variant, CONSTRUCT_EXP);
+    EXPECT_EQ(init->operand2->operand1->value.symbol, db->symbol("Acc", MEMBER_FUNC_SYMB));
+    ASSERT_NE(init->operand2->operand2, nullptr);
+    // bool: a derived type over a typeless global type name; true a keyword.
+    bfnd *bdecl = declaring(*db, "b");
+    ASSERT_NE(bdecl, nullptr);
+    data_type *bt = bdecl->expr[0]->type;
+    while (bt != nullptr && bt->variant == T_DESCRIPT)
+        bt = TYPE_BASE_TYPE(bt);
+    ASSERT_TRUE(bt && bt->variant == T_DERIVED_TYPE);
+    symb *bs = TYPE_TYPE_SYMBOL(bt);
+    EXPECT_EQ(bs->variant, TYPENAME_SYMB);
+    EXPECT_STREQ(bs->name, "bool");
+    EXPECT_EQ(bs->type, nullptr);
+    llnd *t = bdecl->expr[0]->operand1->operand2;
+    ASSERT_EQ(t->variant, KEYWORD_VAL);
+    EXPECT_STREQ(t->value.text, "true");
+}
