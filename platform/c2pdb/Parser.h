@@ -343,6 +343,7 @@ private:
     void system_linkage(CXCursor c, std::vector<CXCursor> &decls);
     bool is_class(CXCursor rec);
     void check_record(CXCursor rec);
+    bool member_initializer(CXCursor field);
     symb *bool_symbol_ = nullptr;
     data_type *t_default_ = nullptr;
     data_type *bool_type(int bits);

@@ -91,6 +91,27 @@ bool Parser::is_class(CXCursor rec)
     return false;
 }
 
+// Whether a field has a default member initializer: '=' or '{' after its
+// name, its dimensions and its width.
+bool Parser::member_initializer(CXCursor field)
+{
+    TokenAt at = token_at(clang_getCursorLocation(field));
+    if (at.at == nullptr || at.at == at.last)
+        return false;
+    int depth = 0;
+    for (const Token *t = at.at + 1; t != at.last; ++t) {
+        if (t->text == "[" || t->text == "(")
+            depth++;
+        else if (t->text == "]" || t->text == ")")
+            depth--;
+        else if (depth == 0 && (t->text == "=" || t->text == "{"))
+            return true;
+        else if (depth == 0 && (t->text == ";" || t->text == "," || t->text == "}"))
+            return false;
+    }
+    return false;
+}
+
 // A C struct or union in C++: what C++ adds to its members is refused
 // there as in a class, so that nothing of it is lost on the C path.
 void Parser::check_record(CXCursor rec)
@@ -107,10 +128,8 @@ void Parser::check_record(CXCursor rec)
                 unsupported("a const data member", m);
             if (clang_CXXField_isMutable(m))
                 unsupported("a mutable data member", m);
-            if (!clang_Cursor_isBitField(m))
-                for (CXCursor x : children(m))
-                    if (clang_isExpression(clang_getCursorKind(x)))
-                        unsupported("a default member initializer", m);
+            if (member_initializer(m))
+                unsupported("a default member initializer", m);
             CXType base = clang_getCanonicalType(ft);
             while (base.kind == CXType_ConstantArray)
                 base = clang_getCanonicalType(clang_getArrayElementType(base));
@@ -198,10 +217,17 @@ void Parser::check_function(CXCursor fn)
     if (known != key)
         unsupported("a second function named " + name + " (overloading)", fn);
     std::string w;
-    static const std::set<std::string> keywords = {"noexcept", "throw", "constexpr", "auto", "virtual", "override",
-                                                   "friend", "final", "consteval", "decltype"};
+    static const std::set<std::string> keywords = {"noexcept", "throw", "constexpr", "auto", "virtual",
+                                                   "friend", "consteval", "decltype"};
     if (head_has(fn, keywords, &w))
         unsupported(w == "throw" ? std::string("an exception specification") : "the keyword " + w, fn);
+    // override and final are names elsewhere: asked of the compiler.
+    for (CXCursor a : children(fn)) {
+        if (clang_getCursorKind(a) == CXCursor_CXXOverrideAttr)
+            unsupported("the keyword override", fn);
+        if (clang_getCursorKind(a) == CXCursor_CXXFinalAttr)
+            unsupported("the keyword final", fn);
+    }
     if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8]) ||
                                                  name[8] == ' '))
         unsupported("operator overloading (" + name + ")", fn);
@@ -323,9 +349,8 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor> &declara
                     unsupported("a reference data member", f);
                 if (clang_CXXField_isMutable(f))
                     unsupported("a mutable data member", f);
-                for (CXCursor x : children(f))
-                    if (clang_isExpression(clang_getCursorKind(x)) && !clang_Cursor_isBitField(f))
-                        unsupported("a default member initializer", f);
+                if (member_initializer(f))
+                    unsupported("a default member initializer", f);
                 CXType base = clang_getCanonicalType(ft);
                 while (base.kind == CXType_ConstantArray)
                     base = clang_getCanonicalType(clang_getArrayElementType(base));
@@ -717,6 +742,14 @@ llnd *Parser::cxx_expression(CXCursor c, int parent_variant, bool *handled)
                 in_namespace(d))
                 unsupported("the C++ library's " + str(clang_getCursorSpelling(d)), y);
         }
+        // a = b of objects whose assignment the compiler declares copies
+        // each member, as C's assignment of a struct does.
+        symb *ts = decl_symbol(target);
+        if (name == "operator=" && ch.size() == 3 && !in_namespace(target) &&
+            (ts == nullptr || ts->variant != MEMBER_FUNC_SYMB)) {
+            llnd *l = expression(ch[0], ASSIGN_OP);
+            return expr(ASSIGN_OP, l->type, l, expression(ch[2], ASSIGN_OP));
+        }
         if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8])))
             unsupported("operator overloading (" + name + ")", c);
         if (!clang_Cursor_isNull(target) && in_namespace(target) && !ch.empty()) {
@@ -771,7 +804,11 @@ llnd *Parser::cxx_expression(CXCursor c, int parent_variant, bool *handled)
     }
     case CXCursor_DeclRefExpr: {
         CXCursor d = clang_getCursorReferenced(c);
-        if (clang_getCursorKind(d) != CXCursor_FunctionDecl && in_namespace(d))
+        CXCursorKind dk = clang_getCursorKind(d);
+        // &C::m names a member, not the member of an object.
+        if (dk == CXCursor_FieldDecl || dk == CXCursor_CXXMethod)
+            unsupported("a pointer to member", c);
+        if (dk != CXCursor_FunctionDecl && in_namespace(d))
             unsupported("the C++ library's " + str(clang_getCursorSpelling(d)), c);
         *handled = false;
         return nullptr;

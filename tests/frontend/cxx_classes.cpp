@@ -21,6 +21,7 @@ double Account::deposit(double amount)
 
 struct Point {
     double x, y;
+    int tags[2];
     double norm2() const { return x * x + y * y; }
 };
 
@@ -37,8 +38,11 @@ int main()
     Point pt;
     pt.x = 3.0;
     pt.y = 4.0;
-    printf("%.17g\n", acc.total());
+    pt.tags[1] = 7;
+    Point copy;
+    copy = pt;
+    printf("%.17g %d\n", acc.total(), copy.tags[1]);
     printf("%.17g\n", sum_both(acc, other, &other));
-    printf("%.17g\n", pt.norm2() + Account(1.0, 3).total());
+    printf("%.17g\n", copy.norm2() + Account(1.0, 3).total());
     return 0;
 }
