@@ -180,6 +180,8 @@ stdabs 3 the call of std::abs, a function of the C++ library,
 #include <cmath>\n#include <cstdlib>\ndouble f(double a) { return std::abs(a); }\n
 stdpowint 2 the call of std::pow, a function of the C++ library,
 #include <cmath>\ndouble f(double x) { return std::pow(x, 2); }\n
+cxxoverload 3 the call of strchr, a function of the C++ library,
+#include <cstring>\nconst char *f(const char *s)\n{ return strchr(s, 120); }\n
 template 1 a template
 template <class T> T id(T x) { return x; }\n
 vector 3 the C++ library class std::vector<double>
@@ -246,6 +248,8 @@ this 4 this, other than in this->member,
 class C {\npublic:\n    double v;\n    C *self() { return this; }\n};\n
 thisshadow 4 this->v where a local or parameter of that name is in scope
 class C {\n    double v;\npublic:\n    void set(double v) { this->v = v; }\n};\n
+initshadow 4 the member initializer of x where a parameter or local of that name is in scope
+class C {\n    double x;\npublic:\n    C(double x) : x(x) {}\n};\n
 fileinit 2 a file-level variable of floating type initialized by anything but a constant
 #include <cmath>\ndouble g = sqrt(2.0);\n
 staticinit 2 a static variable of floating type initialized by anything but a constant

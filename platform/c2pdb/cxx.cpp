@@ -466,6 +466,11 @@ void Parser::member_initializers(CXCursor ctor, bfnd *h)
         CXType ft = clang_getCanonicalType(clang_getCursorType(in.first));
         if (ft.kind == CXType_ConstantArray || ft.kind == CXType_Record)
             unsupported("a member initializer of an array or object", in.first);
+        // x(x): in the body, x is the parameter.
+        std::string name = str(clang_getCursorSpelling(in.first));
+        if (locals_.count(name))
+            unsupported("the member initializer of " + name + " where a parameter or local of that name is in scope",
+                        clang_Cursor_isNull(in.second) ? ctor : in.second);
         bfnd *a = stmt(C_EXP_STMT, h, 1, clang_Cursor_isNull(in.second) ? ctor : in.second);
         llnd *v;
         // x_() value-initializes: zero.
@@ -752,7 +757,11 @@ llnd *Parser::cxx_expression(CXCursor c, int parent_variant, bool *handled)
         }
         if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8])))
             unsupported("operator overloading (" + name + ")", c);
-        if (!clang_Cursor_isNull(target) && in_namespace(target) && !ch.empty()) {
+        // A function of a system header whose declaration was left out: the
+        // C++ library's own (its overloads of strchr are extern "C++").
+        bool left_out = clang_getCursorKind(target) == CXCursor_FunctionDecl && is_system(target) &&
+                        decl_symbol(target) == nullptr;
+        if (!clang_Cursor_isNull(target) && (left_out || in_namespace(target)) && !ch.empty()) {
             std::pair<const Token *, const Token *> span = token_span(strip(ch[0]));
             std::string spelled;
             for (const Token *t = span.first; t != span.second; ++t)
