@@ -4,12 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +20,6 @@
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,25 +49,8 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
     std::vector<char*> argv{&path[0], &in[0], &out[0], nullptr};
     // The child shares standard output: what we printed must come first.
     fflush(stdout);
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return -1;
-    if (!errFile.empty() &&
-        posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600) != 0) {
-        posix_spawn_file_actions_destroy(&actions);
-        return -1;
-    }
-    pid_t pid;
-    int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = TempFiles::runChild(path.c_str(), argv.data(), errFile);
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int refusedTree(const std::string& message) {
@@ -179,6 +158,7 @@ void ModuleManager::invokeModule(ModuleInfo& entry) {
     // also told with the place of the user's statement k stands for.
     std::string errFile = std::string(static_cast<const char*>(entry.outFile)) + ".err";
     unlink(errFile.c_str());
+    g_tavo.tempFiles.add(errFile);
     int status = modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
                                         static_cast<const char*>(entry.outFile), errFile);
     std::string message;

@@ -74,7 +74,7 @@ const char* const buildDate = kBuildDate.text;
 TAVO::TAVO()
     : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(0),
       initFileName("tavo.init"), moduleNames(0), defineList(0), includeDirList(0), order(-1),
-      tempFiles(0), optionFlags(0), tempCount(0) {
+      optionFlags(0), tempCount(0) {
     // A missing variable is reported by checkEnvironment, first thing in
     // main: a test program that links the driver must still start.
     home = envValue("TAVO", "tavo");
@@ -87,9 +87,7 @@ TAVO::TAVO()
 TAVO::~TAVO() {
     // Only files are touched here: this runs at every exit, also from
     // fatal() in the middle of a phase.
-    OXRListIterator it(tempFiles);
-    while (it)
-        unlink(*static_cast<OXRString*>(it++));
+    tempFiles.removeAll();
 }
 
 void TAVO::checkEnvironment() const {
@@ -199,15 +197,13 @@ int TAVO::process() {
 
 const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
     std::string name = std::string(".tavo.tmp.") + (tag ? tag : "") + std::to_string(tempCount++);
-    OXRString* kept = new OXRString(name.c_str());
-    if (reg) {
-        tempFiles.add(kept);
-        return *kept;
-    }
-    // Unregistered names are kept too, so the reference stays valid.
-    static OXRList unregistered(0);
-    unregistered.add(kept);
-    return *kept;
+    if (reg)
+        tempFiles.add(name);
+    // The names are kept, so the reference stays valid.
+    static OXRList kept(0);
+    OXRString* made = new OXRString(name.c_str());
+    kept.add(made);
+    return *made;
 }
 
 void usage(const char* programName) {

@@ -13,6 +13,7 @@
 #include "lib/Messages.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"
+#include "translator/driver/TempFiles.h"
 
 class Declaration;
 
@@ -63,7 +64,7 @@ public:
     OXRList defineList;         // -D
     OXRList includeDirList;     // -I
     int order;                  // -o; -1 when not given
-    OXRList tempFiles;          // names to remove at exit
+    TempFiles tempFiles;        // names to remove at exit
     int optionFlags;            // OptionBit bits
     StateManager stateManager;
     OutputFiles outputs;

@@ -122,12 +122,15 @@ void OutputFiles::check(TAVO& driver) {
 
 std::string OutputFiles::stage(const std::string& output) {
     std::string part = output + ".tavo-part";
-    g_tavo.tempFiles.add(new OXRString(part.c_str()));
+    g_tavo.tempFiles.add(part);
     staged.emplace_back(part, output);
     return part;
 }
 
 void OutputFiles::commit() {
+    // A signal must not leave some outputs moved and others not: it is
+    // taken once all are in place.
+    TempFiles::Hold hold;
     for (size_t i = 0; i < staged.size(); i++) {
         if (rename(staged[i].first.c_str(), staged[i].second.c_str()) == 0)
             continue;

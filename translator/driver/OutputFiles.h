@@ -17,7 +17,9 @@
 // it (stage()); commit() moves them all into place once every phase has
 // succeeded. A run that fails leaves none of its outputs, and the files of
 // an earlier run under those names stay as they were: the staging names are
-// temporary files of the driver, removed at every exit.
+// temporary files of the driver, removed at every exit, also one by a
+// signal. A signal that comes while the outputs are moved is taken once
+// they are all in place.
 
 #include <string>
 #include <utility>

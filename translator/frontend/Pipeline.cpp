@@ -137,7 +137,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             {RUN_SKIP_PERL, source + "_1.c"}, {RUN_SKIP_CPP, source + "_2.c"}, {RUN_SKIP_PARSER, depName}};
         for (const auto& step : steps)
             if (removeAtExit && driver.runLevel < step.first)
-                driver.tempFiles.add(new OXRString(step.second.c_str()));
+                driver.tempFiles.add(step.second);
 
         if (driver.runLevel < RUN_SKIP_PERL) {
             removeFile(source + "_1.c");
@@ -159,7 +159,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         if (projectName.empty()) {
             projectName = replaceExtension(depName, "proj");
             if (removeAtExit)
-                driver.tempFiles.add(new OXRString(projectName.c_str()));
+                driver.tempFiles.add(projectName);
         }
         std::string listed = depName;
         if (!projectListCanHold(depName)) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "translator/driver/RunOptions.h"
+#include "translator/driver/TempFiles.h"
 
 std::string shellWord(const std::string& text) {
     return std::string(static_cast<const char*>(shellQuote(text.c_str())));
@@ -19,7 +20,12 @@ int runShellCommand(const std::string& command) {
     // Pending output must not be duplicated into, or overtaken by, the child.
     fflush(stdout);
     fflush(stderr);
-    int status = system(command.c_str());
+    // Not system(): the handlers must know the shell to end it, and
+    // whatever it started, when tavo is ended by a signal.
+    std::string text = command;
+    char shell[] = "sh", option[] = "-c";
+    char* argv[] = {shell, option, &text[0], nullptr};
+    int status = TempFiles::runChild("/bin/sh", argv);
     if (status == -1 || !WIFEXITED(status))
         return SHELL_NOT_RUN;
     int code = WEXITSTATUS(status);

@@ -20,8 +20,9 @@ std::string fileWord(const std::string& name);
 // found (the shell's 126 and 127) or that was ended by a signal.
 const int SHELL_NOT_RUN = -1;
 
-// Runs the command through /bin/sh and returns its exit status: 0 when it
-// succeeded, SHELL_NOT_RUN when it did not run to its own end, else the
+// Runs the command through /bin/sh (a child of TempFiles::runChild, ended
+// with whatever it started when tavo is ended by a signal) and returns its
+// exit status: 0 when it succeeded, SHELL_NOT_RUN when it did not run to its own end, else the
 // status it ended with.
 int runShellCommand(const std::string& command);
 

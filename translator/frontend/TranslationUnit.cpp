@@ -166,9 +166,9 @@ void TranslationUnit::postprocess(const std::string& output, const std::string& 
     if (g_tavo.stateManager.isOption(OPT_KEEP_RAW))
         raw = g_tavo.outputs.stage(output + ".raw");
     else
-        g_tavo.tempFiles.add(new OXRString(raw.c_str()));
+        g_tavo.tempFiles.add(raw);
     std::string folded = part + ".fold";
-    g_tavo.tempFiles.add(new OXRString(folded.c_str()));
+    g_tavo.tempFiles.add(folded);
     if (g_tavo.verbosity == 2)
         msgString(".");
     std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") + " -array " +

@@ -13,7 +13,13 @@
 #     fail with EFBIG) ends the run with status 1 and the file's name and
 #     reason, leaves no output of the run and the outputs of an earlier run
 #     as they were; a run that succeeds under a limit writes what an
-#     unlimited run writes.
+#     unlimited run writes. With SIGXFSZ not ignored the signal may end
+#     tavo instead, and leaves the files as a refused run does;
+#   - a run ended by a signal (SIGTERM, SIGINT, SIGHUP) while a module
+#     program, a front-end step or the post-processing of an output runs
+#     ends that program and whatever it started, leaves none of its files,
+#     staging names or intermediate files, the outputs of an earlier run
+#     as they were, and ends by that signal.
 # One line per check, then "N passed, M failed".
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
@@ -153,7 +159,15 @@ fresh disk
     done
 } >"$d/many.c"
 outputs='p.ad.c long.ad.c many.ad.c ad_deriv.h'
-for set in long.c "p.c many.c"; do
+# With SIGXFSZ at its default action the ladder runs once more: the
+# signal then ends the program that wrote past the limit, tavo itself or one
+# it runs.
+: >"$work/xfsz-statuses"
+for run in "ignored long.c" "ignored p.c many.c" "default p.c many.c"; do
+    xfsz=${run%% *}
+    set=${run#* }
+    trap_xfsz='trap "" XFSZ;'
+    [ "$xfsz" = ignored ] || trap_xfsz=
     (cd "$d" && rm -f .tavo.oxr* $outputs && eval "\"\$TAVO_BIN\" -s -d fwdgrad $set") >"$d.log" 2>&1 ||
         { check "unlimited run of $set" 1 "$(tr '\n' ' ' <"$d.log")"; continue; }
     made=$(cd "$d" && ls $outputs 2>/dev/null)
@@ -164,7 +178,7 @@ for set in long.c "p.c many.c"; do
         # The messages go through a pipe: a log file would be held to the
         # limit too.
         (cd "$d" && rm -f .tavo.oxr* &&
-            eval "sh -c 'trap \"\" XFSZ; ulimit -f $limit; exec \"\$TAVO_BIN\" -s -d fwdgrad $set'" 2>&1
+            eval "sh -c '$trap_xfsz ulimit -f $limit; exec \"\$TAVO_BIN\" -s -d fwdgrad $set'" 2>&1
          echo $? >"$work/status") | cat >"$d.log"
         st=$(cat "$work/status")
         why=
@@ -173,19 +187,29 @@ for set in long.c "p.c many.c"; do
                 [ "$(sed 3d "$d/$o")" = "$(cat "$d/ref/$o")" ] || why="$why; $o differs from the unlimited run's"
             done
         else
-            [ $st -eq 1 ] || why="status $st"
-            grep -q "File too large" "$d.log" || why="$why; no reason given"
+            if [ "$xfsz" = ignored ]; then
+                [ $st -eq 1 ] || why="status $st"
+                grep -q "File too large" "$d.log" || why="$why; no reason given"
+                cat "$d.log" >>"$work/disk-messages"
+            else
+                # 153: ended by SIGXFSZ.
+                [ $st -eq 1 ] || [ $st -eq 153 ] || why="status $st"
+                [ $st -eq 153 ] || [ -s "$d.log" ] || why="$why; no message"
+                echo "$st" >>"$work/xfsz-statuses"
+            fi
             for o in $made; do
                 [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not left as it was"
             done
-            cat "$d.log" >>"$work/disk-messages"
         fi
-        left=$(cd "$d" && ls -A | grep -E 'tavo-part|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.tmp')
+        left=$(cd "$d" && ls -A | grep -E 'tavo-part|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.tmp|\.err$')
         [ -z "$left" ] || why="$why; left behind: $left"
-        check "$set under a limit of $limit" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"
+        check "$set under a limit of $limit, SIGXFSZ $xfsz" "$([ -z "$why" ]; echo $?)" \
+            "$why: $(tr '\n' ' ' <"$d.log")"
     done
     rm -rf "$d/ref"
 done
+grep -qx 153 "$work/xfsz-statuses"
+check "SIGXFSZ ended tavo in some run of the ladder" $? "statuses: $(sort -u "$work/xfsz-statuses" | tr '\n' ' ')"
 # The ladder reached tavo's own files and the module program's, not only
 # the programs of the front end.
 for m in '^Module error: cannot write \.tavo\.oxr0: File too large$' \
@@ -194,6 +218,65 @@ for m in '^Module error: cannot write \.tavo\.oxr0: File too large$' \
     grep -Eq "$m" "$work/disk-messages"
     check "a full disk reported as: $m" $? "$(sort -u "$work/disk-messages" | tr '\n' '|')"
 done
+
+# 5. Signals. A stand-in for a module program, for the C preprocessor or
+#    for perl (on the PATH: the post-processing runs once the output is
+#    under its staging name) writes its process group to "ready" and
+#    sleeps; then tavo gets the signal. Whatever the stand-in started must
+#    be gone, and it never gets to write "late". The exchange files
+#    (.tavo.oxrN) stay after every run and are not compared.
+#    interrupt LABEL SIGNAL 'init lines' 'files that must exist when signalled'
+cat >"$work/stand-in" <<'EOS'
+#!/bin/sh
+case "$(basename "$0")|$*" in perl\|*postprocess.pl*|slowcpp\|*|mod\|*) ;;
+*) exec "$REAL_PERL" "$@" ;; esac
+ps -o pgid= -p $$ | tr -d ' ' >ready
+sleep 30
+: >late
+EOS
+mkdir -p "$work/bin"
+cp "$work/stand-in" "$work/bin/perl"
+chmod +x "$work/stand-in" "$work/bin/perl"
+REAL_PERL=$(command -v perl)
+export REAL_PERL
+interrupt() {
+    fresh "signal.$1"
+    cp "$work/stand-in" "$d/mod"
+    cp "$work/stand-in" "$d/slowcpp"
+    printf '[MODULES]\nmod = deriv,1,./mod\n%b' "$3" >"$d/tavo.init"
+    echo "earlier run" >"$d/p.ad.c"
+    echo "earlier run" >"$d/ad_deriv.h"
+    before=$(snapshot "$d" | grep -v '^\.tavo\.oxr[0-9]* ')
+    # A background job of a script ignores SIGINT: perl puts it back.
+    (cd "$d" && exec env PATH="$work/bin:$PATH" "$REAL_PERL" -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' \
+        "$TAVO_BIN" -s -d "$4" p.c) >"$d.log" 2>&1 &
+    pid=$!
+    i=0
+    while [ ! -s "$d/ready" ] && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+    why=
+    for f in $5; do [ -e "$d/$f" ] || why="$why; no $f when signalled"; done
+    kill -s "$2" $pid
+    wait $pid 2>/dev/null
+    st=$?
+    group=$(cat "$d/ready" 2>/dev/null)
+    i=0
+    while [ -n "$group" ] && kill -0 -- "-$group" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    [ -n "$group" ] || why="$why; the stand-in never ran"
+    [ -n "$group" ] && kill -0 -- "-$group" 2>/dev/null && why="$why; the stand-in's processes still run"
+    case $2 in HUP) n=1 ;; INT) n=2 ;; TERM) n=15 ;; esac
+    [ "$st" -eq $((128 + n)) ] || why="$why; status $st"
+    rm -f "$d/ready"
+    [ "$(snapshot "$d" | grep -v '^\.tavo\.oxr[0-9]* ')" = "$before" ] ||
+        why="$why; left: $(ls -A "$d" | tr '\n' ' ')"
+    check "$1: $2 to tavo" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"
+}
+interrupt module_term TERM '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_2.c p.c_2.proj .tavo.oxr1.err'
+interrupt module_int INT '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_1.c .tavo.oxr1.err'
+interrupt cpp_hup HUP '[SYSTEM]\ncpp = "./slowcpp"\n' mod 'p.c_1.c'
+interrupt postprocess_term TERM '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' fwdgrad \
+    'p.ad.c.tavo-part ad_deriv.h.tavo-part'
+interrupt postprocess_int INT '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' fwdgrad \
+    'p.ad.c.tavo-part'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

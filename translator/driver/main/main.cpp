@@ -1,6 +1,7 @@
 #include "translator/driver/Driver.h"
 
 int main(int argc, char** argv) {
+    TempFiles::catchSignals(g_tavo.tempFiles);
     g_tavo.checkEnvironment();
     if (g_tavo.processCommandLine(argc, argv))
         usage(argv[0]);

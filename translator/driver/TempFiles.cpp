@@ -1,0 +1,152 @@
+#include "translator/driver/TempFiles.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+extern char** environ;
+
+namespace {
+
+const int kCaught[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXFSZ};
+
+sigset_t caughtSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kCaught)
+        sigaddset(&set, sig);
+    return set;
+}
+
+// What the handler reads; written with the caught signals blocked.
+TempFiles* volatile watched = nullptr;
+volatile sig_atomic_t runningChild = 0;
+
+extern "C" void onFatalSignal(int sig) {
+    pid_t child = runningChild;
+    if (child > 0) {
+        // The signals a write draws on tavo itself mean nothing to the
+        // child: it is ended as by kill.
+        kill(-child, sig == SIGPIPE || sig == SIGXFSZ ? SIGTERM : sig);
+        // Its files are removed only once it can no longer write them.
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (TempFiles* files = watched)
+        files->removeAll();
+    struct sigaction dfl;
+    memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, sig);
+    sigprocmask(SIG_UNBLOCK, &self, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+}  // namespace
+
+TempFiles::~TempFiles() {
+    Hold hold;
+    if (watched == this)
+        watched = nullptr;
+    for (size_t i = 0; i < used; i++)
+        free(names[i]);
+    free(names);
+    names = nullptr;
+    used = capacity = 0;
+}
+
+void TempFiles::add(const std::string& name) {
+    char* copy = strdup(name.c_str());
+    if (!copy)
+        throw std::bad_alloc();
+    Hold hold;
+    if (used == capacity) {
+        size_t more = capacity ? 2 * capacity : 16;
+        char** grown = static_cast<char**>(realloc(names, more * sizeof(char*)));
+        if (!grown) {
+            free(copy);
+            throw std::bad_alloc();
+        }
+        names = grown;
+        capacity = more;
+    }
+    names[used++] = copy;
+}
+
+void TempFiles::removeAll() const {
+    for (size_t i = 0; i < used; i++)
+        unlink(names[i]);
+}
+
+void TempFiles::catchSignals(TempFiles& files) {
+    Hold hold;
+    watched = &files;
+    for (int sig : kCaught) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction act;
+        memset(&act, 0, sizeof act);
+        act.sa_handler = onFatalSignal;
+        act.sa_mask = caughtSet();
+        sigaction(sig, &act, nullptr);
+    }
+}
+
+int TempFiles::runChild(const char* path, char* const argv[], const std::string& errFile) {
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return -1;
+    posix_spawnattr_t attr;
+    if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    sigset_t caught = caughtSet(), before;
+    sigprocmask(SIG_BLOCK, &caught, &before);
+    // The child starts with tavo's mask as it was, not with the signals
+    // held here until the handlers know its number.
+    bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                 (errFile.empty() || posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(),
+                                                                      O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0) &&
+                 posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
+                 posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
+    pid_t pid;
+    int status = -1;
+    if (ready && posix_spawn(&pid, path, &actions, &attr, argv, environ) == 0) {
+        runningChild = pid;
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        int waited;
+        while (waitpid(pid, &waited, 0) < 0) {
+            if (errno != EINTR) {
+                waited = -1;
+                break;
+            }
+        }
+        status = waited;
+        sigprocmask(SIG_BLOCK, &caught, nullptr);
+        runningChild = 0;
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+    return status;
+}
+
+TempFiles::Hold::Hold() {
+    sigset_t caught = caughtSet();
+    sigprocmask(SIG_BLOCK, &caught, &saved);
+}
+
+TempFiles::Hold::~Hold() { sigprocmask(SIG_SETMASK, &saved, nullptr); }
