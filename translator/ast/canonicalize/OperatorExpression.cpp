@@ -49,6 +49,19 @@ static ExpressionStatement* assignConst(Expression& var, int value) {
     return new ExpressionStatement(*new AssignExpression(var, *new ConstExpression(value)));
 }
 
+// An expression whose value is 0 or 1, as the operand of && or || counts:
+// comparisons and logical operators are already; anything else is tested
+// against 0 (a double of 0.5 is true, though it converts to the int 0).
+static Expression& truthValue(Expression& e) {
+    int op = -1;
+    if (e.isA() == ISA_BINARY_OP_EXPRESSION) op = static_cast<BinaryOpExpression&>(e).opCode;
+    if (e.isA() == ISA_UNARY_OP_EXPRESSION) op = static_cast<UnaryOpExpression&>(e).opCode;
+    if ((op >= LT_T && op <= NOT_T) || op == OPC_LOGICAL_AND || op == OPC_LOGICAL_OR) return e;
+    auto* zero = new ConstExpression(0);
+    zero->setInactive();
+    return *new BinaryOpExpression(e, *zero, NQ_T, nullptr);
+}
+
 Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     lhs = canonicalizeOperand(cs, lhs, flags);
     if (opCode != OPC_LOGICAL_AND && opCode != OPC_LOGICAL_OR) {
@@ -56,7 +69,9 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
         return this;
     }
     // The right operand runs only under a condition: what it hoists goes
-    // into a branch of its own, in hoisting order.
+    // into a branch of its own, in hoisting order, and so does its test,
+    // since it reads what was hoisted (read outside the branch, compilers
+    // warn that a temporary may be used uninitialized).
     auto* hoisted = new DeclarationList(0);
     cs.pushScope(*hoisted);
     rhs = canonicalizeOperand(cs, rhs, flags);
@@ -66,22 +81,19 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
         return this;
     }
     Expression* t = cs.tempVar(nullptr, "var", -1, 0);
+    hoisted->add(*new ExpressionStatement(*new AssignExpression(copyExpr(*t), truthValue(*rhs))));
     IfStatement* stmt;
+    auto* other = new DeclarationList(0);
     if (opCode == OPC_LOGICAL_OR) {
-        // if (lhs) { t = 1; } else { hoisted; t = 0; }
-        auto* thenPart = new DeclarationList(0);
-        thenPart->add(*assignConst(*t, 1));
-        hoisted->add(*assignConst(copyExpr(*t), 0));
-        stmt = new IfStatement(*lhs, *thenPart, *hoisted);
+        // if (lhs) { t = 1; } else { hoisted; t = rhs != 0; }
+        other->add(*assignConst(*t, 1));
+        stmt = new IfStatement(*lhs, *other, *hoisted);
     } else {
-        // if (lhs) { hoisted; t = 1; } else { t = 0; }
-        auto* elsePart = new DeclarationList(0);
-        hoisted->add(*assignConst(*t, 1));
-        elsePart->add(*assignConst(copyExpr(*t), 0));
-        stmt = new IfStatement(*lhs, *hoisted, *elsePart);
+        // if (lhs) { hoisted; t = rhs != 0; } else { t = 0; }
+        other->add(*assignConst(*t, 0));
+        stmt = new IfStatement(*lhs, *hoisted, *other);
     }
-    lhs = &copyExpr(*t);
     cs.popScope();
     cs.addPred(*stmt);
-    return this;
+    return &copyExpr(*t);
 }

@@ -484,10 +484,10 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
                   var("n"), bin(var("i"), OPC_LOGICAL_OR, *new StepExpression(var("j"), OPC_POST_INCREMENT))),
               0);
         EXPECT_EQ(text(c.body),
-                  "if (i) {\n    var_1 = 1;\n}\nelse {\n    var_0 = j++;\n    var_1 = 0;\n}\n"
-                  "n = var_1 || var_0;\n");
+                  "if (i) {\n    var_1 = 1;\n}\nelse {\n    var_0 = j++;\n    var_1 = var_0 != 0;\n}\n"
+                  "n = var_1;\n");
     }
-    {   // Two hoisted statements keep their order, t = 1 comes last.
+    {   // Two hoisted statements keep their order, the test comes last.
         Canon c;
         Expression& inner = *new StepExpression(var("j"), OPC_POST_INCREMENT);
         ArrayExpression& acc = elem("ia", inner, intT());
@@ -495,8 +495,8 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
                   var("n"), bin(var("i"), OPC_LOGICAL_AND, *new StepExpression(acc, OPC_PRE_INCREMENT))),
               0);
         EXPECT_EQ(text(c.body),
-                  "if (i) {\n    var_0 = j++;\n    var_1 =  ++ia[var_0];\n    var_2 = 1;\n}\n"
-                  "else {\n    var_2 = 0;\n}\nn = var_2 && var_1;\n");
+                  "if (i) {\n    var_0 = j++;\n    var_1 =  ++ia[var_0];\n    var_2 = var_1 != 0;\n}\n"
+                  "else {\n    var_2 = 0;\n}\nn = var_2;\n");
     }
 }
 
