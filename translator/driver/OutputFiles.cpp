@@ -32,6 +32,9 @@ std::string normalPath(const std::string& name) {
     return base.empty() ? path : path + "/" + base;
 }
 
+// Appended to an output's name while it is written.
+const char* const kStaging = ".tavo-part";
+
 struct RunFile {
     std::string name;
     std::string role;  // "the source f.c", "the output f.ad.c of f.c", ...
@@ -84,16 +87,30 @@ void OutputFiles::check(TAVO& driver) {
     if (!sm.isOption(OPT_NO_HEADER))
         outputs.emplace_back(headerName(), std::string("the generated header ") + headerName());
     bool keepRaw = driver.runLevel == RUN_FULL && sm.isOption(OPT_KEEP_RAW);
+    std::vector<std::string> unitOutputs;
     for (const std::string& s : sources) {
         std::string out = static_cast<const char*>(outputName(pattern, s.c_str()));
         outputs.emplace_back(out, "the output " + out + " of " + s);
+        unitOutputs.push_back(out);
         if (keepRaw)
             outputs.emplace_back(out + ".raw", "the kept text " + out + ".raw of " + s);
     }
 
-    // The pipeline's intermediate files are written too (and removed): they
-    // must not be an input either.
+    // The pipeline's intermediate files and the staging names are written
+    // too (and removed): they must not be an input or an output either.
     size_t outputCount = outputs.size();
+    for (size_t i = 0; i < outputCount; i++) {
+        std::string part = outputs[i].name + kStaging;
+        outputs.emplace_back(part, "the staging name " + part + " of " + outputs[i].name);
+    }
+    // The post-processing of a unit's output writes beside its staging name.
+    if (driver.runLevel == RUN_FULL)
+        for (const std::string& out : unitOutputs)
+            for (const char* suffix : {".raw", ".fold"})
+                if (!keepRaw || std::string(suffix) != ".raw") {
+                    std::string made = out + kStaging + suffix;
+                    outputs.emplace_back(made, "the post-processing file " + made + " of " + out);
+                }
     for (const std::string& s : sources) {
         const std::pair<int, const char*> steps[] = {
             {RUN_SKIP_PERL, "_1.c"}, {RUN_SKIP_CPP, "_2.c"}, {RUN_SKIP_PARSER, "_2.dep"}};
@@ -121,7 +138,7 @@ void OutputFiles::check(TAVO& driver) {
 }
 
 std::string OutputFiles::stage(const std::string& output) {
-    std::string part = output + ".tavo-part";
+    std::string part = output + kStaging;
     g_tavo.tempFiles.add(part);
     staged.emplace_back(part, output);
     return part;

@@ -3,7 +3,8 @@
 #   - an output that is the same file as a source, the init, control or an
 #     INCLUDE file, or another output is refused before anything is written
 #     (by name, through links and through other spellings of the path); so
-#     is an intermediate file that is a source;
+#     is an intermediate file, a staging name or a post-processing file that
+#     is a source;
 #   - names planted as symbolic links (exchange file 0, the project list,
 #     the staging names of the outputs) are never written through;
 #   - an init file that is a FIFO ends the run instead of hanging it; one
@@ -103,6 +104,12 @@ refuse one_source_two_names '' 'p.c ./p.c' \
     '^The output \./p\.ad\.c of \./p\.c is the same file as the output p\.ad\.c of p\.c;'
 refuse intermediate_over_source 'cp p.c p.c_1.c' 'p.c p.c_1.c' \
     '^The intermediate file p\.c_1\.c of p\.c is the same file as the source p\.c_1\.c;'
+refuse staging_over_source 'cp p.c p.ad.c.tavo-part' 'p.c p.ad.c.tavo-part' \
+    '^The staging name p\.ad\.c\.tavo-part of p\.ad\.c is the same file as the source p\.ad\.c\.tavo-part; nothing was written\.$'
+refuse header_staging_over_source ': >ad_deriv.h.tavo-part' 'p.c ad_deriv.h.tavo-part' \
+    '^The staging name ad_deriv\.h\.tavo-part of ad_deriv\.h is the same file as the source ad_deriv\.h\.tavo-part;'
+refuse folded_over_source 'cp p.c p.ad.c.tavo-part.fold' 'p.c p.ad.c.tavo-part.fold' \
+    '^The post-processing file p\.ad\.c\.tavo-part\.fold of p\.ad\.c is the same file as the source p\.ad\.c\.tavo-part\.fold;'
 refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
     '^The var_prefix "1x_" \(section GENERAL\) cannot start a C identifier'
 
