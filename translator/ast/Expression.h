@@ -85,6 +85,9 @@ public:
     void unparseEnclose(int enclose, Expression& child, std::string* buf, UnparseState& us);
     // The expression itself when it is an lvalue, else a hoisted copy.
     Expression* pullNonLvalue(CanonicalState& cs);
+    // The value assigned to a new float temporary, which stores it rounded
+    // as the original's conversion to float does; a copy of the temporary.
+    Expression* pullRounded(CanonicalState& cs);
     // A new declarator of this expression without initializer.
     Declarator& toDeclarator();
 

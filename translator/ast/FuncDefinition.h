@@ -51,6 +51,8 @@ public:
     Declarator* decl;
     DeclarationList* body;
     Expression* retVar = nullptr;
+    // The result moved into retVar is a float: returned values are rounded.
+    int floatResult = 0;
     OXRList moduleList{0};  // StringPair bindings of the module pass
 };
 

@@ -101,7 +101,9 @@ enum NodeFlag {
     NODE_NO_PROC_CONVERT = 8,    // call or function expression
     NODE_OBJECT_BY_VALUE = 9,    // member access, method call: '.' instead of '->'
     NODE_BINARY_INTRINSIC = 10,  // converted intrinsic call of two arguments
-    NODE_NO_VALUE_WRAP = 11      // expression written without the value wrapper
+    NODE_NO_VALUE_WRAP = 11,     // expression written without the value wrapper
+    NODE_VALUE_CAST = 12,        // cast: converts a value, written in the plain type
+    NODE_STORED_ROUNDED = 13     // float operation: its value is rounded where it is stored
 };
 
 // Ends the run through fatal() with an internal-error message naming what

@@ -104,6 +104,16 @@ CastExpression::CastExpression(Expression& e, Expression& te)
 CastExpression::CastExpression(Expression& e, DbType* t)
     : CastExpression(e, *new TypeExpression(t)) {}
 
+Expression& CastExpression::storedValue(Expression& value, DbType* stored) {
+    if (!isPdbSingleFloat(stored)) return value;
+    // A float constant or conversion is a float already.
+    int leaf = value.isA() == ISA_CONST_EXPRESSION || value.isA() == ISA_CAST_EXPRESSION;
+    if (leaf && isPdbSingleFloat(value.getType(0))) return value;
+    auto* c = new CastExpression(value, getSimpleType(T_FLOAT));
+    c->setFlag(NODE_VALUE_CAST);
+    return *c;
+}
+
 Object* CastExpression::copy() const {
     auto* c = new CastExpression(copyExpr(*operand), copyExpr(*typeExpr));
     c->copyNodeInfo(*this);

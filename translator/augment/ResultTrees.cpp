@@ -6,6 +6,7 @@
 
 #include "lib/Messages.h"
 #include "oxr/OXR.h"
+#include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/augment/Bindings.h"
@@ -53,6 +54,18 @@ OXR* need(OXR* n, int i) {
 
 bool isBinary(int t) {
     return (t >= ADD_T && t <= DIV_T) || (t >= LT_T && t <= NQ_T) || isIntegerOperator(t);
+}
+
+// The type of the object an assignment the module returned stores into,
+// as the expression sent under its handle says (the walk gives an active
+// value the type double); NULL for a module temporary.
+DbType* storedType(OXR* target) {
+    OXR* v = target->type() == VAL_T ? target->firstChild() : target;
+    const char* link = v ? v->getAttr(LINK_A) : nullptr;
+    const char* name = v ? v->getAttr(NAME_A) : nullptr;
+    if (!link || (name && strncmp(name, "!!", 2) == 0)) return nullptr;
+    Expression* e = HandleTable::find(link);
+    return e && e->isActive() ? e->getType(0) : nullptr;
 }
 
 }  // namespace
@@ -154,9 +167,12 @@ Expression* Interface::walk(OXR* node, int depth) {
         return new CallExpression(*new VarExpression(sym), *list, nullptr);
     }
     case ASSGN_T: {
-        Expression* l = walk(need(node, 0), depth + 1);
+        OXR* target = need(node, 0);
+        Expression* l = walk(target, depth + 1);
         Expression* r = walk(need(node, 1), depth + 1);
-        return new AssignExpression(*l, *r);
+        // The active type holds a double: a float object keeps the value
+        // the original stores, rounded to float (its derivative passes).
+        return new AssignExpression(*l, CastExpression::storedValue(*r, storedType(target)));
     }
     case LIST_T: {
         ListExpression* list = new ListExpression(0);

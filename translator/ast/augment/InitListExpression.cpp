@@ -5,6 +5,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/RunOptions.h"
 
@@ -47,11 +48,12 @@ static int wrapList(ListExpression& elements, InitTarget target) {
             for (int guard = 0; leaf.isKnown() && !leaf.isScalar() && guard < 64; guard++)
                 leaf = leaf.element(0);
             wrap = leaf.isFloating();
+            et = leaf;
         } else {
             wrap = et.isFloating();
         }
         if (!wrap) continue;
-        elements.replace(*initCall(*e), *e);
+        elements.replace(*initCall(CastExpression::storedValue(*e, et.type)), *e);
         wrapped++;
     }
     return wrapped;

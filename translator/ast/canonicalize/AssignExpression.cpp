@@ -5,12 +5,19 @@
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     lhs = lhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    // A float object stores its value rounded: a wider call result goes
+    // through a temporary of its own type first, and a float operation on
+    // the right needs no rounding of its own.
+    int storesFloat = lhs->isActive() && isPdbSingleFloat(lhs->getType(0));
     // y = f(x) with both active: the call delivers into y itself.
-    if (rhs->isA() == ISA_CALL_EXPRESSION && rhs->isActive() && lhs->isActive())
+    if (rhs->isA() == ISA_CALL_EXPRESSION && rhs->isActive() && lhs->isActive() &&
+        (!storesFloat || isPdbSingleFloat(rhs->getType(0))))
         return rhs->canonicalize(cs, flags, lhs);
+    if (storesFloat && rhs->isA() == ISA_BINARY_OP_EXPRESSION) rhs->setFlag(NODE_STORED_ROUNDED);
     // y = (a, b): a runs first, as a statement; the module sees y = b.
     rhs = canonicalizeOperand(cs, rhs, flags | CANON_VALUE_USED);
     if (flags & CANON_VALUE_USED) return pull(cs, nullptr);

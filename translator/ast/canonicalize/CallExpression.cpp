@@ -83,12 +83,18 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
     }
 }
 
-int CallExpression::takesPlainValue(int i) const {
+DbType* CallExpression::paramType(int i) const {
     DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
-    if (!f || i >= f->paramListLength()) return 0;
+    if (!f || i >= f->paramListLength()) return nullptr;
     DbSymbol* p = f->param(i);
-    if (!p || !p->type() || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return 0;
-    return isPdbFloat(p->type(), 0) || Type::isClassType(p->type()) ? 0 : 1;
+    if (!p || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return nullptr;
+    return p->type();
+}
+
+int CallExpression::takesPlainValue(int i) const {
+    DbType* t = paramType(i);
+    if (!t) return 0;
+    return isPdbFloat(t, 0) || Type::isClassType(t) ? 0 : 1;
 }
 
 void CallExpression::pullArgs(CanonicalState& cs) {
@@ -117,7 +123,14 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         Expression* e = &l->get(i);
         e->setFlag(NODE_NO_VALUE_WRAP);
         Expression* r = nullptr;
-        if (e->isFlag(NODE_PROMOTE_TO_DOUBLE)) {
+        // A float parameter holds a float: a wider value (or an int) is
+        // rounded into a float temporary, as the original's call converts it.
+        int toFloat = isPdbSingleFloat(paramType(i)) && !isPdbSingleFloat(e->getType(0));
+        if (toFloat && (e->isFlag(NODE_PROMOTE_TO_DOUBLE) || e->isActive())) {
+            e->clearFlag(NODE_NO_VALUE_WRAP);
+            r = e->pullRounded(cs);
+            l->replace(*r, *e);
+        } else if (e->isFlag(NODE_PROMOTE_TO_DOUBLE)) {
             // A value moved into a hoisted assignment is no longer an
             // argument: it is written as any operand is.
             e->clearFlag(NODE_NO_VALUE_WRAP);

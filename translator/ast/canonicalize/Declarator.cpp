@@ -32,7 +32,8 @@ static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
         static_cast<CallExpression*>(init)->getSymbol() == StateManager::getInitializerCallSymbol())
         return;
     init->setFlag(NODE_NO_VALUE_WRAP);
-    d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(*init, 0));
+    Expression& value = CastExpression::storedValue(*init, owner->getBaseType());
+    d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(value, 0));
 }
 
 // The functions named in a constant initializer, alone, behind & or in a

@@ -1,8 +1,11 @@
 #include "translator/ast/Expression.h"
 
+#include "pdb/db/variants.h"
+
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 Expression* Expression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     if ((flags & CANON_VALUE_USED) && isSideEffect()) return pull(cs, nullptr);
@@ -16,6 +19,10 @@ Expression* Expression::pull(CanonicalState& cs, Expression* target) {
     auto* stmt = new ExpressionStatement(*new AssignExpression(*var, *this));
     cs.addPred(*stmt);
     return static_cast<Expression*>(var->copy());
+}
+
+Expression* Expression::pullRounded(CanonicalState& cs) {
+    return Expression::pull(cs, cs.tempVar(getSimpleType(T_FLOAT), "var", -1, 0));
 }
 
 Expression* Expression::pullNonLvalue(CanonicalState& cs) {

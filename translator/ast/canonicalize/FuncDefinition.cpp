@@ -5,6 +5,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 
 // Moves the elements of l, in order, before the first statement of body,
@@ -20,6 +21,10 @@ static void moveBeforeFirstStatement(DeclarationList& body, DeclarationList& l) 
 Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
     buildUnionFlags();
     cs.enterFunc(*this);
+    Expression* declared = decl->pExpr;
+    int floatResult = declared && declared->isA() == ISA_FUNC_EXPRESSION &&
+                      !static_cast<FuncExpression*>(declared)->isProcConverted() &&
+                      isPdbSingleFloat(declared->getType(0));
     decl->canonicalize(cs);
 
     // Only a function whose result really moved into a parameter becomes
@@ -29,6 +34,7 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
         !retVar) {
         setBaseType(decl->getBaseType());
         retVar = &getParam(0);
+        this->floatResult = floatResult;
     }
 
     if (g_tavo.stateManager.isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECLSPEC_STATIC)) {

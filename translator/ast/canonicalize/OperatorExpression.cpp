@@ -8,6 +8,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 // A result target names where the value of this whole expression should
 // go, never where an operand's should: operands get none.
@@ -23,15 +24,18 @@ Expression* UnaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expre
 // evaluated once; the result is a temporary, since the operand may change
 // again before the rest of the expression reads it.
 Expression* StepExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
-    if (!(flags & CANON_VALUE_USED) || !operand->isActive() || !operand->isFloat()) {
+    // A float steps in float: it is assigned its next value, rounded.
+    int rounds = operand->isActive() && isPdbSingleFloat(operand->getType(0));
+    if (!operand->isActive() || !operand->isFloat() || (!(flags & CANON_VALUE_USED) && !rounds)) {
         operand = operand->canonicalize(cs, flags, nullptr);
         return Expression::canonicalize(cs, flags, target);
     }
-    operand = operand->canonicalize(cs, flags, nullptr);
+    operand = operand->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
     int op = opCode == OPC_PRE_INCREMENT || opCode == OPC_POST_INCREMENT ? ADD_T : SUB_T;
     auto* one = new ConstExpression(1);
     one->setInactive();
     auto* next = new BinaryOpExpression(copyExpr(*operand), *one, op, nullptr);
+    if (!(flags & CANON_VALUE_USED)) return new AssignExpression(*operand, *next);
     auto* step = new ExpressionStatement(*new AssignExpression(copyExpr(*operand), *next));
     Expression* t = target ? target : cs.tempVar(operand->getType(0), "var", -1, 0);
     auto* keep = new ExpressionStatement(*new AssignExpression(copyExpr(*t), *operand));
@@ -66,6 +70,13 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     lhs = canonicalizeOperand(cs, lhs, flags);
     if (opCode != OPC_LOGICAL_AND && opCode != OPC_LOGICAL_OR) {
         rhs = canonicalizeOperand(cs, rhs, flags);
+        // C computes a float operation in float; the active type holds a
+        // double, so its value is rounded in a float temporary (a double
+        // result rounded to float is the float result for + - * /).
+        if ((flags & CANON_VALUE_USED) && !isFlag(NODE_STORED_ROUNDED) && isActive() &&
+            (opCode == ADD_T || opCode == SUB_T || opCode == MUL_T || opCode == DIV_T) &&
+            isPdbSingleFloat(getType(0)))
+            return pullRounded(cs);
         return this;
     }
     // The right operand runs only under a condition: what it hoists goes

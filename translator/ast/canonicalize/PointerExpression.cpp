@@ -32,8 +32,10 @@ Expression* ConstructExpression::canonicalize(CanonicalState& cs, int flags, Exp
 }
 
 // An active value already has the active type in the generated program, so
-// an active cast of a floating value disappears; any other cast whose value
-// is used is hoisted into a temporary of the cast's type.
+// an active cast of a floating value disappears, but for a conversion to
+// float of a wider value: its value is rounded in a float temporary. Any
+// other cast whose value is used is hoisted into a temporary of the cast's
+// type.
 Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
     if (Type::isType(getType(0), T_VOID)) {
         // Nothing reads the value: the operand is computed where it stands
@@ -43,7 +45,12 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
         return this;
     }
     operand = canonicalizeOperand(cs, operand, flags);
-    if (isActive() && operand->isFloat()) return operand;
+    if (isActive() && operand->isFloat()) {
+        if ((flags & CANON_VALUE_USED) && isPdbSingleFloat(getType(0)) &&
+            !isPdbSingleFloat(operand->getType(0)))
+            return operand->pullRounded(cs);
+        return operand;
+    }
     // An inactive value goes into an inactive temporary: the operators
     // above it were made inactive with it, and an active temporary under
     // them would reach the module as an active operand inside an

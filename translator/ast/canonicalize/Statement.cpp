@@ -7,6 +7,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 namespace {
 
@@ -220,6 +221,8 @@ Declaration* ReturnStatement::canonicalize(CanonicalState& cs) {
     // A converted function delivers its result through its first parameter;
     // a bare return assigns nothing.
     if (f && f->retVar && !expr->isNull()) {
+        // The parameter points to the active type, which holds a double.
+        if (f->floatResult && !isPdbSingleFloat(expr->getType(0))) expr = expr->pullRounded(cs);
         auto* a = new AssignExpression(*static_cast<Expression*>(f->retVar->copy()), *expr);
         cs.addPred(*new ExpressionStatement(*a));
         expr = &Expression::nil;

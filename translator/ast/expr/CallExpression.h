@@ -92,6 +92,9 @@ public:
     // that is neither floating nor a structure (an int): it receives the
     // plain value of an active argument. 0 for calls through pointers.
     int takesPlainValue(int i) const;
+    // The declared type of parameter i of the called function; NULL past
+    // the named parameters and for calls through pointers.
+    DbType* paramType(int i) const;
 
     Expression* callee;
     Expression* args;  // Expression::nil or a ListExpression

@@ -83,6 +83,11 @@ public:
     CastExpression(Expression& operand, DbType* type);
     ~CastExpression() override = default;
 
+    // The value stored into an object of type `stored`: converted to float,
+    // in the plain type, when the object is a float (the active type holds
+    // a double); the value itself otherwise.
+    static Expression& storedValue(Expression& value, DbType* stored);
+
     int isA() const override { return ISA_CAST_EXPRESSION; }
     Object* copy() const override;
     int buildUnionFlags() override;

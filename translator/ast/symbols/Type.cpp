@@ -91,6 +91,28 @@ int isPdbActive(DbType* t, int noStruct) {
     return noStruct ? 0 : isPdbFloatStruct(e);
 }
 
+namespace {
+// A dereferenced pointer's type is a pointer record of negative
+// indirection, which the type walks resolve to the pointee.
+int isValueType(DbType* t) {
+    if (Type::isType(t, T_POINTER)) return TYPE_INDIRECTION(t->record()) < 0;
+    return t && !Type::isType(t, T_ARRAY) &&
+           !Type::isType(t, T_FUNCTION) && !Type::isType(t, T_REFERENCE);
+}
+}  // namespace
+
+int isPdbSingleFloat(DbType* t) {
+    if (!isValueType(t)) return 0;
+    DbType* e = t->getTrueType(0, 3, nullptr);
+    return e && e->variant() == T_FLOAT ? 1 : 0;
+}
+
+DbType* plainFloatingType(DbType* t) {
+    if (!isValueType(t) || !isPdbFloat(t, 0)) return t;
+    DbType* e = t->getTrueType(0x200, 3, nullptr);
+    return e && !Type::isActiveType(e) ? e : t;
+}
+
 int isPdbFloatStruct(DbType* t) {
     if (!t || (t->variant() != T_STRUCT && t->variant() != T_UNION)) return 0;
     DbSymbol* tag = structTag(t);

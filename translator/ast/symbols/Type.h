@@ -31,6 +31,14 @@ int isPdbFloat(DbType* t, int mask);
 // struct or union whose tag carries SYM_ACTIVE_STRUCT counts unless
 // noStruct is set.
 int isPdbActive(DbType* t, int noStruct);
+// 1 when t is a float value (typedefs followed; not double, long double, a
+// pointer, an array or a function): the active type holds a double, so a
+// float object's value is rounded where it is stored.
+int isPdbSingleFloat(DbType* t);
+// The floating type a typedef name stands for (with its long), for writing
+// a conversion in the plain type: the name itself means the active type in
+// generated code. Any other type is returned as it is.
+DbType* plainFloatingType(DbType* t);
 // 1 for a struct or union type whose tag carries SYM_ACTIVE_STRUCT.
 int isPdbFloatStruct(DbType* t);
 // The first pointer-to-function level of t, or NULL.

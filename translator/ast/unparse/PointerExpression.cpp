@@ -36,7 +36,10 @@ void MemberExpression::unparse(std::string* buf, UnparseState& us) {
 void CastExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
     int activeForm, funcPtrForm;
-    if (isActive()) {
+    if (isFlag(NODE_VALUE_CAST)) {
+        activeForm = 0;
+        funcPtrForm = 0;
+    } else if (isActive()) {
         activeForm = operand->isFloat() ? 1 : 0;
         funcPtrForm = activeForm ? 0 : 1;
     } else if (typeExpr->isFloat()) {
@@ -46,8 +49,12 @@ void CastExpression::unparse(std::string* buf, UnparseState& us) {
         activeForm = 1;
         funcPtrForm = 1;
     }
+    // A floating typedef name stands for the active type in generated code:
+    // a conversion to the plain value type is written with the type it names.
+    DbType* t = typeExpr->getType(0);
+    if (!activeForm) t = plainFloatingType(t);
     exprOut(buf, "(");
-    unparseType(buf, typeExpr->getType(0), activeForm, funcPtrForm);
+    unparseType(buf, t, activeForm, funcPtrForm);
     exprOut(buf, ")");
     unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
     us.restoreFlags(old);
