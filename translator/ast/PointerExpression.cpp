@@ -106,8 +106,10 @@ CastExpression::CastExpression(Expression& e, DbType* t)
 
 Expression& CastExpression::storedValue(Expression& value, DbType* stored) {
     if (!isPdbSingleFloat(stored)) return value;
-    // A float constant or conversion is a float already.
-    int leaf = value.isA() == ISA_CONST_EXPRESSION || value.isA() == ISA_CAST_EXPRESSION;
+    // A float constant or conversion is a float already, and so is an
+    // inactive float value: C computes it in float.
+    int leaf = value.isA() == ISA_CONST_EXPRESSION || value.isA() == ISA_CAST_EXPRESSION ||
+               !value.isActive();
     if (leaf && isPdbSingleFloat(value.getType(0))) return value;
     auto* c = new CastExpression(value, getSimpleType(T_FLOAT));
     c->setFlag(NODE_VALUE_CAST);

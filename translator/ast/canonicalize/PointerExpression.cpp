@@ -54,9 +54,10 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     // An inactive value goes into an inactive temporary: the operators
     // above it were made inactive with it, and an active temporary under
     // them would reach the module as an active operand inside an
-    // expression it takes as a leaf.
+    // expression it takes as a leaf. A typedef name of a floating type
+    // would declare it with the active type: it takes the type named.
     if ((flags & CANON_VALUE_USED) && !target && isInactive() && isFloat()) {
-        Expression* t = cs.tempVar(getType(0), "var", -1, 1);
+        Expression* t = cs.tempVar(plainFloatingType(getType(0)), "var", -1, 1);
         cs.addPred(*new ExpressionStatement(*new AssignExpression(*t, *this)));
         return &copyExpr(*t);
     }
