@@ -100,6 +100,10 @@ void Module::toText(OXR* trees, std::ostream* stream) {
         *stream << '\n';
     }
     stream->flush();
+    // The output file holds one exchange: it is closed here, as some file
+    // systems report a failed write only when the file is closed.
+    if (stream == out && *out)
+        out->close();
     // A file that silently stays short would be read as a complete exchange.
     if (!*stream) {
         // The reason of the write that failed, when the system gave one.

@@ -51,7 +51,9 @@ public:
     virtual ~Module();
 
     // Writes the return bindings and then each tree of the chain, one top-
-    // level node per line, to `out` or else the output file, and flushes.
+    // level node per line, to `out` (flushed) or else to the output file,
+    // which is then closed. A failed write or close of the output file
+    // ends the program with the file's name and the system's reason.
     void toText(OXR* trees, std::ostream* out = nullptr);
     // Reads the whole input: a BIND_T node becomes the bindings read (the
     // last one wins), sets the version and starts the return bindings as a

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,25 @@
 
 #include "oxr/Module.h"
 #include "oxr_test_support.h"
+
+// A file system that reports a failed write only at the close (as network
+// file systems may): every stream closed on a file whose name holds
+// "close_fails" is closed, and the close then fails with EIO. The library's
+// streams close through fclose.
+extern "C" int fclose(FILE* file) {
+    using Close = int (*)(FILE*);
+    static const Close realClose = reinterpret_cast<Close>(dlsym(RTLD_NEXT, "fclose"));
+    char link[64], target[4096] = "";
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(file));
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    target[n > 0 ? n : 0] = 0;
+    int result = realClose(file);
+    if (result == 0 && strstr(target, "close_fails")) {
+        errno = EIO;
+        return EOF;
+    }
+    return result;
+}
 
 namespace {
 
@@ -331,6 +351,16 @@ TEST(ModuleExchange, Failures) {
                   }),
                   "1:Module error: cannot write /dev/full: No space left on device\n");
     }
+    // So is a file whose close fails; the text is short enough to be
+    // written only then.
+    static const std::string closeFails = tempName("close_fails");
+    EXPECT_EQ(stdoutOf([] {
+                  Module m(nullptr, closeFails.c_str());
+                  m.toText(nullptr);
+                  printf("not reached\n");
+              }),
+              "1:Module error: cannot write " + closeFails + ": Input/output error\n");
+    unlink(closeFails.c_str());
     EXPECT_EXIT(
         {
             Module m(nullptr, nullptr);
