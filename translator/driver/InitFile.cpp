@@ -16,15 +16,34 @@ int InitSection::isEquiv(const Object* other) const {
     return o && strcmp(name, o->name) == 0;
 }
 
+namespace {
+
+const char* keyOf(const Element* cell) { return *static_cast<const StringPair*>(cell->getData()); }
+
+}  // namespace
+
 StringPair* InitSection::lookup(const char* key) {
-    OXRString probe(key);
-    return static_cast<StringPair*>(find(&probe, 0));
+    auto at = before.find(key);
+    if (at == before.end())
+        return nullptr;
+    Element* cell = at->second ? at->second->getNext() : head;
+    return static_cast<StringPair*>(cell->getData());
 }
 
 void InitSection::put(const char* key, const char* value) {
-    OXRString probe(key);
-    delete find(&probe, 1);
+    auto at = before.find(key);
+    if (at != before.end()) {
+        Element* prev = at->second;
+        Element* cell = prev ? prev->getNext() : head;
+        before.erase(at);
+        // The entry after it now follows the cell before it.
+        if (Element* next = cell->getNext())
+            before[keyOf(next)] = prev;
+        delete takeCell(prev, cell);
+    }
+    Element* last = tail;
     add(new StringPair(key, value));
+    before[key] = last;
 }
 
 InitManager::InitManager() : sections(0), selection(nullptr) {}

@@ -22,13 +22,16 @@
 // fatal().
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
 
 // One section: an owning list of StringPair entries with the section's name.
-// Sections are equal when their names are equal byte for byte.
+// Sections are equal when their names are equal byte for byte. Entries are
+// added through put() only: an index by key beside the list keeps reading a
+// section linear in its size.
 class InitSection : public OXRList {
 public:
     explicit InitSection(const char* name) : OXRList(0), name(name) {}
@@ -44,6 +47,11 @@ public:
     StringPair* lookup(const char* key);
 
     OXRString name;
+
+private:
+    // For every key, the cell before its entry's (NULL for the head), so
+    // that an entry is taken out of the singly linked list at once.
+    std::unordered_map<std::string, Element*> before;
 };
 
 class InitManager {

@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -125,6 +128,45 @@ TEST_F(InitFile, RepeatedKeysAndControlFile) {
     EXPECT_EQ(n, 9);
     m.unload();
     EXPECT_TRUE(sectionNames(m).empty());
+}
+
+TEST_F(InitFile, LargeSectionKeepsOrderAndLastEntries) {
+    // 100,000 lines over 60,000 keys, so that keys come back at the head,
+    // the tail, next to each other and after the entry that followed them.
+    // The expected section: each key once, with its last value, in the
+    // order of the last entries.
+    std::mt19937 random(12345);
+    std::string text = "[BIG]\n";
+    std::map<std::string, std::pair<int, std::string>> last;  // key: line, value
+    for (int line = 0; line < 100000; line++) {
+        int k = line < 1000 ? line : static_cast<int>(random() % 60000);
+        if (line % 5000 == 1)
+            k = 0;  // the head, many times
+        std::string key = "k" + std::to_string(k), value = "v" + std::to_string(line);
+        text += key + " = " + value + "\n";
+        if (line % 7 == 3) {  // the tail again at once
+            text += key + " = " + value + "b\n";
+            value += "b";
+        }
+        last[key] = {line, value};
+    }
+    std::vector<std::pair<int, std::pair<std::string, std::string>>> byLine;
+    for (auto& e : last)
+        byLine.push_back({e.second.first, {e.first, e.second.second}});
+    std::sort(byLine.begin(), byLine.end());
+    Entries expected;
+    for (auto& e : byLine)
+        expected.push_back(e.second);
+
+    InitManager& m = load(text);
+    EXPECT_EQ(entriesOf(m, "BIG"), expected);
+    for (const char* key : {"k0", "k999", "k59999"}) {
+        OXRString v;
+        ASSERT_EQ(m.getString("BIG", key, v), 1) << key;
+        EXPECT_EQ(std::string(v), last[key].second);
+    }
+    OXRString v;
+    EXPECT_EQ(m.getString("BIG", "k60000", v), 0);
 }
 
 TEST_F(InitFile, IncludeLoadsAtThatPoint) {
