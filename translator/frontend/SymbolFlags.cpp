@@ -63,11 +63,8 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
                 continue;
             if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0)
                 continue;
-            if (!isPdbFloat(p->type(), 1))
-                continue;
-            if (static_cast<size_t>(i) >= r.floatParams.size())
-                r.floatParams.resize(i + 1, false);
-            r.floatParams[i] = true;
+            if (isPdbFloat(p->type(), 1))
+                r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
         }
     } else if (kind == MEMBER_FUNC_SYMB) {
         if (!isalpha(static_cast<unsigned char>(*name)))

@@ -60,7 +60,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work e2e
 
-intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod ldexp frexp"
+intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod ldexp frexp modf"
 
 one() {
     start_program "$1"

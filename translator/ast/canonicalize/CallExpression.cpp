@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
@@ -83,18 +84,12 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
     }
 }
 
-DbType* CallExpression::paramType(int i) const {
-    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
-    if (!f || i >= f->paramListLength()) return nullptr;
-    DbSymbol* p = f->param(i);
-    if (!p || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return nullptr;
-    return p->type();
-}
-
 int CallExpression::takesPlainValue(int i) const {
-    DbType* t = paramType(i);
-    if (!t) return 0;
-    return isPdbFloat(t, 0) || Type::isClassType(t) ? 0 : 1;
+    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
+    if (!f || i >= f->paramListLength()) return 0;
+    DbSymbol* p = f->param(i);
+    if (!p || !p->type() || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return 0;
+    return isPdbFloat(p->type(), 0) || Type::isClassType(p->type()) ? 0 : 1;
 }
 
 void CallExpression::pullArgs(CanonicalState& cs) {
@@ -125,7 +120,7 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         Expression* r = nullptr;
         // A float parameter holds a float: a wider value (or an int) is
         // rounded into a float temporary, as the original's call converts it.
-        int toFloat = isPdbSingleFloat(paramType(i)) && !isPdbSingleFloat(e->getType(0));
+        int toFloat = isPdbSingleFloatParam(paramMaskSymbol(), i) && !isPdbSingleFloat(e->getType(0));
         if (toFloat && (e->isFlag(NODE_PROMOTE_TO_DOUBLE) || e->isActive())) {
             e->clearFlag(NODE_NO_VALUE_WRAP);
             r = e->pullRounded(cs);
@@ -182,6 +177,39 @@ Expression* CallExpression::pull(CanonicalState& cs, Expression* target) {
     return target;
 }
 
+// The library function writes a plain double where the pointer points (the
+// integral part of modf); the active object there takes that value with a
+// zero derivative, since the result is piecewise constant.
+Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expression* target) {
+    ListExpression* l = argList();
+    if (!l || !isIntrinsic()) return nullptr;
+    std::vector<Expression*> stores;
+    for (int i = 0; i < l->getCount(); i++) {
+        Expression& e = l->get(i);
+        int levels = 0;
+        DbType* pointee = pointeeType(e.getType(0), &levels);
+        if (e.isInactive() || levels != 1 || !isPdbActive(pointee, 1)) continue;
+        Expression* t = cs.tempVar(plainFloatingType(pointee), "var", -1, 1);
+        Expression* object = e.isA() == ISA_ADDRESS_EXPRESSION
+                                 ? static_cast<AddressExpression&>(e).operand
+                                 : new DerefExpression(e);
+        object->clearFlag(NODE_NO_VALUE_WRAP);
+        stores.push_back(new AssignExpression(*object, copyExpr(*t)));
+        l->replace(*new AddressExpression(*t), e);
+    }
+    if (stores.empty()) return nullptr;
+    checkArgs();
+    pullArgs(cs);
+    Expression* value = pull(cs, target);
+    for (size_t k = 0; k < stores.size(); k++) {
+        // Standing alone, the call keeps its value in the temporary and the
+        // statement becomes the last assignment.
+        if (k + 1 == stores.size() && !(flags & CANON_VALUE_USED)) return stores[k];
+        cs.addPred(*new ExpressionStatement(*stores[k]));
+    }
+    return value;
+}
+
 Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expression* target) {
     // Already in procedure form (a statement canonicalized again): its
     // arguments are canonical and its value is delivered.
@@ -208,6 +236,7 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
             l->addLastExpr(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED));
         }
     }
+    if (Expression* r = pointerResults(cs, flags, target)) return r;
     // Hoisting may have replaced an argument by a temporary: mark again what
     // a floating parameter receives from a non-floating value.
     checkArgs();

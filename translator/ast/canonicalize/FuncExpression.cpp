@@ -102,6 +102,7 @@ void FuncExpression::recordFloatParams() {
         Expression* e = paramExpr(p);
         // A pointer, array or function declarator is no floating value.
         if (e && e->isA() != ISA_VAR_EXPRESSION) continue;
-        if (isFloatingResultType(p.getBaseType())) setPdbFloatParam(s, i);
+        DbType* t = p.getBaseType();
+        if (isFloatingResultType(t)) setPdbFloatParam(s, i, isPdbSingleFloat(t));
     }
 }

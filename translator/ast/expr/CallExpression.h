@@ -92,9 +92,6 @@ public:
     // that is neither floating nor a structure (an int): it receives the
     // plain value of an active argument. 0 for calls through pointers.
     int takesPlainValue(int i) const;
-    // The declared type of parameter i of the called function; NULL past
-    // the named parameters and for calls through pointers.
-    DbType* paramType(int i) const;
 
     Expression* callee;
     Expression* args;  // Expression::nil or a ListExpression
@@ -107,6 +104,10 @@ protected:
     // Untranslated callee: refuses an active pointer or array passed to a
     // floating pointer parameter.
     void checkUntranslatedArgs(CanonicalState& cs);
+    // Intrinsic callee: an argument pointing to active data (modf's &ip)
+    // gets a plain temporary, and the active object is assigned its value,
+    // without derivative, after the call; NULL when there is none.
+    Expression* pointerResults(CanonicalState& cs, int flags, Expression* target);
 
     int procForm = 0;
     // Untranslated callee: the type of each argument as written, taken

@@ -50,12 +50,24 @@ int isPdbFloatParam(DbSymbol* s, int i) {
     return f->floatParams[i] ? 1 : 0;
 }
 
-void setPdbFloatParam(DbSymbol* s, int i) {
+void PdbSymbolFlags::markFloatParam(int i, bool single) {
+    size_t k = static_cast<size_t>(i);
+    if (k >= floatParams.size()) floatParams.resize(k + 1, false);
+    floatParams[k] = true;
+    if (!single) return;
+    if (k >= singleParams.size()) singleParams.resize(k + 1, false);
+    singleParams[k] = true;
+}
+
+void setPdbFloatParam(DbSymbol* s, int i, int single) {
     if (i < 0) return;
-    PdbSymbolFlags* f = getAddPdbSymbolFlags(s);
-    if (!f) return;
-    if (static_cast<size_t>(i) >= f->floatParams.size()) f->floatParams.resize(i + 1, false);
-    f->floatParams[i] = true;
+    if (PdbSymbolFlags* f = getAddPdbSymbolFlags(s)) f->markFloatParam(i, single != 0);
+}
+
+int isPdbSingleFloatParam(DbSymbol* s, int i) {
+    PdbSymbolFlags* f = findPdbSymbolFlags(s);
+    if (!f || i < 0 || static_cast<size_t>(i) >= f->singleParams.size()) return 0;
+    return f->singleParams[i] ? 1 : 0;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) {

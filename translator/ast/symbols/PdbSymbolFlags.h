@@ -42,7 +42,12 @@ struct PdbSymbolFlags {
     // parameter needs, so that a function of any number of parameters has
     // every one recorded; empty when none is floating.
     std::vector<bool> floatParams;
+    // Element i: parameter i is a float, whose value is rounded on the way
+    // in (as long as the last such parameter needs).
+    std::vector<bool> singleParams;
     bool hasFloatParams() const { return !floatParams.empty(); }
+    // Marks parameter i (not negative) floating, and a float when single.
+    void markFloatParam(int i, bool single);
 };
 
 // The record of a symbol, or NULL when it has none (or s is NULL).
@@ -61,8 +66,11 @@ void clearPdbFlag(DbSymbol* s, int mask);
 // Parameter masks: whether parameter i of a function is floating; 0 for a
 // negative i, a parameter not marked or a symbol without record.
 int isPdbFloatParam(DbSymbol* s, int i);
-// Marks parameter i floating; a negative i is ignored.
-void setPdbFloatParam(DbSymbol* s, int i);
+// Marks parameter i floating, and a float when single is set; a negative i
+// is ignored.
+void setPdbFloatParam(DbSymbol* s, int i, int single = 0);
+// Whether parameter i is a float (as isPdbFloatParam).
+int isPdbSingleFloatParam(DbSymbol* s, int i);
 
 // The identifier, NULL for a NULL symbol.
 const char* getPdbSymbolIdentifier(DbSymbol* s);

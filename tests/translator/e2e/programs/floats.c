@@ -1,8 +1,9 @@
 /* Active floats hold the values of the original: every value stored in a
-   float object, converted to float, passed to a float parameter, returned
-   as a float or computed by float arithmetic is rounded to float, and the
-   derivative passes through the rounding. Each term below differs from
-   its double computation in the last bits the values are compared on. */
+   float object, converted to float, passed to a float parameter (also
+   through a pointer), returned as a float or computed by float arithmetic
+   is rounded to float, and the derivative passes through the rounding.
+   Each term below differs from its double computation in the last bits
+   the values are compared on. */
 #include <math.h>
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.5 1.5
@@ -20,9 +21,10 @@ static float sum2(float a, float b) { return a + b; }
 
 double F(double *x)
 {
-    double y[22], r = 0.0;
+    double y[23], r = 0.0;
     float g = x[0], f = x[0] * 0.1, a[2], h, k, w, p, q, f2, f3, f4, c = 0.1, m = x[0];
     float *pf = &a[0];
+    float (*fp)(float) = half;
     struct rec s;
     real4 t = x[0] / 7.0;
     int i, n = 16777217;
@@ -63,7 +65,8 @@ double F(double *x)
     m = m * m;
     y[20] = m;
     y[21] = (real)n * x[1] * 1e-7;
-    for (i = 1; i < 22; i++) r = r * 1.25 + y[i];
+    y[22] = fp(x[0] / 3.0);
+    for (i = 1; i < 23; i++) r = r * 1.25 + y[i];
     return r;
 }
 
@@ -73,7 +76,7 @@ double F(double *x)
    floating type converts as to the type itself. */
 void dF(double *x, double *g)
 {
-    double d[22][2] = {{0}};
+    double d[23][2] = {{0}};
     float f = x[0] * 0.1, a1 = x[1] / 3.0, h2 = (float)x[0] + x[1], k = x[1] / 7.0;
     float p = x[0] / 3.0, q = x[1] / 7.0, pq = p * q, c = 0.1, m = x[0];
     int i;
@@ -107,8 +110,9 @@ void dF(double *x, double *g)
     d[19][1] = 1.0;
     d[20][0] = 2.0 * m;
     d[21][1] = 16777217 * 1e-7;
+    d[22][0] = 0.5 / 3.0;
     g[0] = g[1] = 0.0;
-    for (i = 1; i < 22; i++) {
+    for (i = 1; i < 23; i++) {
         g[0] = g[0] * 1.25 + d[i][0];
         g[1] = g[1] * 1.25 + d[i][1];
     }
