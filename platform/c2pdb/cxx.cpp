@@ -5,7 +5,7 @@
 
 namespace c2pdb {
 
-// The language of a linkage specification, extern "C" { ... } or
+// The language of a linkage block, extern "C" { ... } or
 // extern "C" decl: "C" or "C++"; empty for any other cursor. libclang
 // shows these as unexposed declarations: they are told by their tokens.
 std::string Parser::linkage_of(CXCursor c)
@@ -220,7 +220,7 @@ void Parser::check_function(CXCursor fn)
     static const std::set<std::string> keywords = {"noexcept", "throw", "constexpr", "auto", "virtual",
                                                    "friend", "consteval", "decltype"};
     if (head_has(fn, keywords, &w))
-        unsupported(w == "throw" ? std::string("an exception specification") : "the keyword " + w, fn);
+        unsupported(w == "throw" ? std::string("a throw() list of exceptions") : "the keyword " + w, fn);
     // override and final are names elsewhere: asked of the compiler.
     for (CXCursor a : children(fn)) {
         if (clang_getCursorKind(a) == CXCursor_CXXOverrideAttr)

@@ -37,10 +37,10 @@ double F(double *x)
    last = sin(3 x0 x1 + x0), e1 = x0 x1 for x0 > 0, else e2 = x1. */
 void dF(double *x, double *g)
 {
-    double sg = x[0] > 0 ? 1.0 : -1.0;
+    double sgn = x[0] > 0 ? 1.0 : -1.0;
     double cc = cos(fabs(x[0]) * x[1]), ev = exp(x[1] * x[0] * x[0]);
     double cl = cos(3.0 * x[0] * x[1] + x[0]);
-    g[0] = x[1] + 3 + sg + cc * sg * x[1] - sin(x[0]) + 2 * x[1] + 2 * x[1] * x[0] +
+    g[0] = x[1] + 3 + sgn + cc * sgn * x[1] - sin(x[0]) + 2 * x[1] + 2 * x[1] * x[0] +
            ev * 2 * x[1] * x[0] + x[1] + cl * (3 * x[1] + 1);
     g[1] = x[0] + 2 + cc * fabs(x[0]) + 2 * x[0] + x[0] * x[0] + ev * x[0] * x[0] + x[0] +
            cl * 3 * x[0];
