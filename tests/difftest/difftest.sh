@@ -52,6 +52,17 @@ one() {
     result=$(
         cd "$d" || exit 1
         verdict() { echo "$1"; exit 0; }
+        # The first number of each point's line in FILE must equal the
+        # original's value bit for bit.
+        same_values() {
+            i=0
+            while [ "$i" -lt "$NPTS" ]; do
+                i=$((i + 1))
+                ov=$(sed -n "${i}p" orig.out)
+                v=$(sed -n "${i}p" "$1" | cut -d' ' -f1)
+                [ "$ov" = "$v" ] || verdict "$2 at point $i: $v, original $ov"
+            done
+        }
         # shellcheck disable=SC2086
         "$DIFFTEST_GEN" $GENOPTS "$seed" . >gen.log 2>&1 || verdict "INVALID generator: $(head -c 200 gen.log)"
         read -r N K NPTS NOCD OPTS <meta
@@ -68,13 +79,7 @@ one() {
             verdict "ORACLE does not compile: $(grep -m2 error cc-oracle.log | tr '\n' ' ')"
         timeout "$limit" ./oracle >oracle.out 2>&1 || verdict "ORACLE fails"
         # Values first: the oracle must reproduce the original bit for bit.
-        i=0
-        while [ "$i" -lt "$NPTS" ]; do
-            i=$((i + 1))
-            ov=$(sed -n "${i}p" orig.out)
-            rv=$(sed -n "${i}p" oracle.out | cut -d' ' -f1)
-            [ "$ov" = "$rv" ] || verdict "ORACLE value at point $i: $rv, original $ov"
-        done
+        same_values oracle.out "ORACLE value"
         if [ "$NOCD" = 0 ]; then
             # Central differences along each direction check the oracle.
             cdbad=$(tail -n +"$((NPTS + 1))" orig.out | paste -d' ' - oracle.out | awk -v k="$K" '
@@ -123,13 +128,7 @@ one() {
         [ "$st" -eq 0 ] || verdict "FAIL run failed (status $st): $(head -c 200 ../ad.err | tr '\n' ' ')"
         cd ..
         [ "$(wc -l <ad.out)" -eq "$NPTS" ] || verdict "FAIL run failed: printed $(wc -l <ad.out) lines for $NPTS points"
-        i=0
-        while [ "$i" -lt "$NPTS" ]; do
-            i=$((i + 1))
-            ov=$(sed -n "${i}p" orig.out)
-            av=$(sed -n "${i}p" ad.out | cut -d' ' -f1)
-            [ "$ov" = "$av" ] || verdict "FAIL wrong value at point $i: $av, original $ov"
-        done
+        same_values ad.out "FAIL wrong value"
         bad=$(paste -d' ' ad.out oracle.out | awk -v k="$K" '
             function abs(a) { return a < 0 ? -a : a }
             {
