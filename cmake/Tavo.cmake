@@ -2,6 +2,9 @@
 
 function(tavo_setup_flags)
   add_compile_options(-Wall -Wextra)
+  if(TAVO_WERROR)
+    add_compile_options(-Werror)
+  endif()
   # Assertions guard states that must never be reached; keep them in every
   # build type.
   foreach(lang C CXX)

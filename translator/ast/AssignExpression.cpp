@@ -2,14 +2,13 @@
 
 #include "oxr/OXR.h"
 
-AssignExpression::AssignExpression(Expression& l, Expression& r)
-    : Expression(nullptr), lhs(&l), rhs(&r) {
+AssignExpression::AssignExpression(Expression& l, Expression& r) : Expression(nullptr), lhs(&l), rhs(&r) {
     if (l.isInactive()) setInactive();
 }
 
 Object* AssignExpression::copy() const {
-    auto* c = new AssignExpression(*static_cast<Expression*>(lhs->copy()),
-                                   *static_cast<Expression*>(rhs->copy()));
+    auto* c =
+        new AssignExpression(*static_cast<Expression*>(lhs->copy()), *static_cast<Expression*>(rhs->copy()));
     c->copyNodeInfo(*this);
     return c;
 }

@@ -83,13 +83,13 @@ DbSymbol* maskSymbol(DbSymbol* v) {
 // (sinf, sinl) count too.
 const std::set<std::string>& mathLibraryNames() {
     static const std::set<std::string> names = {
-        "acos", "asin", "atan", "atan2", "cos", "sin", "tan", "acosh", "asinh", "atanh",
-        "cosh", "sinh", "tanh", "exp", "exp2", "expm1", "frexp", "ilogb", "ldexp", "log",
-        "log10", "log1p", "log2", "logb", "modf", "scalbn", "scalbln", "cbrt", "fabs",
-        "hypot", "pow", "sqrt", "erf", "erfc", "lgamma", "tgamma", "ceil", "floor",
-        "nearbyint", "rint", "lrint", "llrint", "round", "lround", "llround", "trunc",
-        "fmod", "remainder", "remquo", "copysign", "nan", "nextafter", "nexttoward", "fdim",
-        "fmax", "fmin", "fma"};
+        "acos",  "asin",  "atan",      "atan2",  "cos",      "sin",    "tan",       "acosh",      "asinh",
+        "atanh", "cosh",  "sinh",      "tanh",   "exp",      "exp2",   "expm1",     "frexp",      "ilogb",
+        "ldexp", "log",   "log10",     "log1p",  "log2",     "logb",   "modf",      "scalbn",     "scalbln",
+        "cbrt",  "fabs",  "hypot",     "pow",    "sqrt",     "erf",    "erfc",      "lgamma",     "tgamma",
+        "ceil",  "floor", "nearbyint", "rint",   "lrint",    "llrint", "round",     "lround",     "llround",
+        "trunc", "fmod",  "remainder", "remquo", "copysign", "nan",    "nextafter", "nexttoward", "fdim",
+        "fmax",  "fmin",  "fma"};
     return names;
 }
 
@@ -101,7 +101,7 @@ int isMathLibraryName(const char* name) {
         return names.count(n.substr(0, n.size() - 1)) ? 1 : 0;
     return 0;
 }
-}  // namespace
+} // namespace
 
 int isUntranslatedFunction(DbSymbol* s) {
     if (!s || s->variant() != FUNCTION_SYMB) return 0;
@@ -116,8 +116,8 @@ int isUntranslatedFunction(DbSymbol* s) {
 int isFloatingResultType(DbType* t) {
     // A pointer to anything, functions included, is no floating value,
     // whatever the type walks see through.
-    if (!t || Type::isType(t, T_POINTER) || Type::isType(t, T_ARRAY) ||
-        Type::isType(t, T_FUNCTION) || Type::isType(t, T_REFERENCE))
+    if (!t || Type::isType(t, T_POINTER) || Type::isType(t, T_ARRAY) || Type::isType(t, T_FUNCTION) ||
+        Type::isType(t, T_REFERENCE))
         return 0;
     return isPdbFloat(t, 0);
 }
@@ -221,9 +221,7 @@ void CallExpression::setType(DbType* t) {
     callee->setType(t);
 }
 
-int CallExpression::isLvalue() {
-    return isActive() && Type::isReferenceType(getType(0)) ? 1 : 0;
-}
+int CallExpression::isLvalue() { return isActive() && Type::isReferenceType(getType(0)) ? 1 : 0; }
 
 void CallExpression::checkName() {
     if (!g_tavo.stateManager.isOption(OPT_GARBAGE_COLLECTION)) return;
@@ -232,8 +230,7 @@ void CallExpression::checkName() {
     const char* name = getPdbSymbolIdentifier(s);
     if (!name) return;
     static const char* const renames[][2] = {
-        {"malloc", "GC_malloc"}, {"calloc", "GC_calloc"},
-        {"realloc", "GC_realloc"}, {"free", "nullFunc"}};
+        {"malloc", "GC_malloc"}, {"calloc", "GC_calloc"}, {"realloc", "GC_realloc"}, {"free", "nullFunc"}};
     for (const auto& r : renames) {
         if (std::strcmp(name, r[0]) == 0) {
             setPdbSymbolIdentifier(s, r[1]);
@@ -261,8 +258,7 @@ void CallExpression::checkArgs() {
     }
 }
 
-MethodCallExpression::MethodCallExpression(Expression& obj, Expression& method, Expression& a,
-                                           DbType* t)
+MethodCallExpression::MethodCallExpression(Expression& obj, Expression& method, Expression& a, DbType* t)
     : CallExpression(method, a, t), object(&obj) {
     // '.' for an object that is a class or structure value, '->' for a
     // pointer to one.
@@ -271,8 +267,7 @@ MethodCallExpression::MethodCallExpression(Expression& obj, Expression& method, 
         setFlag(NODE_OBJECT_BY_VALUE);
     } else if (ot) {
         DbType* u = ot->getTrueType(-1, 3, nullptr);
-        if (u && !Type::isType(u, T_POINTER) && !Type::isType(u, T_ARRAY))
-            setFlag(NODE_OBJECT_BY_VALUE);
+        if (u && !Type::isType(u, T_POINTER) && !Type::isType(u, T_ARRAY)) setFlag(NODE_OBJECT_BY_VALUE);
     }
 }
 

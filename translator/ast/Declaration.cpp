@@ -23,9 +23,7 @@ Object* DeclSpec::copy() const {
     return s;
 }
 
-int DeclSpec::isFloat() {
-    return type ? isPdbFloat(type, 0) : 0;
-}
+int DeclSpec::isFloat() { return type ? isPdbFloat(type, 0) : 0; }
 
 int DeclSpec::isActive() {
     if (!type || isInactive()) return 0;
@@ -37,12 +35,12 @@ DbSymbol* DeclSpec::getSymbol() {
     DbType* t = type->getTrueType(0, 3, StateManager::isNoFollowTypeName);
     if (!t) return nullptr;
     switch (t->variant()) {
-    case T_DERIVED_TYPE:
-    case T_STRUCT:
-    case T_UNION:
-        return SymbMapping(TYPE_TYPE_SYMBOL(t->record()));
-    default:
-        return nullptr;
+        case T_DERIVED_TYPE:
+        case T_STRUCT:
+        case T_UNION:
+            return SymbMapping(TYPE_TYPE_SYMBOL(t->record()));
+        default:
+            return nullptr;
     }
 }
 
@@ -53,13 +51,9 @@ int Declaration::buildUnionFlags() {
     return setUnionFlags(flags);
 }
 
-int Declaration::isFloat() {
-    return pSpec->isFloat();
-}
+int Declaration::isFloat() { return pSpec->isFloat(); }
 
-DbType* Declaration::getBaseType() const {
-    return pSpec->type;
-}
+DbType* Declaration::getBaseType() const { return pSpec->type; }
 
 void Declaration::setBaseType(DbType* t) {
     // The shared nil specifier never changes; a declaration without its own
@@ -81,15 +75,12 @@ int RegularDeclaration::isActive() {
     for (int i = 0; i < pDeclarators->count(); i++) {
         Expression* e = pDeclarators->getDecl(i)->pExpr;
         if (!e) continue;
-        if ((e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION) && e->isActive())
-            return 1;
+        if ((e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION) && e->isActive()) return 1;
     }
     return 0;
 }
 
-Declarator* RegularDeclaration::getDeclarator(int i) const {
-    return pDeclarators->getDecl(i);
-}
+Declarator* RegularDeclaration::getDeclarator(int i) const { return pDeclarators->getDecl(i); }
 
 Declarator& RegularDeclaration::findDeclarator(const OXRString& name) const {
     return pDeclarators->find(name);
@@ -177,9 +168,7 @@ int IncludeDeclaration::buildUnionFlags() {
     return setUnionFlags(Declaration::buildUnionFlags() | pDecls->buildUnionFlags());
 }
 
-void IncludeDeclaration::add(Declaration& d) {
-    pDecls->add(d);
-}
+void IncludeDeclaration::add(Declaration& d) { pDecls->add(d); }
 
 Object* GenericDeclaration::copy() const {
     auto* d = new GenericDeclaration(value);

@@ -104,8 +104,7 @@ public:
 
 class VarDeclaration : public RegularDeclaration {
 public:
-    VarDeclaration(DeclSpec& spec, DeclaratorList& declarators)
-        : RegularDeclaration(spec, declarators) {}
+    VarDeclaration(DeclSpec& spec, DeclaratorList& declarators) : RegularDeclaration(spec, declarators) {}
     // A new declarator list holding d.
     VarDeclaration(DeclSpec& spec, Declarator& d);
     ~VarDeclaration() override = default;
@@ -203,7 +202,7 @@ public:
     void unparse(std::string* buf, UnparseState& us) override;
     void add(Declaration& d);
 
-    DeclarationList* pDecls;  // owning, created and released by this declaration
+    DeclarationList* pDecls; // owning, created and released by this declaration
     OXRString includeLine;
 };
 

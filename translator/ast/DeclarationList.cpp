@@ -58,13 +58,9 @@ Declaration& DeclarationList::next(Declaration& d) const {
     return n ? *n : Declaration::nil;
 }
 
-Declaration* DeclarationList::getDecl(int i) const {
-    return static_cast<Declaration*>(decls.get(i));
-}
+Declaration* DeclarationList::getDecl(int i) const { return static_cast<Declaration*>(decls.get(i)); }
 
-bool DeclarationList::contains(const Declaration& d) const {
-    return decls.findElement(&d) != nullptr;
-}
+bool DeclarationList::contains(const Declaration& d) const { return decls.findElement(&d) != nullptr; }
 
 void DeclarationList::addDeclBefore(Declaration& d, Declaration* anchor) {
     checkNotNil();
@@ -100,9 +96,7 @@ void DeclarationList::copyDeclListAfter(DeclarationList& l, Declaration* anchor)
     decls.copyListAfter(l.decls, anchor);
 }
 
-void DeclarationList::remove(Declaration& d) {
-    decls.find(&d, 1);
-}
+void DeclarationList::remove(Declaration& d) { decls.find(&d, 1); }
 
 void DeclarationList::replace(Declaration* newElem, Declaration& old) {
     if (newElem == &old) return;

@@ -20,8 +20,7 @@ DeclaratorList DeclaratorList::nil;
 
 Declarator::Declarator() : pInit(&Expression::nil) {}
 
-Declarator::Declarator(DbSymbol* symbol, Expression& init)
-    : pExpr(new VarExpression(symbol)), pInit(&init) {}
+Declarator::Declarator(DbSymbol* symbol, Expression& init) : pExpr(new VarExpression(symbol)), pInit(&init) {}
 
 Declarator::Declarator(Expression& expr, Expression& init) : pExpr(&expr), pInit(&init) {
     if (init.isNull() && expr.isA() == ISA_ASSIGN_EXPRESSION) {
@@ -48,18 +47,14 @@ int Declarator::buildUnionFlags() {
     return setUnionFlags(flags);
 }
 
-int Declarator::isActive() {
-    return pExpr ? pExpr->isActive() : 0;
-}
+int Declarator::isActive() { return pExpr ? pExpr->isActive() : 0; }
 
 DbType* Declarator::getType() {
     Expression* v = pExpr ? pExpr->findVar() : nullptr;
     return v ? v->getType(0) : nullptr;
 }
 
-DbType* Declarator::getBaseType() {
-    return pExpr ? pExpr->getType(0) : nullptr;
-}
+DbType* Declarator::getBaseType() { return pExpr ? pExpr->getType(0) : nullptr; }
 
 DbSymbol* Declarator::getSymbol() {
     Expression* v = pExpr ? pExpr->findVar() : nullptr;
@@ -119,9 +114,7 @@ Declarator& Declarator::buildDecorators(Expression& var) {
 
 // ---- DeclaratorList
 
-DeclaratorList::DeclaratorList(Declarator& d) : declarators(0) {
-    declarators.add(&d);
-}
+DeclaratorList::DeclaratorList(Declarator& d) : declarators(0) { declarators.add(&d); }
 
 Object* DeclaratorList::copy() const {
     auto* l = new DeclaratorList();
@@ -138,15 +131,13 @@ int DeclaratorList::buildUnionFlags() {
     return setUnionFlags(flags);
 }
 
-Declarator* DeclaratorList::getDecl(int i) const {
-    return static_cast<Declarator*>(declarators.get(i));
-}
+Declarator* DeclaratorList::getDecl(int i) const { return static_cast<Declarator*>(declarators.get(i)); }
 
 Declarator& DeclaratorList::find(const OXRString& name) const {
     OXRDListIterator it(declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);
-        if (!d->getSymbol()) continue;  // a declarator without symbol has no name
+        if (!d->getSymbol()) continue; // a declarator without symbol has no name
         if (d->getName() == name) return *d;
     }
     return Declarator::nil;
@@ -157,9 +148,7 @@ void DeclaratorList::add(Declarator& d) {
     declarators.add(&d);
 }
 
-void DeclaratorList::remove(Declarator& d) {
-    declarators.find(&d, 1);
-}
+void DeclaratorList::remove(Declarator& d) { declarators.find(&d, 1); }
 
 void DeclaratorList::replace(Declarator& newDecl, Declarator& old) {
     if (&newDecl == &old) return;

@@ -90,7 +90,7 @@ public:
     bool isNull() const { return this == &nil; }
     static DeclaratorList nil;
 
-    OXRDList declarators;  // owning
+    OXRDList declarators; // owning
 };
 
 #endif

@@ -38,9 +38,7 @@ int Expression::wantsValueWrap() {
     return isActive() && isFloat() && !isFlag(NODE_NO_VALUE_WRAP) && !isFunctionDesignator();
 }
 
-Declarator& Expression::toDeclarator() {
-    return *new Declarator(*this, Expression::nil);
-}
+Declarator& Expression::toDeclarator() { return *new Declarator(*this, Expression::nil); }
 
 Expression& copyExpr(const Expression& e) {
     if (e.isNull()) return Expression::nil;

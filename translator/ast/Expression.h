@@ -102,7 +102,7 @@ public:
     bool isNull() const { return this == &nil; }
     static Expression nil;
 
-    DbType* type;  // stored type; never owned
+    DbType* type; // stored type; never owned
 };
 
 // A deep copy of e; the nil expression stays nil.

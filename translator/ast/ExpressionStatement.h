@@ -12,9 +12,9 @@ class AugmentState;
 
 // Kind of an augmentation link: where the module result is placed.
 enum LinkKind {
-    LINK_KIND_ASSIGN = 0,     // active assignment: the result replaces it
-    LINK_KIND_CALL = 1,       // intrinsic call left as written: result before it
-    LINK_KIND_INTRINSIC = 2   // intrinsic call converted to its macro: result after it
+    LINK_KIND_ASSIGN = 0, // active assignment: the result replaces it
+    LINK_KIND_CALL = 1, // intrinsic call left as written: result before it
+    LINK_KIND_INTRINSIC = 2 // intrinsic call converted to its macro: result after it
 };
 
 class ExpressionStatement : public Statement {

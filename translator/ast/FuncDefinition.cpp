@@ -19,9 +19,9 @@ FuncDefinition::FuncDefinition(DeclSpec& spec, Declarator& decl, DeclarationList
 }
 
 Object* FuncDefinition::copy() const {
-    auto* f = new FuncDefinition(*static_cast<DeclSpec*>(pSpec->copy()),
-                                 *static_cast<Declarator*>(decl->copy()),
-                                 *static_cast<DeclarationList*>(body->copy()));
+    auto* f =
+        new FuncDefinition(*static_cast<DeclSpec*>(pSpec->copy()), *static_cast<Declarator*>(decl->copy()),
+                           *static_cast<DeclarationList*>(body->copy()));
     f->copyNodeInfo(*this);
     return f;
 }

@@ -49,8 +49,7 @@ FuncExpression::FuncExpression(Expression& n, Expression& params) : Expression(n
     if (name->isInactive()) setInactive();
 }
 
-FuncExpression::FuncExpression(Expression& n, DeclarationList& params, DbType* t)
-    : Expression(t), name(&n) {
+FuncExpression::FuncExpression(Expression& n, DeclarationList& params, DbType* t) : Expression(t), name(&n) {
     setParams(params);
     if (name->isInactive()) setInactive();
 }
@@ -100,14 +99,14 @@ namespace {
 DbType* functionResult(DbType* t, int skip) {
     for (int depth = 0; t && depth < 64; depth++) {
         if (Type::isType(t, T_FUNCTION) && skip-- == 0) return t->baseType();
-        if (!Type::isType(t, T_POINTER) && !Type::isType(t, T_ARRAY) &&
-            !Type::isType(t, T_DESCRIPT) && !Type::isType(t, T_FUNCTION))
+        if (!Type::isType(t, T_POINTER) && !Type::isType(t, T_ARRAY) && !Type::isType(t, T_DESCRIPT) &&
+            !Type::isType(t, T_FUNCTION))
             return nullptr;
         t = t->baseType();
     }
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 DbType* FuncExpression::buildType() const {
     // The declared variable's own type tells the result of a pointer

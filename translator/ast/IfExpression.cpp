@@ -16,7 +16,7 @@ Object* IfExpression::copy() const {
 
 int IfExpression::buildUnionFlags() {
     int f = Node::buildUnionFlags() | cond->buildUnionFlags() | thenExpr->buildUnionFlags() |
-            elseExpr->buildUnionFlags();
+        elseExpr->buildUnionFlags();
     return setUnionFlags(f);
 }
 

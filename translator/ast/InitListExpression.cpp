@@ -64,39 +64,39 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
         DbType* tt = t->getTrueType(0, 3, nullptr);
         if (!tt) return false;
         switch (tt->variant()) {
-        case T_STRUCT:
-        case T_UNION:
-            for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
-                if (out) out->push_back(SymbMapping(s));
-                if (tt->variant() == T_UNION) break;
+            case T_STRUCT:
+            case T_UNION:
+                for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
+                    if (out) out->push_back(SymbMapping(s));
+                    if (tt->variant() == T_UNION) break;
+                }
+                return true;
+            case T_DERIVED_TYPE: {
+                symb* tag = TYPE_TYPE_SYMBOL(tt->record());
+                if (!tag) return false;
+                DbSymbol* sym = SymbMapping(tag);
+                if (tag->variant != STRUCT_SYMB && tag->variant != UNION_SYMB) {
+                    DbType* next = sym->type();
+                    if (next == tt) return false;
+                    t = next;
+                    break;
+                }
+                if (sym->type() && sym->type() != tt) {
+                    t = sym->type();
+                    break;
+                }
+                for (DbSymbol* f = sym->nextInFile(); f; f = f->nextInFile()) {
+                    if (f->variant() != FIELD_SYMB || SYMB_OWNER(f->record()) != tag) continue;
+                    if (out) out->push_back(f);
+                    if (tag->variant == UNION_SYMB) break;
+                }
+                return true;
             }
-            return true;
-        case T_DERIVED_TYPE: {
-            symb* tag = TYPE_TYPE_SYMBOL(tt->record());
-            if (!tag) return false;
-            DbSymbol* sym = SymbMapping(tag);
-            if (tag->variant != STRUCT_SYMB && tag->variant != UNION_SYMB) {
-                DbType* next = sym->type();
-                if (next == tt) return false;
-                t = next;
+            case T_DESCRIPT:
+                t = tt->baseType();
                 break;
-            }
-            if (sym->type() && sym->type() != tt) {
-                t = sym->type();
-                break;
-            }
-            for (DbSymbol* f = sym->nextInFile(); f; f = f->nextInFile()) {
-                if (f->variant() != FIELD_SYMB || SYMB_OWNER(f->record()) != tag) continue;
-                if (out) out->push_back(f);
-                if (tag->variant == UNION_SYMB) break;
-            }
-            return true;
-        }
-        case T_DESCRIPT:
-            t = tt->baseType();
-            break;
-        default:
-            return false;
+            default:
+                return false;
         }
     }
     return false;
@@ -111,9 +111,7 @@ bool InitTarget::isScalar() const {
     return type && dims == 0 && !arrayType(type) && !aggregateFields(type, nullptr);
 }
 
-bool InitTarget::isFloating() const {
-    return type && dims == 0 && isPdbFloat(type, 0);
-}
+bool InitTarget::isFloating() const { return type && dims == 0 && isPdbFloat(type, 0); }
 
 bool InitTarget::isArray() const { return type && (dims || arrayType(type)); }
 

@@ -46,17 +46,11 @@ Object* VarExpression::copy() const {
     return c;
 }
 
-DbType* VarExpression::buildType() const {
-    return symbol ? symbol->type() : nullptr;
-}
+DbType* VarExpression::buildType() const { return symbol ? symbol->type() : nullptr; }
 
-int VarExpression::isFunctionDesignator() {
-    return symbol && isDbFunctionSymb(symbol) != nullptr;
-}
+int VarExpression::isFunctionDesignator() { return symbol && isDbFunctionSymb(symbol) != nullptr; }
 
-OXRString VarExpression::getName() const {
-    return OXRString(symbol ? symbol->identifier() : nullptr);
-}
+OXRString VarExpression::getName() const { return OXRString(symbol ? symbol->identifier() : nullptr); }
 
 Object* StringExpression::copy() const {
     auto* c = new StringExpression(symbol);

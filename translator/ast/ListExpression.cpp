@@ -6,8 +6,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
 
-ListExpression::ListExpression(int noDelete)
-    : Expression(nullptr), exprs(noDelete), separator(',') {}
+ListExpression::ListExpression(int noDelete) : Expression(nullptr), exprs(noDelete), separator(',') {}
 
 ListExpression::ListExpression(Expression& e, int noDelete)
     : Expression(nullptr), exprs(noDelete), separator(',') {
@@ -72,9 +71,7 @@ Expression& ListExpression::detachHead() {
     return o ? *static_cast<Expression*>(o) : Expression::nil;
 }
 
-ListExpressionIterator& ListExpression::getIter() const {
-    return *new ListExpressionIterator(*this);
-}
+ListExpressionIterator& ListExpression::getIter() const { return *new ListExpressionIterator(*this); }
 
 // A side effect anywhere inside an element keeps it: a call under an
 // operator must still run.

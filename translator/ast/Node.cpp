@@ -2,9 +2,7 @@
 
 #include "lib/Messages.h"
 
-void internalError(const char* what) {
-    fatal("Internal error: %s", what);
-}
+void internalError(const char* what) { fatal("Internal error: %s", what); }
 
 int Node::buildUnionFlags() {
     int flags = 0;
@@ -19,6 +17,4 @@ int Node::isActive() {
     return isFloat() ? 1 : 0;
 }
 
-OXR* Node::toOXR() {
-    fatal("Notify the developer of the error code: %d", isA());
-}
+OXR* Node::toOXR() { fatal("Notify the developer of the error code: %d", isA()); }

@@ -81,11 +81,7 @@ enum IsaCode {
 };
 
 // Bit numbers of unionFlags: a summary of a node and its children.
-enum UnionFlag {
-    UNION_FLOAT = 0,
-    UNION_SIDE_EFFECT = 1,
-    UNION_INTRINSIC = 2
-};
+enum UnionFlag { UNION_FLOAT = 0, UNION_SIDE_EFFECT = 1, UNION_INTRINSIC = 2 };
 
 // Bit numbers of nodeFlags: state of one node. Bits 4 and 5 mean different
 // things on different classes; on expressions bits 5, 6 and 7 carry copies
@@ -93,17 +89,17 @@ enum UnionFlag {
 enum NodeFlag {
     NODE_INACTIVE = 0,
     NODE_DEAD = 1,
-    NODE_LOOP_BODY = 4,          // DeclarationList: body of a loop or switch
-    NODE_PROMOTE_TO_DOUBLE = 4,  // call argument: floating parameter, other argument
-    NODE_FUNCTION_BODY = 5,      // DeclarationList: body of a FuncDefinition
-    NODE_HEADER_UNIT = 5,        // TranslationUnit: the header unit
-    NODE_NO_AUGMENT = 6,         // FuncDefinition: generated init or final function
-    NODE_NO_PROC_CONVERT = 8,    // call or function expression
-    NODE_OBJECT_BY_VALUE = 9,    // member access, method call: '.' instead of '->'
-    NODE_BINARY_INTRINSIC = 10,  // converted intrinsic call of two arguments
-    NODE_NO_VALUE_WRAP = 11,     // expression written without the value wrapper
-    NODE_VALUE_CAST = 12,        // cast: converts a value, written in the plain type
-    NODE_STORED_ROUNDED = 13     // float operation: its value is rounded where it is stored
+    NODE_LOOP_BODY = 4, // DeclarationList: body of a loop or switch
+    NODE_PROMOTE_TO_DOUBLE = 4, // call argument: floating parameter, other argument
+    NODE_FUNCTION_BODY = 5, // DeclarationList: body of a FuncDefinition
+    NODE_HEADER_UNIT = 5, // TranslationUnit: the header unit
+    NODE_NO_AUGMENT = 6, // FuncDefinition: generated init or final function
+    NODE_NO_PROC_CONVERT = 8, // call or function expression
+    NODE_OBJECT_BY_VALUE = 9, // member access, method call: '.' instead of '->'
+    NODE_BINARY_INTRINSIC = 10, // converted intrinsic call of two arguments
+    NODE_NO_VALUE_WRAP = 11, // expression written without the value wrapper
+    NODE_VALUE_CAST = 12, // cast: converts a value, written in the plain type
+    NODE_STORED_ROUNDED = 13 // float operation: its value is rounded where it is stored
 };
 
 // Ends the run through fatal() with an internal-error message naming what
@@ -137,10 +133,19 @@ public:
     void setDead() { setFlag(NODE_DEAD); }
 
     int isFlag(int bit) const { return nodeFlags & (1 << bit); }
-    int setFlag(int bit) { nodeFlags = int16_t(nodeFlags | (1 << bit)); return nodeFlags; }
-    int clearFlag(int bit) { nodeFlags = int16_t(nodeFlags & ~(1 << bit)); return nodeFlags; }
+    int setFlag(int bit) {
+        nodeFlags = int16_t(nodeFlags | (1 << bit));
+        return nodeFlags;
+    }
+    int clearFlag(int bit) {
+        nodeFlags = int16_t(nodeFlags & ~(1 << bit));
+        return nodeFlags;
+    }
     int isUnionFlag(int bit) const { return unionFlags & (1 << bit); }
-    int setUnionFlags(int flags) { unionFlags = int16_t(flags); return unionFlags; }
+    int setUnionFlags(int flags) {
+        unionFlags = int16_t(flags);
+        return unionFlags;
+    }
 
     // Copies pdbStmt, unionFlags and nodeFlags of `from` into this copy.
     void copyNodeInfo(const Node& from) {
@@ -149,7 +154,7 @@ public:
         nodeFlags = from.nodeFlags;
     }
 
-    DbStatement* pdbStmt = nullptr;  // the database statement; never owned
+    DbStatement* pdbStmt = nullptr; // the database statement; never owned
     int16_t unionFlags = 0;
     int16_t nodeFlags = 0;
 };

@@ -43,8 +43,7 @@ DbType* UnaryOpExpression::buildType() const { return operand->getType(0); }
 
 int UnaryOpExpression::prec() { return operatorPrec(opCode); }
 
-StepExpression::StepExpression(Expression& e, int op)
-    : Expression(e.getType(0)), operand(&e), opCode(op) {
+StepExpression::StepExpression(Expression& e, int op) : Expression(e.getType(0)), operand(&e), opCode(op) {
     if (e.isInactive()) setInactive();
 }
 

@@ -42,13 +42,13 @@ const OperatorRow kRows[] = {
 
 // Two-character tokens of C (digraphs included) that two adjacent
 // characters of separate tokens would form.
-const char* const kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
-                              "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "->", "/*",
+const char* const kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=",   "|=", "^=",
+                              "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",   "->", "/*",
                               "//", "##", "<:", ":>", "<%", "%>", "%:", nullptr};
 
 bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-}  // namespace
+} // namespace
 
 const OperatorRow* operatorRows() { return kRows; }
 
@@ -82,30 +82,28 @@ int isIntegerOperator(int code) {
 namespace {
 
 bool isComparison(int code) {
-    return code == LT_T || code == GT_T || code == LE_T || code == GE_T || code == EQ_T ||
-           code == NQ_T;
+    return code == LT_T || code == GT_T || code == LE_T || code == GE_T || code == EQ_T || code == NQ_T;
 }
 
 bool isAdditive(int code) { return code == ADD_T || code == SUB_T; }
 
-}  // namespace
+} // namespace
 
 int operandWantsParens(int outer, int inner) {
     switch (outer) {
-    case OPC_LOGICAL_OR:
-        return inner == OPC_LOGICAL_AND;
-    case OPC_BIT_OR:
-        return inner == OPC_BIT_AND || inner == OPC_BIT_XOR || isAdditive(inner) ||
-               isComparison(inner);
-    case OPC_BIT_XOR:
-        return inner == OPC_BIT_AND || isAdditive(inner) || isComparison(inner);
-    case OPC_BIT_AND:
-        return isAdditive(inner) || isComparison(inner);
-    case OPC_SHIFT_LEFT:
-    case OPC_SHIFT_RIGHT:
-        return isAdditive(inner);
-    default:
-        return isComparison(outer) && (isComparison(inner) || inner == NOT_T);
+        case OPC_LOGICAL_OR:
+            return inner == OPC_LOGICAL_AND;
+        case OPC_BIT_OR:
+            return inner == OPC_BIT_AND || inner == OPC_BIT_XOR || isAdditive(inner) || isComparison(inner);
+        case OPC_BIT_XOR:
+            return inner == OPC_BIT_AND || isAdditive(inner) || isComparison(inner);
+        case OPC_BIT_AND:
+            return isAdditive(inner) || isComparison(inner);
+        case OPC_SHIFT_LEFT:
+        case OPC_SHIFT_RIGHT:
+            return isAdditive(inner);
+        default:
+            return isComparison(outer) && (isComparison(inner) || inner == NOT_T);
     }
 }
 

@@ -10,21 +10,21 @@
 #include <string>
 
 enum OperatorKind {
-    OPK_BINARY,  // two operands, text between them
-    OPK_UNARY,   // one operand, text before it
-    OPK_PREFIX,  // step written before its operand
-    OPK_POSTFIX  // step written after its operand
+    OPK_BINARY, // two operands, text between them
+    OPK_UNARY, // one operand, text before it
+    OPK_PREFIX, // step written before its operand
+    OPK_POSTFIX // step written after its operand
 };
 
 struct OperatorRow {
     int code;
     const char* name;
-    const char* text;          // as written, blanks included
-    int prec;                  // for checkPrec; higher binds tighter
+    const char* text; // as written, blanks included
+    int prec; // for checkPrec; higher binds tighter
     OperatorKind kind;
-    int integerValued;         // value is never floating: exported opaque
-    const char* compoundText;  // text as a compound assignment, or NULL
-    int compoundOp;            // operator of lhs = lhs op rhs, or 0
+    int integerValued; // value is never floating: exported opaque
+    const char* compoundText; // text as a compound assignment, or NULL
+    int compoundOp; // operator of lhs = lhs op rhs, or 0
 };
 
 // The row of a code, or NULL when the tree has no such operator.

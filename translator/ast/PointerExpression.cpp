@@ -12,13 +12,13 @@ static DbType* pointedType(DbType* t) {
     DbType* tt = t->getTrueType(0, 3, nullptr);
     if (!tt) return nullptr;
     switch (tt->variant()) {
-    case T_POINTER:
-    case T_ARRAY:
-        return tt->baseType();
-    case T_FUNCTION:
-        return tt;
-    default:
-        return nullptr;
+        case T_POINTER:
+        case T_ARRAY:
+            return tt->baseType();
+        case T_FUNCTION:
+            return tt;
+        default:
+            return nullptr;
     }
 }
 
@@ -94,22 +94,20 @@ int pointsToFloating(DbType* t) {
     }
     return levels > 0 && isPdbFloat(t, 0) ? 1 : 0;
 }
-}  // namespace
+} // namespace
 
 CastExpression::CastExpression(Expression& e, Expression& te)
     : Expression(nullptr), operand(&e), typeExpr(&te) {
     if (te.isInactive() || (!e.isFloat() && !pointsToFloating(te.getType(0)))) setInactive();
 }
 
-CastExpression::CastExpression(Expression& e, DbType* t)
-    : CastExpression(e, *new TypeExpression(t)) {}
+CastExpression::CastExpression(Expression& e, DbType* t) : CastExpression(e, *new TypeExpression(t)) {}
 
 Expression& CastExpression::storedValue(Expression& value, DbType* stored) {
     if (!isPdbSingleFloat(stored)) return value;
     // A float constant or conversion is a float already, and so is an
     // inactive float value: C computes it in float.
-    int leaf = value.isA() == ISA_CONST_EXPRESSION || value.isA() == ISA_CAST_EXPRESSION ||
-               !value.isActive();
+    int leaf = value.isA() == ISA_CONST_EXPRESSION || value.isA() == ISA_CAST_EXPRESSION || !value.isActive();
     if (leaf && isPdbSingleFloat(value.getType(0))) return value;
     auto* c = new CastExpression(value, getSimpleType(T_FLOAT));
     c->setFlag(NODE_VALUE_CAST);
@@ -154,8 +152,7 @@ Object* TypeExpression::copy() const {
     return c;
 }
 
-SizeofExpression::SizeofExpression(Expression& e)
-    : Expression(getSimpleType(T_INT)), operand(&e) {}
+SizeofExpression::SizeofExpression(Expression& e) : Expression(getSimpleType(T_INT)), operand(&e) {}
 
 Object* SizeofExpression::copy() const {
     auto* c = new SizeofExpression(copyExpr(*operand));

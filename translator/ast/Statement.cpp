@@ -6,17 +6,11 @@
 namespace {
 
 // Children's flags; the nil objects are never asked, so they never store any.
-int flagsOf(Expression* e) {
-    return (e && !e->isNull()) ? e->buildUnionFlags() : 0;
-}
+int flagsOf(Expression* e) { return (e && !e->isNull()) ? e->buildUnionFlags() : 0; }
 
-int flagsOf(DeclarationList* l) {
-    return (l && !l->isNull()) ? l->buildUnionFlags() : 0;
-}
+int flagsOf(DeclarationList* l) { return (l && !l->isNull()) ? l->buildUnionFlags() : 0; }
 
-int sideEffectOf(Expression* e) {
-    return (e && !e->isNull() && e->isUnionFlag(UNION_SIDE_EFFECT)) ? 1 : 0;
-}
+int sideEffectOf(Expression* e) { return (e && !e->isNull() && e->isUnionFlag(UNION_SIDE_EFFECT)) ? 1 : 0; }
 
 DeclarationList& copyList(DeclarationList* l) {
     if (l->isNull()) return DeclarationList::nil;
@@ -29,7 +23,7 @@ T* finishCopy(T* copy, const Node& from) {
     return copy;
 }
 
-}  // namespace
+} // namespace
 
 DeclarationList& Statement::ownBody(DeclarationList& l) {
     if (l.isNull()) return *new DeclarationList(0);
@@ -54,8 +48,8 @@ Object* ForStatement::copy() const {
 }
 
 int ForStatement::buildUnionFlags() {
-    int flags = Declaration::buildUnionFlags() | flagsOf(init) | flagsOf(cond) | flagsOf(step) |
-                flagsOf(body);
+    int flags =
+        Declaration::buildUnionFlags() | flagsOf(init) | flagsOf(cond) | flagsOf(step) | flagsOf(body);
     return setUnionFlags(flags);
 }
 
@@ -82,8 +76,7 @@ int DoWhileStatement::containsSideEffect() { return sideEffectOf(cond); }
 
 // ---- while
 
-WhileStatement::WhileStatement(Expression& cond, DeclarationList& body)
-    : cond(&cond), body(&ownBody(body)) {
+WhileStatement::WhileStatement(Expression& cond, DeclarationList& body) : cond(&cond), body(&ownBody(body)) {
     this->body->setFlag(NODE_LOOP_BODY);
 }
 
@@ -101,9 +94,7 @@ int WhileStatement::containsSideEffect() { return sideEffectOf(cond); }
 
 BlockStatement::BlockStatement(DeclarationList& body) : body(&ownBody(body)) {}
 
-Object* BlockStatement::copy() const {
-    return finishCopy(new BlockStatement(copyList(body)), *this);
-}
+Object* BlockStatement::copy() const { return finishCopy(new BlockStatement(copyList(body)), *this); }
 
 int BlockStatement::buildUnionFlags() {
     return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(body));
@@ -146,9 +137,7 @@ int SwitchStatement::containsSideEffect() { return sideEffectOf(expr); }
 
 // ---- return, case and the simple kinds
 
-Object* ReturnStatement::copy() const {
-    return finishCopy(new ReturnStatement(copyExpr(*expr)), *this);
-}
+Object* ReturnStatement::copy() const { return finishCopy(new ReturnStatement(copyExpr(*expr)), *this); }
 
 int ReturnStatement::buildUnionFlags() {
     return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(expr));
@@ -156,9 +145,7 @@ int ReturnStatement::buildUnionFlags() {
 
 int ReturnStatement::containsSideEffect() { return sideEffectOf(expr); }
 
-Object* CaseStatement::copy() const {
-    return finishCopy(new CaseStatement(copyExpr(*expr)), *this);
-}
+Object* CaseStatement::copy() const { return finishCopy(new CaseStatement(copyExpr(*expr)), *this); }
 
 Object* ContinueStatement::copy() const {
     return finishCopy(new ContinueStatement(static_cast<const char*>(target)), *this);

@@ -167,7 +167,7 @@ public:
     int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
 
-    OXRString target;  // empty: an ordinary continue
+    OXRString target; // empty: an ordinary continue
 };
 
 class BreakStatement : public Statement {

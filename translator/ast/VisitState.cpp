@@ -128,9 +128,7 @@ StringNum* VisitState::counter(const char* kind) {
     return c;
 }
 
-int VisitState::nextNumber(const char* kind) {
-    return ++counter(kind)->getValue();
-}
+int VisitState::nextNumber(const char* kind) { return ++counter(kind)->getValue(); }
 
 namespace {
 
@@ -177,7 +175,7 @@ VarDeclaration* findTempDeclaration(DeclarationList& decls, DbType* base, int in
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 Expression* VisitState::tempVar(DbType* type, const char* kind, int num, int inactive) {
     StringNum* c = counter(kind);

@@ -80,7 +80,7 @@ public:
     DeclarationList* savedScope = nullptr;
     DeclarationList initStmts{1};
     OXRDList scopeStack{1};
-    OXRDList tempCounters{0};  // StringNum: the kind, the last number given
+    OXRDList tempCounters{0}; // StringNum: the kind, the last number given
 
 protected:
     // Last element addSucc placed after curDecl, so later ones follow it.
@@ -128,14 +128,14 @@ public:
 private:
     Declaration* firstStatementAfter(Declaration* d) const;
 
-    DeclarationList* splitScope = nullptr;  // scope of the last run of split initializations
-    Declaration* splitFirst = nullptr;      // its first and last statement
+    DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
+    Declaration* splitFirst = nullptr; // its first and last statement
     Declaration* splitLast = nullptr;
     struct FunctionValue {
         DbSymbol* function;
         DbSymbol* wrapper;
         Declaration* definition;
-        Declaration* before;  // the file-level element that first used it
+        Declaration* before; // the file-level element that first used it
     };
     std::vector<FunctionValue> functionValues;
 };

@@ -31,19 +31,15 @@ Expression* wholeArray(ArrayExpression& a) {
     return whole;
 }
 
-}  // namespace
+} // namespace
 
 AugmentState::AugmentState(TranslationUnit* unit) : VisitState(1), pUnit(unit) {}
 
-AugmentState::~AugmentState() {
-    curLink = nullptr;
-}
+AugmentState::~AugmentState() { curLink = nullptr; }
 
 bool AugmentState::cplusplus() const { return g_tavo.stateManager.isOption(OPT_CPLUSPLUS); }
 
-bool AugmentState::pointerDeriv() const {
-    return g_tavo.stateManager.isOption(OPT_POINTER_DERIV);
-}
+bool AugmentState::pointerDeriv() const { return g_tavo.stateManager.isOption(OPT_POINTER_DERIV); }
 
 bool AugmentState::isSwitchBody(DeclarationList& list) const {
     // The list walk makes the statement that owns a body current before the
@@ -216,7 +212,7 @@ void giveFileLevelName(DbSymbol* sym, const char* function) {
     setPdbSymbolIdentifier(sym, name.c_str());
 }
 
-}  // namespace
+} // namespace
 
 bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     if (!pointerDeriv() || cplusplus() || !pUnit || !curFunc || !curScope) return false;
@@ -257,8 +253,8 @@ OXR* AugmentState::toOXR() {
     OXRDListIterator it(links);
     while (it) {
         AugmentLink& l = *static_cast<AugmentLink*>(it++);
-        bool single = g_tavo.groupMode == 0 ||
-                      (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
+        bool single =
+            g_tavo.groupMode == 0 || (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
         if (single) {
             group = nullptr;
             root->addLastChild(l.stmt->toOXR());

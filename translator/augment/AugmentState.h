@@ -35,23 +35,22 @@ class TranslationUnit;
 
 // Bits of AugmentLink::groupFlags, set by the list walk.
 enum LinkGroupFlag {
-    LINK_FIRST = 1,  // first link of a group
-    LINK_LAST = 2    // last link of a group
+    LINK_FIRST = 1, // first link of a group
+    LINK_LAST = 2 // last link of a group
 };
 
 // One statement linked for differentiation and the scope that holds it.
 class AugmentLink : public Object {
 public:
-    AugmentLink(DeclarationList* list, Declaration* stmt, int kind)
-        : list(list), stmt(stmt), kind(kind) {}
+    AugmentLink(DeclarationList* list, Declaration* stmt, int kind) : list(list), stmt(stmt), kind(kind) {}
     ~AugmentLink() override = default;
     int isA() const override { return ISA_AUGMENT_LINK; }
 
     DeclarationList* list;
     Declaration* stmt;
-    int kind;            // LinkKind
-    int groupFlags = 0;  // LinkGroupFlag bits
-    DbStatement* origin = nullptr;  // the user's statement, when known
+    int kind; // LinkKind
+    int groupFlags = 0; // LinkGroupFlag bits
+    DbStatement* origin = nullptr; // the user's statement, when known
 };
 
 // Values of AugmentControl::loopFlag: what kind of scope a control stands
@@ -72,8 +71,8 @@ public:
     ~AugmentControl() override = default;
     int isA() const override { return ISA_AUGMENT_CONTROL; }
 
-    OXRDList vars{1};         // Expression: declarator expressions, in order
-    DeclarationList exits{1};  // return/break/continue; Declaration::nil = scope end
+    OXRDList vars{1}; // Expression: declarator expressions, in order
+    DeclarationList exits{1}; // return/break/continue; Declaration::nil = scope end
     int loopFlag = SCOPE_OTHER;
 };
 
@@ -117,13 +116,13 @@ public:
     // Fills binds (module protocol; defined with the module manager).
     static void init();
 
-    OXRDList links{0};     // AugmentLink, in registration order (owned)
-    OXRDList controls{0};  // AugmentControl, innermost first (owned)
+    OXRDList links{0}; // AugmentLink, in registration order (owned)
+    OXRDList controls{0}; // AugmentControl, innermost first (owned)
     AugmentLink* curLink = nullptr;
     DeclarationList results{1};
     TranslationUnit* pUnit;
 
-    static OXRList binds;  // StringPair: bindings sent with every pass
+    static OXRList binds; // StringPair: bindings sent with every pass
 
 private:
     void addParamInit(Expression& v, Declaration& first);

@@ -24,27 +24,21 @@ std::map<std::string, std::string> parseSpec(const char* spec) {
     size_t start = 0;
     while ((start = text.find_first_not_of(" \t", start)) != std::string::npos) {
         size_t end = text.find_first_of(" \t", start);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string word = text.substr(start, end - start);
         start = end;
         size_t eq = word.find('=');
         bool known = false;
         if (eq != std::string::npos)
-            for (const char* k : keys)
-                known = known || (strlen(k) == eq && word.compare(0, eq, k) == 0);
-        if (!known)
-            fatal("Module error!  incorrect type format: %s", text.c_str());
+            for (const char* k : keys) known = known || (strlen(k) == eq && word.compare(0, eq, k) == 0);
+        if (!known) fatal("Module error!  incorrect type format: %s", text.c_str());
         values[word.substr(0, eq)] = word.substr(eq + 1);
     }
-    for (const char* k : keys)
-        values.emplace(k, "");
+    for (const char* k : keys) values.emplace(k, "");
     return values;
 }
 
-bool contains(const std::string& s, const char* part) {
-    return s.find(part) != std::string::npos;
-}
+bool contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
 // A default is pasted into a #define of the header or an assignment.
 void checkDefault(const char* name, const std::string& text) {
@@ -53,16 +47,14 @@ void checkDefault(const char* name, const std::string& text) {
 }
 
 void checkIdentifier(const char* what, const char* name) {
-    if (!isCIdentifier(name))
-        fatal("Module error: the %s \"%s\" is not a C identifier", what, name);
+    if (!isCIdentifier(name)) fatal("Module error: the %s \"%s\" is not a C identifier", what, name);
 }
 
 TypeSpec* findType(OXRDList& typeSpecs, const char* name) {
     OXRDListIterator it(typeSpecs);
     while (it) {
         TypeSpec* t = static_cast<TypeSpec*>(it++);
-        if (*t == name)
-            return t;
+        if (*t == name) return t;
     }
     return nullptr;
 }
@@ -79,14 +71,12 @@ std::string format(const char* f, const std::string& a) {
     return out + s.substr(from);
 }
 
-}  // namespace
+} // namespace
 
 bool isCIdentifier(const char* text) {
-    if (!text || !*text || isdigit(static_cast<unsigned char>(*text)))
-        return false;
+    if (!text || !*text || isdigit(static_cast<unsigned char>(*text))) return false;
     for (const char* p = text; *p; ++p)
-        if (!isalnum(static_cast<unsigned char>(*p)) && *p != '_')
-            return false;
+        if (!isalnum(static_cast<unsigned char>(*p)) && *p != '_') return false;
     return true;
 }
 
@@ -97,44 +87,32 @@ namespace {
 bool skipNumber(const char*& p) {
     const char* s = p;
     bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-    if (hex)
-        s += 2;
+    if (hex) s += 2;
     auto digit = [hex](char c) {
         return hex ? isxdigit(static_cast<unsigned char>(c)) != 0 : c >= '0' && c <= '9';
     };
     bool digits = false, point = false, exponent = false;
-    for (; digit(*s); ++s)
-        digits = true;
+    for (; digit(*s); ++s) digits = true;
     if (*s == '.') {
         point = true;
-        for (++s; digit(*s); ++s)
-            digits = true;
+        for (++s; digit(*s); ++s) digits = true;
     }
-    if (!digits)
-        return false;
+    if (!digits) return false;
     if (hex ? (*s == 'p' || *s == 'P') : (*s == 'e' || *s == 'E')) {
         exponent = true;
         ++s;
-        if (*s == '+' || *s == '-')
-            ++s;
-        if (!isdigit(static_cast<unsigned char>(*s)))
-            return false;
-        while (isdigit(static_cast<unsigned char>(*s)))
-            ++s;
+        if (*s == '+' || *s == '-') ++s;
+        if (!isdigit(static_cast<unsigned char>(*s))) return false;
+        while (isdigit(static_cast<unsigned char>(*s))) ++s;
     }
-    if (hex && point && !exponent)
-        return false;
+    if (hex && point && !exponent) return false;
     if (point || exponent) {
-        if (*s && strchr("fFlL", *s))
-            ++s;
+        if (*s && strchr("fFlL", *s)) ++s;
     } else {
         bool isUnsigned = *s == 'u' || *s == 'U';
-        if (isUnsigned)
-            ++s;
-        if (*s == 'l' || *s == 'L')
-            s += s[1] == s[0] ? 2 : 1;
-        if (!isUnsigned && (*s == 'u' || *s == 'U'))
-            ++s;
+        if (isUnsigned) ++s;
+        if (*s == 'l' || *s == 'L') s += s[1] == s[0] ? 2 : 1;
+        if (!isUnsigned && (*s == 'u' || *s == 'U')) ++s;
     }
     p = s;
     return true;
@@ -148,40 +126,29 @@ bool skipQuoted(const char*& p, char quote) {
         s += 2;
     else if (*s == 'L' || *s == 'u' || *s == 'U')
         ++s;
-    if (*s != quote)
-        return false;
+    if (*s != quote) return false;
     const char* first = ++s;
     for (; *s != quote; ++s) {
-        if (*s == '\0' || *s == '\n' || *s == '\r')
-            return false;
-        if (*s == '\\' && *++s == '\0')
-            return false;
+        if (*s == '\0' || *s == '\n' || *s == '\r') return false;
+        if (*s == '\\' && *++s == '\0') return false;
     }
-    if (quote == '\'' && s == first)
-        return false;
+    if (quote == '\'' && s == first) return false;
     p = s + 1;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool isCConstant(const char* text) {
-    if (!text || !*text)
-        return false;
+    if (!text || !*text) return false;
     const char* p = text;
-    if (*p == '-')
-        ++p;
-    if (skipNumber(p) || (p == text && skipQuoted(p, '\'')))
-        return *p == '\0';
-    if (p != text || !skipQuoted(p, '"'))
-        return false;
+    if (*p == '-') ++p;
+    if (skipNumber(p) || (p == text && skipQuoted(p, '\''))) return *p == '\0';
+    if (p != text || !skipQuoted(p, '"')) return false;
     for (;;) {
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        if (*p == '\0')
-            return true;
-        if (!skipQuoted(p, '"'))
-            return false;
+        while (*p == ' ' || *p == '\t') ++p;
+        if (*p == '\0') return true;
+        if (!skipQuoted(p, '"')) return false;
     }
 }
 
@@ -207,12 +174,11 @@ TypeSpec::TypeSpec(const char* name, const char* spec) : OXRString(name) {
         size_t start = shape.find(',');
         while (start != std::string::npos) {
             size_t end = shape.find(',', start + 1);
-            std::string dim = shape.substr(start + 1, end == std::string::npos ? std::string::npos
-                                                                               : end - start - 1);
+            std::string dim =
+                shape.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
             // A dimension is pasted between brackets of a declaration.
             if (dim.empty() || dim.find_first_of("[];{}\n\r") != std::string::npos)
-                fatal("Module error: unknown AD_TYPE_%s binding shape value: %s", name,
-                      shape.c_str());
+                fatal("Module error: unknown AD_TYPE_%s binding shape value: %s", name, shape.c_str());
             suffix = "[" + dim + "]" + suffix;
             ++dimensions;
             start = end;
@@ -238,8 +204,7 @@ OXR_DeclSpec::OXR_DeclSpec(const char* name, const char* spec, OXRDList& typeSpe
     else
         fatal("Module error: unknown declaration type: %s", decltype_.c_str());
     typeSpec = findType(typeSpecs, v["typename"].c_str());
-    if (!typeSpec)
-        fatal("Module error: typename \"%s\" undeclared", v["typename"].c_str());
+    if (!typeSpec) fatal("Module error: typename \"%s\" undeclared", v["typename"].c_str());
     defaultValue = v["default"].c_str();
 }
 
@@ -253,29 +218,24 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         StringPair* b = static_cast<StringPair*>(it++);
         const char* name = *b;
         const char* value = b->getValue();
-        if (*b == AD_OXR_VERSION || *b == AD_DERIV_ORDER || *b == AD_PREFIX ||
-            *b == AD_GENERATE_MPI)
+        if (*b == AD_OXR_VERSION || *b == AD_DERIV_ORDER || *b == AD_PREFIX || *b == AD_GENERATE_MPI)
             continue;
         auto rest = [&](const char* prefix) -> const char* {
             return strncmp(name, prefix, strlen(prefix)) == 0 ? name + strlen(prefix) : nullptr;
         };
         const char* r;
         if ((r = rest("AD_TYPE_"))) {
-            if (!*r)
-                fatal("Module error: a type binding without a type name: %s", name);
+            if (!*r) fatal("Module error: a type binding without a type name: %s", name);
             typeSpecs.add(new TypeSpec(r, value));
         } else if ((r = rest("AD_DERIV_"))) {
             checkIdentifier("derivative field", r);
-            fields.add(new OXR_DeclSpec(r, (std::string("decltype=deriv ") + value).c_str(),
-                                        typeSpecs));
+            fields.add(new OXR_DeclSpec(r, (std::string("decltype=deriv ") + value).c_str(), typeSpecs));
         } else if ((r = rest("AD_VAR_"))) {
             checkIdentifier("global variable", r);
-            vars.add(new OXR_DeclSpec(r, (std::string("decltype=var ") + value).c_str(),
-                                      typeSpecs));
+            vars.add(new OXR_DeclSpec(r, (std::string("decltype=var ") + value).c_str(), typeSpecs));
         } else if ((r = rest("AD_CONST_"))) {
             checkIdentifier("constant", r);
-            consts.add(new OXR_DeclSpec(r, (std::string("decltype=const ") + value).c_str(),
-                                        typeSpecs));
+            consts.add(new OXR_DeclSpec(r, (std::string("decltype=const ") + value).c_str(), typeSpecs));
         } else if (rest(AD_HEADER)) {
             headerName = value;
             if (headerName.find_first_of("\"\\\n\r") != std::string::npos)
@@ -289,28 +249,23 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             int k = 0;
             while ((start = list.find_first_not_of(',', start)) != std::string::npos) {
                 size_t end = list.find(',', start);
-                if (end == std::string::npos)
-                    end = list.size();
+                if (end == std::string::npos) end = list.size();
                 std::string typeName = list.substr(start, end - start);
                 start = end;
                 TypeSpec* t = findType(typeSpecs, typeName.c_str());
-                if (!t)
-                    fatal("Module error! type name not defined: %s", typeName.c_str());
+                if (!t) fatal("Module error! type name not defined: %s", typeName.c_str());
                 std::string arg = "arg" + std::to_string(k++);
-                std::string param = std::string(t->cType) + " " +
-                                    static_cast<const char*>(t->pointerMark) + arg +
-                                    static_cast<const char*>(t->arraySuffix);
+                std::string param = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) +
+                    arg + static_cast<const char*>(t->arraySuffix);
                 initArgs += (initArgs.empty() ? "" : ",") + arg;
                 initParams += (initParams.empty() ? "" : ",") + param;
             }
         } else if (rest(AD_INIT_FUNC)) {
             initFunc = value;
-            if (!initFunc.empty())
-                checkIdentifier("init function", value);
+            if (!initFunc.empty()) checkIdentifier("init function", value);
         } else if (rest(AD_FINAL_FUNC)) {
             finalFunc = value;
-            if (!finalFunc.empty())
-                checkIdentifier("final function", value);
+            if (!finalFunc.empty()) checkIdentifier("final function", value);
         }
     }
 
@@ -337,8 +292,8 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
             TypeSpec* t = f->typeSpec;
             s += std::string("\t") + static_cast<const char*>(t->cType) + " " +
-                 static_cast<const char*>(t->pointerMark) + static_cast<const char*>(*f) +
-                 static_cast<const char*>(t->arraySuffix) + ";\n";
+                static_cast<const char*>(t->pointerMark) + static_cast<const char*>(*f) +
+                static_cast<const char*>(t->arraySuffix) + ";\n";
         }
         return s;
     };
@@ -386,38 +341,32 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         initDecl += initParams;
     h.push_back(initDecl + ");");
     h.push_back("void " + options.prefix + "AD_Final();");
-    if (!headerName.empty())
-        h.push_back("#include \"" + headerName + ".h\"\n");
+    if (!headerName.empty()) h.push_back("#include \"" + headerName + ".h\"\n");
     // Converted intrinsic calls use the macros of this header, also in
     // units that never include math.h.
-    if (options.intrinsics)
-        h.push_back("#include \"pdfunlib.h\"\n");
+    if (options.intrinsics) h.push_back("#include \"pdfunlib.h\"\n");
     if (!initFunc.empty()) {
         out.initStmts.push_back(initFunc + (options.mpi ? "(pargc,pargv);\n" : "(" + initArgs + ");\n"));
-        if (!initParams.empty())
-            out.initParams.push_back(initParams);
+        if (!initParams.empty()) out.initParams.push_back(initParams);
     }
-    if (!finalFunc.empty())
-        out.finalStmts.push_back(finalFunc + "();\n");
+    if (!finalFunc.empty()) out.finalStmts.push_back(finalFunc + "();\n");
     OXRListIterator vi(vars);
     while (vi) {
         OXR_DeclSpec* v = static_cast<OXR_DeclSpec*>(vi++);
         TypeSpec* t = v->typeSpec;
         std::string n = static_cast<const char*>(*v);
-        std::string line = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) +
-                           n + static_cast<const char*>(t->arraySuffix) + ";\n";
+        std::string line = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) + n +
+            static_cast<const char*>(t->arraySuffix) + ";\n";
         out.mainDecls.push_back(line);
         // Defined once, in the main unit; every unit that includes the
         // header only declares it.
         h.push_back("extern " + line);
         std::string d = static_cast<const char*>(v->defaultValue);
         checkDefault(n.c_str(), d);
-        if (!d.empty())
-            out.initStmts.push_back(n + " = " + d + ";\n");
+        if (!d.empty()) out.initStmts.push_back(n + " = " + d + ";\n");
     }
     h.push_back("#define nullFunc(x) 0\n");
-    if (options.garbageCollection)
-        h.push_back("#define GC_calloc(m,n) GC_malloc((m)*(n))\n");
+    if (options.garbageCollection) h.push_back("#define GC_calloc(m,n) GC_malloc((m)*(n))\n");
     h.push_back("#endif\n");
 }
 
@@ -434,8 +383,7 @@ HeaderOptions Bindings::runOptions() {
 }
 
 void Bindings::apply(Program& program, const HeaderPieces& pieces) {
-    for (const std::string& t : pieces.header)
-        program.addToHeader(OXRString(t.c_str()));
+    for (const std::string& t : pieces.header) program.addToHeader(OXRString(t.c_str()));
     for (const std::string& t : pieces.initStmts)
         Program::addToInitFunc(*new StringDeclaration(OXRString(t.c_str())));
     for (const std::string& t : pieces.initParams)
@@ -447,8 +395,7 @@ void Bindings::apply(Program& program, const HeaderPieces& pieces) {
 }
 
 void Bindings::run(Program& program, OXRList& returned) {
-    if (done)
-        return;
+    if (done) return;
     done = true;
     HeaderPieces pieces;
     build(returned, program.typeSpecs, runOptions(), pieces);

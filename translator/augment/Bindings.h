@@ -37,9 +37,9 @@ public:
     TypeSpec(const char* name, const char* spec);
     ~TypeSpec() override {}
 
-    OXRString cType;        // "int ", "double ", "DERIV_TYPE " or "void "
-    OXRString pointerMark;  // "*" for shape pointer
-    OXRString arraySuffix;  // shape array,a,b: "[b][a]"
+    OXRString cType; // "int ", "double ", "DERIV_TYPE " or "void "
+    OXRString pointerMark; // "*" for shape pointer
+    OXRString arraySuffix; // shape array,a,b: "[b][a]"
     int dimensions = 0;
 };
 
@@ -58,21 +58,21 @@ public:
 
 // What part A asks of the run.
 struct HeaderOptions {
-    bool assoc = false;          // the "assoc" map model, else coupled
-    bool mpi = false;            // -M
-    bool garbageCollection = false;  // -G
-    bool specialFuncs = true;    // not -t: the init function gets its parameters
-    bool intrinsics = false;     // intrinsic functions are named for the run
-    std::string prefix;          // the configured name prefix
+    bool assoc = false; // the "assoc" map model, else coupled
+    bool mpi = false; // -M
+    bool garbageCollection = false; // -G
+    bool specialFuncs = true; // not -t: the init function gets its parameters
+    bool intrinsics = false; // intrinsic functions are named for the run
+    std::string prefix; // the configured name prefix
 };
 
 // The pieces of part A, in the order they are handed over.
 struct HeaderPieces {
-    std::vector<std::string> header;      // texts of ad_deriv.h
-    std::vector<std::string> initStmts;   // statements of AD_Init
-    std::vector<std::string> initParams;  // parameter declarations of AD_Init
-    std::vector<std::string> finalStmts;  // statements of AD_Final
-    std::vector<std::string> mainDecls;   // declarations of the main unit
+    std::vector<std::string> header; // texts of ad_deriv.h
+    std::vector<std::string> initStmts; // statements of AD_Init
+    std::vector<std::string> initParams; // parameter declarations of AD_Init
+    std::vector<std::string> finalStmts; // statements of AD_Final
+    std::vector<std::string> mainDecls; // declarations of the main unit
 };
 
 class Bindings {

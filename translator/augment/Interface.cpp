@@ -9,14 +9,12 @@
 
 Interface::Interface(AugmentState& s) : state(&s), declChain(nullptr) {
     program = s.pUnit ? s.pUnit->program : nullptr;
-    if (!program || program->isNull())
-        program = Program::getMainUnit().program;
+    if (!program || program->isNull()) program = Program::getMainUnit().program;
     typeSpecs = &program->typeSpecs;
 }
 
 Interface::~Interface() {
-    if (declChain)
-        declChain->tfree();
+    if (declChain) declChain->tfree();
 }
 
 OXR* Interface::preprocess(OXR* tree) {
@@ -42,8 +40,7 @@ OXR* Interface::preprocess(OXR* tree) {
         prev = out;
         t = next;
     }
-    if (prev)
-        prev->setNextSibling(nullptr);
+    if (prev) prev->setNextSibling(nullptr);
     return head;
 }
 

@@ -61,8 +61,8 @@ public:
     Expression* updateVarNode(OXR* node, const char* typedName, TypeSpec* type);
 
     AugmentState* state;
-    OXR* declChain;       // DECL_T {NAME_A = type_name, VALUE_A = declaration}
-    OXRDList* typeSpecs;  // the Program's TypeSpecs
+    OXR* declChain; // DECL_T {NAME_A = type_name, VALUE_A = declaration}
+    OXRDList* typeSpecs; // the Program's TypeSpecs
     Program* program;
 
 private:

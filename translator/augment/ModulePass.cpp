@@ -26,15 +26,14 @@ namespace {
 // The whole file, or false when it cannot be read.
 bool readFile(const char* name, std::string& text) {
     std::ifstream in(name, std::ios::in | std::ios::binary);
-    if (!in)
-        return false;
+    if (!in) return false;
     std::ostringstream s;
     s << in.rdbuf();
     text = s.str();
     return !in.bad();
 }
 
-}  // namespace
+} // namespace
 
 namespace modulepass {
 
@@ -43,8 +42,7 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
     // A bare name is the file of the working directory that the lookup
     // found, not whatever a search path would find under that name.
     std::string path = program;
-    if (path.find('/') == std::string::npos)
-        path = "./" + path;
+    if (path.find('/') == std::string::npos) path = "./" + path;
     std::string in = inFile, out = outFile;
     std::vector<char*> argv{&path[0], &in[0], &out[0], nullptr};
     // The child shares standard output: what we printed must come first.
@@ -60,8 +58,7 @@ int refusedTree(const std::string& message) {
         int k = 0;
         while (p < message.size() && isdigit(static_cast<unsigned char>(message[p])) && k < 1000000)
             k = k * 10 + (message[p++] - '0');
-        if (p > at + word.size() && p < message.size() && message[p] == ':')
-            return k;
+        if (p > at + word.size() && p < message.size() && message[p] == ':') return k;
     }
     return 0;
 }
@@ -69,38 +66,31 @@ int refusedTree(const std::string& message) {
 std::string checkExchangeText(const std::string& text) {
     // Names and values are read as C strings: a NUL would end one early.
     size_t nul = text.find('\0');
-    if (nul != std::string::npos)
-        return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
+    if (nul != std::string::npos) return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
     // Follows the word rules of the reader of the OXR text format, so that
     // whatever passes here is read without a format error.
     size_t pos = 0;
     auto nextWord = [&](std::string& w) {
         w.clear();
-        while (pos < text.size() && isspace(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        while (pos < text.size() && !isspace(static_cast<unsigned char>(text[pos])))
-            w += text[pos++];
+        while (pos < text.size() && isspace(static_cast<unsigned char>(text[pos]))) ++pos;
+        while (pos < text.size() && !isspace(static_cast<unsigned char>(text[pos]))) w += text[pos++];
         return !w.empty();
     };
     std::string w;
     int tree = 0;
     auto where = [&]() { return "tree " + std::to_string(tree); };
     auto typeWord = [&]() -> std::string {
-        if (!nextWord(w))
-            return where() + " is cut off (the text ends where a node type is expected)";
-        if (!isalnum(static_cast<unsigned char>(w[0])))
-            return where() + ": \"" + w + "\" is not a node type";
+        if (!nextWord(w)) return where() + " is cut off (the text ends where a node type is expected)";
+        if (!isalnum(static_cast<unsigned char>(w[0]))) return where() + ": \"" + w + "\" is not a node type";
         return "";
     };
     while (nextWord(w)) {
         ++tree;
         std::string err = typeWord();
-        if (!err.empty())
-            return err;
+        if (!err.empty()) return err;
         int depth = 1;
         while (depth > 0) {
-            if (!nextWord(w))
-                return where() + " is cut off (the text ends inside it)";
+            if (!nextWord(w)) return where() + " is cut off (the text ends inside it)";
             if (w[0] == ']') {
                 --depth;
             } else if (w.size() > 1 && w[1] == '+') {
@@ -108,8 +98,7 @@ std::string checkExchangeText(const std::string& text) {
                 // runs to the first " +]".
                 size_t start = pos + 1;
                 size_t end = start <= text.size() ? text.find(" +]", start) : std::string::npos;
-                if (end == std::string::npos)
-                    return where() + " is cut off inside an attribute";
+                if (end == std::string::npos) return where() + " is cut off inside an attribute";
                 std::string attr = text.substr(start, end - start);
                 pos = end + 3;
                 size_t eq = attr.find('=');
@@ -117,8 +106,7 @@ std::string checkExchangeText(const std::string& text) {
                     return where() + ": attribute \"" + attr + "\" is not of the form name = value";
             } else {
                 err = typeWord();
-                if (!err.empty())
-                    return err;
+                if (!err.empty()) return err;
                 ++depth;
             }
         }
@@ -126,7 +114,7 @@ std::string checkExchangeText(const std::string& text) {
     return "";
 }
 
-}  // namespace modulepass
+} // namespace modulepass
 
 void ModuleManager::setOutBindings(OXRList& bindings) {
     outModule->clearReturnBindings();
@@ -140,11 +128,9 @@ void ModuleManager::setOutBindings(OXRList& bindings) {
 }
 
 void ModuleManager::getInBindings(OXRList* returned) {
-    if (!returned)
-        return;
+    if (!returned) return;
     ContainerIterator* it = inModule->initBindingIterator();
-    if (!it)
-        return;
+    if (!it) return;
     while (*it) {
         Attr* a = static_cast<Attr*>((*it)++);
         returned->add(new StringPair(*a, a->getValue()));
@@ -168,8 +154,8 @@ void ModuleManager::invokeModule(ModuleInfo& entry) {
     if (status != 0) {
         int k = modulepass::refusedTree(message);
         if (k > 0 && size_t(k) <= treePlaces.size() && !treePlaces[size_t(k) - 1].empty())
-            fatal("%s: Error in executing the %s Module (file name: %s)",
-                  treePlaces[size_t(k) - 1].c_str(), entry.name(), program);
+            fatal("%s: Error in executing the %s Module (file name: %s)", treePlaces[size_t(k) - 1].c_str(),
+                  entry.name(), program);
         fatal("Error in executing the %s Module (file name: %s)", entry.name(), program);
     }
     struct stat st;
@@ -184,8 +170,7 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
         OXRString name;
         buildFilename(k, name);
         if (unlink(name) != 0 && errno != ENOENT)
-            fatal("Module error: cannot remove %s: %s", static_cast<const char*>(name),
-                  strerror(errno));
+            fatal("Module error: cannot remove %s: %s", static_cast<const char*>(name), strerror(errno));
     }
 
     OXRString first;
@@ -206,8 +191,7 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     OXRListIterator it(*this);
     while (it) {
         ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
-        if (entry->kind == MODULE_KIND_ADJ)
-            continue;
+        if (entry->kind == MODULE_KIND_ADJ) continue;
         invokeModule(*entry);
         producer = entry->name();
     }
@@ -245,9 +229,10 @@ void AugmentState::init() {
         while (files.more()) {
             StringPair* p = files.next();
             if (!isWritableAttrName(*p))
-                fatal("The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
-                      "a binding name holds neither '=' nor \" +]\"",
-                      static_cast<const char*>(*p), entry->name());
+                fatal(
+                    "The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
+                    "a binding name holds neither '=' nor \" +]\"",
+                    static_cast<const char*>(*p), entry->name());
             binds.add(new StringPair(*p, p->getValue()));
         }
     }

@@ -39,6 +39,6 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
 // The number k of the first "tree k:" in a module's message, 0 when none.
 int refusedTree(const std::string& message);
 
-}  // namespace modulepass
+} // namespace modulepass
 
 #endif

@@ -31,8 +31,7 @@ constexpr BuildDateText makeBuildDate() {
     const char* months = "JanFebMarAprMayJunJulAugSepOctNovDec";
     int month = 0;
     for (int i = 0; i < 12; i++)
-        if (months[3 * i] == d[0] && months[3 * i + 1] == d[1] && months[3 * i + 2] == d[2])
-            month = i + 1;
+        if (months[3 * i] == d[0] && months[3 * i + 1] == d[1] && months[3 * i + 2] == d[2]) month = i + 1;
     BuildDateText b{};
     b.text[0] = static_cast<char>('0' + month / 10);
     b.text[1] = static_cast<char>('0' + month % 10);
@@ -43,8 +42,7 @@ constexpr BuildDateText makeBuildDate() {
     b.text[6] = d[9];
     b.text[7] = d[10];
     b.text[8] = ' ';
-    for (int i = 0; i < 8; i++)
-        b.text[9 + i] = t[i];
+    for (int i = 0; i < 8; i++) b.text[9 + i] = t[i];
     b.text[17] = 0;
     return b;
 }
@@ -55,10 +53,8 @@ constexpr BuildDateText kBuildDate = makeBuildDate();
 // limits.
 int toInt(const char* text) {
     long v = strtol(text ? text : "", nullptr, 10);
-    if (v > INT_MAX)
-        return INT_MAX;
-    if (v < INT_MIN)
-        return INT_MIN;
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
 
@@ -67,20 +63,20 @@ const char* envValue(const char* upper, const char* lower) {
     return v ? v : getenv(lower);
 }
 
-}  // namespace
+} // namespace
 
 const char* const buildDate = kBuildDate.text;
 
 TAVO::TAVO()
     : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(0),
-      initFileName("tavo.init"), moduleNames(0), defineList(0), includeDirList(0), order(-1),
-      optionFlags(0), tempCount(0) {
+      initFileName("tavo.init"), moduleNames(0), defineList(0), includeDirList(0), order(-1), optionFlags(0),
+      tempCount(0) {
     // A missing variable is reported by checkEnvironment, first thing in
     // main: a test program that links the driver must still start.
     home = envValue("TAVO", "tavo");
     arch = envValue("TAVO_ARCH", "tavo_arch");
-    std::string perl = std::string(static_cast<const char*>(home)) + "/bin/" +
-                       static_cast<const char*>(arch) + "/perl";
+    std::string perl =
+        std::string(static_cast<const char*>(home)) + "/bin/" + static_cast<const char*>(arch) + "/perl";
     perlCommand = access(perl.c_str(), X_OK) == 0 ? perl.c_str() : "perl";
 }
 
@@ -91,71 +87,118 @@ TAVO::~TAVO() {
 }
 
 void TAVO::checkEnvironment() const {
-    if (!envValue("TAVO", "tavo"))
-        fatal("Please set the TAVO environment variable!");
-    if (!envValue("TAVO_ARCH", "tavo_arch"))
-        fatal("Please set the TAVO_ARCH environment variable!");
+    if (!envValue("TAVO", "tavo")) fatal("Please set the TAVO environment variable!");
+    if (!envValue("TAVO_ARCH", "tavo_arch")) fatal("Please set the TAVO_ARCH environment variable!");
 }
 
 int TAVO::processCommandLine(int argc, char** argv) {
-    if (argc < 2)
-        return 1;
+    if (argc < 2) return 1;
     OptionsParser parser(argc, argv, "b:d:i:to:psvx:y:zracCD:EGghjI:m:MeOu");
     int letter;
     while ((letter = parser.get()) != -1) {
         const char* arg = parser.getArgument();
         switch (letter) {
-        case 'a': setOption(OPT_GCC_PREPROCESSOR); break;
-        case 'b':
-            if (std::string(arg) == "0")
-                groupMode = 0;
-            else if (std::string(arg) == "1")
-                groupMode = 1;
-            break;
-        case 'c': setOption(OPT_UNUSED_C); break;
-        case 'C': setOption(OPT_CPLUSPLUS); break;
-        case 'd': moduleNames.add(new OXRString(arg)); break;
-        case 'D': defineList.add(new OXRString(arg)); break;
-        case 'e': setOption(OPT_PROTOTYPES_ONLY); break;
-        case 'E': setOption(OPT_PREFIX_ENUMERATORS); break;
-        case 'g': setOption(OPT_GLOBAL_GUARDS); break;
-        case 'G': setOption(OPT_GARBAGE_COLLECTION); break;
-        case 'h': setOption(OPT_NO_HEADER); break;
-        case 'i': controlFileName = arg; break;
-        case 'I': includeDirList.add(new OXRString(arg)); break;
-        case 'j': setOption(OPT_PASS_BY_REFERENCE); break;
-        case 'm': model = arg; break;
-        case 'M': setOption(OPT_MPI); break;
-        case 'o': order = toInt(arg); break;
-        case 'O': setOption(OPT_UNUSED_O); break;
-        case 'p': setOption(OPT_POINTER_DERIV); break;
-        case 'r': setOption(OPT_KEEP_RAW); break;
-        case 's': verbosity = 0; break;
-        case 't': setOption(OPT_NO_SPECIAL_FUNCS); break;
-        case 'u': setOption(OPT_NO_INLINE_INCLUDES); break;
-        case 'v': verbosity = 2; break;
-        case 'x': {
-            // Only these exact texts are shifted down by one.
-            std::string level = arg;
-            if (level == "1")
-                runLevel = RUN_NO_SYMBOL_FLAGS;
-            else if (level == "2")
-                runLevel = RUN_NO_AUGMENT;
-            else if (level == "3")
-                runLevel = RUN_FULL;
-            else
-                runLevel = toInt(arg);
-            break;
-        }
-        case 'y': debugLevel = toInt(arg); break;
-        case 'z': setOption(OPT_KEEP_INTERMEDIATE); break;
-        default: return 1;
+            case 'a':
+                setOption(OPT_GCC_PREPROCESSOR);
+                break;
+            case 'b':
+                if (std::string(arg) == "0")
+                    groupMode = 0;
+                else if (std::string(arg) == "1")
+                    groupMode = 1;
+                break;
+            case 'c':
+                setOption(OPT_UNUSED_C);
+                break;
+            case 'C':
+                setOption(OPT_CPLUSPLUS);
+                break;
+            case 'd':
+                moduleNames.add(new OXRString(arg));
+                break;
+            case 'D':
+                defineList.add(new OXRString(arg));
+                break;
+            case 'e':
+                setOption(OPT_PROTOTYPES_ONLY);
+                break;
+            case 'E':
+                setOption(OPT_PREFIX_ENUMERATORS);
+                break;
+            case 'g':
+                setOption(OPT_GLOBAL_GUARDS);
+                break;
+            case 'G':
+                setOption(OPT_GARBAGE_COLLECTION);
+                break;
+            case 'h':
+                setOption(OPT_NO_HEADER);
+                break;
+            case 'i':
+                controlFileName = arg;
+                break;
+            case 'I':
+                includeDirList.add(new OXRString(arg));
+                break;
+            case 'j':
+                setOption(OPT_PASS_BY_REFERENCE);
+                break;
+            case 'm':
+                model = arg;
+                break;
+            case 'M':
+                setOption(OPT_MPI);
+                break;
+            case 'o':
+                order = toInt(arg);
+                break;
+            case 'O':
+                setOption(OPT_UNUSED_O);
+                break;
+            case 'p':
+                setOption(OPT_POINTER_DERIV);
+                break;
+            case 'r':
+                setOption(OPT_KEEP_RAW);
+                break;
+            case 's':
+                verbosity = 0;
+                break;
+            case 't':
+                setOption(OPT_NO_SPECIAL_FUNCS);
+                break;
+            case 'u':
+                setOption(OPT_NO_INLINE_INCLUDES);
+                break;
+            case 'v':
+                verbosity = 2;
+                break;
+            case 'x': {
+                // Only these exact texts are shifted down by one.
+                std::string level = arg;
+                if (level == "1")
+                    runLevel = RUN_NO_SYMBOL_FLAGS;
+                else if (level == "2")
+                    runLevel = RUN_NO_AUGMENT;
+                else if (level == "3")
+                    runLevel = RUN_FULL;
+                else
+                    runLevel = toInt(arg);
+                break;
+            }
+            case 'y':
+                debugLevel = toInt(arg);
+                break;
+            case 'z':
+                setOption(OPT_KEEP_INTERMEDIATE);
+                break;
+            default:
+                return 1;
         }
     }
     for (int i = parser.getIndex(); i < argc; i++) {
         OXRString name(argv[i]);
-        if (!sourceNames.find(&name, 0))
-            sourceNames.add(new OXRString(name));
+        if (!sourceNames.find(&name, 0)) sourceNames.add(new OXRString(name));
     }
     return 0;
 }
@@ -166,11 +209,9 @@ void TAVO::buildSourceNames() {
     while (files.more()) {
         StringPair* entry = files.next();
         OXRString name(static_cast<const char*>(*entry));
-        if (!sourceNames.find(&name, 0))
-            sourceNames.add(new OXRString(name));
+        if (!sourceNames.find(&name, 0)) sourceNames.add(new OXRString(name));
     }
-    if (sourceNames.getCount() == 0)
-        fatal("Please supply the source file(s) to process!");
+    if (sourceNames.getCount() == 0) fatal("Please supply the source file(s) to process!");
 }
 
 int TAVO::process() {
@@ -179,26 +220,24 @@ int TAVO::process() {
 
     TranslationPhases* phases = tavoTranslationPhases();
     if (!phases)
-        fatal("This tavo holds no translation phases: the options and init files were read, "
-              "no source file was translated.");
+        fatal(
+            "This tavo holds no translation phases: the options and init files were read, "
+            "no source file was translated.");
     outputs.check(*this);
     phases->load(*this);
     phases->convert();
     phases->canonicalize();
-    if (runLevel == RUN_FULL)
-        phases->augment();
+    if (runLevel == RUN_FULL) phases->augment();
     phases->unparse();
     outputs.commit();
-    if (verbosity == 2)
-        msgString("\n");
+    if (verbosity == 2) msgString("\n");
     phases->release();
     return 0;
 }
 
 const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
     std::string name = std::string(".tavo.tmp.") + (tag ? tag : "") + std::to_string(tempCount++);
-    if (reg)
-        tempFiles.add(name);
+    if (reg) tempFiles.add(name);
     // The names are kept, so the reference stays valid.
     static OXRList kept(0);
     OXRString* made = new OXRString(name.c_str());
@@ -207,28 +246,30 @@ const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
 }
 
 void usage(const char* programName) {
-    fatal("Usage: %s [options] inputs ..\n"
-          "\t-a: Use gcc preprocessor.\n"
-          "\t-C: Process C++ source.\n"
-          "\t-d module_name: specify the following OXR derivative module.\n"
-          "\t-D define: Defines a macro definition (XX=YY or XX).\n"
-          "\t-h: Do not generate the header file.\n"
-          "\t-g: Use guards around non-modified global declarations.\n"
-          "\t-G: Use garbage collection.\n"
-          "\t-i file: Include the following control file.\n"
-          "\t-I dir: Add the following directory to the search path.\n"
-          "\t-k: Completely regenerates inactive function definitions.\n"
-          "\t-m model_name: derivative association model (assoc,coupled).\n"
-          "\t-r: Leaves behind the .raw files.\n"
-          "\t-s: Silent mode.\n"
-          "\t-t: Do not generate the special functions.\n"
-          "\t-u: Do not inline the user include files.\n"
-          "\t-v: Verbose mode.\n",
-          programName ? programName : "tavo");
+    fatal(
+        "Usage: %s [options] inputs ..\n"
+        "\t-a: Use gcc preprocessor.\n"
+        "\t-C: Process C++ source.\n"
+        "\t-d module_name: specify the following OXR derivative module.\n"
+        "\t-D define: Defines a macro definition (XX=YY or XX).\n"
+        "\t-h: Do not generate the header file.\n"
+        "\t-g: Use guards around non-modified global declarations.\n"
+        "\t-G: Use garbage collection.\n"
+        "\t-i file: Include the following control file.\n"
+        "\t-I dir: Add the following directory to the search path.\n"
+        "\t-k: Completely regenerates inactive function definitions.\n"
+        "\t-m model_name: derivative association model (assoc,coupled).\n"
+        "\t-r: Leaves behind the .raw files.\n"
+        "\t-s: Silent mode.\n"
+        "\t-t: Do not generate the special functions.\n"
+        "\t-u: Do not inline the user include files.\n"
+        "\t-v: Verbose mode.\n",
+        programName ? programName : "tavo");
 }
 
 void printCopyright() {
-    msg("tavo " TAVO_VERSION ", source-to-source differentiation of C programs, built %s.\n"
+    msg("tavo " TAVO_VERSION
+        ", source-to-source differentiation of C programs, built %s.\n"
         "The generated code carries a disclaimer at its head; read it before use.\n",
         buildDate);
 }
@@ -255,8 +296,7 @@ void warning(Declaration&, const char* format, ...) {
 }
 
 void debugMsg(const char* format, ...) {
-    if (g_tavo.debugLevel == 0)
-        return;
+    if (g_tavo.debugLevel == 0) return;
     fputs("***DEBUG: ", stdout);
     va_list ap;
     va_start(ap, format);

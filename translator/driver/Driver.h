@@ -48,24 +48,24 @@ public:
     void setOption(int bit) { optionFlags |= 1 << bit; }
 
     // Fields in this order.
-    int verbosity;        // 0 silent (-s), 1 normal, 2 verbose (-v)
-    int runLevel;         // RunLevel
-    int debugLevel;       // -y; debugMsg prints when not 0
-    int groupMode;        // -b
-    OXRList sourceNames;  // owning; command line, then SOURCE_FILES
+    int verbosity; // 0 silent (-s), 1 normal, 2 verbose (-v)
+    int runLevel; // RunLevel
+    int debugLevel; // -y; debugMsg prints when not 0
+    int groupMode; // -b
+    OXRList sourceNames; // owning; command line, then SOURCE_FILES
     OXRString perlCommand;
-    OXRString controlFileName;  // -i; empty: none
-    OXRString initFileName;     // "tavo.init"
+    OXRString controlFileName; // -i; empty: none
+    OXRString initFileName; // "tavo.init"
     OXRString home;
     OXRString arch;
-    OXRString mainFileName;     // no option sets it
-    OXRList moduleNames;        // -d, command-line order
-    OXRString model;            // -m
-    OXRList defineList;         // -D
-    OXRList includeDirList;     // -I
-    int order;                  // -o; -1 when not given
-    TempFiles tempFiles;        // names to remove at exit
-    int optionFlags;            // OptionBit bits
+    OXRString mainFileName; // no option sets it
+    OXRList moduleNames; // -d, command-line order
+    OXRString model; // -m
+    OXRList defineList; // -D
+    OXRList includeDirList; // -I
+    int order; // -o; -1 when not given
+    TempFiles tempFiles; // names to remove at exit
+    int optionFlags; // OptionBit bits
     StateManager stateManager;
     OutputFiles outputs;
 

@@ -20,12 +20,11 @@ namespace {
 
 const char* keyOf(const Element* cell) { return *static_cast<const StringPair*>(cell->getData()); }
 
-}  // namespace
+} // namespace
 
 StringPair* InitSection::lookup(const char* key) {
     auto at = before.find(key);
-    if (at == before.end())
-        return nullptr;
+    if (at == before.end()) return nullptr;
     Element* cell = at->second ? at->second->getNext() : head;
     return static_cast<StringPair*>(cell->getData());
 }
@@ -37,8 +36,7 @@ void InitSection::put(const char* key, const char* value) {
         Element* cell = prev ? prev->getNext() : head;
         before.erase(at);
         // The entry after it now follows the cell before it.
-        if (Element* next = cell->getNext())
-            before[keyOf(next)] = prev;
+        if (Element* next = cell->getNext()) before[keyOf(next)] = prev;
         delete takeCell(prev, cell);
     }
     Element* last = tail;
@@ -56,16 +54,14 @@ void InitManager::init(OXRString controlFile, OXRString initFile, OXRString home
     loaded.clear();
     home = homeDir;
     load(initFile);
-    if (controlFile.length() > 0)
-        load(controlFile);
+    if (controlFile.length() > 0) load(controlFile);
 }
 
 // The identity of a file, so that one file reached under two names is still
 // recognised when an INCLUDE comes back to it.
 static std::string fileIdentity(const std::string& path) {
     struct stat st;
-    if (stat(path.c_str(), &st) == 0)
-        return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+    if (stat(path.c_str(), &st) == 0) return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
     return path;
 }
 
@@ -75,8 +71,7 @@ void InitManager::load(OXRString fileName) {
     std::string path = name;
     if (access(name, F_OK) != 0 && home.length() > 0) {
         std::string inHome = std::string(static_cast<const char*>(home)) + "/" + name;
-        if (access(inHome.c_str(), F_OK) == 0)
-            path = inHome;
+        if (access(inHome.c_str(), F_OK) == 0) path = inHome;
     }
     // Only a regular file is read: opening a FIFO or a device would wait
     // for a writer, or read without end.
@@ -85,8 +80,7 @@ void InitManager::load(OXRString fileName) {
         fatal("The initialization file %s is not a regular file.", name);
     std::string id = fileIdentity(path);
     for (const std::string& open : loading)
-        if (open == id)
-            fatal("The initialization file %s includes itself (INCLUDE cycle)", name);
+        if (open == id) fatal("The initialization file %s includes itself (INCLUDE cycle)", name);
     loading.push_back(id);
     loaded.push_back(path);
     readLines(path, fileName);
@@ -101,7 +95,7 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
         // The line-file service named `path`; a user wrote shownName.
         fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));
     }
-    InitSection* current = nullptr;  // each file starts outside any section
+    InitSection* current = nullptr; // each file starts outside any section
     bool inGeneral = false;
     while (file.hasMore()) {
         long before = file.getPosition();
@@ -110,19 +104,16 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
             // No progress without reaching the end: a read error (a
             // directory, say) ends the file instead of looping.
             if (file.hasMore() && file.getPosition() == before)
-                fatal("Cannot read the initialization file: %s",
-                      static_cast<const char*>(shownName));
+                fatal("Cannot read the initialization file: %s", static_cast<const char*>(shownName));
             continue;
         }
         char* line = file.getLine();
         // A file written with CRLF line ends reads as if written with LF.
-        if (line[n - 1] == '\r')
-            line[n - 1] = '\0';
+        if (line[n - 1] == '\r') line[n - 1] = '\0';
         if (line[0] == '[') {
             std::string text = line;
             size_t start = text.find_first_not_of("[]");
-            if (start == std::string::npos)
-                fatal("The following init line names no section:\n %s", line);
+            if (start == std::string::npos) fatal("The following init line names no section:\n %s", line);
             size_t end = text.find_first_of("[]", start);
             std::string sectionName = text.substr(start, end == std::string::npos ? end : end - start);
             current = findSection(sectionName.c_str());
@@ -141,19 +132,14 @@ void InitManager::handleEntry(const char* line, InitSection*& current, bool inGe
     Tokenizer tokens(line, " \t=", 1);
     const char* key = tokens++;
     const char* value = tokens++;
-    if (!key || key[0] == ';')
-        key = "";
-    if (!value || value[0] == ';')
-        value = "";
-    if (!key[0])
-        return;
-    if (!current)
-        fatal("The following init line must be headed by a section:\n %s", line);
+    if (!key || key[0] == ';') key = "";
+    if (!value || value[0] == ';') value = "";
+    if (!key[0]) return;
+    if (!current) fatal("The following init line must be headed by a section:\n %s", line);
     if (inGeneral && strcasecmp(key, "INCLUDE") == 0) {
         // The included file starts outside any section; this file goes on
         // in its own current section afterwards.
-        if (!value[0])
-            fatal("The following init line names no file to include:\n %s", line);
+        if (!value[0]) fatal("The following init line names no file to include:\n %s", line);
         load(OXRString(value));
         return;
     }
@@ -167,11 +153,9 @@ InitSection* InitManager::findSection(const char* name) {
 
 int InitManager::getString(const char* section, const char* key, OXRString& out) {
     InitSection* s = findSection(section);
-    if (!s)
-        return 0;
+    if (!s) return 0;
     StringPair* entry = s->lookup(key);
-    if (!entry)
-        return 0;
+    if (!entry) return 0;
     out = entry->getValue();
     return 1;
 }
@@ -184,8 +168,7 @@ OXRString InitManager::getString(const char* section, const char* key) {
 
 int InitManager::getInteger(const char* section, const char* key, int& out) {
     OXRString text;
-    if (!getString(section, key, text))
-        return 0;
+    if (!getString(section, key, text)) return 0;
     out = atoi(text);
     return 1;
 }
@@ -194,15 +177,13 @@ void InitManager::selectSection(const char* name) {
     delete selection;
     selection = nullptr;
     InitSection* s = findSection(name);
-    if (s)
-        selection = new OXRListIterator(*s);
+    if (s) selection = new OXRListIterator(*s);
 }
 
 int InitManager::more() { return selection && static_cast<int>(*selection); }
 
 StringPair* InitManager::next() {
-    if (!selection)
-        return nullptr;
+    if (!selection) return nullptr;
     return static_cast<StringPair*>((*selection)++);
 }
 

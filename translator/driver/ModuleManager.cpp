@@ -18,16 +18,14 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
     size_t start = 0;
     while ((start = value.find_first_not_of(", \t", start)) != std::string::npos) {
         size_t end = value.find_first_of(", \t", start);
-        if (end == std::string::npos)
-            end = value.size();
+        if (end == std::string::npos) end = value.size();
         words.push_back(value.substr(start, end - start));
         start = end;
     }
     auto invalid = [&]() {
         fatal("Invalid module specification in the control file \n\t%s=%s", name, value.c_str());
     };
-    if (words.empty())
-        invalid();
+    if (words.empty()) invalid();
     if (words[0] == "deriv")
         kind = MODULE_KIND_DERIV;
     else if (words[0] == "adj")
@@ -41,22 +39,18 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
         // The leading digits, held at INT_MAX rather than overflowing.
         long n = 0;
         for (char c : words[1]) {
-            if (c < '0' || c > '9')
-                break;
+            if (c < '0' || c > '9') break;
             n = n * 10 + (c - '0');
-            if (n > INT_MAX)
-                n = INT_MAX;
+            if (n > INT_MAX) n = INT_MAX;
         }
         order = static_cast<int>(n);
         program = 2;
     }
-    if (words.size() <= program)
-        invalid();
+    if (words.size() <= program) invalid();
     programPath = words[program].c_str();
 }
 
-ModuleManager::ModuleManager()
-    : OXRList(1), order(-1), available(0), inModule(nullptr), outModule(nullptr) {}
+ModuleManager::ModuleManager() : OXRList(1), order(-1), available(0), inModule(nullptr), outModule(nullptr) {}
 
 // The exchange objects of the last pass are left to the process exit: this
 // runs among the static destructors, possibly after those of the exchange
@@ -66,8 +60,7 @@ ModuleManager::~ModuleManager() {}
 ModuleInfo* ModuleManager::selected(int i) const {
     int k = 0;
     for (Element* e = getHead(); e; e = e->getNext(), k++)
-        if (k == i)
-            return static_cast<ModuleInfo*>(e->getData());
+        if (k == i) return static_cast<ModuleInfo*>(e->getData());
     return nullptr;
 }
 
@@ -75,8 +68,7 @@ void ModuleManager::buildFilename(int n, OXRString& name) {
     name = (std::string(".tavo.oxr") + std::to_string(n)).c_str();
 }
 
-void ModuleManager::init(InitManager& files, const char* homeDir, OXRList& selectedNames,
-                         int runOrder) {
+void ModuleManager::init(InitManager& files, const char* homeDir, OXRList& selectedNames, int runOrder) {
     // init may run again in one process (tests); the table starts empty.
     flush();
     available.flush();
@@ -100,8 +92,7 @@ void ModuleManager::collectAllStandalones(InitManager& files) {
 
 void ModuleManager::printListAndExit() {
     OXRListIterator it(available);
-    while (it)
-        msgString("\t%s\n", static_cast<const char*>(*static_cast<ModuleInfo*>(it++)));
+    while (it) msgString("\t%s\n", static_cast<const char*>(*static_cast<ModuleInfo*>(it++)));
     fatal("\n");
 }
 
@@ -111,19 +102,16 @@ OXRString ModuleManager::findProgram(const char* program, OXRString& tried) cons
     if (access(program, X_OK) == 0) {
         // A bare name runs from the working directory, where it was found,
         // not from wherever the shell's search path leads.
-        if (!strchr(program, '/'))
-            asWritten = "./" + asWritten;
+        if (!strchr(program, '/')) asWritten = "./" + asWritten;
         return OXRString(asWritten.c_str());
     }
     std::string inBin = std::string(static_cast<const char*>(moduleDir)) + "/" + program;
     tried = inBin.c_str();
-    if (access(inBin.c_str(), X_OK) == 0)
-        return tried;
+    if (access(inBin.c_str(), X_OK) == 0) return tried;
     std::string inArch = std::string(static_cast<const char*>(moduleDir)) + "/" +
-                         static_cast<const char*>(g_tavo.arch) + "/" + program;
+        static_cast<const char*>(g_tavo.arch) + "/" + program;
     tried = inArch.c_str();
-    if (access(inArch.c_str(), X_OK) == 0)
-        return tried;
+    if (access(inArch.c_str(), X_OK) == 0) return tried;
     return OXRString();
 }
 
@@ -151,9 +139,10 @@ void ModuleManager::addStandalones(OXRList& selectedNames) {
         // The passes never run an adj module, so what follows it would read
         // a file nobody wrote.
         if (entry->kind == MODULE_KIND_ADJ)
-            fatal("The module %s is of kind adj, which is never run; select deriv or other "
-                  "modules only!",
-                  static_cast<const char*>(*name));
+            fatal(
+                "The module %s is of kind adj, which is never run; select deriv or other "
+                "modules only!",
+                static_cast<const char*>(*name));
         if (entry->standalone) {
             OXRString tried;
             OXRString found = findProgram(entry->programPath, tried);
@@ -171,6 +160,5 @@ void ModuleManager::addStandalones(OXRList& selectedNames) {
         entry->outFile = current;
         add(entry);
     }
-    if (order == -1)
-        order = remembered;
+    if (order == -1) order = remembered;
 }

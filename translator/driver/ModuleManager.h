@@ -46,13 +46,13 @@ public:
 
     const char* name() const { return *this; }
 
-    int standalone;       // 1: a program run through the shell
+    int standalone; // 1: a program run through the shell
     ModuleKind kind;
-    int order;            // declared order; the -o value when given
-    OXRString programPath;  // as written; the resolved path once selected
-    Module* module;       // in-process module; never set from the init file
-    OXRString inFile;     // exchange file the program reads
-    OXRString outFile;    // exchange file the program writes
+    int order; // declared order; the -o value when given
+    OXRString programPath; // as written; the resolved path once selected
+    Module* module; // in-process module; never set from the init file
+    OXRString inFile; // exchange file the program reads
+    OXRString outFile; // exchange file the program writes
 };
 
 // The selected entries, in selection order; the list refers to entries owned
@@ -95,12 +95,12 @@ public:
     std::vector<std::string> treePlaces;
 
     // Fields in this order.
-    OXRString moduleDir;  // home + "/bin"
+    OXRString moduleDir; // home + "/bin"
     int order;
-    OXRList available;    // owning; one entry per MODULES line, file order
+    OXRList available; // owning; one entry per MODULES line, file order
     // The passes replace (and delete) these; the destructor leaves them.
-    Module* inModule;     // reader of the last exchange file of a pass
-    Module* outModule;    // writer of exchange file 0 of a pass
+    Module* inModule; // reader of the last exchange file of a pass
+    Module* outModule; // writer of exchange file 0 of a pass
 
     static ModuleManager modules;
 

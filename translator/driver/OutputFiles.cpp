@@ -25,8 +25,7 @@ std::string normalPath(const std::string& name) {
         base.clear();
     }
     char* real = realpath(dir.c_str(), nullptr);
-    if (!real)
-        return name;
+    if (!real) return name;
     std::string path = real;
     free(real);
     return base.empty() ? path : path + "/" + base;
@@ -37,7 +36,7 @@ const char* const kStaging = ".tavo-part";
 
 struct RunFile {
     std::string name;
-    std::string role;  // "the source f.c", "the output f.ad.c of f.c", ...
+    std::string role; // "the source f.c", "the output f.ad.c of f.c", ...
     std::string path;
     bool exists;
     dev_t dev;
@@ -57,7 +56,7 @@ struct RunFile {
     }
 };
 
-}  // namespace
+} // namespace
 
 OXRString OutputFiles::outputName(const char* pattern, const char* source) {
     OXRString out("");
@@ -76,10 +75,8 @@ void OutputFiles::check(TAVO& driver) {
     std::vector<RunFile> inputs, outputs;
     std::vector<std::string> sources;
     OXRListIterator it(driver.sourceNames);
-    while (it)
-        sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
-    for (const std::string& s : sources)
-        inputs.emplace_back(s, "the source " + s);
+    while (it) sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    for (const std::string& s : sources) inputs.emplace_back(s, "the source " + s);
     for (const std::string& f : sm.getInitManager().getLoadedFiles())
         inputs.emplace_back(f, "the initialization file " + f);
 
@@ -92,8 +89,7 @@ void OutputFiles::check(TAVO& driver) {
         std::string out = static_cast<const char*>(outputName(pattern, s.c_str()));
         outputs.emplace_back(out, "the output " + out + " of " + s);
         unitOutputs.push_back(out);
-        if (keepRaw)
-            outputs.emplace_back(out + ".raw", "the kept text " + out + ".raw of " + s);
+        if (keepRaw) outputs.emplace_back(out + ".raw", "the kept text " + out + ".raw of " + s);
     }
 
     // The pipeline's intermediate files and the staging names are written
@@ -116,7 +112,8 @@ void OutputFiles::check(TAVO& driver) {
             {RUN_SKIP_PERL, "_1.c"}, {RUN_SKIP_CPP, "_2.c"}, {RUN_SKIP_PARSER, "_2.dep"}};
         for (const auto& step : steps)
             if (driver.runLevel < step.first)
-                outputs.emplace_back(s + step.second, "the intermediate file " + s + step.second + " of " + s);
+                outputs.emplace_back(s + step.second,
+                                     "the intermediate file " + s + step.second + " of " + s);
     }
     if (!sources.empty())
         outputs.emplace_back(sources[0] + "_2.proj", "the project list " + sources[0] + "_2.proj");
@@ -124,11 +121,9 @@ void OutputFiles::check(TAVO& driver) {
     for (size_t i = 0; i < outputs.size(); i++) {
         const RunFile* clash = nullptr;
         for (const RunFile& in : inputs)
-            if (!clash && outputs[i].sameAs(in))
-                clash = &in;
+            if (!clash && outputs[i].sameAs(in)) clash = &in;
         for (size_t j = 0; j < i && j < outputCount && !clash; j++)
-            if (outputs[i].sameAs(outputs[j]))
-                clash = &outputs[j];
+            if (outputs[i].sameAs(outputs[j])) clash = &outputs[j];
         if (clash) {
             std::string what = outputs[i].role;
             what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
@@ -149,11 +144,9 @@ void OutputFiles::commit() {
     // taken once all are in place.
     TempFiles::Hold hold;
     for (size_t i = 0; i < staged.size(); i++) {
-        if (rename(staged[i].first.c_str(), staged[i].second.c_str()) == 0)
-            continue;
+        if (rename(staged[i].first.c_str(), staged[i].second.c_str()) == 0) continue;
         int err = errno;
-        for (size_t j = 0; j < i; j++)
-            unlink(staged[j].second.c_str());
+        for (size_t j = 0; j < i; j++) unlink(staged[j].second.c_str());
         fatal("Cannot write file: %s (%s).", staged[i].second.c_str(), strerror(err));
     }
     staged.clear();

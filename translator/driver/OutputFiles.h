@@ -48,7 +48,7 @@ public:
     void commit();
 
 private:
-    std::vector<std::pair<std::string, std::string>> staged;  // staging name, output
+    std::vector<std::pair<std::string, std::string>> staged; // staging name, output
 };
 
 #endif

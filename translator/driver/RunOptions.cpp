@@ -40,8 +40,8 @@ OXRString shellQuote(const char* text) {
 
 StateManager::StateManager() : optionFlags(0), order(-1) {}
 
-void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OXRList& defines,
-                        OXRList& dirs, int derivOrder) {
+void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OXRList& defines, OXRList& dirs,
+                        int derivOrder) {
     order = derivOrder;
     optionFlags = flags;
     model = modelName;
@@ -67,17 +67,21 @@ void StateManager::checkPrefixes() {
     const struct {
         const char* key;
         const OXRString& value;
-    } prefixes[] = {
-        {"prefix", prefix}, {"var_prefix", varPrefix}, {"class_prefix", classPrefix}, {"type_prefix", typePrefix}};
+    } prefixes[] = {{"prefix", prefix},
+                    {"var_prefix", varPrefix},
+                    {"class_prefix", classPrefix},
+                    {"type_prefix", typePrefix}};
     for (const auto& p : prefixes) {
         const char* text = p.value;
         bool ok = !isdigit(static_cast<unsigned char>(text[0]));
         for (const char* c = text; *c && ok; c++)
-            ok = (isalnum(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128) || *c == '_';
+            ok = (isalnum(static_cast<unsigned char>(*c)) && static_cast<unsigned char>(*c) < 128) ||
+                *c == '_';
         if (!ok)
-            fatal("The %s \"%s\" (section GENERAL) cannot start a C identifier: use letters, digits and '_', "
-                  "not a digit first.",
-                  p.key, text);
+            fatal(
+                "The %s \"%s\" (section GENERAL) cannot start a C identifier: use letters, digits and '_', "
+                "not a digit first.",
+                p.key, text);
     }
 }
 
@@ -118,21 +122,18 @@ void StateManager::buildNameSets() {
     walk("INTRINSIC_FUNCTIONS", [](const char* k) { activeFuncNames.add(new OXRString(k)); });
 
     walk("INACTIVE_FUNCTIONS", [](const char* k) {
-        if (!inTable(activeFuncNames, k))
-            inactiveFuncNames.add(new OXRString(k));
+        if (!inTable(activeFuncNames, k)) inactiveFuncNames.add(new OXRString(k));
     });
 
     walk("NO_PREFIX_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
     walk("INTRINSIC_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
     walk("INACTIVE_FUNCTIONS", [](const char* k) {
-        if (!inTable(activeFuncNames, k))
-            noPrefixFuncNames.add(new OXRString(k));
+        if (!inTable(activeFuncNames, k)) noPrefixFuncNames.add(new OXRString(k));
     });
 
     walk("ACTIVE_VARIABLES", [](const char* k) { activeVarNames.add(new OXRString(k)); });
     walk("INACTIVE_VARIABLES", [](const char* k) {
-        if (!inTable(activeVarNames, k))
-            inactiveVarNames.add(new OXRString(k));
+        if (!inTable(activeVarNames, k)) inactiveVarNames.add(new OXRString(k));
     });
 
     walk("UNINLINE_INCLUDES", [](const char* k) { uninlinedIncludeNames.add(new OXRString(k)); });
@@ -150,17 +151,14 @@ void StateManager::buildNameSets() {
 void StateManager::buildIncludeDirs(OXRList& dirs) {
     includeDirs.flush();
     OXRListIterator it(dirs);
-    while (it)
-        includeDirs.add(new OXRString(*static_cast<OXRString*>(it++)));
+    while (it) includeDirs.add(new OXRString(*static_cast<OXRString*>(it++)));
     // Colons and commas both separate directories, everywhere in the value.
     std::string value = static_cast<const char*>(initManager.getString("GENERAL", "include_dirs"));
     size_t start = 0;
     while (start <= value.size()) {
         size_t end = value.find_first_of(":,", start);
-        if (end == std::string::npos)
-            end = value.size();
-        if (end > start)
-            includeDirs.add(new OXRString(value.substr(start, end - start).c_str()));
+        if (end == std::string::npos) end = value.size();
+        if (end > start) includeDirs.add(new OXRString(value.substr(start, end - start).c_str()));
         start = end + 1;
     }
 }
@@ -175,8 +173,7 @@ void StateManager::buildMacroDefinesLine(OXRList& defines) {
         line += " ";
     };
     OXRListIterator it(defines);
-    while (it)
-        piece(*static_cast<OXRString*>(it++));
+    while (it) piece(*static_cast<OXRString*>(it++));
     initManager.selectSection("DEFINES");
     while (initManager.more()) {
         StringPair* entry = initManager.next();
@@ -194,7 +191,7 @@ OXRString StateManager::getStringControlValue(int which) {
         const char* key;
     };
     static const Entry general[] = {
-        {"GENERAL", "oxr_version"}, {"GENERAL", "prefix"},      {"GENERAL", "var_prefix"},
+        {"GENERAL", "oxr_version"},  {"GENERAL", "prefix"},      {"GENERAL", "var_prefix"},
         {"GENERAL", "class_prefix"}, {"GENERAL", "type_prefix"},
     };
     OXRString value;
@@ -203,39 +200,35 @@ OXRString StateManager::getStringControlValue(int which) {
         return value;
     }
     switch (which) {
-    case CONTROL_VALUE_CPP:
-        if (isOption(OPT_CPLUSPLUS)) {
-            initManager.getString("SYSTEM", "CPP", value);
-            if (value.length() == 0) {
-                msg("Missing CPP specification -- using \"CC -E\" as default!");
-                value = "CC -E";
+        case CONTROL_VALUE_CPP:
+            if (isOption(OPT_CPLUSPLUS)) {
+                initManager.getString("SYSTEM", "CPP", value);
+                if (value.length() == 0) {
+                    msg("Missing CPP specification -- using \"CC -E\" as default!");
+                    value = "CC -E";
+                }
+            } else {
+                initManager.getString("SYSTEM", "cpp", value);
+                if (value.length() == 0) {
+                    msg("Missing cpp specification -- using \"cc -E\" as default!");
+                    value = "cc -E";
+                }
             }
-        } else {
-            initManager.getString("SYSTEM", "cpp", value);
-            if (value.length() == 0) {
-                msg("Missing cpp specification -- using \"cc -E\" as default!");
-                value = "cc -E";
-            }
-        }
-        return value;
-    case CONTROL_VALUE_FILENAME_TRANS:
-        initManager.getString("GENERAL", "filename_trans", value);
-        if (value.length() == 0)
-            value = "%b.ad.%s";
-        return value;
-    case CONTROL_VALUE_GUARD:
-        initManager.getString("GENERAL", "guard", value);
-        if (value.length() == 0)
-            value = "_%B_%S";
-        return value;
-    default:
-        return value;
+            return value;
+        case CONTROL_VALUE_FILENAME_TRANS:
+            initManager.getString("GENERAL", "filename_trans", value);
+            if (value.length() == 0) value = "%b.ad.%s";
+            return value;
+        case CONTROL_VALUE_GUARD:
+            initManager.getString("GENERAL", "guard", value);
+            if (value.length() == 0) value = "_%B_%S";
+            return value;
+        default:
+            return value;
     }
 }
 
-int StateManager::getMapModel() const {
-    return model == "assoc" ? MAP_MODEL_ASSOC : MAP_MODEL_COUPLED;
-}
+int StateManager::getMapModel() const { return model == "assoc" ? MAP_MODEL_ASSOC : MAP_MODEL_COUPLED; }
 
 const OXRString& StateManager::getExceptionReportingLevel() {
     if (reportingLevel.length() == 0) {
@@ -257,10 +250,12 @@ OXRString StateManager::buildUnexpandedMacroNamesLine() {
 
 OXRString StateManager::createUnexpandedMacrosFile() {
     const OXRString& name = g_tavo.getTempFileName(1, nullptr);
-    std::string text = "typedef double InactiveDouble;\n"
-                       "typedef float InactiveFloat;\n"
-                       "#define TAVO_ARCH \"" TAVO_PLATFORM "\"\n"
-                       "#define __attribute__(x) \n";
+    std::string text =
+        "typedef double InactiveDouble;\n"
+        "typedef float InactiveFloat;\n"
+        "#define TAVO_ARCH \"" TAVO_PLATFORM
+        "\"\n"
+        "#define __attribute__(x) \n";
     if (strcmp(TAVO_PLATFORM, "AIX") == 0)
         text += "#undef __MATH__\n";
     else if (strcmp(TAVO_PLATFORM, "SOLARIS") == 0)
@@ -280,8 +275,7 @@ OXRString StateManager::createUnexpandedMacrosFile() {
 // Run-time routine symbols.
 
 static DbSymbol* routineSymbol(DbSymbol*& slot, const char* name, int typeCode) {
-    if (!slot)
-        slot = new DbSymbol(FUNCTION_SYMB, name, TypeMapping(GetAtomicType(typeCode)), nullptr);
+    if (!slot) slot = new DbSymbol(FUNCTION_SYMB, name, TypeMapping(GetAtomicType(typeCode)), nullptr);
     return slot;
 }
 
@@ -300,15 +294,11 @@ DbSymbol* StateManager::getFunctionLeaveSymbol() {
 DbSymbol* StateManager::getParamInitSymbol() {
     return routineSymbol(varParamSymbol, "AD_PARAM_INIT", T_VOID);
 }
-DbSymbol* StateManager::getVarInitSymbol() {
-    return routineSymbol(varInitSymbol, "AD_VAR_INIT", T_VOID);
-}
+DbSymbol* StateManager::getVarInitSymbol() { return routineSymbol(varInitSymbol, "AD_VAR_INIT", T_VOID); }
 DbSymbol* StateManager::getArrayInitSymbol() {
     return routineSymbol(arrayInitSymbol, "AD_ARRAY_INIT", T_VOID);
 }
-DbSymbol* StateManager::getVarFinalSymbol() {
-    return routineSymbol(varFinalSymbol, "AD_VAR_FINAL", T_VOID);
-}
+DbSymbol* StateManager::getVarFinalSymbol() { return routineSymbol(varFinalSymbol, "AD_VAR_FINAL", T_VOID); }
 DbSymbol* StateManager::getArrayFinalSymbol() {
     return routineSymbol(arrayFinalSymbol, "AD_ARRAY_FINAL", T_VOID);
 }

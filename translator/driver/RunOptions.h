@@ -78,8 +78,8 @@ public:
     // (ends the run when no, an unknown or an unusable module is selected);
     // sets the prefixes, the name sets, the include directories and the
     // macro line. The static sets are emptied first.
-    void init(int optionFlags, OXRList& moduleNames, OXRString model, OXRList& defines,
-              OXRList& includeDirs, int order);
+    void init(int optionFlags, OXRList& moduleNames, OXRString model, OXRList& defines, OXRList& includeDirs,
+              int order);
 
     int isOption(int bit) const { return (optionFlags >> bit) & 1; }
     const char* getPrefix() const { return prefix; }

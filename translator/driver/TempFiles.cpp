@@ -19,8 +19,7 @@ const int kCaught[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXFSZ};
 sigset_t caughtSet() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : kCaught)
-        sigaddset(&set, sig);
+    for (int sig : kCaught) sigaddset(&set, sig);
     return set;
 }
 
@@ -35,11 +34,9 @@ extern "C" void onFatalSignal(int sig) {
         // child: it is ended as by kill.
         kill(-child, sig == SIGPIPE || sig == SIGXFSZ ? SIGTERM : sig);
         // Its files are removed only once it can no longer write them.
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     }
-    if (TempFiles* files = watched)
-        files->removeAll();
+    if (TempFiles* files = watched) files->removeAll();
     struct sigaction dfl;
     memset(&dfl, 0, sizeof dfl);
     dfl.sa_handler = SIG_DFL;
@@ -53,14 +50,12 @@ extern "C" void onFatalSignal(int sig) {
     _exit(128 + sig);
 }
 
-}  // namespace
+} // namespace
 
 TempFiles::~TempFiles() {
     Hold hold;
-    if (watched == this)
-        watched = nullptr;
-    for (size_t i = 0; i < used; i++)
-        free(names[i]);
+    if (watched == this) watched = nullptr;
+    for (size_t i = 0; i < used; i++) free(names[i]);
     free(names);
     names = nullptr;
     used = capacity = 0;
@@ -68,8 +63,7 @@ TempFiles::~TempFiles() {
 
 void TempFiles::add(const std::string& name) {
     char* copy = strdup(name.c_str());
-    if (!copy)
-        throw std::bad_alloc();
+    if (!copy) throw std::bad_alloc();
     Hold hold;
     if (used == capacity) {
         size_t more = capacity ? 2 * capacity : 16;
@@ -85,8 +79,7 @@ void TempFiles::add(const std::string& name) {
 }
 
 void TempFiles::removeAll() const {
-    for (size_t i = 0; i < used; i++)
-        unlink(names[i]);
+    for (size_t i = 0; i < used; i++) unlink(names[i]);
 }
 
 void TempFiles::catchSignals(TempFiles& files) {
@@ -94,8 +87,7 @@ void TempFiles::catchSignals(TempFiles& files) {
     watched = &files;
     for (int sig : kCaught) {
         struct sigaction old;
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
-            continue;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
         struct sigaction act;
         memset(&act, 0, sizeof act);
         act.sa_handler = onFatalSignal;
@@ -106,8 +98,7 @@ void TempFiles::catchSignals(TempFiles& files) {
 
 int TempFiles::runChild(const char* path, char* const argv[], const std::string& errFile) {
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return -1;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) {
         posix_spawn_file_actions_destroy(&actions);
@@ -118,10 +109,11 @@ int TempFiles::runChild(const char* path, char* const argv[], const std::string&
     // The child starts with tavo's mask as it was, not with the signals
     // held here until the handlers know its number.
     bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-                 (errFile.empty() || posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(),
-                                                                      O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0) &&
-                 posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
-                 posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
+        (errFile.empty() ||
+         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) ==
+             0) &&
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
+        posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
     pid_t pid;
     int status = -1;
     if (ready && posix_spawn(&pid, path, &actions, &attr, argv, environ) == 0) {

@@ -36,30 +36,24 @@ Expression* operand(DbExpression& e, int which, int context) {
     return x != nullptr ? Pdb2Expression::convertExpr(*x, context) : nullptr;
 }
 
-Expression& orNil(Expression* e) {
-    return e != nullptr ? *e : Expression::nil;
-}
+Expression& orNil(Expression* e) { return e != nullptr ? *e : Expression::nil; }
 
 // A list operand with force 1, or Expression::nil when missing.
 Expression& forcedList(DbExpression* x, int context) {
-    if (x == nullptr)
-        return Expression::nil;
+    if (x == nullptr) return Expression::nil;
     Expression* l = Pdb2Expression::convertListExpr(*x, context, 1);
-    if (l != nullptr)
-        return *l;
+    if (l != nullptr) return *l;
     // A single operand where a list is expected: a list of one.
     ListExpression* list = new ListExpression(0);
     Expression* el = Pdb2Expression::convertExpr(*x, context);
-    if (el != nullptr)
-        list->addLastExpr(*el);
+    if (el != nullptr) list->addLastExpr(*el);
     return *list;
 }
 
 // A subscript list; a dimension without expression (m[][3]) is kept as an
 // empty element so that the declarator still writes its brackets.
 Expression& subscriptList(DbExpression* x) {
-    if (x == nullptr || x->variant() != EXPR_LIST)
-        return forcedList(x, 0);
+    if (x == nullptr || x->variant() != EXPR_LIST) return forcedList(x, 0);
     ListExpression* list = new ListExpression(0);
     for (DbExpression* cell = x; cell != nullptr && cell->variant() == EXPR_LIST; cell = cell->rhs()) {
         Expression* el = cell->lhs() != nullptr ? Pdb2Expression::convertExpr(*cell->lhs(), 0) : nullptr;
@@ -74,29 +68,26 @@ Expression& subscriptList(DbExpression* x) {
 DbSymbol* subscriptedSymbol(DbExpression* e) {
     while (e != nullptr) {
         switch (e->variant()) {
-        case VAR_REF:
-        case ARRAY_REF:
-            return e->symbol();
-        case FUNCTION_CALL:
-        case STRING_VAL:
-            return nullptr;
-        default:
-            e = e->lhs();
+            case VAR_REF:
+            case ARRAY_REF:
+                return e->symbol();
+            case FUNCTION_CALL:
+            case STRING_VAL:
+                return nullptr;
+            default:
+                e = e->lhs();
         }
     }
     return nullptr;
 }
 
-bool hasName(DbSymbol* s) {
-    return s != nullptr && s->identifier() != nullptr && s->identifier()[0] != '\0';
-}
+bool hasName(DbSymbol* s) { return s != nullptr && s->identifier() != nullptr && s->identifier()[0] != '\0'; }
 
 // Inside a system include: a global variable (or, with a type prefix, a
 // type name) keeps its name and its references are inactive.
 void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || !hasName(sym))
-        return;
+    if (st == nullptr || !st->inSystemInclude || !hasName(sym)) return;
     DbStatement* scope = sym->scope();
     const char* typePrefix = g_tavo.stateManager.getTypePrefix();
     if (scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT ||
@@ -110,25 +101,20 @@ void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
 // keeps its name, and is inactive, unless the init file names it active.
 void systemIncludeRuleForFunctions(Expression& node, DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || sym == nullptr)
-        return;
+    if (st == nullptr || !st->inSystemInclude || sym == nullptr) return;
     const char* name = sym->identifier();
-    if (StateManager::isActiveFuncName(OXRString(name != nullptr ? name : "")))
-        return;
+    if (StateManager::isActiveFuncName(OXRString(name != nullptr ? name : ""))) return;
     node.setInactive();
     PdbSymbolFlags* rec = getAddPdbSymbolFlags(sym);
-    if (rec != nullptr)
-        rec->flags = (rec->flags & ~SYM_PREFIX) | SYM_INACTIVE | SYM_SYSTEM_HEADER;
+    if (rec != nullptr) rec->flags = (rec->flags & ~SYM_PREFIX) | SYM_INACTIVE | SYM_SYSTEM_HEADER;
 }
 
-}  // namespace
+} // namespace
 
 Expression& Pdb2Expression::convert(PdbState* state, DbExpression* e, int declaratorContext) {
     pstate = state;
-    if (e == nullptr)
-        return Expression::nil;
-    if (e->variant() == EXPR_LIST)
-        return orNil(convertListExpr(*e, declaratorContext, 1));
+    if (e == nullptr) return Expression::nil;
+    if (e->variant() == EXPR_LIST) return orNil(convertListExpr(*e, declaratorContext, 1));
     return orNil(convertExpr(*e, declaratorContext));
 }
 
@@ -160,8 +146,7 @@ Expression* Pdb2Expression::convertExpr(DbExpression& e, int c) {
 }
 
 Expression* Pdb2Expression::convertListExpr(DbExpression& e, int c, int force) {
-    if (e.variant() != EXPR_LIST)
-        return nullptr;
+    if (e.variant() != EXPR_LIST) return nullptr;
     if (!force && e.rhs() == nullptr) {
         // A one-element list met as an operand is its element (source
         // parentheses); an empty one is nothing.
@@ -172,17 +157,14 @@ Expression* Pdb2Expression::convertListExpr(DbExpression& e, int c, int force) {
     DbType* t = e.type();
     for (DbExpression* cell = &e; cell != nullptr; cell = cell->rhs()) {
         DbExpression* el = cell->lhs();
-        if (el == nullptr)
-            continue;
+        if (el == nullptr) continue;
         propagateOrFixType(el, t, c);
         Expression* x = convertExpr(*el, c);
-        if (x != nullptr)
-            list->addLastExpr(*x);
+        if (x != nullptr) list->addLastExpr(*x);
         if (cell->rhs() != nullptr && cell->rhs()->variant() != EXPR_LIST) {
             // A malformed tail: take it as the last element.
             Expression* y = convertExpr(*cell->rhs(), c);
-            if (y != nullptr)
-                list->addLastExpr(*y);
+            if (y != nullptr) list->addLastExpr(*y);
             break;
         }
     }
@@ -190,8 +172,7 @@ Expression* Pdb2Expression::convertListExpr(DbExpression& e, int c, int force) {
 }
 
 VarExpression* Pdb2Expression::convertVarExpr(DbExpression& e, int) {
-    if (e.variant() != VAR_REF)
-        return nullptr;
+    if (e.variant() != VAR_REF) return nullptr;
     DbSymbol* sym = e.symbol();
     if (sym != nullptr && sym->identifier() != nullptr && strcmp(sym->identifier(), "...") == 0)
         sym->setType(getSimpleType(T_INT));
@@ -202,108 +183,105 @@ VarExpression* Pdb2Expression::convertVarExpr(DbExpression& e, int) {
 }
 
 AssignExpression* Pdb2Expression::convertAssignExpr(DbExpression& e, int c) {
-    if (e.variant() != ASSIGN_OP)
-        return nullptr;
+    if (e.variant() != ASSIGN_OP) return nullptr;
     Expression& l = orNil(operand(e, 1, c));
     Expression& r = orNil(operand(e, 2, 0));
     return new AssignExpression(l, r);
 }
 
 DerefExpression* Pdb2Expression::convertDerefExpr(DbExpression& e, int c) {
-    if (e.variant() != DEREF_OP)
-        return nullptr;
+    if (e.variant() != DEREF_OP) return nullptr;
     return new DerefExpression(orNil(operand(e, 1, c)), e.type());
 }
 
 CallExpression* Pdb2Expression::convertCallExpr(DbExpression& e) {
-    if (e.variant() != FUNCTION_CALL)
-        return nullptr;
+    if (e.variant() != FUNCTION_CALL) return nullptr;
     DbSymbol* sym = e.symbol();
     VarExpression* callee = new VarExpression(sym);
     Expression& args = forcedList(e.lhs(), 0);
     CallExpression* call = new CallExpression(*callee, args, nullptr);
     checkPdbAttr(*call, sym);
-    if (getPdbFlags(sym) & SYM_OPERATOR)
-        call->setFlag(NODE_NO_PROC_CONVERT);
+    if (getPdbFlags(sym) & SYM_OPERATOR) call->setFlag(NODE_NO_PROC_CONVERT);
     return call;
 }
 
 Expression* Pdb2Expression::convertFuncExpr(DbExpression& e) {
-    if (e.variant() != FUNCTION_REF)
-        return nullptr;
+    if (e.variant() != FUNCTION_REF) return nullptr;
     DbSymbol* sym = e.symbol();
     Expression& params = forcedList(e.lhs(), 1);
     FuncExpression* f = new FuncExpression(sym, params);
     checkPdbAttr(*f, sym);
     systemIncludeRuleForFunctions(*f, sym);
-    if (getPdbFlags(sym) & SYM_OPERATOR)
-        f->setFlag(NODE_NO_PROC_CONVERT);
+    if (getPdbFlags(sym) & SYM_OPERATOR) f->setFlag(NODE_NO_PROC_CONVERT);
     return f;
 }
 
 Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
-    if (e.variant() != FUNC_PNTR)
-        return nullptr;
+    if (e.variant() != FUNC_PNTR) return nullptr;
     Expression& f = orNil(operand(e, 1, c));
     Expression& args = forcedList(e.rhs(), c);
-    if (c)
-        return new FuncExpression(f, args);
+    if (c) return new FuncExpression(f, args);
     return new CallExpression(f, args, nullptr);
 }
 
 Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     if (e.variant() == CONSTRUCT_EXP)
         return new ConstructExpression(orNil(operand(e, 1, c)), orNil(operand(e, 2, 0)));
-    if (e.variant() != CAST_EXP)
-        return nullptr;
+    if (e.variant() != CAST_EXP) return nullptr;
     DbType* type = e.type();
     if (e.lhs() != nullptr && e.rhs() != nullptr) {
         e.rhs()->setType(type);
         return new CastExpression(orNil(operand(e, 1, 0)), *new TypeExpression(type));
     }
-    if (e.lhs() != nullptr)
-        return new ConstructExpression(*new TypeExpression(type), forcedList(e.lhs(), 0));
+    if (e.lhs() != nullptr) return new ConstructExpression(*new TypeExpression(type), forcedList(e.lhs(), 0));
     return new TypeExpression(type);
 }
 
 Expression* Pdb2Expression::convertSizeofExpr(DbExpression& e) {
-    if (e.variant() != SIZE_OF_OP)
-        return nullptr;
+    if (e.variant() != SIZE_OF_OP) return nullptr;
     return new SizeofExpression(orNil(operand(e, 1, 0)));
 }
 
 Expression* Pdb2Expression::convertNewExpr(DbExpression& e) {
-    if (e.variant() != NEW_EXP)
-        return nullptr;
+    if (e.variant() != NEW_EXP) return nullptr;
     return new NewExpression(orNil(operand(e, 1, 0)), e.type());
 }
 
 AddressExpression* Pdb2Expression::convertAddrExpr(DbExpression& e, int c) {
-    if (e.variant() != ADDR_OP)
-        return nullptr;
+    if (e.variant() != ADDR_OP) return nullptr;
     return new AddressExpression(orNil(operand(e, 1, c)), e.type());
 }
 
 int Pdb2Expression::opAssignCode(int variant) {
     switch (variant) {
-    case ADD_ASSIGN_OP: return ADD_T;
-    case SUBTRACT_ASSIGN_OP: return SUB_T;
-    case BITAND_ASSIGN_OP: return 2000;
-    case BITOR_ASSIGN_OP: return 2001;
-    case MULTIPLY_ASSIGN_OP: return MUL_T;
-    case DIVIDE_ASSIGN_OP: return DIV_T;
-    case MODULO_ASSIGN_OP: return OPC_MODULO;
-    case XOR_ASSIGN_OP: return OPC_BIT_XOR;
-    case LSHIFT_ASSIGN_OP: return OPC_SHIFT_LEFT;
-    case RSHIFT_ASSIGN_OP: return OPC_SHIFT_RIGHT;
-    default: return 0;
+        case ADD_ASSIGN_OP:
+            return ADD_T;
+        case SUBTRACT_ASSIGN_OP:
+            return SUB_T;
+        case BITAND_ASSIGN_OP:
+            return 2000;
+        case BITOR_ASSIGN_OP:
+            return 2001;
+        case MULTIPLY_ASSIGN_OP:
+            return MUL_T;
+        case DIVIDE_ASSIGN_OP:
+            return DIV_T;
+        case MODULO_ASSIGN_OP:
+            return OPC_MODULO;
+        case XOR_ASSIGN_OP:
+            return OPC_BIT_XOR;
+        case LSHIFT_ASSIGN_OP:
+            return OPC_SHIFT_LEFT;
+        case RSHIFT_ASSIGN_OP:
+            return OPC_SHIFT_RIGHT;
+        default:
+            return 0;
     }
 }
 
 Expression* Pdb2Expression::convertOpAssignExpr(DbExpression& e) {
     int code = opAssignCode(e.variant());
-    if (code == 0)
-        return nullptr;
+    if (code == 0) return nullptr;
     Expression& l = orNil(operand(e, 1, 0));
     Expression& r = orNil(operand(e, 2, 0));
     return new OpAssignExpression(l, r, code);
@@ -311,42 +289,62 @@ Expression* Pdb2Expression::convertOpAssignExpr(DbExpression& e) {
 
 Expression* Pdb2Expression::convertStepExpr(DbExpression& e) {
     int v = e.variant();
-    if (v != PLUSPLUS_OP && v != MINUSMINUS_OP)
-        return nullptr;
+    if (v != PLUSPLUS_OP && v != MINUSMINUS_OP) return nullptr;
     if (e.lhs() != nullptr)
-        return new StepExpression(orNil(operand(e, 1, 0)), v == PLUSPLUS_OP ? OPC_PRE_INCREMENT : OPC_PRE_DECREMENT);
-    return new StepExpression(orNil(operand(e, 2, 0)), v == PLUSPLUS_OP ? OPC_POST_INCREMENT : OPC_POST_DECREMENT);
+        return new StepExpression(orNil(operand(e, 1, 0)),
+                                  v == PLUSPLUS_OP ? OPC_PRE_INCREMENT : OPC_PRE_DECREMENT);
+    return new StepExpression(orNil(operand(e, 2, 0)),
+                              v == PLUSPLUS_OP ? OPC_POST_INCREMENT : OPC_POST_DECREMENT);
 }
 
 int Pdb2Expression::binaryOpCode(int variant) {
     switch (variant) {
-    case ADD_OP: return ADD_T;
-    case SUBTRACT_OP: return SUB_T;
-    case MULTIPLY_OP: return MUL_T;
-    case DIVIDE_OP: return DIV_T;
-    case LT_OP: return LT_T;
-    case GT_OP: return GT_T;
-    case LE_OP: return LE_T;
-    case GE_OP: return GE_T;
-    case EQ_OP: return EQ_T;
-    case NE_OP: return NQ_T;
-    case AND_OP: return OPC_LOGICAL_AND;
-    case OR_OP: return OPC_LOGICAL_OR;
-    case MODULO_OP: return OPC_MODULO;
-    case LSHIFT_OP: return OPC_SHIFT_LEFT;
-    case XOR_OP: return OPC_BIT_XOR;
-    case RSHIFT_OP: return OPC_SHIFT_RIGHT;
-    case BITAND_OP: return OPC_BIT_AND;
-    case BITOR_OP: return OPC_BIT_OR;
-    case BIT_NUMB_OP: return OPC_COLON;
-    default: return 0;
+        case ADD_OP:
+            return ADD_T;
+        case SUBTRACT_OP:
+            return SUB_T;
+        case MULTIPLY_OP:
+            return MUL_T;
+        case DIVIDE_OP:
+            return DIV_T;
+        case LT_OP:
+            return LT_T;
+        case GT_OP:
+            return GT_T;
+        case LE_OP:
+            return LE_T;
+        case GE_OP:
+            return GE_T;
+        case EQ_OP:
+            return EQ_T;
+        case NE_OP:
+            return NQ_T;
+        case AND_OP:
+            return OPC_LOGICAL_AND;
+        case OR_OP:
+            return OPC_LOGICAL_OR;
+        case MODULO_OP:
+            return OPC_MODULO;
+        case LSHIFT_OP:
+            return OPC_SHIFT_LEFT;
+        case XOR_OP:
+            return OPC_BIT_XOR;
+        case RSHIFT_OP:
+            return OPC_SHIFT_RIGHT;
+        case BITAND_OP:
+            return OPC_BIT_AND;
+        case BITOR_OP:
+            return OPC_BIT_OR;
+        case BIT_NUMB_OP:
+            return OPC_COLON;
+        default:
+            return 0;
     }
 }
 
 Expression* Pdb2Expression::convertBinaryOpExpr(DbExpression& e) {
     int code = binaryOpCode(e.variant());
-    if (code == 0)
-        return nullptr;
+    if (code == 0) return nullptr;
     Expression& l = orNil(operand(e, 1, 0));
     Expression& r = orNil(operand(e, 2, 0));
     return new BinaryOpExpression(l, r, code, e.type());
@@ -354,23 +352,20 @@ Expression* Pdb2Expression::convertBinaryOpExpr(DbExpression& e) {
 
 Expression* Pdb2Expression::convertUnaryOpExpr(DbExpression& e) {
     int v = e.variant();
-    if (v != UMINUS_OP && v != NOT_OP)
-        return nullptr;
+    if (v != UMINUS_OP && v != NOT_OP) return nullptr;
     return new UnaryOpExpression(orNil(operand(e, 1, 0)), v == UMINUS_OP ? MINUS_T : NOT_T, e.type());
 }
 
 ConstExpression* Pdb2Expression::convertConstExpr(DbExpression& e) {
     int v = e.variant();
-    if (!((v >= INT_VAL && v <= STRING_VAL) || (v >= KEYWORD_VAL && v <= UNSIGNED_LONG_VAL)))
-        return nullptr;
+    if (!((v >= INT_VAL && v <= STRING_VAL) || (v >= KEYWORD_VAL && v <= UNSIGNED_LONG_VAL))) return nullptr;
     Reset_Unparser2(200);
     const char* text = Tool_Unparse2_LLnode(e.record());
     return new ConstExpression(OXRString(text != nullptr ? text : ""), e.type());
 }
 
 Expression* Pdb2Expression::convertDeclExpr(DbExpression& e) {
-    if (e.variant() != DECL_EXP)
-        return nullptr;
+    if (e.variant() != DECL_EXP) return nullptr;
     if (e.lhs() == nullptr || e.lhs()->variant() != EXPR_LIST)
         internalError("dbe.lhs()->variant() == EXPR_LIST");
     Expression* l = convertListExpr(*e.lhs(), 1, 1);
@@ -389,8 +384,7 @@ Expression* Pdb2Expression::convertArrayExpr(DbExpression& e) {
         systemIncludeRuleForVariables(*base, sym);
         return a;
     }
-    if (e.variant() != PNTR_ARR_REF)
-        return nullptr;
+    if (e.variant() != PNTR_ARR_REF) return nullptr;
     DbSymbol* sym = subscriptedSymbol(e.lhs());
     ArrayExpression* a = new ArrayExpression(orNil(operand(e, 1, 0)), subscriptList(e.rhs()), e.type());
     checkPdbAttr(*a, sym);
@@ -400,8 +394,7 @@ Expression* Pdb2Expression::convertArrayExpr(DbExpression& e) {
 
 Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
     int v = e.variant();
-    if (v != RECORD_REF && v != POINTST_OP)
-        return nullptr;
+    if (v != RECORD_REF && v != POINTST_OP) return nullptr;
     Expression& obj = orNil(operand(e, 1, 0));
     Expression& m = orNil(operand(e, 2, 0));
     if (m.isA() == ISA_CALL_EXPRESSION) {
@@ -414,8 +407,7 @@ Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
 }
 
 Expression* Pdb2Expression::convertIfExpr(DbExpression& e) {
-    if (e.variant() != EXPR_IF)
-        return nullptr;
+    if (e.variant() != EXPR_IF) return nullptr;
     Expression& cond = orNil(operand(e, 1, 0));
     DbExpression* branches = e.rhs();
     Expression* t = nullptr;
@@ -428,26 +420,22 @@ Expression* Pdb2Expression::convertIfExpr(DbExpression& e) {
 }
 
 Expression* Pdb2Expression::convertInitListExpr(DbExpression& e) {
-    if (e.variant() != INIT_LIST)
-        return nullptr;
+    if (e.variant() != INIT_LIST) return nullptr;
     return new InitListExpression(forcedList(e.lhs(), 0));
 }
 
 void Pdb2Expression::propagateOrFixType(DbExpression* x, DbType* t, int c) {
-    if (x == nullptr)
-        return;
+    if (x == nullptr) return;
     if (t != nullptr && x->type() == nullptr) {
         x->setType(t);
         return;
     }
-    if (c && (x->variant() == DEREF_OP || x->variant() == ADDR_OP))
-        x->setType(nullptr);
+    if (c && (x->variant() == DEREF_OP || x->variant() == ADDR_OP)) x->setType(nullptr);
 }
 
 void Pdb2Expression::checkPdbAttr(Expression& node, DbSymbol* sym) {
     int f = getPdbFlags(sym);
-    if (f & SYM_INACTIVE)
-        node.setInactive();
+    if (f & SYM_INACTIVE) node.setInactive();
     if (f & SYM_ATTR40)
         node.setFlag(5);
     else if (f & SYM_ATTR10)

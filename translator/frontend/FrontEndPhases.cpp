@@ -2,25 +2,15 @@
 
 #include "translator/frontend/Pipeline.h"
 
-void FrontEndPhases::load(TAVO& driver) {
-    adaptor = new PdbAdaptor(driver);
-}
+void FrontEndPhases::load(TAVO& driver) { adaptor = new PdbAdaptor(driver); }
 
-void FrontEndPhases::convert() {
-    adaptor->Pdb2OXRF(program);
-}
+void FrontEndPhases::convert() { adaptor->Pdb2OXRF(program); }
 
-void FrontEndPhases::canonicalize() {
-    program.canonicalize(adaptor);
-}
+void FrontEndPhases::canonicalize() { program.canonicalize(adaptor); }
 
-void FrontEndPhases::augment() {
-    program.augment(adaptor);
-}
+void FrontEndPhases::augment() { program.augment(adaptor); }
 
-void FrontEndPhases::unparse() {
-    program.unparse(*adaptor);
-}
+void FrontEndPhases::unparse() { program.unparse(*adaptor); }
 
 void FrontEndPhases::release() {
     // The project object and the database stay: the tree refers into the

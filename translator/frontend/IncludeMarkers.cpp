@@ -17,7 +17,7 @@ struct Marker {
     bool isDefine = false;
     bool isMarker = false;
     long id = 0;
-    DbExpression* init = nullptr;  // the string constant
+    DbExpression* init = nullptr; // the string constant
 };
 
 const struct {
@@ -35,8 +35,7 @@ const struct {
 // The marker's number: the decimal digits after the prefix, 0 when there
 // are none or the value does not fit.
 long markerNumber(const char* digits) {
-    if (*digits < '0' || *digits > '9')
-        return 0;
+    if (*digits < '0' || *digits > '9') return 0;
     char* end = nullptr;
     long n = strtol(digits, &end, 10);
     return n > 0 && n < 1000000000L ? n : 0;
@@ -44,23 +43,17 @@ long markerNumber(const char* digits) {
 
 Marker classify(DbStatement* s) {
     Marker m;
-    if (s == nullptr || s->variant() != VAR_DECL_STMT)
-        return m;
+    if (s == nullptr || s->variant() != VAR_DECL_STMT) return m;
     DbExpression* list = s->expr(0);
-    if (list == nullptr || list->type() == nullptr || list->type()->variant() != T_CHAR)
-        return m;
+    if (list == nullptr || list->type() == nullptr || list->type()->variant() != T_CHAR) return m;
     DbExpression* first = list->variant() == EXPR_LIST ? list->lhs() : list;
-    if (first == nullptr || first->variant() != ASSIGN_OP)
-        return m;
+    if (first == nullptr || first->variant() != ASSIGN_OP) return m;
     DbExpression* deref = first->lhs();
-    if (deref == nullptr || deref->variant() != DEREF_OP)
-        return m;
+    if (deref == nullptr || deref->variant() != DEREF_OP) return m;
     DbExpression* var = deref->lhs();
-    if (var == nullptr || var->variant() != VAR_REF || var->symbol() == nullptr)
-        return m;
+    if (var == nullptr || var->variant() != VAR_REF || var->symbol() == nullptr) return m;
     const char* name = var->symbol()->identifier();
-    if (name == nullptr)
-        return m;
+    if (name == nullptr) return m;
     for (const auto& p : kPrefixes) {
         size_t n = strlen(p.prefix);
         if (strncmp(name, p.prefix, n) == 0) {
@@ -77,10 +70,8 @@ Marker classify(DbStatement* s) {
 
 // Text of a string constant; empty when there is none.
 std::string constantText(DbExpression* e) {
-    if (e == nullptr || e->record() == nullptr)
-        return std::string();
-    if (e->variant() != STRING_VAL && e->variant() != KEYWORD_VAL)
-        return std::string();
+    if (e == nullptr || e->record() == nullptr) return std::string();
+    if (e->variant() != STRING_VAL && e->variant() != KEYWORD_VAL) return std::string();
     const char* t = e->record()->value.text;
     return t != nullptr ? std::string(t) : std::string();
 }
@@ -91,8 +82,7 @@ void setConstantText(DbExpression* e, const std::string& text) {
 }
 
 std::string markerFileName(DbExpression* list) {
-    if (list == nullptr)
-        return std::string();
+    if (list == nullptr) return std::string();
     DbExpression* first = list->variant() == EXPR_LIST ? list->lhs() : list;
     return first != nullptr ? constantText(first->rhs()) : std::string();
 }
@@ -100,17 +90,14 @@ std::string markerFileName(DbExpression* list) {
 bool inList(OXRList& names, const std::string& name) {
     for (Element* e = names.getHead(); e != nullptr; e = e->getNext()) {
         Object* o = e->getData();
-        if (o != nullptr && name == static_cast<const char*>(*static_cast<OXRString*>(o)))
-            return true;
+        if (o != nullptr && name == static_cast<const char*>(*static_cast<OXRString*>(o))) return true;
     }
     return false;
 }
 
-}  // namespace
+} // namespace
 
-IncludeHandler::IncludeHandler(StateManager& sm) : stateManager(&sm) {
-    init();
-}
+IncludeHandler::IncludeHandler(StateManager& sm) : stateManager(&sm) { init(); }
 
 void IncludeHandler::init() {
     inReplacedInclude = 0;
@@ -122,8 +109,7 @@ void IncludeHandler::init() {
 }
 
 int IncludeHandler::isInline(DbExpression* list) {
-    if (stateManager->isOption(OPT_NO_INLINE_INCLUDES))
-        return 0;
+    if (stateManager->isOption(OPT_NO_INLINE_INCLUDES)) return 0;
     return inList(StateManager::getUninlinedIncludeNames(), markerFileName(list)) ? 0 : 1;
 }
 
@@ -135,24 +121,20 @@ std::string IncludeHandler::unescapeDefine(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); i++) {
-        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"')
-            continue;
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') continue;
         out += text[i];
     }
     return out;
 }
 
 std::string IncludeHandler::includeText(const std::string& name, Signal sig, int standard) {
-    if (name.empty())
-        return std::string();
+    if (name.empty()) return std::string();
     if (sig == SIGNAL_SYSTEM_BEGIN) {
         std::string t = "#include <" + name + ">";
-        if (name == "math.h")
-            t += "\n#include \"pdfunlib.h\"";
+        if (name == "math.h") t += "\n#include \"pdfunlib.h\"";
         return t;
     }
-    if (standard)
-        return "#include \"" + name + "\"";
+    if (standard) return "#include \"" + name + "\"";
     std::string guard = "AD_INCLUDE_";
     guard += static_cast<const char*>(encodeName(OXRString(name.c_str())));
     size_t slash = name.rfind('/');
@@ -177,12 +159,10 @@ void IncludeHandler::changeToIncludeStatement(DbStatement* s, Signal sig) {
 }
 
 DbStatement* IncludeHandler::handle(DbStatement* s) {
-    if (s == nullptr)
-        return nullptr;
+    if (s == nullptr) return nullptr;
     Marker m = classify(s);
     if (m.isMarker && m.isDefine) {
-        if (m.init == nullptr)
-            return nullptr;
+        if (m.init == nullptr) return nullptr;
         s->setVariant(STRING_STMT);
         setConstantText(m.init, unescapeDefine(constantText(m.init)));
         s->setExpression(0, *m.init);

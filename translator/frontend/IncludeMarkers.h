@@ -43,10 +43,25 @@ public:
     int isIncludeState2() const { return inReplacedInclude && !inUserInclude; }
     int isIncludeState3() const { return !inReplacedInclude && inUserInclude; }
     int isIncludeState4() const { return inReplacedInclude && inUserInclude; }
-    void setIncludeState1() { inReplacedInclude = 0; inUserInclude = 0; }
-    void setIncludeState2() { inReplacedInclude = 1; inUserInclude = 0; }
-    void setIncludeState3(int inl) { inReplacedInclude = 0; inUserInclude = 1; inlining = inl; savedInlining = 0; }
-    void setIncludeState4() { inReplacedInclude = 1; inUserInclude = 1; savedInlining = inlining; }
+    void setIncludeState1() {
+        inReplacedInclude = 0;
+        inUserInclude = 0;
+    }
+    void setIncludeState2() {
+        inReplacedInclude = 1;
+        inUserInclude = 0;
+    }
+    void setIncludeState3(int inl) {
+        inReplacedInclude = 0;
+        inUserInclude = 1;
+        inlining = inl;
+        savedInlining = 0;
+    }
+    void setIncludeState4() {
+        inReplacedInclude = 1;
+        inUserInclude = 1;
+        savedInlining = inlining;
+    }
 
     // The include text for file name N (pure; exposed for tests): for a
     // system include "#include <N>" (plus the intrinsic-derivative header

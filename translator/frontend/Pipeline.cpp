@@ -25,8 +25,7 @@ namespace {
 std::string commaList(OXRList& entries) {
     std::string text = ".,";
     for (Element* e = entries.getHead(); e != nullptr; e = e->getNext()) {
-        if (e->getData() == nullptr)
-            continue;
+        if (e->getData() == nullptr) continue;
         text += static_cast<const char*>(*static_cast<OXRString*>(e->getData()));
         text += ",";
     }
@@ -35,22 +34,18 @@ std::string commaList(OXRList& entries) {
 
 // The project list reader takes a line as a name with its blanks removed;
 // such a name is listed under a link without them.
-bool projectListCanHold(const std::string& name) {
-    return name.find_first_of(" \n\r") == std::string::npos;
-}
+bool projectListCanHold(const std::string& name) { return name.find_first_of(" \n\r") == std::string::npos; }
 
 // Ends the run when a step failed: with the text for a program that could
 // not be run or did not end by itself, else naming the step that refused
 // the source (its own message came before).
 void checkStep(int status, const char* notRun, const char* step, const std::string& source) {
-    if (status == 0)
-        return;
-    if (status == SHELL_NOT_RUN)
-        fatal("%s", notRun);
+    if (status == 0) return;
+    if (status == SHELL_NOT_RUN) fatal("%s", notRun);
     fatal("%s refused %s.", step, source.c_str());
 }
 
-}  // namespace
+} // namespace
 
 PdbAdaptor::PdbAdaptor(TAVO& driver)
     : stateManager(&driver.stateManager), project(nullptr), currentFile(nullptr) {
@@ -66,13 +61,12 @@ PdbAdaptor::~PdbAdaptor() {
 std::string PdbAdaptor::replaceExtension(const std::string& name, const char* ext) {
     size_t slash = name.rfind('/');
     size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return name + "." + ext;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + "." + ext;
     return name.substr(0, dot + 1) + ext;
 }
 
-std::string PdbAdaptor::scriptCommand(TAVO& driver, const std::string& source,
-                                      const std::string& macroNames, const std::string& macrosFile) {
+std::string PdbAdaptor::scriptCommand(TAVO& driver, const std::string& source, const std::string& macroNames,
+                                      const std::string& macrosFile) {
     StateManager& sm = driver.stateManager;
     std::string cmd = static_cast<const char*>(driver.perlCommand);
     cmd += " " + shellWord(std::string(driver.home) + "/bin/preprocess.pl");
@@ -92,8 +86,7 @@ std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
     std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
     OXRList& dirs = sm.getIncludeDirs();
     for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
-        if (e->getData() == nullptr)
-            continue;
+        if (e->getData() == nullptr) continue;
         cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
     }
     const char* defines = sm.getMacroDefinesLine();
@@ -108,24 +101,21 @@ std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
 
 std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source) {
     std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
-                          (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
+        (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
     return shellWord(program) + " " + fileWord(source + "_2.c");
 }
 
 int PdbAdaptor::C2Pdb(TAVO& driver) {
     StateManager& sm = driver.stateManager;
-    if (driver.verbosity == 2)
-        msgString("Phase 1\n\t");
+    if (driver.verbosity == 2) msgString("Phase 1\n\t");
 
     std::string projectName;
     std::string listText;
     sources.clear();
     for (Element* e = driver.sourceNames.getHead(); e != nullptr; e = e->getNext()) {
-        if (e->getData() == nullptr)
-            continue;
+        if (e->getData() == nullptr) continue;
         std::string source = static_cast<const char*>(*static_cast<OXRString*>(e->getData()));
-        if (driver.verbosity == 2)
-            msgString("%s ", source.c_str());
+        if (driver.verbosity == 2) msgString("%s ", source.c_str());
 
         std::string macroNames = static_cast<const char*>(sm.buildUnexpandedMacroNamesLine());
         std::string macrosFile = static_cast<const char*>(sm.createUnexpandedMacrosFile());
@@ -136,30 +126,30 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         const std::pair<int, std::string> steps[] = {
             {RUN_SKIP_PERL, source + "_1.c"}, {RUN_SKIP_CPP, source + "_2.c"}, {RUN_SKIP_PARSER, depName}};
         for (const auto& step : steps)
-            if (removeAtExit && driver.runLevel < step.first)
-                driver.tempFiles.add(step.second);
+            if (removeAtExit && driver.runLevel < step.first) driver.tempFiles.add(step.second);
 
         if (driver.runLevel < RUN_SKIP_PERL) {
             removeFile(source + "_1.c");
             checkStep(runShellCommand(scriptCommand(driver, source, macroNames, macrosFile)),
-                      "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)", source);
+                      "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)",
+                      source);
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            checkStep(runShellCommand(cppCommand(driver, source)), "Interrupted or cannot execute cpp or gcc.",
-                      "The C preprocessor", source);
+            checkStep(runShellCommand(cppCommand(driver, source)),
+                      "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
         }
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
             checkStep(runShellCommand(parserCommand(driver, source)),
                       "Interrupted or cannot execute TAVO system executable.",
-                      sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)", source);
+                      sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
+                      source);
         }
 
         if (projectName.empty()) {
             projectName = replaceExtension(depName, "proj");
-            if (removeAtExit)
-                driver.tempFiles.add(projectName);
+            if (removeAtExit) driver.tempFiles.add(projectName);
         }
         std::string listed = depName;
         if (!projectListCanHold(depName)) {
@@ -175,8 +165,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         sources.push_back(source);
     }
 
-    if (projectName.empty())
-        return 0;
+    if (projectName.empty()) return 0;
     if (int err = writeNewFile(projectName.c_str(), listText + "\n"))
         fatal("Cannot write file: %s (%s).", projectName.c_str(), strerror(err));
 
@@ -186,9 +175,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
     return 0;
 }
 
-int PdbAdaptor::numberOfFiles() {
-    return project != nullptr ? LibnumberOfFiles() : 0;
-}
+int PdbAdaptor::numberOfFiles() { return project != nullptr ? LibnumberOfFiles() : 0; }
 
 DbFile* PdbAdaptor::getPdbFile(int i) {
     currentFile = project != nullptr ? project->file(i) : nullptr;
@@ -196,21 +183,18 @@ DbFile* PdbAdaptor::getPdbFile(int i) {
 }
 
 OXRString PdbAdaptor::getFilename(int i) {
-    if (project == nullptr || i < 0 || i >= static_cast<int>(sources.size()))
-        return OXRString("");
+    if (project == nullptr || i < 0 || i >= static_cast<int>(sources.size())) return OXRString("");
     return OXRString(sources[i].c_str());
 }
 
 void PdbAdaptor::Pdb2OXRF(Program& program) {
     Init_Unparser();
-    if (g_tavo.verbosity == 2)
-        msgString("\nPhase 2\n\t");
+    if (g_tavo.verbosity == 2) msgString("\nPhase 2\n\t");
     int n = numberOfFiles();
     for (int i = 0; i < n; i++) {
         OXRString name = getFilename(i);
         DbFile* f = getPdbFile(i);
-        if (f == nullptr)
-            fatal("Cannot read the database file of %s.", static_cast<const char*>(name));
+        if (f == nullptr) fatal("Cannot read the database file of %s.", static_cast<const char*>(name));
         Pdb2TranslationUnit converter(program, *stateManager, name, f);
         program.addUnit(*converter.getUnit());
         // After the conversion, which flags the symbols to be prefixed.

@@ -48,8 +48,8 @@ public:
 
     // The command texts of the three steps for source S (exposed so that the
     // exact lines can be checked without running them).
-    static std::string scriptCommand(TAVO& driver, const std::string& source,
-                                     const std::string& macroNames, const std::string& macrosFile);
+    static std::string scriptCommand(TAVO& driver, const std::string& source, const std::string& macroNames,
+                                     const std::string& macrosFile);
     static std::string cppCommand(TAVO& driver, const std::string& source);
     static std::string parserCommand(TAVO& driver, const std::string& source);
     // Everything after the last '.' of the last path component replaced by
@@ -61,7 +61,7 @@ public:
     DbFile* currentFile;
 
 private:
-    std::vector<std::string> sources;  // source names in database-file order
+    std::vector<std::string> sources; // source names in database-file order
 };
 
 #endif

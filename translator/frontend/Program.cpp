@@ -33,43 +33,32 @@ Program::~Program() {}
 void Program::addUnit(TranslationUnit& unit) {
     units.addAt(&unit, units.getCount());
     const char* mainName = g_tavo.mainFileName;
-    if (mainName == nullptr || strstr(unit.name, mainName) != nullptr)
-        punitMain = &unit;
+    if (mainName == nullptr || strstr(unit.name, mainName) != nullptr) punitMain = &unit;
 }
 
-int Program::unitCount() const {
-    return units.getCount();
-}
+int Program::unitCount() const { return units.getCount(); }
 
 TranslationUnit& Program::getUnit(int n) {
-    if (n < 0 || n >= units.getCount())
-        internalError("Program::getUnit: no such unit");
+    if (n < 0 || n >= units.getCount()) internalError("Program::getUnit: no such unit");
     return *static_cast<TranslationUnit*>(units.at(n));
 }
 
-TranslationUnit& Program::getMainUnit() {
-    return punitMain != nullptr ? *punitMain : TranslationUnit::nil;
-}
+TranslationUnit& Program::getMainUnit() { return punitMain != nullptr ? *punitMain : TranslationUnit::nil; }
 
-TranslationUnit& Program::getHeader() {
-    return pheader != nullptr ? *pheader : TranslationUnit::nil;
-}
+TranslationUnit& Program::getHeader() { return pheader != nullptr ? *pheader : TranslationUnit::nil; }
 
 void Program::canonicalize(PdbAdaptor* adaptor) {
     for (int i = 0; i < units.getCount(); i++) {
-        if (adaptor != nullptr)
-            adaptor->getPdbFile(i);
+        if (adaptor != nullptr) adaptor->getPdbFile(i);
         getUnit(i).canonicalize();
     }
 }
 
 void Program::augment(PdbAdaptor* adaptor) {
-    if (adaptor != nullptr && units.getCount() > 0)
-        adaptor->getPdbFile(0);
+    if (adaptor != nullptr && units.getCount() > 0) adaptor->getPdbFile(0);
     AugmentState::init();
     for (int i = 0; i < units.getCount(); i++) {
-        if (adaptor != nullptr)
-            adaptor->getPdbFile(i);
+        if (adaptor != nullptr) adaptor->getPdbFile(i);
         getUnit(i).augment();
     }
     // Sources without a function (data only, or an empty file that is to
@@ -82,10 +71,8 @@ void Program::augment(PdbAdaptor* adaptor) {
         OXRList returned(0);
         OXR* result = ModuleManager::modules.process(nullptr, AugmentState::binds, &returned);
         int count = 0;
-        for (OXR* r = result; r; r = r->nextSibling())
-            count++;
-        if (count > 0)
-            fatal("Module error: %d results returned for 0 statements sent", count);
+        for (OXR* r = result; r; r = r->nextSibling()) count++;
+        if (count > 0) fatal("Module error: %d results returned for 0 statements sent", count);
         iface.postprocess(result, returned);
     }
 }
@@ -97,8 +84,7 @@ void Program::unparse(PdbAdaptor& adaptor) {
         adaptor.getPdbFile(0);
         pheader->unparse(nullptr);
     }
-    for (int i = 0; i < units.getCount(); i++)
-        getUnit(i).unparse(adaptor.getPdbFile(i));
+    for (int i = 0; i < units.getCount(); i++) getUnit(i).unparse(adaptor.getPdbFile(i));
 }
 
 void Program::addToHeader(Declaration& d) {
@@ -109,9 +95,7 @@ void Program::addToHeader(Declaration& d) {
     pheader->addDeclAfter(d, nullptr);
 }
 
-void Program::addToHeader(OXRString text) {
-    addToHeader(*new StringDeclaration(text));
-}
+void Program::addToHeader(OXRString text) { addToHeader(*new StringDeclaration(text)); }
 
 void Program::appendMainDeclaration(Declaration& d) {
     TranslationUnit& m = getMainUnit();
@@ -129,22 +113,18 @@ void Program::appendMainDeclaration(Declaration& d) {
 void Program::appendMainDeclarationWithHeader(Declaration& d) {
     appendMainDeclaration(d);
     Declaration* c = static_cast<Declaration*>(d.copy());
-    if (c->pSpec != nullptr && !c->pSpec->isNull())
-        c->pSpec->attributes |= DECLSPEC_EXTERN;
+    if (c->pSpec != nullptr && !c->pSpec->isNull()) c->pSpec->attributes |= DECLSPEC_EXTERN;
     addToHeader(*c);
 }
 
 void Program::addToInitFunc(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
-        getMainUnit().addToInitFunc(d);
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToInitFunc(d);
 }
 
 void Program::addInitFuncParam(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
-        getMainUnit().addInitFuncParam(d);
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addInitFuncParam(d);
 }
 
 void Program::addToFinalFunc(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
-        getMainUnit().addToFinalFunc(d);
+    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToFinalFunc(d);
 }

@@ -46,7 +46,7 @@ public:
     static TranslationUnit* pheader;
 
     Array units;
-    OXRDList typeSpecs;  // owning
+    OXRDList typeSpecs; // owning
 };
 
 #endif

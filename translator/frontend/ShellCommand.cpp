@@ -26,17 +26,14 @@ int runShellCommand(const std::string& command) {
     char shell[] = "sh", option[] = "-c";
     char* argv[] = {shell, option, &text[0], nullptr};
     int status = TempFiles::runChild("/bin/sh", argv);
-    if (status == -1 || !WIFEXITED(status))
-        return SHELL_NOT_RUN;
+    if (status == -1 || !WIFEXITED(status)) return SHELL_NOT_RUN;
     int code = WEXITSTATUS(status);
     // 126 and 127: the shell could not execute or find the program; above
     // 128: a program the shell waited for was ended by a signal.
-    if (code == 126 || code == 127 || code > 128)
-        return SHELL_NOT_RUN;
+    if (code == 126 || code == 127 || code > 128) return SHELL_NOT_RUN;
     return code;
 }
 
 void removeFile(const std::string& name) {
-    if (!name.empty())
-        unlink(name.c_str());
+    if (!name.empty()) unlink(name.c_str());
 }

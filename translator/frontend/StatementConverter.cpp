@@ -25,15 +25,14 @@ namespace {
 
 DbStatement* wrapped(Element* e) {
     return e != nullptr && e->getData() != nullptr
-               ? static_cast<DbStatement*>(static_cast<ObjWrapper*>(e->getData())->pointer)
-               : nullptr;
+        ? static_cast<DbStatement*>(static_cast<ObjWrapper*>(e->getData())->pointer)
+        : nullptr;
 }
 
 // The text of the string constant that is the statement's expression 0.
 const char* statementText(DbStatement* s) {
     DbExpression* e = s->expr(0);
-    if (e == nullptr || e->record() == nullptr)
-        return "";
+    if (e == nullptr || e->record() == nullptr) return "";
     const char* t = e->record()->value.text;
     return t != nullptr ? t : "";
 }
@@ -41,8 +40,7 @@ const char* statementText(DbStatement* s) {
 // The symbol that a declarator declares.
 symb* declaredSymbol(llnd* e) {
     for (int guard = 0; e != nullptr && guard < 10000; guard++) {
-        if (e->variant == VAR_REF || e->variant == ARRAY_REF)
-            return e->value.symbol;
+        if (e->variant == VAR_REF || e->variant == ARRAY_REF) return e->value.symbol;
         e = e->operand1;
     }
     return nullptr;
@@ -63,11 +61,12 @@ bool promotedInCalls(data_type* t) {
             break;
         }
     }
-    return t != nullptr && (t->variant == T_FLOAT || t->variant == T_CHAR ||
-                            (t->variant == T_INT && (bits & DECL_SPEC_SHORT) != 0));
+    return t != nullptr &&
+        (t->variant == T_FLOAT || t->variant == T_CHAR ||
+         (t->variant == T_INT && (bits & DECL_SPEC_SHORT) != 0));
 }
 
-}  // namespace
+} // namespace
 
 // A definition with old-style parameter declarations ("int f(a, b) int a;
 // double b; {...}") starts its body with declarations of its parameters,
@@ -84,27 +83,24 @@ int Pdb2TranslationUnit::oldStyleDeclarations(DbStatement* s) {
         llnd* list = d != nullptr && d->variant() == VAR_DECL_STMT ? d->record()->expr[0] : nullptr;
         symb* p = SYMB_PARAM_LIST(f);
         symb* x = declaredSymbol(list != nullptr && list->variant == EXPR_LIST ? list->operand1 : list);
-        while (p != nullptr && p != x)
-            p = SYMB_NEXT_PARAM(p);
-        if (p == nullptr)
-            break;
+        while (p != nullptr && p != x) p = SYMB_NEXT_PARAM(p);
+        if (p == nullptr) break;
         for (llnd* cell = list; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2) {
             symb* q = declaredSymbol(cell->operand1);
-            if (q == nullptr || !promotedInCalls(q->type))
-                continue;
+            if (q == nullptr || !promotedInCalls(q->type)) continue;
             current = d;
             std::string where = place();
-            fatal("%sthe old-style definition of %s: callers without a prototype pass its parameter %s "
-                  "promoted, which the prototype that tavo writes would change; define %s with a prototype",
-                  where.c_str(), f->name, q->name, f->name);
+            fatal(
+                "%sthe old-style definition of %s: callers without a prototype pass its parameter %s "
+                "promoted, which the prototype that tavo writes would change; define %s with a prototype",
+                where.c_str(), f->name, q->name, f->name);
         }
     }
     return count;
 }
 
 void PdbState::push(DbStatement* s) {
-    if (s == nullptr)
-        return;
+    if (s == nullptr) return;
     stack.addHead(new ObjWrapper(s));
     checkInSystemInclude();
 }
@@ -117,12 +113,12 @@ void PdbState::pop() {
 
 void PdbState::checkInSystemInclude() {
     DbStatement* top = wrapped(stack.getHead());
-    inSystemInclude = top != nullptr && top->variant() == INCLUDE_STMT && strchr(statementText(top), '<') != nullptr;
+    inSystemInclude =
+        top != nullptr && top->variant() == INCLUDE_STMT && strchr(statementText(top), '<') != nullptr;
 }
 
 std::string PdbState::place() const {
-    if (current == nullptr || current->record() == nullptr)
-        return std::string();
+    if (current == nullptr || current->record() == nullptr) return std::string();
     bfnd* b = current->record();
     std::string where = b->filename != nullptr && b->filename->name != nullptr ? b->filename->name : "";
     where += ", line " + std::to_string(b->line) + ": ";
@@ -132,19 +128,16 @@ std::string PdbState::place() const {
 Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* f)
     : includeHandler(sm), unit(nullptr), file(f), stateManager(&sm) {
     g_validCount++;
-    if (g_tavo.runLevel != RUN_NO_SYMBOL_FLAGS)
-        handleSymbols();
+    if (g_tavo.runLevel != RUN_NO_SYMBOL_FLAGS) handleSymbols();
     unit = new TranslationUnit(program, name);
     DbStatement* global = file != nullptr ? file->firstStmt() : nullptr;
     DbStatement* first = global != nullptr ? global->nextInFile() : nullptr;
-    if (first != nullptr)
-        convertDeclarationList(nullptr, first, unit);
+    if (first != nullptr) convertDeclarationList(nullptr, first, unit);
 }
 
 DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent, DbStatement* first,
                                                              DeclarationList* list) {
-    if (list == nullptr)
-        list = new DeclarationList(0);
+    if (list == nullptr) list = new DeclarationList(0);
     // Pops only what this call pushed: an include end without its begin in
     // this list, or an include left open at the end of the list, never
     // disturbs the enclosing lists' entries.
@@ -157,8 +150,7 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
     IncludeDeclaration* open = nullptr;
     for (DbStatement* s = first; s != nullptr; s = s->nextInChildList()) {
         DbStatement* t = includeHandler.handle(s);
-        if (t == nullptr)
-            continue;
+        if (t == nullptr) continue;
         if (t->variant() == INCLUDE_STMT) {
             open = static_cast<IncludeDeclaration*>(&convertDeclStmt(t));
             list->addDeclAfter(*open, nullptr);
@@ -174,23 +166,19 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
             }
         } else if (open != nullptr) {
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull())
-                open->add(d);
+            if (!d.isNull()) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull())
-                list->addDeclAfter(d, nullptr);
+            if (!d.isNull()) list->addDeclAfter(d, nullptr);
         }
     }
-    while (pushed-- > 0)
-        pop();
+    while (pushed-- > 0) pop();
     return *list;
 }
 
 Expression& Pdb2TranslationUnit::convertExpression(DbStatement* s, int index, int declaratorContext) {
     DbExpression* e = s->expr(index);
-    if (e == nullptr)
-        return Expression::nil;
+    if (e == nullptr) return Expression::nil;
     DbStatement* saved = current;
     current = s;
     Expression& r = Pdb2Expression::convert(this, e, declaratorContext);
@@ -199,11 +187,9 @@ Expression& Pdb2TranslationUnit::convertExpression(DbStatement* s, int index, in
 }
 
 DeclarationList* Pdb2TranslationUnit::convertBody(DbStatement* s, int which) {
-    if (which != 1 && which != 2)
-        internalError("convertBody: child list 1 or 2");
+    if (which != 1 && which != 2) internalError("convertBody: child list 1 or 2");
     DbStatement* first = which == 1 ? s->childList1(0) : s->childList2(0);
-    if (first == nullptr)
-        return &DeclarationList::nil;
+    if (first == nullptr) return &DeclarationList::nil;
     return &convertDeclarationList(s, first, nullptr);
 }
 
@@ -228,22 +214,17 @@ DeclSpec& Pdb2TranslationUnit::convertDeclSpec(DbStatement* s) {
 
 DeclaratorList& Pdb2TranslationUnit::convertDeclarators(DbStatement* s) {
     Expression& e = convertExpression(s, 0, 1);
-    if (e.isNull())
-        return DeclaratorList::nil;
-    if (e.isA() != ISA_LIST_EXPRESSION)
-        internalError("expr.isA() == ISA_LIST_EXPRESSION");
+    if (e.isNull()) return DeclaratorList::nil;
+    if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
     return static_cast<ListExpression&>(e).toDeclaratorList();
 }
 
 Declarator& Pdb2TranslationUnit::convertSingleDeclarator(DbStatement* s) {
     Expression& e = convertExpression(s, 0, 1);
-    if (e.isNull())
-        return Declarator::nil;
-    if (e.isA() != ISA_LIST_EXPRESSION)
-        internalError("expr.isA() == ISA_LIST_EXPRESSION");
+    if (e.isNull()) return Declarator::nil;
+    if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
     Expression& first = static_cast<ListExpression&>(e).getExpr(0);
-    if (first.isNull())
-        return Declarator::nil;
+    if (first.isNull()) return Declarator::nil;
     return first.toDeclarator();
 }
 
@@ -252,11 +233,9 @@ void Pdb2TranslationUnit::fixPdbTypeBug(DbStatement* s) {
     int n = s->childList1Length();
     for (int i = 0; i < n; i++) {
         DbStatement* c = s->childList1(i);
-        if (c == nullptr || c->variant() != VAR_DECL_STMT)
-            continue;
+        if (c == nullptr || c->variant() != VAR_DECL_STMT) continue;
         DbExpression* L = c->expr(0);
-        if (L == nullptr)
-            continue;
+        if (L == nullptr) continue;
         DbType* t = L->type();
         DbType* ft = L->lhs() != nullptr ? L->lhs()->type() : nullptr;
         if (t == nullptr && ft == nullptr) {
@@ -265,18 +244,15 @@ void Pdb2TranslationUnit::fixPdbTypeBug(DbStatement* s) {
             continue;
         }
         for (DbExpression* p : pending)
-            for (DbExpression* cell = p; cell != nullptr; cell = cell->rhs())
-                cell->setType(t);
+            for (DbExpression* cell = p; cell != nullptr; cell = cell->rhs()) cell->setType(t);
         pending.clear();
     }
 }
 
 void Pdb2TranslationUnit::checkTypeName(DbStatement* s) {
     DbSymbol* sym = s->symbol();
-    if (sym == nullptr || sym->identifier() == nullptr || sym->identifier()[0] == '\0')
-        return;
-    if (findPdbSymbolFlags(sym) != nullptr && inSystemInclude)
-        clearPdbFlag(sym, SYM_PREFIX);
+    if (sym == nullptr || sym->identifier() == nullptr || sym->identifier()[0] == '\0') return;
+    if (findPdbSymbolFlags(sym) != nullptr && inSystemInclude) clearPdbFlag(sym, SYM_PREFIX);
 }
 
 Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
@@ -284,138 +260,138 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
     current = s;
     Declaration* d = nullptr;
     switch (s->variant()) {
-    case VAR_DECL_STMT: {
-        DeclSpec& spec = convertDeclSpec(s);
-        d = new VarDeclaration(spec, convertDeclarators(s));
-        break;
-    }
-    case STRUCT_STMT:
-    case UNION_STMT:
-    case CLASS_STMT: {
-        fixPdbTypeBug(s);
-        checkTypeName(s);
-        DeclSpec& spec = convertDeclSpec(s);
-        DeclaratorList& decls = convertDeclarators(s);
-        DeclarationList& members = *convertBody(s, 1);
-        if (s->variant() == STRUCT_STMT)
-            d = new StructDeclaration(spec, decls, members);
-        else if (s->variant() == UNION_STMT)
-            d = new UnionDeclaration(spec, decls, members);
-        else
-            d = new ClassDeclaration(spec, decls, members);
-        break;
-    }
-    case ENUM_STMT: {
-        DeclSpec& spec = convertDeclSpec(s);
-        DeclaratorList& decls = convertDeclarators(s);
-        d = new EnumDeclaration(spec, decls, *convertBody(s, 1));
-        break;
-    }
-    case EXTERN_C_STMT:
-        d = new ExternLanguageDeclaration("C", *convertBody(s, 1));
-        break;
-    case FUNC_HEDR_STMT: {
-        DeclSpec& spec = convertDeclSpec(s);
-        Declarator& decl = convertSingleDeclarator(s);
-        DeclarationList* body;
-        if (int old = oldStyleDeclarations(s)) {
-            DbStatement* first = s->childList1(old);
-            body = first != nullptr ? &convertDeclarationList(s, first, nullptr) : &DeclarationList::nil;
-        } else {
-            body = convertBody(s, 1);
+        case VAR_DECL_STMT: {
+            DeclSpec& spec = convertDeclSpec(s);
+            d = new VarDeclaration(spec, convertDeclarators(s));
+            break;
         }
-        FuncDefinition* f = new FuncDefinition(spec, decl, *body);
-        int flags = getPdbFlags(s->symbol());
-        if (flags & SYM_INACTIVE) {
-            f->setInactive();
-            if (stateManager->isOption(OPT_PROTOTYPES_ONLY) && !(s->record()->decl_specs & DECLSPEC_STATIC) &&
-                !f->body->isNull())
-                f->body->decls.flush();
+        case STRUCT_STMT:
+        case UNION_STMT:
+        case CLASS_STMT: {
+            fixPdbTypeBug(s);
+            checkTypeName(s);
+            DeclSpec& spec = convertDeclSpec(s);
+            DeclaratorList& decls = convertDeclarators(s);
+            DeclarationList& members = *convertBody(s, 1);
+            if (s->variant() == STRUCT_STMT)
+                d = new StructDeclaration(spec, decls, members);
+            else if (s->variant() == UNION_STMT)
+                d = new UnionDeclaration(spec, decls, members);
+            else
+                d = new ClassDeclaration(spec, decls, members);
+            break;
         }
-        d = f;
-        break;
-    }
-    case COMMENT_STMT:
-        d = new CommentDeclaration(statementText(s));
-        break;
-    case FOR_STMT: {
-        Expression& init = convertExpression(s, 0, 0);
-        Expression& cond = convertExpression(s, 1, 0);
-        Expression& step = convertExpression(s, 2, 0);
-        d = new ForStatement(init, cond, step, *convertBody(s, 1));
-        break;
-    }
-    case DO_WHILE_STMT: {
-        Expression& cond = convertExpression(s, 0, 0);
-        d = new DoWhileStatement(cond, *convertBody(s, 1));
-        break;
-    }
-    case WHILE_STMT: {
-        Expression& cond = convertExpression(s, 0, 0);
-        d = new WhileStatement(cond, *convertBody(s, 1));
-        break;
-    }
-    case BASIC_BLOCK_STMT:
-        d = new BlockStatement(*convertBody(s, 1));
-        break;
-    case IF_STMT: {
-        Expression& cond = convertExpression(s, 0, 0);
-        DeclarationList* thenPart = convertBody(s, 1);
-        DeclarationList* elsePart = convertBody(s, 2);
-        d = new IfStatement(cond, *thenPart, *elsePart);
-        break;
-    }
-    case SWITCH_STMT: {
-        Expression& e = convertExpression(s, 0, 0);
-        d = new SwitchStatement(e, *convertBody(s, 1));
-        break;
-    }
-    case C_EXP_STMT:
-        d = new ExpressionStatement(convertExpression(s, 0, 0));
-        break;
-    case C_RETURN_STMT: {
-        Expression* e = &convertExpression(s, 0, 0);
-        // The parser wraps a return value in a one-element list; a list of
-        // more elements is a comma expression and stays whole.
-        if (e->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(e)->getCount() == 1) {
-            ListExpression* l = static_cast<ListExpression*>(e);
-            e = &l->detachHead();
-            delete l;
+        case ENUM_STMT: {
+            DeclSpec& spec = convertDeclSpec(s);
+            DeclaratorList& decls = convertDeclarators(s);
+            d = new EnumDeclaration(spec, decls, *convertBody(s, 1));
+            break;
         }
-        d = new ReturnStatement(*e);
-        break;
-    }
-    case CASE_OPTION_STMT:
-        d = new CaseStatement(convertExpression(s, 0, 0));
-        break;
-    case C_CONTINUE_STMT:
-        d = new ContinueStatement();
-        break;
-    case BREAK_STMT:
-        d = new BreakStatement();
-        break;
-    case DEFAULT_STMT:
-        d = new DefaultStatement();
-        break;
-    case LABEL_STMT:
-        d = new LabelStatement(LabelMapping(s->record()->label_use));
-        break;
-    case GOTO_STMT:
-        d = new GotoStatement(LabelMapping(s->record()->label_use));
-        break;
-    case CONTROL_END_STMT:
-        current = saved;
-        return Declaration::nil;
-    case STRING_STMT:
-        d = new StringDeclaration(OXRString(statementText(s)));
-        break;
-    case INCLUDE_STMT:
-        d = new IncludeDeclaration(OXRString(statementText(s)));
-        break;
-    default: {
-        std::string where = place();
-        fatal("%sUnknown input node: %d", where.c_str(), s->variant());
-    }
+        case EXTERN_C_STMT:
+            d = new ExternLanguageDeclaration("C", *convertBody(s, 1));
+            break;
+        case FUNC_HEDR_STMT: {
+            DeclSpec& spec = convertDeclSpec(s);
+            Declarator& decl = convertSingleDeclarator(s);
+            DeclarationList* body;
+            if (int old = oldStyleDeclarations(s)) {
+                DbStatement* first = s->childList1(old);
+                body = first != nullptr ? &convertDeclarationList(s, first, nullptr) : &DeclarationList::nil;
+            } else {
+                body = convertBody(s, 1);
+            }
+            FuncDefinition* f = new FuncDefinition(spec, decl, *body);
+            int flags = getPdbFlags(s->symbol());
+            if (flags & SYM_INACTIVE) {
+                f->setInactive();
+                if (stateManager->isOption(OPT_PROTOTYPES_ONLY) &&
+                    !(s->record()->decl_specs & DECLSPEC_STATIC) && !f->body->isNull())
+                    f->body->decls.flush();
+            }
+            d = f;
+            break;
+        }
+        case COMMENT_STMT:
+            d = new CommentDeclaration(statementText(s));
+            break;
+        case FOR_STMT: {
+            Expression& init = convertExpression(s, 0, 0);
+            Expression& cond = convertExpression(s, 1, 0);
+            Expression& step = convertExpression(s, 2, 0);
+            d = new ForStatement(init, cond, step, *convertBody(s, 1));
+            break;
+        }
+        case DO_WHILE_STMT: {
+            Expression& cond = convertExpression(s, 0, 0);
+            d = new DoWhileStatement(cond, *convertBody(s, 1));
+            break;
+        }
+        case WHILE_STMT: {
+            Expression& cond = convertExpression(s, 0, 0);
+            d = new WhileStatement(cond, *convertBody(s, 1));
+            break;
+        }
+        case BASIC_BLOCK_STMT:
+            d = new BlockStatement(*convertBody(s, 1));
+            break;
+        case IF_STMT: {
+            Expression& cond = convertExpression(s, 0, 0);
+            DeclarationList* thenPart = convertBody(s, 1);
+            DeclarationList* elsePart = convertBody(s, 2);
+            d = new IfStatement(cond, *thenPart, *elsePart);
+            break;
+        }
+        case SWITCH_STMT: {
+            Expression& e = convertExpression(s, 0, 0);
+            d = new SwitchStatement(e, *convertBody(s, 1));
+            break;
+        }
+        case C_EXP_STMT:
+            d = new ExpressionStatement(convertExpression(s, 0, 0));
+            break;
+        case C_RETURN_STMT: {
+            Expression* e = &convertExpression(s, 0, 0);
+            // The parser wraps a return value in a one-element list; a list of
+            // more elements is a comma expression and stays whole.
+            if (e->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(e)->getCount() == 1) {
+                ListExpression* l = static_cast<ListExpression*>(e);
+                e = &l->detachHead();
+                delete l;
+            }
+            d = new ReturnStatement(*e);
+            break;
+        }
+        case CASE_OPTION_STMT:
+            d = new CaseStatement(convertExpression(s, 0, 0));
+            break;
+        case C_CONTINUE_STMT:
+            d = new ContinueStatement();
+            break;
+        case BREAK_STMT:
+            d = new BreakStatement();
+            break;
+        case DEFAULT_STMT:
+            d = new DefaultStatement();
+            break;
+        case LABEL_STMT:
+            d = new LabelStatement(LabelMapping(s->record()->label_use));
+            break;
+        case GOTO_STMT:
+            d = new GotoStatement(LabelMapping(s->record()->label_use));
+            break;
+        case CONTROL_END_STMT:
+            current = saved;
+            return Declaration::nil;
+        case STRING_STMT:
+            d = new StringDeclaration(OXRString(statementText(s)));
+            break;
+        case INCLUDE_STMT:
+            d = new IncludeDeclaration(OXRString(statementText(s)));
+            break;
+        default: {
+            std::string where = place();
+            fatal("%sUnknown input node: %d", where.c_str(), s->variant());
+        }
     }
     d->pdbStmt = s;
     current = saved;

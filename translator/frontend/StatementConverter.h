@@ -53,9 +53,9 @@ public:
     // "file, line n: " of the statement being converted, for messages.
     std::string place() const;
 
-    OXRList stack;  // owning: ObjWrappers of DbStatement*, innermost first
+    OXRList stack; // owning: ObjWrappers of DbStatement*, innermost first
     int inSystemInclude;
-    DbStatement* current;  // the statement being converted
+    DbStatement* current; // the statement being converted
 };
 
 class Pdb2TranslationUnit : public PdbState {

@@ -22,11 +22,9 @@ bool isFileLevel(DbSymbol* s) {
     return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
 }
 
-bool isCompilerBuiltin(const char* name) {
-    return strncmp(name, "__builtin_", 10) == 0;
-}
+bool isCompilerBuiltin(const char* name) { return strncmp(name, "__builtin_", 10) == 0; }
 
-}  // namespace
+} // namespace
 
 PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     PdbSymbolFlags r;
@@ -43,14 +41,12 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
             r.flags |= SYM_PREFIX;
     } else if (kind == FUNCTION_SYMB) {
         const char* fp = sm.getPrefix();
-        if (StateManager::isIntrinsicName(OXRString(name)))
-            r.flags |= SYM_INTRINSIC;
+        if (StateManager::isIntrinsicName(OXRString(name))) r.flags |= SYM_INTRINSIC;
         if (isCompilerBuiltin(name)) {
             // The compiler's own functions (va_start's __builtin_va_start)
             // have no declaration anywhere: they keep their names and, as
             // functions of a system header, are not translated.
-            if (!(r.flags & SYM_INTRINSIC))
-                r.flags |= SYM_INACTIVE | SYM_SYSTEM_HEADER;
+            if (!(r.flags & SYM_INTRINSIC)) r.flags |= SYM_INACTIVE | SYM_SYSTEM_HEADER;
         } else if (StateManager::isInactiveFuncName(OXRString(name)))
             r.flags |= SYM_INACTIVE;
         else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
@@ -59,16 +55,12 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
         int n = f != nullptr ? f->paramListLength() : 0;
         for (int i = 0; i < n; i++) {
             DbSymbol* p = f->param(i);
-            if (p == nullptr)
-                continue;
-            if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0)
-                continue;
-            if (isPdbFloat(p->type(), 1))
-                r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
+            if (p == nullptr) continue;
+            if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
+            if (isPdbFloat(p->type(), 1)) r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
         }
     } else if (kind == MEMBER_FUNC_SYMB) {
-        if (!isalpha(static_cast<unsigned char>(*name)))
-            r.flags |= SYM_OPERATOR;
+        if (!isalpha(static_cast<unsigned char>(*name))) r.flags |= SYM_OPERATOR;
     }
 
     if (!cplusplus && (kind == ENUM_SYMB || kind == FIELD_SYMB)) {
@@ -87,8 +79,7 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
             kind == FIELD_SYMB) {
             DbFieldSymb* fs = isDbFieldSymb(s);
             DbSymbol* owner = fs != nullptr ? fs->owner() : nullptr;
-            if (owner != nullptr && owner->variant() == ENUM_SYMB)
-                r.flags |= SYM_PREFIX;
+            if (owner != nullptr && owner->variant() == ENUM_SYMB) r.flags |= SYM_PREFIX;
         }
     }
     if (cplusplus && (kind == FIELD_SYMB || kind == MEMBER_FUNC_SYMB)) {
@@ -104,14 +95,11 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
 }
 
 void Pdb2TranslationUnit::handleSymbols() {
-    if (file == nullptr)
-        return;
+    if (file == nullptr) return;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         PdbSymbolFlags r = computeSymbolFlags(s, *stateManager);
-        if (r.flags == 0 && !r.hasFloatParams())
-            continue;
+        if (r.flags == 0 && !r.hasFloatParams()) continue;
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
-        if (rec != nullptr)
-            *rec = r;
+        if (rec != nullptr) *rec = r;
     }
 }

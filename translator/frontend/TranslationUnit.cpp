@@ -56,27 +56,23 @@ void TranslationUnit::augment() {
 // so a unit's own init and final functions are named after it wherever it
 // is translated, and the program's must call them.
 static TranslationUnit& initMainUnit() {
-    if (g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS))
-        return TranslationUnit::nil;
+    if (g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) return TranslationUnit::nil;
     return Program::getMainUnit();
 }
 
 OXRString TranslationUnit::initFuncName() const {
-    if (&initMainUnit() == this)
-        return OXRString("AD_Init");
+    if (&initMainUnit() == this) return OXRString("AD_Init");
     return OXRString("AD_Init_") + encodeName(name) + "_";
 }
 
 OXRString TranslationUnit::finalFuncName() const {
-    if (&initMainUnit() == this)
-        return OXRString("AD_Final");
+    if (&initMainUnit() == this) return OXRString("AD_Final");
     return OXRString("AD_Final_") + encodeName(name) + "_";
 }
 
 FuncDefinition& TranslationUnit::specialFunction(int init) {
     FuncDefinition*& slot = init ? pinitFunc : pfinalFunc;
-    if (slot != nullptr)
-        return *slot;
+    if (slot != nullptr) return *slot;
     OXRString fname = init ? initFuncName() : finalFuncName();
     FuncDefinition& f = FuncDefinition::buildFuncDef(fname);
     f.setFlag(NODE_NO_AUGMENT);
@@ -111,8 +107,8 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
             m.addToFinalFunc(*stmt);
         // The main unit calls a function of another file: it needs the
         // prototype, written with the name the symbol gets at output.
-        std::string proto = std::string("void ") + g_tavo.stateManager.getPrefix() + static_cast<const char*>(fname) +
-                            (init && mpi ? "(int*,char***);" : "();");
+        std::string proto = std::string("void ") + g_tavo.stateManager.getPrefix() +
+            static_cast<const char*>(fname) + (init && mpi ? "(int*,char***);" : "();");
         m.addDeclBefore(*new StringDeclaration(OXRString(proto.c_str())), init ? m.pinitFunc : m.pfinalFunc);
     }
     return f;
@@ -127,35 +123,32 @@ void TranslationUnit::addToFinalFunc(Declaration& stmt) {
 }
 
 void TranslationUnit::addInitFuncParam(Declaration& param) {
-    if (pinitFunc == nullptr)
-        internalError("addInitFuncParam before the init function exists");
+    if (pinitFunc == nullptr) internalError("addInitFuncParam before the init function exists");
     pinitFunc->addParam(param);
 }
 
 void TranslationUnit::unparse(DbFile* file) {
     g_validCount++;
     SymbolTable::prefixSymbols(file);
-    std::string out = isHeader() ? std::string(name)
-                                 : std::string(OutputFiles::outputName(
-                                       g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name));
-    if (!isHeader() && g_tavo.verbosity == 2)
-        msgString(" %s .", out.c_str());
+    std::string out = isHeader()
+        ? std::string(name)
+        : std::string(OutputFiles::outputName(
+              g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name));
+    if (!isHeader() && g_tavo.verbosity == 2) msgString(" %s .", out.c_str());
 
     // Written under a staging name beside the output; the driver moves it
     // into place when the whole run has succeeded.
     std::string part = g_tavo.outputs.stage(out);
     UnparseState us;
     us.setFlags(UNPARSE_NO_BRACES);
-    Unparser::init(OXRString(part.c_str()), OXRString(isHeader() ? "" : OutputFiles::headerName()), out.c_str());
+    Unparser::init(OXRString(part.c_str()), OXRString(isHeader() ? "" : OutputFiles::headerName()),
+                   out.c_str());
     DeclarationList::unparse(nullptr, us);
     Unparser::close();
 
-    if (isHeader())
-        return;
-    if (g_tavo.runLevel == RUN_FULL)
-        postprocess(out, part);
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE))
-        removeIntermediateFiles();
+    if (isHeader()) return;
+    if (g_tavo.runLevel == RUN_FULL) postprocess(out, part);
+    if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE)) removeIntermediateFiles();
 }
 
 void TranslationUnit::postprocess(const std::string& output, const std::string& part) {
@@ -169,14 +162,11 @@ void TranslationUnit::postprocess(const std::string& output, const std::string& 
         g_tavo.tempFiles.add(raw);
     std::string folded = part + ".fold";
     g_tavo.tempFiles.add(folded);
-    if (g_tavo.verbosity == 2)
-        msgString(".");
-    std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") + " -array " +
-                      fileWord(part) + " " + fileWord(raw);
-    if (runShellCommand(cmd) != 0)
-        fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
-    if (g_tavo.verbosity == 2)
-        msgString(".");
+    if (g_tavo.verbosity == 2) msgString(".");
+    std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") +
+        " -array " + fileWord(part) + " " + fileWord(raw);
+    if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
+    if (g_tavo.verbosity == 2) msgString(".");
     std::string level = "-";
     level += static_cast<const char*>(g_tavo.stateManager.getExceptionReportingLevel());
     // The shell's redirection would follow a link planted under the name:
@@ -184,17 +174,15 @@ void TranslationUnit::postprocess(const std::string& output, const std::string& 
     FILE* made = createNewFile(folded.c_str());
     if (!made || closeNewFile(made) != 0)
         fatal("Cannot write file: %s (%s).", folded.c_str(), strerror(errno));
-    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" + shellWord(folded);
-    if (runShellCommand(cmd) != 0)
-        fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
+    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" +
+        shellWord(folded);
+    if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
     if (rename(folded.c_str(), part.c_str()) != 0)
         fatal("Cannot write file: %s (%s).", output.c_str(), strerror(errno));
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW))
-        removeFile(raw);
+    if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW)) removeFile(raw);
 }
 
 void TranslationUnit::removeIntermediateFiles() {
     std::string base = static_cast<const char*>(name);
-    for (const char* suffix : {"_1.c", "_2.c", "_2.proj", "_2.dep"})
-        removeFile(base + suffix);
+    for (const char* suffix : {"_1.c", "_2.c", "_2.proj", "_2.dep"}) removeFile(base + suffix);
 }

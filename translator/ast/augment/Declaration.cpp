@@ -6,9 +6,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/augment/AugmentState.h"
 
-int Declaration::augment(AugmentState&) {
-    return 0;
-}
+int Declaration::augment(AugmentState&) { return 0; }
 
 static bool isVarOrArray(Expression* e) {
     return e && (e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION);

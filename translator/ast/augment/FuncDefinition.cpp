@@ -41,7 +41,7 @@ std::vector<std::vector<AugmentLink*>> sentUnits(AugmentState& as, bool groupMod
     return units;
 }
 
-}  // namespace
+} // namespace
 
 void FuncDefinition::placeResults(AugmentState& as) {
     bool groupMode = g_tavo.groupMode != 0;
@@ -58,15 +58,15 @@ void FuncDefinition::placeResults(AugmentState& as) {
         Declaration* r = as.results.getDecl(k);
         AugmentLink* first = units[size_t(k)].front();
         switch (first->kind) {
-        case LINK_KIND_CALL:
-            first->list->addDeclBefore(*r, first->stmt);
-            break;
-        case LINK_KIND_INTRINSIC:
-            first->list->addDeclAfter(*r, first->stmt);
-            break;
-        default:
-            first->list->replace(r, *first->stmt);
-            break;
+            case LINK_KIND_CALL:
+                first->list->addDeclBefore(*r, first->stmt);
+                break;
+            case LINK_KIND_INTRINSIC:
+                first->list->addDeclAfter(*r, first->stmt);
+                break;
+            default:
+                first->list->replace(r, *first->stmt);
+                break;
         }
         for (size_t i = 1; i < units[size_t(k)].size(); i++) {
             AugmentLink* other = units[size_t(k)][i];

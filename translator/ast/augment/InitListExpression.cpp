@@ -11,7 +11,7 @@
 
 static int isInitCall(Expression& e) {
     return e.isA() == ISA_CALL_EXPRESSION &&
-           static_cast<CallExpression&>(e).getSymbol() == StateManager::getInitializerCallSymbol();
+        static_cast<CallExpression&>(e).getSymbol() == StateManager::getInitializerCallSymbol();
 }
 
 static Expression* initCall(Expression& e) {

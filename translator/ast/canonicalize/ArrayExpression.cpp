@@ -5,7 +5,6 @@
 // (the rewriting of a[i++] += x, the statements of a module result).
 Expression* ArrayExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
     base = base->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
-    if (!subscripts->isNull())
-        subscripts = subscripts->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    if (!subscripts->isNull()) subscripts = subscripts->canonicalize(cs, CANON_VALUE_USED, nullptr);
     return Expression::canonicalize(cs, flags, target);
 }

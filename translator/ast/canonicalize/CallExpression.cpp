@@ -54,7 +54,7 @@ DbType* pointeeType(DbType* t, int* levels) {
     }
     return u;
 }
-}  // namespace
+} // namespace
 
 // An untranslated function reads plain floating-point values through its
 // pointer parameters; active data there are objects of the active type, so
@@ -77,10 +77,11 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
         DbType* abase = pointeeType(e.getType(0), &levels);
         if (levels == 0 || !isPdbActive(abase, 1)) continue;
         std::string place = sourcePlace(cs);
-        fatal("%s%sargument %d of %s points to active floating-point data, which %s cannot "
-              "read: tavo does not translate it",
-              place.c_str(), place.empty() ? "" : ": ", i + 1, getSymbol()->identifier(),
-              getSymbol()->identifier());
+        fatal(
+            "%s%sargument %d of %s points to active floating-point data, which %s cannot "
+            "read: tavo does not translate it",
+            place.c_str(), place.empty() ? "" : ": ", i + 1, getSymbol()->identifier(),
+            getSymbol()->identifier());
     }
 }
 
@@ -109,8 +110,8 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         checkUntranslatedArgs(cs);
         return;
     }
-    int byReference = g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
-                      !isFlag(NODE_NO_PROC_CONVERT);
+    int byReference =
+        g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE) && !isInactive() && !isFlag(NODE_NO_PROC_CONVERT);
     DbType* d = getSimpleType(T_DOUBLE);
     // Replacing the element just visited keeps its position, so the walk
     // by index goes on with the next argument.
@@ -171,8 +172,8 @@ void CallExpression::pullArgs(CanonicalState& cs) {
 Expression* CallExpression::pull(CanonicalState& cs, Expression* target) {
     if (!target) target = cs.tempVar(getType(0), "var", -1, 0);
     Expression* t = static_cast<Expression*>(target->copy());
-    Expression* stmt = shouldConvert() ? static_cast<Expression*>(toProc(*t))
-                                       : new AssignExpression(*t, *this);
+    Expression* stmt =
+        shouldConvert() ? static_cast<Expression*>(toProc(*t)) : new AssignExpression(*t, *this);
     cs.addPred(*new ExpressionStatement(*stmt));
     return target;
 }
@@ -190,9 +191,8 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
         DbType* pointee = pointeeType(e.getType(0), &levels);
         if (e.isInactive() || levels != 1 || !isPdbActive(pointee, 1)) continue;
         Expression* t = cs.tempVar(plainFloatingType(pointee), "var", -1, 1);
-        Expression* object = e.isA() == ISA_ADDRESS_EXPRESSION
-                                 ? static_cast<AddressExpression&>(e).operand
-                                 : new DerefExpression(e);
+        Expression* object = e.isA() == ISA_ADDRESS_EXPRESSION ? static_cast<AddressExpression&>(e).operand
+                                                               : new DerefExpression(e);
         object->clearFlag(NODE_NO_VALUE_WRAP);
         stores.push_back(new AssignExpression(*object, copyExpr(*t)));
         l->replace(*new AddressExpression(*t), e);
@@ -278,74 +278,74 @@ namespace {
 void noteZeroDerivatives(CanonicalState& cs, Expression* e, int into) {
     if (!e || e->isNull()) return;
     switch (e->isA()) {
-    case ISA_ASSIGN_EXPRESSION: {
-        auto* a = static_cast<AssignExpression*>(e);
-        noteZeroDerivatives(cs, a->lhs, 0);
-        noteZeroDerivatives(cs, a->rhs, a->lhs->isActive() && a->lhs->isFloat());
-        return;
-    }
-    case ISA_BINARY_OP_EXPRESSION: {
-        auto* b = static_cast<BinaryOpExpression*>(e);
-        int flows = into && !b->isIntegerOp() && b->isFloat();
-        noteZeroDerivatives(cs, b->lhs, flows);
-        noteZeroDerivatives(cs, b->rhs, flows);
-        return;
-    }
-    case ISA_UNARY_OP_EXPRESSION: {
-        auto* u = static_cast<UnaryOpExpression*>(e);
-        noteZeroDerivatives(cs, u->operand, into && u->isFloat());
-        return;
-    }
-    case ISA_STEP_EXPRESSION:
-        noteZeroDerivatives(cs, static_cast<StepExpression*>(e)->operand, 0);
-        return;
-    case ISA_CAST_EXPRESSION: {
-        auto* c = static_cast<CastExpression*>(e);
-        noteZeroDerivatives(cs, c->operand, into && isFloatingResultType(c->getType(0)));
-        return;
-    }
-    case ISA_IF_EXPRESSION: {
-        auto* i = static_cast<IfExpression*>(e);
-        noteZeroDerivatives(cs, i->cond, 0);
-        noteZeroDerivatives(cs, i->thenExpr, into);
-        noteZeroDerivatives(cs, i->elseExpr, into);
-        return;
-    }
-    case ISA_LIST_EXPRESSION: {
-        auto* l = static_cast<ListExpression*>(e);
-        int n = l->getCount();
-        for (int i = 0; i < n; i++) noteZeroDerivatives(cs, &l->get(i), into && i == n - 1);
-        return;
-    }
-    case ISA_INIT_LIST_EXPRESSION: {
-        auto* l = static_cast<InitListExpression*>(e)->elements;
-        for (int i = 0; l && i < l->getCount(); i++) noteZeroDerivatives(cs, &l->get(i), into);
-        return;
-    }
-    case ISA_ARRAY_EXPRESSION: {
-        auto* a = static_cast<ArrayExpression*>(e);
-        noteZeroDerivatives(cs, a->base, 0);
-        noteZeroDerivatives(cs, a->subscripts, 0);
-        return;
-    }
-    case ISA_DEREF_EXPRESSION:
-        noteZeroDerivatives(cs, static_cast<DerefExpression*>(e)->operand, 0);
-        return;
-    case ISA_ADDRESS_EXPRESSION:
-        noteZeroDerivatives(cs, static_cast<AddressExpression*>(e)->operand, 0);
-        return;
-    case ISA_MEMBER_EXPRESSION:
-        noteZeroDerivatives(cs, static_cast<MemberExpression*>(e)->object, 0);
-        return;
-    case ISA_CALL_EXPRESSION:
-        static_cast<CallExpression*>(e)->noteZeroDerivative(cs, into);
-        return;
-    default:
-        return;
+        case ISA_ASSIGN_EXPRESSION: {
+            auto* a = static_cast<AssignExpression*>(e);
+            noteZeroDerivatives(cs, a->lhs, 0);
+            noteZeroDerivatives(cs, a->rhs, a->lhs->isActive() && a->lhs->isFloat());
+            return;
+        }
+        case ISA_BINARY_OP_EXPRESSION: {
+            auto* b = static_cast<BinaryOpExpression*>(e);
+            int flows = into && !b->isIntegerOp() && b->isFloat();
+            noteZeroDerivatives(cs, b->lhs, flows);
+            noteZeroDerivatives(cs, b->rhs, flows);
+            return;
+        }
+        case ISA_UNARY_OP_EXPRESSION: {
+            auto* u = static_cast<UnaryOpExpression*>(e);
+            noteZeroDerivatives(cs, u->operand, into && u->isFloat());
+            return;
+        }
+        case ISA_STEP_EXPRESSION:
+            noteZeroDerivatives(cs, static_cast<StepExpression*>(e)->operand, 0);
+            return;
+        case ISA_CAST_EXPRESSION: {
+            auto* c = static_cast<CastExpression*>(e);
+            noteZeroDerivatives(cs, c->operand, into && isFloatingResultType(c->getType(0)));
+            return;
+        }
+        case ISA_IF_EXPRESSION: {
+            auto* i = static_cast<IfExpression*>(e);
+            noteZeroDerivatives(cs, i->cond, 0);
+            noteZeroDerivatives(cs, i->thenExpr, into);
+            noteZeroDerivatives(cs, i->elseExpr, into);
+            return;
+        }
+        case ISA_LIST_EXPRESSION: {
+            auto* l = static_cast<ListExpression*>(e);
+            int n = l->getCount();
+            for (int i = 0; i < n; i++) noteZeroDerivatives(cs, &l->get(i), into && i == n - 1);
+            return;
+        }
+        case ISA_INIT_LIST_EXPRESSION: {
+            auto* l = static_cast<InitListExpression*>(e)->elements;
+            for (int i = 0; l && i < l->getCount(); i++) noteZeroDerivatives(cs, &l->get(i), into);
+            return;
+        }
+        case ISA_ARRAY_EXPRESSION: {
+            auto* a = static_cast<ArrayExpression*>(e);
+            noteZeroDerivatives(cs, a->base, 0);
+            noteZeroDerivatives(cs, a->subscripts, 0);
+            return;
+        }
+        case ISA_DEREF_EXPRESSION:
+            noteZeroDerivatives(cs, static_cast<DerefExpression*>(e)->operand, 0);
+            return;
+        case ISA_ADDRESS_EXPRESSION:
+            noteZeroDerivatives(cs, static_cast<AddressExpression*>(e)->operand, 0);
+            return;
+        case ISA_MEMBER_EXPRESSION:
+            noteZeroDerivatives(cs, static_cast<MemberExpression*>(e)->object, 0);
+            return;
+        case ISA_CALL_EXPRESSION:
+            static_cast<CallExpression*>(e)->noteZeroDerivative(cs, into);
+            return;
+        default:
+            return;
     }
 }
 
-}  // namespace
+} // namespace
 
 void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
     if (procForm) return;
@@ -362,8 +362,8 @@ void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
             static std::set<std::string> told;
             if (told.insert(place + '\n' + name).second) {
                 std::string text = place + (place.empty() ? "" : ": ") + "the call of " + name +
-                                   ": its derivative is taken as zero; list it under "
-                                   "INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this";
+                    ": its derivative is taken as zero; list it under "
+                    "INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this";
                 if (cs.curDecl)
                     warning(*cs.curDecl, "%s", text.c_str());
                 else
@@ -385,41 +385,41 @@ void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
 
 void noteZeroDerivatives(CanonicalState& cs, Declaration& d) {
     switch (d.isA()) {
-    case ISA_EXPRESSION_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<ExpressionStatement&>(d).expr, 0);
-        return;
-    case ISA_RETURN_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<ReturnStatement&>(d).expr,
-                            cs.curFunc && cs.curFunc->retVar ? 1 : 0);
-        return;
-    case ISA_VAR_DECLARATION: {
-        auto& v = static_cast<VarDeclaration&>(d);
-        for (int i = 0; v.getDeclarator(i); i++) {
-            Declarator* dr = v.getDeclarator(i);
-            if (dr->pInit) noteZeroDerivatives(cs, dr->pInit, dr->isActive());
+        case ISA_EXPRESSION_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<ExpressionStatement&>(d).expr, 0);
+            return;
+        case ISA_RETURN_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<ReturnStatement&>(d).expr,
+                                cs.curFunc && cs.curFunc->retVar ? 1 : 0);
+            return;
+        case ISA_VAR_DECLARATION: {
+            auto& v = static_cast<VarDeclaration&>(d);
+            for (int i = 0; v.getDeclarator(i); i++) {
+                Declarator* dr = v.getDeclarator(i);
+                if (dr->pInit) noteZeroDerivatives(cs, dr->pInit, dr->isActive());
+            }
+            return;
         }
-        return;
-    }
-    case ISA_IF_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<IfStatement&>(d).cond, 0);
-        return;
-    case ISA_WHILE_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<WhileStatement&>(d).cond, 0);
-        return;
-    case ISA_DO_WHILE_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<DoWhileStatement&>(d).cond, 0);
-        return;
-    case ISA_SWITCH_STATEMENT:
-        noteZeroDerivatives(cs, static_cast<SwitchStatement&>(d).expr, 0);
-        return;
-    case ISA_FOR_STATEMENT: {
-        auto& f = static_cast<ForStatement&>(d);
-        noteZeroDerivatives(cs, f.init, 0);
-        noteZeroDerivatives(cs, f.cond, 0);
-        noteZeroDerivatives(cs, f.step, 0);
-        return;
-    }
-    default:
-        return;
+        case ISA_IF_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<IfStatement&>(d).cond, 0);
+            return;
+        case ISA_WHILE_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<WhileStatement&>(d).cond, 0);
+            return;
+        case ISA_DO_WHILE_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<DoWhileStatement&>(d).cond, 0);
+            return;
+        case ISA_SWITCH_STATEMENT:
+            noteZeroDerivatives(cs, static_cast<SwitchStatement&>(d).expr, 0);
+            return;
+        case ISA_FOR_STATEMENT: {
+            auto& f = static_cast<ForStatement&>(d);
+            noteZeroDerivatives(cs, f.init, 0);
+            noteZeroDerivatives(cs, f.cond, 0);
+            noteZeroDerivatives(cs, f.step, 0);
+            return;
+        }
+        default:
+            return;
     }
 }

@@ -7,9 +7,7 @@
 #include "translator/ast/VisitState.h"
 #include "translator/ast/expr/FuncExpression.h"
 
-Declaration* Declaration::canonicalize(CanonicalState&) {
-    return this;
-}
+Declaration* Declaration::canonicalize(CanonicalState&) { return this; }
 
 // Whether canonicalizing d turned an active function declarator into a
 // procedure (its result moved into a parameter).

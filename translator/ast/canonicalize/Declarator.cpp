@@ -41,24 +41,24 @@ static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
 // initializer stays in place otherwise.
 static Expression* functionValuesIn(CanonicalState& cs, Expression* e) {
     switch (e->isA()) {
-    case ISA_VAR_EXPRESSION:
-        return e->isFunctionDesignator() ? e->canonicalize(cs, CANON_VALUE_USED, nullptr) : e;
-    case ISA_ADDRESS_EXPRESSION: {
-        auto* a = static_cast<AddressExpression*>(e);
-        a->operand = functionValuesIn(cs, a->operand);
-        return e;
-    }
-    case ISA_INIT_LIST_EXPRESSION: {
-        ListExpression* l = static_cast<InitListExpression*>(e)->elements;
-        for (int i = 0; l && i < l->getCount(); i++) {
-            Expression& x = l->get(i);
-            Expression* r = functionValuesIn(cs, &x);
-            if (r != &x) l->replace(*r, x);
+        case ISA_VAR_EXPRESSION:
+            return e->isFunctionDesignator() ? e->canonicalize(cs, CANON_VALUE_USED, nullptr) : e;
+        case ISA_ADDRESS_EXPRESSION: {
+            auto* a = static_cast<AddressExpression*>(e);
+            a->operand = functionValuesIn(cs, a->operand);
+            return e;
         }
-        return e;
-    }
-    default:
-        return e;
+        case ISA_INIT_LIST_EXPRESSION: {
+            ListExpression* l = static_cast<InitListExpression*>(e)->elements;
+            for (int i = 0; l && i < l->getCount(); i++) {
+                Expression& x = l->get(i);
+                Expression* r = functionValuesIn(cs, &x);
+                if (r != &x) l->replace(*r, x);
+            }
+            return e;
+        }
+        default:
+            return e;
     }
 }
 

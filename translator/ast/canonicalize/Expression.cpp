@@ -25,6 +25,4 @@ Expression* Expression::pullRounded(CanonicalState& cs) {
     return Expression::pull(cs, cs.tempVar(getSimpleType(T_FLOAT), "var", -1, 0));
 }
 
-Expression* Expression::pullNonLvalue(CanonicalState& cs) {
-    return isLvalue() ? this : pull(cs, nullptr);
-}
+Expression* Expression::pullNonLvalue(CanonicalState& cs) { return isLvalue() ? this : pull(cs, nullptr); }

@@ -23,8 +23,7 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
     cs.enterFunc(*this);
     Expression* declared = decl->pExpr;
     int floatResult = declared && declared->isA() == ISA_FUNC_EXPRESSION &&
-                      !static_cast<FuncExpression*>(declared)->isProcConverted() &&
-                      isPdbSingleFloat(declared->getType(0));
+        !static_cast<FuncExpression*>(declared)->isProcConverted() && isPdbSingleFloat(declared->getType(0));
     decl->canonicalize(cs);
 
     // Only a function whose result really moved into a parameter becomes

@@ -21,7 +21,7 @@ Expression* paramExpr(VarDeclaration& p) {
     Declarator* d = p.getDeclarator(0);
     return d ? d->pExpr : nullptr;
 }
-}  // namespace
+} // namespace
 
 Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* target) {
     DbSymbol* sym = getSymbol();
@@ -39,9 +39,10 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         // declarator keeps the result of the outer function in the same
         // place, so no consistent form exists.
         std::string place = sourcePlace(cs);
-        fatal("%s%scannot convert the declaration of %s: a function returning a pointer to a "
-              "function with a floating-point result is not supported",
-              place.c_str(), place.empty() ? "" : ": ", getName().operator const char*());
+        fatal(
+            "%s%scannot convert the declaration of %s: a function returning a pointer to a "
+            "function with a floating-point result is not supported",
+            place.c_str(), place.empty() ? "" : ": ", getName().operator const char*());
     }
     recordFloatParams();
     if (!procConverted && shouldConvert()) {

@@ -55,8 +55,7 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
 
 // A new expression for the object that element i of a list initializing
 // `object` (of target `whole`) initializes; NULL when it cannot be named.
-static Expression* subObject(Expression& object, const InitTarget& whole, int i,
-                             const InitTarget& part) {
+static Expression* subObject(Expression& object, const InitTarget& whole, int i, const InitTarget& part) {
     if (whole.isArray()) {
         // a[i][j] rather than (a[i])[j]: one subscript list per access.
         if (object.isA() == ISA_ARRAY_EXPRESSION) {
@@ -69,8 +68,7 @@ static Expression* subObject(Expression& object, const InitTarget& whole, int i,
         auto* list = new ListExpression(*new ConstExpression(i), 0);
         return new ArrayExpression(copyExpr(object), *list, part.type);
     }
-    if (DbSymbol* f = whole.field(i))
-        return new MemberExpression(copyExpr(object), *new VarExpression(f), 1);
+    if (DbSymbol* f = whole.field(i)) return new MemberExpression(copyExpr(object), *new VarExpression(f), 1);
     return nullptr;
 }
 
@@ -183,8 +181,7 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             if (et.isScalar()) continue;
             Expression* sub = subObject(object, target, i, et);
             if (!sub) continue;
-            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name,
-                              splitting);
+            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name, splitting);
             continue;
         }
         if (isConstantExpression(*e)) continue;
@@ -192,10 +189,11 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             // The braces left out around it could not be put back: the
             // elements cannot be matched with their objects.
             std::string place = sourcePlace(cs);
-            fatal("%s%sthe initializer of %s leaves out the braces of an inner array whose "
-                  "size is not written as a number, around elements that are not constants: "
-                  "tavo cannot tell which object each initializes; write the braces",
-                  place.c_str(), place.empty() ? "" : ": ", name.c_str());
+            fatal(
+                "%s%sthe initializer of %s leaves out the braces of an inner array whose "
+                "size is not written as a number, around elements that are not constants: "
+                "tavo cannot tell which object each initializes; write the braces",
+                place.c_str(), place.empty() ? "" : ": ", name.c_str());
         }
         if (et.isScalar() && !et.isFloating() && !splitting) continue;
         Expression* sub = subObject(object, target, i, et);
@@ -208,14 +206,13 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
     return made;
 }
 
-int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
-                                         CanonicalState& cs) {
+int InitListExpression::splitNonConstant(Expression& object, DbType* objectType, CanonicalState& cs) {
     InitTarget t;
     t.type = objectType;
     braceList(*elements, t, true);
     Expression* var = object.findVar();
-    DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol()
-                                                           : nullptr;
+    DbSymbol* s =
+        var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
     const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
     bool splitting = cs.followsSplit();
     return splitList(*elements, object, t, cs, id ? id : "an object", splitting);

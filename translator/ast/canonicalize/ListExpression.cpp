@@ -17,7 +17,7 @@ Expression* ListExpression::canonicalize(CanonicalState& cs, int flags, Expressi
 
 static bool isCommaList(Expression* e) {
     return e->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(e)->separator == ',' &&
-           static_cast<ListExpression*>(e)->getCount() >= 2;
+        static_cast<ListExpression*>(e)->getCount() >= 2;
 }
 
 // A cast to void only says that the value is discarded.

@@ -26,18 +26,18 @@ Expression* canonicalizeInto(CanonicalState& cs, DeclarationList& scratch, Expre
 bool needsStatement(Expression* e) {
     if (e->isNull()) return false;
     switch (e->isA()) {
-    case ISA_ASSIGN_EXPRESSION:
-        return e->isActive() != 0;
-    case ISA_CALL_EXPRESSION:
-        return e->isIntrinsic() != 0;
-    case ISA_LIST_EXPRESSION: {
-        auto* l = static_cast<ListExpression*>(e);
-        for (int i = 0; i < l->getCount(); i++)
-            if (needsStatement(&l->getExpr(i))) return true;
-        return false;
-    }
-    default:
-        return false;
+        case ISA_ASSIGN_EXPRESSION:
+            return e->isActive() != 0;
+        case ISA_CALL_EXPRESSION:
+            return e->isIntrinsic() != 0;
+        case ISA_LIST_EXPRESSION: {
+            auto* l = static_cast<ListExpression*>(e);
+            for (int i = 0; i < l->getCount(); i++)
+                if (needsStatement(&l->getExpr(i))) return true;
+            return false;
+        }
+        default:
+            return false;
     }
 }
 
@@ -69,7 +69,8 @@ Expression* canonicalizeAsStatements(CanonicalState& cs, Expression* e, Declarat
     OXRDListIterator check(out.decls);
     while (check) {
         auto* d = static_cast<Declaration*>(check++);
-        if (d->isA() != ISA_EXPRESSION_STATEMENT || needsStatement(static_cast<ExpressionStatement*>(d)->expr))
+        if (d->isA() != ISA_EXPRESSION_STATEMENT ||
+            needsStatement(static_cast<ExpressionStatement*>(d)->expr))
             return nullptr;
     }
     auto* kept = new ListExpression(0);
@@ -92,24 +93,24 @@ int redirectContinues(DeclarationList& body, const std::string& label) {
     while (it) {
         auto* d = static_cast<Declaration*>(it++);
         switch (d->isA()) {
-        case ISA_CONTINUE_STATEMENT:
-            static_cast<ContinueStatement*>(d)->target = label.c_str();
-            n++;
-            break;
-        case ISA_BLOCK_STATEMENT:
-            n += redirectContinues(*static_cast<BlockStatement*>(d)->body, label);
-            break;
-        case ISA_IF_STATEMENT: {
-            auto* s = static_cast<IfStatement*>(d);
-            n += redirectContinues(*s->thenPart, label);
-            if (!s->elsePart->isNull()) n += redirectContinues(*s->elsePart, label);
-            break;
-        }
-        case ISA_SWITCH_STATEMENT:
-            n += redirectContinues(*static_cast<SwitchStatement*>(d)->body, label);
-            break;
-        default:
-            break;
+            case ISA_CONTINUE_STATEMENT:
+                static_cast<ContinueStatement*>(d)->target = label.c_str();
+                n++;
+                break;
+            case ISA_BLOCK_STATEMENT:
+                n += redirectContinues(*static_cast<BlockStatement*>(d)->body, label);
+                break;
+            case ISA_IF_STATEMENT: {
+                auto* s = static_cast<IfStatement*>(d);
+                n += redirectContinues(*s->thenPart, label);
+                if (!s->elsePart->isNull()) n += redirectContinues(*s->elsePart, label);
+                break;
+            }
+            case ISA_SWITCH_STATEMENT:
+                n += redirectContinues(*static_cast<SwitchStatement*>(d)->body, label);
+                break;
+            default:
+                break;
         }
     }
     return n;
@@ -132,7 +133,7 @@ void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& 
     body.moveDeclListAfter(tail, nullptr);
 }
 
-}  // namespace
+} // namespace
 
 Declaration* ForStatement::canonicalize(CanonicalState& cs) {
     // The init's value is not used; what it hoists goes before the loop.

@@ -52,7 +52,7 @@ DbType* withoutConst(DbType* t) {
     return base && base->variant() != T_DERIVED_TYPE ? plain : t;
 }
 
-}  // namespace
+} // namespace
 
 void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // A file-level static's initialization runs once, in the unit's init
@@ -98,9 +98,7 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     splitLast = &s;
 }
 
-void CanonicalState::addInitStatement(Declaration& s) {
-    pUnit->addToInitFunc(s);
-}
+void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s); }
 
 void CanonicalState::leaveFunc() {
     VisitState::leaveFunc();
@@ -123,7 +121,7 @@ bool nameTaken(const std::string& name) {
     return false;
 }
 
-}  // namespace
+} // namespace
 
 DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     for (const FunctionValue& v : functionValues)
@@ -142,24 +140,27 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
         DbType* t = p ? p->type() : nullptr;
         DbType* u = t ? t->getTrueType(0, 3, nullptr) : nullptr;
         if (u && u->variant() == T_VOID && n == 1) break;
-        bool arithmetic = u && (isPdbFloat(u, 0) || u->variant() == T_INT || u->variant() == T_CHAR ||
-                                u->variant() == T_ENUM);
+        bool arithmetic = u &&
+            (isPdbFloat(u, 0) || u->variant() == T_INT || u->variant() == T_CHAR || u->variant() == T_ENUM);
         if (!arithmetic || (p->identifier() && std::strcmp(p->identifier(), "...") == 0))
-            fatal("%s%s%s is used as a function value, and tavo cannot pass it on with its "
-                  "derivatives: its parameter %d is not a number",
-                  place.c_str(), at, fname, i + 1);
+            fatal(
+                "%s%s%s is used as a function value, and tavo cannot pass it on with its "
+                "derivatives: its parameter %d is not a number",
+                place.c_str(), at, fname, i + 1);
         std::string pn = "a" + std::to_string(i);
         DbSymbol* ps = buildSymbol(OXRString(pn.c_str()), VARIABLE_SYMB, t);
         params->add(*new VarDeclaration(*new DeclSpec(t, 0), *new Declarator(ps, Expression::nil)));
         args->addLastExpr(*new VarExpression(ps));
     }
     if (n == 0)
-        fatal("%s%s%s is used as a function value, and tavo cannot pass it on with its "
-              "derivatives: it is declared without parameters",
-              place.c_str(), at, fname);
+        fatal(
+            "%s%s%s is used as a function value, and tavo cannot pass it on with its "
+            "derivatives: it is declared without parameters",
+            place.c_str(), at, fname);
     if (!StateManager::isIntrinsicName(OXRString(fname)) &&
         !StateManager::isInactiveFuncName(OXRString(fname)) && curDecl)
-        warning(*curDecl, "%s%s%s used as a function value: its derivative is taken as zero; list "
+        warning(*curDecl,
+                "%s%s%s used as a function value: its derivative is taken as zero; list "
                 "it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this",
                 place.c_str(), at, fname);
 

@@ -15,9 +15,7 @@ static OXR* handleNode(Expression& e, int nodeType) {
     return n;
 }
 
-OXR* exportVariableLike(Expression& e) {
-    return handleNode(e, e.isActive() ? VAR_T : LOC_T);
-}
+OXR* exportVariableLike(Expression& e) { return handleNode(e, e.isActive() ? VAR_T : LOC_T); }
 
 OXR* exportOpaque(Expression& e, int sideEffect) {
     OXR* n = handleNode(e, LOC_T);

@@ -2,6 +2,4 @@
 
 #include "translator/ast/Expression.h"
 
-OXR* ExpressionStatement::toOXR() {
-    return expr->toOXR();
-}
+OXR* ExpressionStatement::toOXR() { return expr->toOXR(); }

@@ -94,7 +94,7 @@ public:
     int takesPlainValue(int i) const;
 
     Expression* callee;
-    Expression* args;  // Expression::nil or a ListExpression
+    Expression* args; // Expression::nil or a ListExpression
 
 protected:
     // The arguments' text between the parentheses.

@@ -15,9 +15,9 @@ class ConstExpression : public Expression {
 public:
     // type NULL gives int.
     ConstExpression(OXRString text, DbType* type);
-    explicit ConstExpression(int i);     // decimal text, int
-    explicit ConstExpression(double d);  // "%.15e", double
-    explicit ConstExpression(DbType* type);  // empty text
+    explicit ConstExpression(int i); // decimal text, int
+    explicit ConstExpression(double d); // "%.15e", double
+    explicit ConstExpression(DbType* type); // empty text
     ~ConstExpression() override = default;
 
     int isA() const override { return ISA_CONST_EXPRESSION; }
@@ -93,8 +93,7 @@ public:
 // One derivative field of an active object: DERIV_<field>(operand).
 class DerivExpression : public Expression {
 public:
-    DerivExpression(Expression& e, OXRString name)
-        : Expression(nullptr), operand(&e), field(name) {}
+    DerivExpression(Expression& e, OXRString name) : Expression(nullptr), operand(&e), field(name) {}
     ~DerivExpression() override = default;
 
     int isA() const override { return ISA_DERIV_EXPRESSION; }

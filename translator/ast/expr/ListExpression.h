@@ -80,9 +80,7 @@ public:
     explicit ListExpressionIterator(const ListExpression& l) : OXRDListIterator(l.exprs) {}
     ~ListExpressionIterator() override = default;
     // The current element; moves on before the caller sees it.
-    Expression* operator++(int) override {
-        return static_cast<Expression*>(OXRDListIterator::operator++(0));
-    }
+    Expression* operator++(int) override { return static_cast<Expression*>(OXRDListIterator::operator++(0)); }
 };
 
 #endif

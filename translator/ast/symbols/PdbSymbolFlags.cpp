@@ -16,7 +16,7 @@ std::unordered_map<const symb*, PdbSymbolFlags>& flagTable() {
     return table;
 }
 
-}  // namespace
+} // namespace
 
 PdbSymbolFlags* findPdbSymbolFlags(DbSymbol* s) {
     if (!s || !s->record()) return nullptr;
@@ -70,9 +70,7 @@ int isPdbSingleFloatParam(DbSymbol* s, int i) {
     return f->singleParams[i] ? 1 : 0;
 }
 
-const char* getPdbSymbolIdentifier(DbSymbol* s) {
-    return s ? s->identifier() : nullptr;
-}
+const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }
 
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
     if (!s || !s->record()) return;
@@ -90,17 +88,17 @@ DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type) {
 DbExpression* findPdbVar(DbExpression* e) {
     while (e) {
         switch (e->variant()) {
-        case VAR_REF:
-        case ARRAY_REF:
-            return e;
-        case PNTR_ARR_REF:
-        case DEREF_OP:
-        case FUNC_PNTR:
-            e = e->lhs();
-            break;
-        default:
-            if (!e->lhs()) fatal("findVar!: %d", e->variant());
-            e = e->lhs();
+            case VAR_REF:
+            case ARRAY_REF:
+                return e;
+            case PNTR_ARR_REF:
+            case DEREF_OP:
+            case FUNC_PNTR:
+                e = e->lhs();
+                break;
+            default:
+                if (!e->lhs()) fatal("findVar!: %d", e->variant());
+                e = e->lhs();
         }
     }
     return nullptr;

@@ -23,12 +23,12 @@ class DbExpression;
 // Bits of PdbSymbolFlags::flags (value 128 is not used).
 enum SymFlag {
     SYM_INACTIVE = 1,
-    SYM_PREFIX = 2,         // gets the configured prefix of its kind on output
-    SYM_ATTR10 = 4,         // C++ attribute bits, copied to expression nodes
+    SYM_PREFIX = 2, // gets the configured prefix of its kind on output
+    SYM_ATTR10 = 4, // C++ attribute bits, copied to expression nodes
     SYM_ATTR20 = 8,
     SYM_ATTR40 = 16,
-    SYM_OPERATOR = 32,      // member operator: never turned into a procedure
-    SYM_BY_REFERENCE = 64,  // parameter made a pointer under pass-by-reference
+    SYM_OPERATOR = 32, // member operator: never turned into a procedure
+    SYM_BY_REFERENCE = 64, // parameter made a pointer under pass-by-reference
     SYM_ACTIVE_STRUCT = 256,
     SYM_INTRINSIC = 512,
     // first declared in a system header: tavo does not translate it, so its

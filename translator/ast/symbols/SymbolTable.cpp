@@ -28,7 +28,7 @@ std::unordered_set<const symb*>& exempt() {
 
 bool isFunctionKind(int kind) {
     return kind == PROGRAM_SYMB || kind == PROCEDURE_SYMB || kind == FUNCTION_SYMB ||
-           kind == MEMBER_FUNC_SYMB;
+        kind == MEMBER_FUNC_SYMB;
 }
 
 bool isTypeKind(int kind) {
@@ -39,7 +39,7 @@ void prefixFileSymbols(DbFile* file) {
     for (DbSymbol* s = file->firstSymbol(); s; s = s->nextInFile()) SymbolTable::prefixSymbol(s);
 }
 
-}  // namespace
+} // namespace
 
 DbSymbol* SymbolTable::get(const OXRString& name) {
     Object* o = find(&name, 0);

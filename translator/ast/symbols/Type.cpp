@@ -70,7 +70,7 @@ void emit(std::string* buf, const std::string& text) {
         Unparser::outAppend(nullptr, "%s", text.c_str());
 }
 
-}  // namespace
+} // namespace
 
 DbType* getSimpleType(int typeCode) { return TypeMapping(GetAtomicType(typeCode)); }
 
@@ -96,10 +96,9 @@ namespace {
 // indirection, which the type walks resolve to the pointee.
 int isValueType(DbType* t) {
     if (Type::isType(t, T_POINTER)) return TYPE_INDIRECTION(t->record()) < 0;
-    return t && !Type::isType(t, T_ARRAY) &&
-           !Type::isType(t, T_FUNCTION) && !Type::isType(t, T_REFERENCE);
+    return t && !Type::isType(t, T_ARRAY) && !Type::isType(t, T_FUNCTION) && !Type::isType(t, T_REFERENCE);
 }
-}  // namespace
+} // namespace
 
 int isPdbSingleFloat(DbType* t) {
     if (!isValueType(t)) return 0;
@@ -205,10 +204,12 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
         return out;
     }
     if (t->variant() == T_DESCRIPT) {
-        static const struct { int bit; const char* word; } words[] = {
-            {0x1000, "typedef "}, {0x40, "unsigned "}, {0x80, "signed "},
-            {0x200, "long "},     {0x100, "short "},   {0x10000, "register "},
-            {0x800, "const "},    {0x20000, "short "}, {0x400, "volatile "}};
+        static const struct {
+            int bit;
+            const char* word;
+        } words[] = {{0x1000, "typedef "}, {0x40, "unsigned "}, {0x80, "signed "},
+                     {0x200, "long "},     {0x100, "short "},   {0x10000, "register "},
+                     {0x800, "const "},    {0x20000, "short "}, {0x400, "volatile "}};
         int bits = TYPE_DECL_BITS(t->record());
         for (const auto& w : words)
             if (bits & w.bit) out += w.word;
@@ -225,16 +226,24 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
         if (name && !(id && strcmp(id, kActiveTypeName) == 0)) {
             const char* keyword = nullptr;
             switch (name->variant()) {
-            case STRUCT_SYMB: keyword = "struct"; break;
-            case UNION_SYMB: keyword = "union"; break;
-            case ENUM_SYMB: keyword = "enum"; break;
-            case TYPENAME_SYMB: break;
-            default: internalError("derived type named by a symbol of an unknown kind");
+                case STRUCT_SYMB:
+                    keyword = "struct";
+                    break;
+                case UNION_SYMB:
+                    keyword = "union";
+                    break;
+                case ENUM_SYMB:
+                    keyword = "enum";
+                    break;
+                case TYPENAME_SYMB:
+                    break;
+                default:
+                    internalError("derived type named by a symbol of an unknown kind");
             }
             if (keyword) {
                 std::string k = keyword;
                 bool present = text.compare(0, k.size() + 1, k + " ") == 0 ||
-                               text.find(" " + k + " ") != std::string::npos;
+                    text.find(" " + k + " ") != std::string::npos;
                 if (!present) out += k + " ";
             }
         }

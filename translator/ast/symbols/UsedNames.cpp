@@ -49,7 +49,7 @@ const std::vector<long>& taken(const std::string& stem) {
     return cache.emplace(stem, std::move(numbers)).first->second;
 }
 
-}  // namespace
+} // namespace
 
 void UsedNames::addFile(DbFile* file) {
     if (!file) return;
@@ -65,9 +65,7 @@ void UsedNames::add(const std::string& name) {
     if (names().insert(name).second) takenNumbers().clear();
 }
 
-bool UsedNames::isUsed(const std::string& name) {
-    return names().count(name) != 0;
-}
+bool UsedNames::isUsed(const std::string& name) { return names().count(name) != 0; }
 
 std::string UsedNames::numbered(const std::string& stem, int num) {
     long n = num;

@@ -35,8 +35,8 @@ inline DbProject* openTestDatabases(const char* stem,
     std::string proj;
     for (const auto& u : units) {
         std::ofstream(dir + "/" + u.first + ".c") << u.second;
-        std::string cmd = "cd '" + dir + "' && cc -E " + u.first + ".c > " + u.first + ".c_2.c && '" +
-                          c2pdb + "' " + u.first + ".c_2.c";
+        std::string cmd = "cd '" + dir + "' && cc -E " + u.first + ".c > " + u.first + ".c_2.c && '" + c2pdb +
+            "' " + u.first + ".c_2.c";
         if (system(cmd.c_str()) != 0) {
             ADD_FAILURE() << cmd;
             return nullptr;

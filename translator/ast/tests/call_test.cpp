@@ -87,9 +87,7 @@ protected:
         setPdbFloatParam(sym("h"), 0);
         setPdbFloatParam(sym("mk"), 0);
     }
-    static void TearDownTestSuite() {
-        removeTestDatabases(dir);
-    }
+    static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
@@ -102,9 +100,7 @@ protected:
 
     static DbSymbol* sym(const char* name) {
         for (DbSymbol* s = project->file(0)->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0 &&
-                s->variant() != FIELD_SYMB)
-                return s;
+            if (s->identifier() && strcmp(s->identifier(), name) == 0 && s->variant() != FIELD_SYMB) return s;
         ADD_FAILURE() << "no symbol " << name;
         return nullptr;
     }
@@ -189,13 +185,10 @@ TEST_F(CallTest, ProcedureFormOfCalls) {
     };
     const Row rows[] = {
         {"y = f(x)", [] { return std::ref(assign(v("y"), call("f", {&v("x")}))); }, "f( &y, x)"},
-        {"y = sin(x)", [] { return std::ref(assign(v("y"), call("sin", {&v("x")}))); },
-         "sin(y, x)"},
-        {"z = f(x) * 2",
-         [] { return std::ref(assign(v("z"), bin(call("f", {&v("x")}), c("2"), MUL_T))); },
+        {"y = sin(x)", [] { return std::ref(assign(v("y"), call("sin", {&v("x")}))); }, "sin(y, x)"},
+        {"z = f(x) * 2", [] { return std::ref(assign(v("z"), bin(call("f", {&v("x")}), c("2"), MUL_T))); },
          "f( &var_0, x); DERIV_val(z) = DERIV_val(var_0) * 2"},
-        {"y = f(x * 2)",
-         [] { return std::ref(assign(v("y"), call("f", {&bin(v("x"), c("2"), MUL_T)}))); },
+        {"y = f(x * 2)", [] { return std::ref(assign(v("y"), call("f", {&bin(v("x"), c("2"), MUL_T)}))); },
          "DERIV_val(var_0) = DERIV_val(x) * 2; f( &y, var_0)"},
         {"y = f(i)", [] { return std::ref(assign(v("y"), call("f", {&v("i")}))); },
          "DERIV_val(var_0) = i; f( &y, var_0)"},
@@ -211,16 +204,12 @@ TEST_F(CallTest, ProcedureFormOfCalls) {
          "f( &var_0, y); DERIV_val(x) = DERIV_val(x) + DERIV_val(var_0)"},
         // The promotion mark of h(i) is found again on the int temporary
         // that replaces the hoisted call.
-        {"y = f(h(i))",
-         [] { return std::ref(assign(v("y"), call("f", {&call("h", {&v("i")})}))); },
+        {"y = f(h(i))", [] { return std::ref(assign(v("y"), call("f", {&call("h", {&v("i")})}))); },
          "DERIV_val(var_0) = i; var_1 = h(var_0); DERIV_val(var_2) = var_1; f( &y, var_2)"},
-        {"z = (y = f(x))",
-         [] { return std::ref(assign(v("z"), assign(v("y"), call("f", {&v("x")})))); },
+        {"z = (y = f(x))", [] { return std::ref(assign(v("z"), assign(v("y"), call("f", {&v("x")})))); },
          "f( &y, x); DERIV_val(z) = DERIV_val(y)"},
         {"y = fp(x)",
-         [] {
-             return std::ref(assign(v("y"), *new CallExpression(v("fp"), args({&v("x")}), nullptr)));
-         },
+         [] { return std::ref(assign(v("y"), *new CallExpression(v("fp"), args({&v("x")}), nullptr))); },
          "fp( &y, x)"},
         {"y = (*fp)(x)",
          [] {
@@ -239,10 +228,14 @@ TEST_F(CallTest, ProcedureFormOfCalls) {
         {"y = erf(x)", [] { return std::ref(assign(v("y"), call("erf", {&v("x")}))); },
          "DERIV_val(y) = erf(DERIV_val(x))"},
         {"report(\"%g\", f(x))",
-         [] { return std::ref<Expression>(call("report", {&c("\"%g\""), &call("f", {&v("x")})})); },
+         [] {
+             return std::ref<Expression>(call("report", {&c("\"%g\""), &call("f", {&v("x")})}));
+         },
          "f( &var_0, x); report(\"%g\", DERIV_val(var_0))"},
         {"copybytes(a, p, 8)",
-         [] { return std::ref<Expression>(call("copybytes", {&v("a"), &v("p"), &c("8")})); },
+         [] {
+             return std::ref<Expression>(call("copybytes", {&v("a"), &v("p"), &c("8")}));
+         },
          "copybytes(a, p, 8)"},
     };
     for (const Row& r : rows) {
@@ -300,8 +293,7 @@ TEST_F(CallTest, ActivePointerToAnUntranslatedFloatingPointerParameterIsRefused)
     auto* st = new ExpressionStatement(call("modf", {&v("x"), new AddressExpression(v("w"))}));
     DbStatement* header = nullptr;
     for (DbStatement* s = project->file(0)->firstStmt(); s; s = s->nextInFile())
-        if (s->symbol() && s->symbol()->identifier() && !strcmp(s->symbol()->identifier(), "one"))
-            header = s;
+        if (s->symbol() && s->symbol()->identifier() && !strcmp(s->symbol()->identifier(), "one")) header = s;
     ASSERT_NE(header, nullptr);
     st->pdbStmt = header;
     body->add(*st);
@@ -318,7 +310,7 @@ TEST_F(CallTest, CompoundAssignmentsBecomeSimpleOnes) {
         const char* canonical;
     };
     const Row rows[] = {
-        {2000, "i &= m", "i = i & m"},  {2001, "i |= m", "i = i | m"},
+        {2000, "i &= m", "i = i & m"},       {2001, "i |= m", "i = i | m"},
         {OPC_MODULO, "i %= m", "i = i % m"}, {OPC_SHIFT_LEFT, "i <<= m", "i = i << m"},
         {SUB_T, "i -= m", "i = i - m"},
     };
@@ -333,8 +325,8 @@ TEST_F(CallTest, CompoundAssignmentsBecomeSimpleOnes) {
     // The target is canonicalized with its value used before it is copied:
     // the subscript's side effect runs once.
     SetUp();
-    auto* elem = new ArrayExpression(
-        v("a"), args({new StepExpression(v("i"), OPC_POST_INCREMENT)}), getSimpleType(T_DOUBLE));
+    auto* elem = new ArrayExpression(v("a"), args({new StepExpression(v("i"), OPC_POST_INCREMENT)}),
+                                     getSimpleType(T_DOUBLE));
     EXPECT_EQ(text(*new OpAssignExpression(*elem, c("1"), ADD_T)), "DERIV_val(a[i++]) += 1");
     EXPECT_EQ(canon(*new OpAssignExpression(*elem, v("x"), ADD_T)),
               "var_0 = i++; DERIV_val(a[var_0]) = DERIV_val(a[var_0]) + DERIV_val(x)");
@@ -452,8 +444,8 @@ TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
 
     // (void) goes; no list at all gets one.
     auto* vp = new FuncExpression(
-        sym("one"), params({&param(getSimpleType(T_VOID),
-                                   *new VarExpression(OXRString(""), getSimpleType(T_VOID)))}));
+        sym("one"),
+        params({&param(getSimpleType(T_VOID), *new VarExpression(OXRString(""), getSimpleType(T_VOID)))}));
     vp->canonicalize(*cs, 0, nullptr);
     EXPECT_EQ(norm(text(*vp)), "one(DERIV_TYPE *var_ret)");
     auto* np = new FuncExpression(sym("one"), DeclarationList::nil);
@@ -468,8 +460,8 @@ TEST_F(FuncTest, DeclarationsThatKeepTheirForm) {
         const char* written;
     };
     // int result, structure result, intrinsic, library function.
-    const Row rows[] = {{"h", "h(double u)"}, {"mk", "mk(double u)"}, {"sin", "sin(double u)"},
-                        {"erf", "erf(double u)"}};
+    const Row rows[] = {
+        {"h", "h(double u)"}, {"mk", "mk(double u)"}, {"sin", "sin(double u)"}, {"erf", "erf(double u)"}};
     setPdbFlag(sym("S"), SYM_ACTIVE_STRUCT);
     for (const Row& r : rows) {
         auto* fe = new FuncExpression(sym(r.fn), params({&param(getSimpleType(T_DOUBLE), u())}));
@@ -487,8 +479,7 @@ TEST_F(FuncTest, DeclarationsThatKeepTheirForm) {
             std::string written;
             decl->unparse(&written, us);
             EXPECT_EQ(norm(written).find("DERIV_TYPE"), std::string::npos) << written;
-            EXPECT_NE(norm(written).find(std::string("double ") + r.written), std::string::npos)
-                << written;
+            EXPECT_NE(norm(written).find(std::string("double ") + r.written), std::string::npos) << written;
         }
     }
     clearPdbFlag(sym("S"), SYM_ACTIVE_STRUCT);
@@ -504,8 +495,8 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
     auto* inner = new FuncExpression(*new DerefExpression(v("fp")),
                                      params({&param(getSimpleType(T_DOUBLE), u())}), nullptr);
     auto* outer = new FuncExpression(
-        sym("simpson"), params({&param(getSimpleType(T_DOUBLE), *inner),
-                                &param(getSimpleType(T_DOUBLE), v("x"))}));
+        sym("simpson"),
+        params({&param(getSimpleType(T_DOUBLE), *inner), &param(getSimpleType(T_DOUBLE), v("x"))}));
     outer->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(inner->isProcConverted());
     EXPECT_EQ(norm(text(*outer)),
@@ -559,4 +550,4 @@ TEST_F(FuncTest, NameOnlyAndCopies) {
     EXPECT_EQ(text(*new FuncExpression(*new DerefExpression(v("fp")), Expression::nil)), "(*fp)()");
 }
 
-}  // namespace
+} // namespace

@@ -57,12 +57,8 @@ int ia[4];
 
 class ExprTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        project = openTestDatabases("tavo_expr", {{"e", kSource}}, dir);
-    }
-    static void TearDownTestSuite() {
-        removeTestDatabases(dir);
-    }
+    static void SetUpTestSuite() { project = openTestDatabases("tavo_expr", {{"e", kSource}}, dir); }
+    static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
@@ -183,8 +179,7 @@ TEST_F(ExprTest, WriterParenthesizesByPrecedenceAndAssociativity) {
         {&bin(var("i"), ADD_T, bin(var("j"), MUL_T, var("k"))), "i + j * k"},
         {&bin(var("i"), OPC_MODULO, var("j")), "i % j"},
         {&bin(var("i"), OPC_LOGICAL_OR, var("j")), "i || j"},
-        {new UnaryOpExpression(*new UnaryOpExpression(iv, MINUS_T, nullptr), MINUS_T, nullptr),
-         " - -i"},
+        {new UnaryOpExpression(*new UnaryOpExpression(iv, MINUS_T, nullptr), MINUS_T, nullptr), " - -i"},
         {&bin(var("i"), MUL_T, list(var("j"), var("k"))), "i * (j, k)"},
         {&bin(*new IfExpression(var("k"), var("i"), var("j")), ADD_T, var("n")), "(k? i : j) + n"},
         {new IfExpression(var("k"), *new IfExpression(var("n"), var("i"), var("j")), var("j")),
@@ -199,8 +194,7 @@ TEST_F(ExprTest, WriterParenthesizesByPrecedenceAndAssociativity) {
         {&list(var("i"), var("j")), "i, j"},
         {new ArrayExpression(var("ia"), list(var("i"), var("j")), intT()), "ia[i][j]"},
         {new ArrayExpression(var("ia"), Expression::nil, intT()), "ia"},
-        {new ArrayExpression(*new DerefExpression(var("pp")), list(var("i")), dbl()),
-         "DERIV_val((*pp)[i])"},
+        {new ArrayExpression(*new DerefExpression(var("pp")), list(var("i")), dbl()), "DERIV_val((*pp)[i])"},
         {new StringExpression(sym("x")), "\"x\""},
     };
     for (auto& c : cases) EXPECT_EQ(text(*c.e), c.want);
@@ -214,8 +208,7 @@ TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
     EXPECT_EQ(text(x), "x");
 
     // Operands of an operator are never declarator names.
-    EXPECT_EQ(text(bin(var("x"), MUL_T, num("2.0", dbl())), UNPARSE_DECLARATOR_LIST),
-              "DERIV_val(x) * 2.0");
+    EXPECT_EQ(text(bin(var("x"), MUL_T, num("2.0", dbl())), UNPARSE_DECLARATOR_LIST), "DERIV_val(x) * 2.0");
     VarExpression& ix = var("x");
     ix.setInactive();
     EXPECT_EQ(text(ix), "x");
@@ -240,9 +233,9 @@ TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
     setPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
     EXPECT_EQ(text(*new MemberExpression(var("s"), var("v"), 1)), "DERIV_val(s.v)");
     EXPECT_EQ(text(*new MemberExpression(var("ps"), var("n"), 0)), "ps->n");
-    EXPECT_EQ(text(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr),
-                                         var("v"), 1)),
-              "DERIV_val((ps[i]).v)");
+    EXPECT_EQ(
+        text(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr), var("v"), 1)),
+        "DERIV_val((ps[i]).v)");
     clearPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
 
     // sizeof measures the object as declared; a type is parenthesized.
@@ -371,7 +364,7 @@ TEST_F(ExprTest, ListEditing) {
     ListExpression& l = list(i1);
     l.replace(i1, i1);
     EXPECT_EQ(l.getCount(), 1);
-    l.replace(j1, *new VarExpression(sym("k")));  // absent: appended
+    l.replace(j1, *new VarExpression(sym("k"))); // absent: appended
     EXPECT_EQ(text(l), "i, j");
     VarExpression& n1 = var("n");
     l.replace(n1, i1);
@@ -397,19 +390,19 @@ TEST_F(ExprTest, RemoveDeadcodeKeepsNestedSideEffects) {
 }
 
 TEST_F(ExprTest, HoistingIntoTemporaries) {
-    {   // Default canonicalization: in place when the value is not used.
+    { // Default canonicalization: in place when the value is not used.
         Canon c;
         StepExpression& st = *new StepExpression(var("i"), OPC_POST_INCREMENT);
         EXPECT_EQ(c.run(st, 0), &st);
         EXPECT_EQ(text(c.body), "i++;\n");
     }
-    {   // With the value used: one statement before, a copy of the temporary.
+    { // With the value used: one statement before, a copy of the temporary.
         Canon c;
         Expression* r = c.run(*new StepExpression(var("i"), OPC_POST_INCREMENT), 1);
         EXPECT_EQ(text(*r), "var_0");
         EXPECT_EQ(text(c.body), "var_0 = i++;\nvar_0;\n");
     }
-    {   // pull with a target makes no temporary.
+    { // pull with a target makes no temporary.
         Canon c;
         c.stmt = new ExpressionStatement(var("j"));
         c.body.add(*c.stmt);
@@ -423,26 +416,26 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
         EXPECT_EQ(text(c.body), "k = i++;\nj;\n");
         EXPECT_EQ(c.cs.tempDecls.count(), 0);
     }
-    {   // Subscripts are evaluated once, before the statement.
+    { // Subscripts are evaluated once, before the statement.
         Canon c;
         ArrayExpression& acc = elem("a", *new StepExpression(var("i"), OPC_POST_INCREMENT), dbl());
         c.run(*new AssignExpression(acc, var("x")), 0);
         EXPECT_EQ(text(c.body), "var_0 = i++;\nDERIV_val(a[var_0]) = DERIV_val(x);\n");
     }
-    {   // ... also in the target of a compound assignment.
+    { // ... also in the target of a compound assignment.
         Canon c;
         ArrayExpression& acc = elem("ia", *new StepExpression(var("i"), OPC_POST_INCREMENT), intT());
         c.run(*new OpAssignExpression(acc, var("j"), ADD_T), 0);
         EXPECT_EQ(text(c.body), "var_0 = i++;\nia[var_0] = ia[var_0] + j;\n");
     }
-    {   // A comma operand runs its leading elements before the statement.
+    { // A comma operand runs its leading elements before the statement.
         Canon c;
         ListExpression& comma = list(*new AssignExpression(var("j"), num("1", intT())), var("k"));
         comma.addFirstExpr(*new StepExpression(var("n"), OPC_POST_INCREMENT));
         c.run(*new AssignExpression(var("i"), bin(var("i"), MUL_T, comma)), 0);
         EXPECT_EQ(text(c.body), "n++;\nj = 1;\ni = i * k;\n");
     }
-    {   // sizeof operands are not evaluated and stay.
+    { // sizeof operands are not evaluated and stay.
         Canon c;
         c.run(*new AssignExpression(var("n"),
                                     *new SizeofExpression(*new StepExpression(var("i"), OPC_POST_INCREMENT))),
@@ -452,19 +445,19 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
 }
 
 TEST_F(ExprTest, CastsDisappearOrAreHoisted) {
-    {   // An active cast of a floating value disappears.
+    { // An active cast of a floating value disappears.
         Canon c;
         VarExpression& x = var("x");
         EXPECT_EQ(c.run(*new CastExpression(x, dbl()), 1), &x);
         EXPECT_EQ(c.cs.tempDecls.count(), 0);
     }
-    {   // A cast of an int is inactive and hoisted into an inactive double
+    { // A cast of an int is inactive and hoisted into an inactive double
         // temporary.
         Canon c;
         c.run(*new AssignExpression(var("y"), bin(*new CastExpression(var("i"), dbl()), MUL_T, var("x"))), 0);
         EXPECT_EQ(text(c.body), "var_0 = (double )i;\nDERIV_val(y) = var_0 * DERIV_val(x);\n");
     }
-    {   // A cast to int of an active value stays a cast, in an int temporary.
+    { // A cast to int of an active value stays a cast, in an int temporary.
         Canon c;
         c.run(*new AssignExpression(var("n"), *new CastExpression(var("x"), intT())), 0);
         EXPECT_EQ(text(c.body), "var_0 = (int )DERIV_val(x);\nn = var_0;\n");
@@ -472,7 +465,7 @@ TEST_F(ExprTest, CastsDisappearOrAreHoisted) {
 }
 
 TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
-    {   // Nothing hoisted: the form stays and no temporary is made.
+    { // Nothing hoisted: the form stays and no temporary is made.
         Canon c;
         c.run(*new AssignExpression(var("n"), bin(var("i"), OPC_LOGICAL_AND, var("j"))), 0);
         EXPECT_EQ(text(c.body), "n = i && j;\n");
@@ -487,7 +480,7 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
                   "if (i) {\n    var_1 = 1;\n}\nelse {\n    var_0 = j++;\n    var_1 = var_0 != 0;\n}\n"
                   "n = var_1;\n");
     }
-    {   // Two hoisted statements keep their order, the test comes last.
+    { // Two hoisted statements keep their order, the test comes last.
         Canon c;
         Expression& inner = *new StepExpression(var("j"), OPC_POST_INCREMENT);
         ArrayExpression& acc = elem("ia", inner, intT());
@@ -501,13 +494,13 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
 }
 
 TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
-    {   // Inactive with plain branches: unchanged, even with side effects
+    { // Inactive with plain branches: unchanged, even with side effects
         // whose value is not used.
         Canon c;
         c.run(*new IfExpression(var("k"), *new StepExpression(var("i"), OPC_POST_INCREMENT), var("j")), 0);
         EXPECT_EQ(text(c.body), "k? i++ : j;\n");
     }
-    {   // k ? 0 : x keeps the fraction: a double temporary.
+    { // k ? 0 : x keeps the fraction: a double temporary.
         Canon c;
         c.run(*new AssignExpression(var("y"), *new IfExpression(var("k"), num("0", intT()), var("x"))), 0);
         EXPECT_EQ(text(c.body),
@@ -515,7 +508,7 @@ TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
                   "DERIV_val(y) = DERIV_val(var_0);\n");
         ASSERT_EQ(c.cs.tempDecls.count(), 1);
     }
-    {   // An assignment branch writes its variable only when it is taken.
+    { // An assignment branch writes its variable only when it is taken.
         Canon c;
         c.run(*new AssignExpression(
                   var("y"), *new IfExpression(var("k"), *new AssignExpression(var("z"), var("x")), var("x"))),
@@ -524,35 +517,37 @@ TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
                   "if (k) {\n    DERIV_val(z) = DERIV_val(x);\n    DERIV_val(var_0) = DERIV_val(z);\n}\n"
                   "else {\n    DERIV_val(var_0) = DERIV_val(x);\n}\nDERIV_val(y) = DERIV_val(var_0);\n");
     }
-    {   // An inactive conditional whose branch hoists keeps it under the
+    { // An inactive conditional whose branch hoists keeps it under the
         // condition.
         Canon c;
         c.run(*new AssignExpression(
-                  var("n"), *new IfExpression(var("k"), *new StepExpression(var("i"), OPC_POST_INCREMENT), var("j"))),
+                  var("n"),
+                  *new IfExpression(var("k"), *new StepExpression(var("i"), OPC_POST_INCREMENT), var("j"))),
               0);
-        EXPECT_EQ(text(c.body),
-                  "if (k) {\n    var_0 = i++;\n    var_1 = var_0;\n}\nelse {\n    var_1 = j;\n}\nn = var_1;\n");
+        EXPECT_EQ(
+            text(c.body),
+            "if (k) {\n    var_0 = i++;\n    var_1 = var_0;\n}\nelse {\n    var_1 = j;\n}\nn = var_1;\n");
     }
 }
 
 TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
-    {   // Without a target type only the active constants are wrapped.
+    { // Without a target type only the active constants are wrapped.
         ListExpression& l = list(num("1.0", dbl()), var("x"));
         l.addLastExpr(num("2", intT()));
         InitListExpression il(l);
         il.wrapElements(nullptr);
         EXPECT_EQ(text(il), "{\n_FLOAT_INITIALIZER_(1.0), DERIV_val(x), 2\n}");
     }
-    {   // With the declared type: every floating element, whatever its own
+    { // With the declared type: every floating element, whatever its own
         // type; minus over a constant counts as a constant.
-        ListExpression& l = list(num("1", intT()),
-                                 *new UnaryOpExpression(num("2.0", dbl()), MINUS_T, nullptr));
+        ListExpression& l =
+            list(num("1", intT()), *new UnaryOpExpression(num("2.0", dbl()), MINUS_T, nullptr));
         InitListExpression il(l);
         EXPECT_TRUE(il.isConstantList());
         EXPECT_EQ(il.wrapElements(sym("a")->type()), 2);
         EXPECT_EQ(text(il), "{\n_FLOAT_INITIALIZER_(1), _FLOAT_INITIALIZER_( -2.0)\n}");
     }
-    {   // Nested lists of a two-dimensional array, and structures by field.
+    { // Nested lists of a two-dimensional array, and structures by field.
         InitListExpression& row0 = *new InitListExpression(list(num("1", intT()), num("2", intT())));
         InitListExpression il(list(row0));
         EXPECT_EQ(il.wrapElements(sym("m")->type()), 2);
@@ -565,8 +560,7 @@ TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
 TEST_F(ExprTest, InitializerListWithVariablesIsSplitIntoAssignments) {
     Canon c;
     VarExpression& target = var("a");
-    InitListExpression& il =
-        *new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y"))));
+    InitListExpression& il = *new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y"))));
     EXPECT_FALSE(il.isConstantList());
     c.stmt = new ExpressionStatement(var("j"));
     c.body.add(*c.stmt);
@@ -597,7 +591,8 @@ TEST_F(ExprTest, ExportOfActiveAssignments) {
         {new AssignExpression(var("y"), bin(var("x"), ADD_T, *new SizeofExpression(var("x")))),
          "[ ASSGN_T [ VAR_T [+ NAME_A = 1 +] [+ LINK_A = 1 +]  ] [ ADD_T [ VAR_T [+ NAME_A = 2 +] "
          "[+ LINK_A = 2 +]  ] [ LOC_T [+ NAME_A = 3 +] [+ LINK_A = 3 +]  ]  ]  ] "},
-        {new AssignExpression(var("y"), *new ListExpression(*new StepExpression(var("i"), OPC_POST_INCREMENT), 0)),
+        {new AssignExpression(var("y"),
+                              *new ListExpression(*new StepExpression(var("i"), OPC_POST_INCREMENT), 0)),
          "[ ASSGN_T [ VAR_T [+ NAME_A = 1 +] [+ LINK_A = 1 +]  ] [ LIST_T [ LOC_T [+ NAME_A = 2 +] "
          "[+ LINK_A = 2 +] [+ SIDE_EFFECT_A = 0 +]  ]  ]  ] "},
     };
@@ -617,4 +612,4 @@ TEST_F(ExprTest, ExportOfActiveAssignments) {
     EXPECT_EQ(HandleTable::find(3), nullptr);
 }
 
-}  // namespace
+} // namespace

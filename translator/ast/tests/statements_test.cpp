@@ -73,9 +73,7 @@ protected:
         setPdbFloatParam(sym("rf"), 0);
         setPdbFloatParam(sym("rg"), 0);
     }
-    static void TearDownTestSuite() {
-        removeTestDatabases(dir);
-    }
+    static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
@@ -90,8 +88,7 @@ protected:
 
     static DbSymbol* sym(const char* name) {
         for (DbSymbol* s = project->file(0)->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0 && s->variant() != FIELD_SYMB)
-                return s;
+            if (s->identifier() && strcmp(s->identifier(), name) == 0 && s->variant() != FIELD_SYMB) return s;
         ADD_FAILURE() << "no symbol " << name;
         return nullptr;
     }
@@ -132,7 +129,8 @@ protected:
     static std::string written(F f) {
         std::string out = writtenRaw(f);
         const std::string tagged = "struct DERIV_TYPE";
-        for (size_t k; (k = out.find(tagged)) != std::string::npos;) out.replace(k, tagged.size(), "DERIV_TYPE");
+        for (size_t k; (k = out.find(tagged)) != std::string::npos;)
+            out.replace(k, tagged.size(), "DERIV_TYPE");
         return out;
     }
     template <class F>
@@ -200,13 +198,14 @@ DbProject* TreeTest::project = nullptr;
 
 std::vector<std::string> names(DeclarationList& l) {
     std::vector<std::string> out;
-    for (int k = 0; k < l.count(); k++) out.push_back(static_cast<CommentDeclaration*>(l.getDecl(k))->comment.operator const char*());
+    for (int k = 0; k < l.count(); k++)
+        out.push_back(static_cast<CommentDeclaration*>(l.getDecl(k))->comment.operator const char*());
     return out;
 }
 
 CommentDeclaration& cm(const char* t) { return *new CommentDeclaration(t); }
 
-}  // namespace
+} // namespace
 
 // ---- Declaration lists
 
@@ -255,10 +254,10 @@ TEST(DeclarationListTest, ReplaceAndRemoveUnlinkWithoutDeleting) {
     EXPECT_EQ(names(l), (std::vector<std::string>{"a", "b"}));
     l.replace(&r, a);
     EXPECT_EQ(names(l), (std::vector<std::string>{"r", "b"}));
-    EXPECT_EQ(std::string(a.comment), "a");  // still alive
+    EXPECT_EQ(std::string(a.comment), "a"); // still alive
     l.replace(nullptr, b);
     EXPECT_EQ(names(l), (std::vector<std::string>{"r"}));
-    l.remove(a);  // not an element: nothing
+    l.remove(a); // not an element: nothing
     EXPECT_EQ(l.count(), 1);
     delete &a;
     delete &b;
@@ -301,7 +300,8 @@ TEST_F(TreeTest, AbsentBodiesGetTheirOwnListsAndAnAbsentElseStaysAbsent) {
 
 TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     auto& body = list({&st(assign(v("x"), v("y")))});
-    auto* f = new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T), assign(v("i"), c("1")), body);
+    auto* f =
+        new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T), assign(v("i"), c("1")), body);
     auto* marker = reinterpret_cast<DbStatement*>(&unitStandIn);
     f->pdbStmt = marker;
     f->setInactive();
@@ -464,8 +464,10 @@ TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
 }
 
 TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
-    auto& d = decl(integer(), {{&local("j", integer()), &c("3")}, {&local("k", integer()), nullptr},
-                               {new DerefExpression(local("q", integer())), nullptr}});
+    auto& d = decl(integer(),
+                   {{&local("j", integer()), &c("3")},
+                    {&local("k", integer()), nullptr},
+                    {new DerefExpression(local("q", integer())), nullptr}});
     EXPECT_EQ(write(d), "int  j = 3, k, *q;\n");
 
     // A parameter list: ", " between the parameters, no trailing separator,
@@ -531,17 +533,19 @@ TEST_F(TreeTest, LoopConditionsThatHoistKeepTheirStatementsOnEveryPath) {
 }
 
 TEST_F(TreeTest, AStepWhoseValueIsNotUsedStaysInTheHeader) {
-    auto* loop = new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T),
-                                  *new StepExpression(v("i"), OPC_POST_INCREMENT),
-                                  list({new ContinueStatement()}));
+    auto* loop =
+        new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T),
+                         *new StepExpression(v("i"), OPC_POST_INCREMENT), list({new ContinueStatement()}));
     Declaration* fd = canonicalizeFunc(func("loop2", getSimpleType(T_VOID), list({loop})));
-    EXPECT_EQ(write(*fd), "void   loop2() {\n    for (i = 0; i < n; i++)    {\n        continue;\n    }\n}\n");
+    EXPECT_EQ(write(*fd),
+              "void   loop2() {\n    for (i = 0; i < n; i++)    {\n        continue;\n    }\n}\n");
 
     // Active assignments in the header become statements, which are
     // differentiated: the init's before the loop, the step's at the end of
     // the body, where a continue still reaches it.
-    auto* active = new ForStatement(assign(v("x"), bin(v("y"), c("2.0", T_DOUBLE), MUL_T)), bin(v("i"), v("n"), LT_T),
-                                    assign(v("x"), bin(v("x"), v("y"), MUL_T)), list({new ContinueStatement()}));
+    auto* active =
+        new ForStatement(assign(v("x"), bin(v("y"), c("2.0", T_DOUBLE), MUL_T)), bin(v("i"), v("n"), LT_T),
+                         assign(v("x"), bin(v("x"), v("y"), MUL_T)), list({new ContinueStatement()}));
     fd = canonicalizeFunc(func("loop2b", getSimpleType(T_VOID), list({active})));
     EXPECT_EQ(write(*fd),
               "void   loop2b() {\n"
@@ -557,8 +561,9 @@ TEST_F(TreeTest, AStepWhoseValueIsNotUsedStaysInTheHeader) {
 }
 
 TEST_F(TreeTest, WhileAndDoConditionsThatHoist) {
-    auto* w = new WhileStatement(bin(call("f", {&v("x")}), v("y"), GT_T),
-                                 list({&st(assign(v("x"), bin(v("x"), v("y"), MUL_T))), new ContinueStatement()}));
+    auto* w =
+        new WhileStatement(bin(call("f", {&v("x")}), v("y"), GT_T),
+                           list({&st(assign(v("x"), bin(v("x"), v("y"), MUL_T))), new ContinueStatement()}));
     auto* d = new DoWhileStatement(bin(call("f", {&v("x")}), v("y"), GT_T), list({new ContinueStatement()}));
     Declaration* fd = canonicalizeFunc(func("loop3", getSimpleType(T_VOID), list({w, d})));
     // Copies of the condition's statements before the while, nothing before
@@ -595,9 +600,9 @@ TEST_F(TreeTest, SplitInitializationsStayInTheScopeOfTheirDeclaration) {
     Expression& w = local("w", dbl());
     auto& loopBody = list({&decl(dbl(), {{&w, &bin(v("x"), v("y"), MUL_T)}}),
                            &st(assign(v("y"), *static_cast<Expression*>(w.copy())))});
-    auto& body = list({&decl(dbl(), {{&local("t", dbl()), &bin(v("x"), c("2.0", T_DOUBLE), MUL_T)}}),
-                       &decl(integer(), {{&local("m", integer()), &c("1")}}),
-                       new WhileStatement(v("i"), loopBody)});
+    auto& body =
+        list({&decl(dbl(), {{&local("t", dbl()), &bin(v("x"), c("2.0", T_DOUBLE), MUL_T)}}),
+              &decl(integer(), {{&local("m", integer()), &c("1")}}), new WhileStatement(v("i"), loopBody)});
     Declaration* fd = canonicalizeFunc(func("split1", getSimpleType(T_VOID), body));
     EXPECT_EQ(write(*fd),
               "void   split1() {\n"
@@ -616,8 +621,7 @@ TEST_F(TreeTest, SplitInitializationsStayInTheScopeOfTheirDeclaration) {
 
 TEST_F(TreeTest, StaticAndInactiveDeclarationsKeepTheirInitializers) {
     auto& body = list({&decl(dbl(), {{&local("sx", dbl()), &c("2.0", T_DOUBLE)}}, DECLSPEC_STATIC),
-                       &decl(integer(), {{&local("k", integer()), &c("1")}}),
-                       &st(assign(v("i"), c("2")))});
+                       &decl(integer(), {{&local("k", integer()), &c("1")}}), &st(assign(v("i"), c("2")))});
     Declaration* fd = canonicalizeFunc(func("keep1", getSimpleType(T_VOID), body));
     EXPECT_EQ(write(*fd),
               "void   keep1() {\n"
@@ -628,7 +632,8 @@ TEST_F(TreeTest, StaticAndInactiveDeclarationsKeepTheirInitializers) {
 }
 
 TEST_F(TreeTest, AnInactiveInitializerThatNeedsStatementsGetsThemBeforeItsDeclaration) {
-    auto& body = list({&decl(integer(), {{&local("k", integer()), &call("h", {&bin(v("x"), v("y"), MUL_T)})}})});
+    auto& body =
+        list({&decl(integer(), {{&local("k", integer()), &call("h", {&bin(v("x"), v("y"), MUL_T)})}})});
     Declaration* fd = canonicalizeFunc(func("inact1", getSimpleType(T_VOID), body));
     EXPECT_EQ(write(*fd),
               "void   inact1() {\n"
@@ -645,9 +650,10 @@ TEST_F(TreeTest, ReturnsOfAConvertedFunctionAssignItsResultParameter) {
     Expression& u = local("u", dbl());
     auto& params = list({&decl(dbl(), {{&u, nullptr}})});
     auto* fe = new FuncExpression(sym("rf"), params);
-    auto& body = list({new IfStatement(*static_cast<Expression*>(u.copy()), list({new ReturnStatement(Expression::nil)}),
-                                       DeclarationList::nil),
-                       new ReturnStatement(bin(*static_cast<Expression*>(u.copy()), c("2.0", T_DOUBLE), MUL_T))});
+    auto& body =
+        list({new IfStatement(*static_cast<Expression*>(u.copy()),
+                              list({new ReturnStatement(Expression::nil)}), DeclarationList::nil),
+              new ReturnStatement(bin(*static_cast<Expression*>(u.copy()), c("2.0", T_DOUBLE), MUL_T))});
     auto& fd = *new FuncDefinition(*new DeclSpec(dbl(), 0), *new Declarator(*fe, Expression::nil), body);
     Declaration* r = canonicalizeFunc(fd);
     ASSERT_EQ(r, &fd);
@@ -694,25 +700,24 @@ std::vector<int> linkKinds(AugmentState& as) {
 
 const int F = LINK_FIRST, L = LINK_LAST;
 
-}  // namespace
+} // namespace
 
 TEST_F(TreeTest, RunsOfLinkedAssignmentsFormGroupsAndIntrinsicCallsStandAlone) {
     auto& inner = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T)))});
-    auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))),
-                       &st(assign(v("y"), bin(v("x"), v("z"), MUL_T))),
-                       new IfStatement(v("i"), inner, DeclarationList::nil),
-                       &st(assign(v("i"), c("1"))),
-                       &st(assign(v("z"), bin(v("x"), v("y"), MUL_T))),
-                       &st(assign(v("y"), call("sin", {&v("x")}))),
-                       &st(assign(v("z"), bin(v("x"), v("y"), MUL_T)))});
+    auto& body = list(
+        {&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))), &st(assign(v("y"), bin(v("x"), v("z"), MUL_T))),
+         new IfStatement(v("i"), inner, DeclarationList::nil), &st(assign(v("i"), c("1"))),
+         &st(assign(v("z"), bin(v("x"), v("y"), MUL_T))), &st(assign(v("y"), call("sin", {&v("x")}))),
+         &st(assign(v("z"), bin(v("x"), v("y"), MUL_T)))});
     auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("grp1", getSimpleType(T_VOID), body)));
     AugmentState as;
     as.enterFunc(*fd);
     fd->body->augment(as);
     // x=, y= | (if: x=) | i= (inactive) | z= | sin | z=
     EXPECT_EQ(linkFlags(as), (std::vector<int>{F, L, F | L, F | L, F | L, F | L}));
-    EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_ASSIGN, LINK_KIND_ASSIGN, LINK_KIND_ASSIGN,
-                                                LINK_KIND_ASSIGN, LINK_KIND_INTRINSIC, LINK_KIND_ASSIGN}));
+    EXPECT_EQ(linkKinds(as),
+              (std::vector<int>{LINK_KIND_ASSIGN, LINK_KIND_ASSIGN, LINK_KIND_ASSIGN, LINK_KIND_ASSIGN,
+                                LINK_KIND_INTRINSIC, LINK_KIND_ASSIGN}));
     as.leaveFunc();
     EXPECT_EQ(as.curLink, nullptr);
 }
@@ -728,16 +733,20 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
         {2, "sin", "AD_INTRINSIC_SECOND_SIN_D(DERIV_val(y), DERIV_val(x), adji_0, adji_1)"},
         {0, "sin", "AD_INTRINSIC_FVAL_SIN_D(DERIV_val(y), DERIV_val(x), adji_0)"},
         {2, "pow",
-         "AD_INTRINSIC_SECOND_POW_D(DERIV_val(y), DERIV_val(x), DERIV_val(z), adji_0, adji_1, adji_2, adji_3, adji_4)"},
+         "AD_INTRINSIC_SECOND_POW_D(DERIV_val(y), DERIV_val(x), DERIV_val(z), adji_0, adji_1, adji_2, "
+         "adji_3, adji_4)"},
     };
     for (const Row& row : rows) {
         ModuleManager::modules.order = row.order;
         std::vector<Expression*> operands = {&v("x")};
         if (std::string(row.fn) == "pow") operands.push_back(&v("z"));
         auto& s1 = st(assign(v("y"), call(row.fn, operands)));
-        auto& s2 = st(assign(v("y"), call(row.fn, operands.size() == 1 ? std::vector<Expression*>{&v("x")}
-                                                                      : std::vector<Expression*>{&v("x"), &v("z")})));
-        auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("intr", getSimpleType(T_VOID), list({&s1, &s2}))));
+        auto& s2 = st(assign(v("y"),
+                             call(row.fn,
+                                  operands.size() == 1 ? std::vector<Expression*>{&v("x")}
+                                                       : std::vector<Expression*>{&v("x"), &v("z")})));
+        auto* fd = static_cast<FuncDefinition*>(
+            canonicalizeFunc(func("intr", getSimpleType(T_VOID), list({&s1, &s2}))));
         AugmentState as;
         as.enterFunc(*fd);
         fd->body->augment(as);
@@ -756,7 +765,8 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
 TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceStayAsWritten) {
     g_tavo.stateManager.optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     auto& s1 = st(assign(v("y"), call("sin", {&v("x")})));
-    auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("intr2", getSimpleType(T_VOID), list({&s1}))));
+    auto* fd =
+        static_cast<FuncDefinition*>(canonicalizeFunc(func("intr2", getSimpleType(T_VOID), list({&s1}))));
     std::string before = text(*s1.expr);
 
     AugmentState as;
@@ -800,7 +810,7 @@ TEST_F(TreeTest, KeptInitializersOfActiveVariablesGoThroughTheInitializerMacro) 
     unit.add(e);
     CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
     unit.canonicalize(cs);
-    unit.canonicalize(cs);  // wrapped once
+    unit.canonicalize(cs); // wrapped once
     EXPECT_EQ(writeBody(unit), "DERIV_TYPE  g1 = _FLOAT_INITIALIZER_(2.0);\nint  g2 = 3;\n");
     unit.decls.detachHead();
     unit.decls.detachHead();
@@ -822,14 +832,15 @@ std::vector<std::string> texts(DeclarationList& l) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(TreeTest, ResultsReplaceAssignmentsAndFlankIntrinsicCalls) {
     for (int byReference = 0; byReference < 2; byReference++) {
         g_tavo.stateManager.optionFlags = byReference ? 1 << OPT_PASS_BY_REFERENCE : 0;
-        auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))),
-                           &st(assign(v("y"), call("sin", {&v("x")})))});
-        auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("place1", getSimpleType(T_VOID), body)));
+        auto& body = list(
+            {&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))), &st(assign(v("y"), call("sin", {&v("x")})))});
+        auto* fd =
+            static_cast<FuncDefinition*>(canonicalizeFunc(func("place1", getSimpleType(T_VOID), body)));
 
         AugmentState as;
         as.enterFunc(*fd);
@@ -851,8 +862,7 @@ TEST_F(TreeTest, InGroupModeAGroupsResultTakesTheGroupsPlace) {
     g_tavo.groupMode = 1;
     auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))),
                        &st(assign(v("y"), bin(v("x"), v("z"), MUL_T))),
-                       &st(assign(v("z"), bin(v("x"), v("y"), MUL_T))),
-                       &st(assign(v("i"), c("1"))),
+                       &st(assign(v("z"), bin(v("x"), v("y"), MUL_T))), &st(assign(v("i"), c("1"))),
                        &st(assign(v("x"), bin(v("y"), v("z"), MUL_T)))});
     auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("group1", getSimpleType(T_VOID), body)));
     AugmentState as;
@@ -866,8 +876,7 @@ TEST_F(TreeTest, InGroupModeAGroupsResultTakesTheGroupsPlace) {
 }
 
 TEST_F(TreeTest, AResultCountOtherThanTheTreesSentIsAModuleError) {
-    auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))),
-                       &st(assign(v("i"), c("1"))),
+    auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))), &st(assign(v("i"), c("1"))),
                        &st(assign(v("y"), bin(v("x"), v("z"), MUL_T)))});
     auto* fd = static_cast<FuncDefinition*>(canonicalizeFunc(func("count1", getSimpleType(T_VOID), body)));
     AugmentState as;

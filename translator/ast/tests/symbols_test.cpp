@@ -43,9 +43,7 @@ protected:
         // File i of the project is the i-th line counted from the end.
         project = openTestDatabases("tavo_symbols", {{"b", kFileB}, {"a", kFileA}}, dir);
     }
-    static void TearDownTestSuite() {
-        removeTestDatabases(dir);
-    }
+    static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         StateManager& sm = g_tavo.stateManager;
@@ -238,8 +236,8 @@ TEST_F(SymbolsTest, TypeText) {
               "typedef signed long short register short volatile int ");
     DbType* dbl = getSimpleType(T_DOUBLE);
     EXPECT_EQ(typeText(dbl, 1, 0), "DERIV_TYPE ");
-    EXPECT_EQ(typeText(descriptor(dbl, 0x200), 1, 0), "DERIV_TYPE ");        // long double
-    EXPECT_EQ(typeText(descriptor(dbl, 0x800), 1, 0), "DERIV_TYPE ");        // const double
+    EXPECT_EQ(typeText(descriptor(dbl, 0x200), 1, 0), "DERIV_TYPE "); // long double
+    EXPECT_EQ(typeText(descriptor(dbl, 0x800), 1, 0), "DERIV_TYPE "); // const double
     EXPECT_EQ(typeText(descriptor(dbl, 0x1800), 1, 0), "typedef DERIV_TYPE ");
     EXPECT_EQ(typeText(descriptor(dbl, 0x200), 0, 0), "long double ");
     EXPECT_EQ(typeText(descriptor(in, 0x800), 1, 0), "const int ");
@@ -381,7 +379,7 @@ TEST_F(SymbolsTest, ConstructorsAndDestructorsGetTheClassPrefixInCppMode) {
     DbSymbol* method = buildSymbol("run", MEMBER_FUNC_SYMB, T_INT);
     StateManager& sm = g_tavo.stateManager;
     sm.classPrefix = "P";
-    EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0);  // C mode: no rule
+    EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0); // C mode: no rule
     sm.optionFlags = 1 << OPT_CPLUSPLUS;
     sm.classPrefix = "";
     EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0);
@@ -404,7 +402,8 @@ TEST_F(SymbolsTest, FindPdbVarReachesTheVariableOfAnLvalue) {
     EXPECT_EQ(findPdbVar(new DbExpression(DEREF_OP, nullptr, nullptr, nullptr)), nullptr);
     EXPECT_EQ(findPdbVar(nullptr), nullptr);
     DbExpression* other = new DbExpression(ADD_OP, nullptr, nullptr, nullptr);
-    EXPECT_EXIT((dup2(2, 1), findPdbVar(other)), ::testing::ExitedWithCode(1), "findVar!: " + std::to_string(ADD_OP));
+    EXPECT_EXIT((dup2(2, 1), findPdbVar(other)), ::testing::ExitedWithCode(1),
+                "findVar!: " + std::to_string(ADD_OP));
 }
 
 TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
@@ -416,7 +415,7 @@ TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
         int num;
         const char* name;
     } cases[] = {
-        {"var", 0, "var_0"},  {"var", 1, "var_2"},   {"var", 2, "var_4"},  {"var", 3, "var_5"},
+        {"var", 0, "var_0"},   {"var", 1, "var_2"},   {"var", 2, "var_4"},   {"var", 3, "var_5"},
         {"adji", 0, "adji_1"}, {"adji", 1, "adji_2"}, {"cont", 0, "cont_0"}, {"cont", 7, "cont_7"},
     };
     for (const Case& c : cases)
@@ -431,4 +430,4 @@ TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
     EXPECT_EQ(UsedNames::numbered("var", 1), "var_1");
 }
 
-}  // namespace
+} // namespace

@@ -174,7 +174,7 @@ TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeade
     EXPECT_EQ(Unparser::nLevel, 0);
     EXPECT_EQ(Unparser::lnMode, 1);
     EXPECT_EQ(Unparser::indentSize, 4);
-    EXPECT_EQ(Unparser::sep, ',');  // init leaves the separator alone
+    EXPECT_EQ(Unparser::sep, ','); // init leaves the separator alone
     Unparser::sep = ';';
     Unparser::outSepln(nullptr, "int x");
     Unparser::final();
@@ -220,8 +220,7 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
             limit.rlim_cur = limit.rlim_max = 2000;
             setrlimit(RLIMIT_FSIZE, &limit);
             Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
-            for (int i = 0; i < 100; i++)
-                Unparser::outSepln(nullptr, "int x%d", i);
+            for (int i = 0; i < 100; i++) Unparser::outSepln(nullptr, "int x%d", i);
             TO_STDERR(Unparser::close());
         },
         ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
@@ -241,18 +240,30 @@ TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {
         int integerValued;
     };
     const Case cases[] = {
-        {ADD_T, " + ", 12, OPK_BINARY, 0},           {SUB_T, " - ", 12, OPK_BINARY, 0},
-        {MUL_T, " * ", 13, OPK_BINARY, 0},           {DIV_T, " / ", 13, OPK_BINARY, 0},
-        {MINUS_T, " -", 15, OPK_UNARY, 0},           {LT_T, " < ", 10, OPK_BINARY, 0},
-        {GT_T, " > ", 10, OPK_BINARY, 0},            {LE_T, " <= ", 10, OPK_BINARY, 0},
-        {GE_T, " >= ", 10, OPK_BINARY, 0},           {EQ_T, " == ", 9, OPK_BINARY, 0},
-        {NQ_T, " != ", 9, OPK_BINARY, 0},            {NOT_T, " !", 15, OPK_UNARY, 0},
-        {OPC_LOGICAL_AND, " && ", 5, OPK_BINARY, 1}, {OPC_LOGICAL_OR, " || ", 4, OPK_BINARY, 1},
-        {OPC_MODULO, " % ", 13, OPK_BINARY, 1},      {OPC_SHIFT_LEFT, " << ", 11, OPK_BINARY, 1},
-        {OPC_BIT_XOR, " ^ ", 7, OPK_BINARY, 1},      {OPC_SHIFT_RIGHT, " >> ", 11, OPK_BINARY, 1},
-        {OPC_BIT_AND, " & ", 8, OPK_BINARY, 1},      {OPC_BIT_OR, " | ", 6, OPK_BINARY, 1},
-        {OPC_COLON, " : ", 20, OPK_BINARY, 1},       {OPC_PRE_INCREMENT, " ++", 15, OPK_PREFIX, 0},
-        {OPC_POST_INCREMENT, "++", 15, OPK_POSTFIX, 0}, {OPC_PRE_DECREMENT, " --", 15, OPK_PREFIX, 0},
+        {ADD_T, " + ", 12, OPK_BINARY, 0},
+        {SUB_T, " - ", 12, OPK_BINARY, 0},
+        {MUL_T, " * ", 13, OPK_BINARY, 0},
+        {DIV_T, " / ", 13, OPK_BINARY, 0},
+        {MINUS_T, " -", 15, OPK_UNARY, 0},
+        {LT_T, " < ", 10, OPK_BINARY, 0},
+        {GT_T, " > ", 10, OPK_BINARY, 0},
+        {LE_T, " <= ", 10, OPK_BINARY, 0},
+        {GE_T, " >= ", 10, OPK_BINARY, 0},
+        {EQ_T, " == ", 9, OPK_BINARY, 0},
+        {NQ_T, " != ", 9, OPK_BINARY, 0},
+        {NOT_T, " !", 15, OPK_UNARY, 0},
+        {OPC_LOGICAL_AND, " && ", 5, OPK_BINARY, 1},
+        {OPC_LOGICAL_OR, " || ", 4, OPK_BINARY, 1},
+        {OPC_MODULO, " % ", 13, OPK_BINARY, 1},
+        {OPC_SHIFT_LEFT, " << ", 11, OPK_BINARY, 1},
+        {OPC_BIT_XOR, " ^ ", 7, OPK_BINARY, 1},
+        {OPC_SHIFT_RIGHT, " >> ", 11, OPK_BINARY, 1},
+        {OPC_BIT_AND, " & ", 8, OPK_BINARY, 1},
+        {OPC_BIT_OR, " | ", 6, OPK_BINARY, 1},
+        {OPC_COLON, " : ", 20, OPK_BINARY, 1},
+        {OPC_PRE_INCREMENT, " ++", 15, OPK_PREFIX, 0},
+        {OPC_POST_INCREMENT, "++", 15, OPK_POSTFIX, 0},
+        {OPC_PRE_DECREMENT, " --", 15, OPK_PREFIX, 0},
         {OPC_POST_DECREMENT, "--", 15, OPK_POSTFIX, 0},
     };
     int rows = 0;
@@ -305,10 +316,9 @@ TEST(OperatorTableTest, TokensThatWouldRunTogetherAreKeptApart) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a -", "-b", "a - -b"},   {"a +", "+b", "a + +b"},  {"x", "y", "x y"},
-        {"1", ".5", "1 .5"},       {"a /", "*p", "a / *p"},  {"a &", "&b", "a & &b"},
-        {"a <", "=b", "a < =b"},   {"p -", ">x", "p - >x"},  {"a", "(b)", "a(b)"},
-        {"(", "x", "(x"},          {"a -", " -b", "a - -b"}, {"", "x", "x"},
+        {"a -", "-b", "a - -b"}, {"a +", "+b", "a + +b"}, {"x", "y", "x y"},        {"1", ".5", "1 .5"},
+        {"a /", "*p", "a / *p"}, {"a &", "&b", "a & &b"}, {"a <", "=b", "a < =b"},  {"p -", ">x", "p - >x"},
+        {"a", "(b)", "a(b)"},    {"(", "x", "(x"},        {"a -", " -b", "a - -b"}, {"", "x", "x"},
         {"a *", "-b", "a *-b"},
     };
     for (const Case& c : cases) {
@@ -323,12 +333,12 @@ TEST(HandleTableTest, HandlesAreSmallIntegersMappedBackOnlyWhenKnown) {
     Expression a, b;
     EXPECT_EQ(HandleTable::add(&a), 1);
     EXPECT_EQ(HandleTable::add(&b), 2);
-    EXPECT_EQ(HandleTable::add(&a), 3);  // each export its own handle
+    EXPECT_EQ(HandleTable::add(&a), 3); // each export its own handle
     EXPECT_EQ(HandleTable::find(1), &a);
     EXPECT_EQ(HandleTable::find(2), &b);
     EXPECT_EQ(HandleTable::find("3"), &a);
-    for (const char* bad : {"0", "4", "-1", "+1", " 1", "1 ", "1x", "", "0x1",
-                            "99999999999999999999", "140737488355328"})
+    for (const char* bad :
+         {"0", "4", "-1", "+1", " 1", "1 ", "1x", "", "0x1", "99999999999999999999", "140737488355328"})
         EXPECT_EQ(HandleTable::find(bad), nullptr) << "'" << bad << "'";
     EXPECT_EQ(HandleTable::find(nullptr), nullptr);
     EXPECT_EQ(HandleTable::find(-5), nullptr);
@@ -339,4 +349,4 @@ TEST(HandleTableTest, HandlesAreSmallIntegersMappedBackOnlyWhenKnown) {
     HandleTable::clear();
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,7 @@
 
 void AssignExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
-    lhs->unparse(buf, us);  // a left side is never parenthesised
+    lhs->unparse(buf, us); // a left side is never parenthesised
     exprOut(buf, " = ");
     unparseEnclose(checkPrec(*rhs, -1), *rhs, buf, us);
     us.restoreFlags(old);

@@ -19,8 +19,7 @@ const char* valueTypeText(DbType* t) {
             t = name ? name->type() : nullptr;
         } else if (DbDescriptType* d = isDbDescriptType(t)) {
             DbType* base = d->baseType();
-            if ((d->modifiers() & 0x200) && base && Type::isType(base, T_DOUBLE))
-                return "long double";
+            if ((d->modifiers() & 0x200) && base && Type::isType(base, T_DOUBLE)) return "long double";
             t = base;
         } else {
             return Type::isType(t, T_FLOAT) ? "float" : nullptr;
@@ -29,7 +28,7 @@ const char* valueTypeText(DbType* t) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 void CallExpression::unparseArgs(std::string* buf, UnparseState& us) {
     exprOut(buf, "(");

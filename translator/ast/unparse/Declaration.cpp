@@ -60,9 +60,7 @@ void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
     Unparser::outSeplnAppend(buf, "%s", text.c_str());
 }
 
-void EnumDeclaration::unparse(std::string* buf, UnparseState&) {
-    Unparser::outPdbStmt(buf, pdbStmt);
-}
+void EnumDeclaration::unparse(std::string* buf, UnparseState&) { Unparser::outPdbStmt(buf, pdbStmt); }
 
 void ExternLanguageDeclaration::unparse(std::string* buf, UnparseState& us) {
     Unparser::outln(buf, "extern \"%s\"", static_cast<const char*>(languageName));

@@ -14,10 +14,10 @@ bool isSwitchLabel(int isA) { return isA == ISA_CASE_STATEMENT || isA == ISA_DEF
 bool mayFallThrough(int isA) {
     if (isA != ISA_STATEMENT && (isA < ISA_FOR_STATEMENT || isA > ISA_PDB_STATEMENT)) return false;
     return !isSwitchLabel(isA) && isA != ISA_BREAK_STATEMENT && isA != ISA_CONTINUE_STATEMENT &&
-           isA != ISA_RETURN_STATEMENT && isA != ISA_GOTO_STATEMENT;
+        isA != ISA_RETURN_STATEMENT && isA != ISA_GOTO_STATEMENT;
 }
 
-}  // namespace
+} // namespace
 
 void DeclarationList::unparse(std::string* buf, UnparseState& us) {
     if (isNull() && count() > 0) msg("Added to null list!");
@@ -49,8 +49,7 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
         Declaration* d = static_cast<Declaration*>(it++);
         int kind = d->isA();
         if (statementList && isSwitchLabel(kind)) {
-            if (inSection && mayFallThrough(previous))
-                Unparser::outln(buf, "__attribute__((fallthrough));");
+            if (inSection && mayFallThrough(previous)) Unparser::outln(buf, "__attribute__((fallthrough));");
             inSection = true;
         }
         d->unparse(buf, us);

@@ -14,13 +14,10 @@ int Expression::checkPrec(Expression& child, int side) {
     return side == child.isLeftAssoc() ? 1 : 0;
 }
 
-void Expression::unparseEnclose(int enclose, Expression& child, std::string* buf,
-                                UnparseState& us) {
+void Expression::unparseEnclose(int enclose, Expression& child, std::string* buf, UnparseState& us) {
     if (enclose) exprOut(buf, "(");
     child.unparse(buf, us);
     if (enclose) exprOut(buf, ")");
 }
 
-void exprOut(std::string* buf, const char* text) {
-    Unparser::outAppend(buf, "%s", text);
-}
+void exprOut(std::string* buf, const char* text) { Unparser::outAppend(buf, "%s", text); }

@@ -12,16 +12,14 @@ int operandOp(Expression& e) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 // Operands of an operator are never declarator names.
 void BinaryOpExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
-    unparseEnclose(checkPrec(*lhs, -1) || operandWantsParens(opCode, operandOp(*lhs)), *lhs, buf,
-                   us);
+    unparseEnclose(checkPrec(*lhs, -1) || operandWantsParens(opCode, operandOp(*lhs)), *lhs, buf, us);
     exprOut(buf, operatorText(opCode));
-    unparseEnclose(checkPrec(*rhs, -1) || operandWantsParens(opCode, operandOp(*rhs)), *rhs, buf,
-                   us);
+    unparseEnclose(checkPrec(*rhs, -1) || operandWantsParens(opCode, operandOp(*rhs)), *rhs, buf, us);
     us.restoreFlags(old);
 }
 

@@ -69,14 +69,12 @@ void ConstructExpression::unparse(std::string* buf, UnparseState& us) {
     us.restoreFlags(old);
 }
 
-void TypeExpression::unparse(std::string* buf, UnparseState&) {
-    unparseType(buf, getType(0), isActive(), 0);
-}
+void TypeExpression::unparse(std::string* buf, UnparseState&) { unparseType(buf, getType(0), isActive(), 0); }
 
 static int isObject(Expression& e) {
     int k = e.isA();
     return k == ISA_VAR_EXPRESSION || k == ISA_ARRAY_EXPRESSION || k == ISA_MEMBER_EXPRESSION ||
-           k == ISA_DEREF_EXPRESSION;
+        k == ISA_DEREF_EXPRESSION;
 }
 
 // The operand is measured as declared: an active object is written bare,
@@ -111,6 +109,4 @@ void NewExpression::unparse(std::string* buf, UnparseState& us) {
     us.restoreFlags(old);
 }
 
-void DeclExpression::unparse(std::string* buf, UnparseState& us) {
-    declaration->unparse(buf, us);
-}
+void DeclExpression::unparse(std::string* buf, UnparseState& us) { declaration->unparse(buf, us); }

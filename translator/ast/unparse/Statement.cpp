@@ -36,11 +36,11 @@ std::string headerText(Expression* e, UnparseState& us) {
     return text;
 }
 
-}  // namespace
+} // namespace
 
 void ForStatement::unparse(std::string* buf, UnparseState& us) {
-    std::string head = "for (" + headerText(init, us) + "; " + conditionText(cond, us) + "; " +
-                       headerText(step, us) + ")";
+    std::string head =
+        "for (" + headerText(init, us) + "; " + conditionText(cond, us) + "; " + headerText(step, us) + ")";
     Unparser::out(buf, "%s", head.c_str());
     body->unparse(buf, us);
 }
@@ -56,9 +56,7 @@ void WhileStatement::unparse(std::string* buf, UnparseState& us) {
     body->unparse(buf, us);
 }
 
-void BlockStatement::unparse(std::string* buf, UnparseState& us) {
-    body->unparse(buf, us);
-}
+void BlockStatement::unparse(std::string* buf, UnparseState& us) { body->unparse(buf, us); }
 
 void IfStatement::unparse(std::string* buf, UnparseState& us) {
     Unparser::out(buf, "if (%s) ", conditionText(cond, us).c_str());
@@ -92,13 +90,9 @@ void ContinueStatement::unparse(std::string* buf, UnparseState&) {
         Unparser::outSepln(buf, "continue");
 }
 
-void BreakStatement::unparse(std::string* buf, UnparseState&) {
-    Unparser::outSepln(buf, "break");
-}
+void BreakStatement::unparse(std::string* buf, UnparseState&) { Unparser::outSepln(buf, "break"); }
 
-void DefaultStatement::unparse(std::string* buf, UnparseState&) {
-    Unparser::outln(buf, "default:");
-}
+void DefaultStatement::unparse(std::string* buf, UnparseState&) { Unparser::outln(buf, "default:"); }
 
 // The name of a database label is its symbol's identifier; a label the
 // translator made carries its own name.
@@ -125,6 +119,4 @@ void GotoStatement::unparse(std::string* buf, UnparseState&) {
     Unparser::outSepln(buf, "goto %s", getName().c_str());
 }
 
-void PdbStatement::unparse(std::string* buf, UnparseState&) {
-    Unparser::outPdbStmt(buf, pdbStmt);
-}
+void PdbStatement::unparse(std::string* buf, UnparseState&) { Unparser::outPdbStmt(buf, pdbStmt); }

@@ -64,7 +64,7 @@ void write(const std::string& text) {
         Unparser::writeError = errno ? errno : EIO;
 }
 
-}  // namespace
+} // namespace
 
 void Unparser::vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap) {
     std::string text = format(fmt, ap);
@@ -77,12 +77,12 @@ void Unparser::vout(std::string* buf, int indent, int mode, const char* fmt, va_
     if (mode) outEnd(buf, mode);
 }
 
-#define UNPARSER_OUT(name, indent, mode)                      \
+#define UNPARSER_OUT(name, indent, mode)                          \
     void Unparser::name(std::string* buf, const char* fmt, ...) { \
-        va_list ap;                                           \
-        va_start(ap, fmt);                                    \
-        vout(buf, indent, mode, fmt, ap);                     \
-        va_end(ap);                                           \
+        va_list ap;                                               \
+        va_start(ap, fmt);                                        \
+        vout(buf, indent, mode, fmt, ap);                         \
+        va_end(ap);                                               \
     }
 
 UNPARSER_OUT(out, 1, 0)

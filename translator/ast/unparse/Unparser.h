@@ -27,8 +27,8 @@ class DbStatement;
 
 // Bits of UnparseState::unparseFlags.
 enum UnparseFlag {
-    UNPARSE_DECLARATOR_LIST = 2,  // declared names are written bare
-    UNPARSE_NO_BRACES = 4         // next list: no braces, no extra level
+    UNPARSE_DECLARATOR_LIST = 2, // declared names are written bare
+    UNPARSE_NO_BRACES = 4 // next list: no braces, no extra level
 };
 
 class UnparseState : public VisitState {
@@ -37,8 +37,16 @@ public:
     ~UnparseState() override = default;
 
     // Each returns the previous flag word, for restoreFlags.
-    int setFlags(int mask) { int old = unparseFlags; unparseFlags |= mask; return old; }
-    int clearFlags(int mask) { int old = unparseFlags; unparseFlags &= ~mask; return old; }
+    int setFlags(int mask) {
+        int old = unparseFlags;
+        unparseFlags |= mask;
+        return old;
+    }
+    int clearFlags(int mask) {
+        int old = unparseFlags;
+        unparseFlags &= ~mask;
+        return old;
+    }
     void restoreFlags(int flags) { unparseFlags = flags; }
     int isFlags(int mask) const { return unparseFlags & mask; }
 
@@ -47,11 +55,7 @@ public:
 
 // Mode bits of Unparser::outEnd, written in this order: separator, blank,
 // newline (the newline only in line mode).
-enum OutEndMode {
-    OUT_END_SEP = 1,
-    OUT_END_NEWLINE = 2,
-    OUT_END_BLANK = 4
-};
+enum OutEndMode { OUT_END_SEP = 1, OUT_END_NEWLINE = 2, OUT_END_BLANK = 4 };
 
 class Unparser {
 public:
@@ -101,7 +105,7 @@ public:
     static std::string disclaimerText(const char* generated);
 
     static FILE* pfd;
-    static int writeError;  // errno of the first failed write since init
+    static int writeError; // errno of the first failed write since init
     static int indentSize;
     static int nLevel;
     static int lnMode;

@@ -61,22 +61,35 @@ protected:
             Declaration& d = *l.getDecl(i);
             if (!out.empty()) out += "; ";
             switch (d.isA()) {
-            case ISA_EXPRESSION_STATEMENT: {
-                std::string b;
-                static_cast<ExpressionStatement&>(d).expr->unparse(&b, us);
-                std::string t;
-                for (char c : b)
-                    if (c != ' ') t += c;
-                out += t;
-                break;
-            }
-            case ISA_RETURN_STATEMENT: out += "return"; break;
-            case ISA_BREAK_STATEMENT: out += "break"; break;
-            case ISA_CONTINUE_STATEMENT: out += "continue"; break;
-            case ISA_IF_STATEMENT: out += "if{" + describe(*static_cast<IfStatement&>(d).thenPart) + "}"; break;
-            case ISA_WHILE_STATEMENT: out += "while{" + describe(*static_cast<WhileStatement&>(d).body) + "}"; break;
-            case ISA_SWITCH_STATEMENT: out += "switch{" + describe(*static_cast<SwitchStatement&>(d).body) + "}"; break;
-            default: out += d.isDecl() ? "decl" : "?";
+                case ISA_EXPRESSION_STATEMENT: {
+                    std::string b;
+                    static_cast<ExpressionStatement&>(d).expr->unparse(&b, us);
+                    std::string t;
+                    for (char c : b)
+                        if (c != ' ') t += c;
+                    out += t;
+                    break;
+                }
+                case ISA_RETURN_STATEMENT:
+                    out += "return";
+                    break;
+                case ISA_BREAK_STATEMENT:
+                    out += "break";
+                    break;
+                case ISA_CONTINUE_STATEMENT:
+                    out += "continue";
+                    break;
+                case ISA_IF_STATEMENT:
+                    out += "if{" + describe(*static_cast<IfStatement&>(d).thenPart) + "}";
+                    break;
+                case ISA_WHILE_STATEMENT:
+                    out += "while{" + describe(*static_cast<WhileStatement&>(d).body) + "}";
+                    break;
+                case ISA_SWITCH_STATEMENT:
+                    out += "switch{" + describe(*static_cast<SwitchStatement&>(d).body) + "}";
+                    break;
+                default:
+                    out += d.isDecl() ? "decl" : "?";
             }
         }
         return out;
@@ -92,16 +105,25 @@ protected:
             Declaration& d = *l.getDecl(i);
             as.setCurDecl(d);
             switch (d.isA()) {
-            case ISA_VAR_DECLARATION:
-                as.addActiveVar(*static_cast<VarDeclaration&>(d).getDeclarator(0)->pExpr);
-                break;
-            case ISA_RETURN_STATEMENT:
-            case ISA_BREAK_STATEMENT:
-            case ISA_CONTINUE_STATEMENT: as.addExit(d); break;
-            case ISA_IF_STATEMENT: walk(as, *static_cast<IfStatement&>(d).thenPart); break;
-            case ISA_WHILE_STATEMENT: walk(as, *static_cast<WhileStatement&>(d).body); break;
-            case ISA_SWITCH_STATEMENT: walk(as, *static_cast<SwitchStatement&>(d).body); break;
-            default: break;
+                case ISA_VAR_DECLARATION:
+                    as.addActiveVar(*static_cast<VarDeclaration&>(d).getDeclarator(0)->pExpr);
+                    break;
+                case ISA_RETURN_STATEMENT:
+                case ISA_BREAK_STATEMENT:
+                case ISA_CONTINUE_STATEMENT:
+                    as.addExit(d);
+                    break;
+                case ISA_IF_STATEMENT:
+                    walk(as, *static_cast<IfStatement&>(d).thenPart);
+                    break;
+                case ISA_WHILE_STATEMENT:
+                    walk(as, *static_cast<WhileStatement&>(d).body);
+                    break;
+                case ISA_SWITCH_STATEMENT:
+                    walk(as, *static_cast<SwitchStatement&>(d).body);
+                    break;
+                default:
+                    break;
             }
         }
         as.popScope();
@@ -155,22 +177,27 @@ TEST_F(AugmentStateTest, BreakAndContinueLeaveTheScopesUpToTheirLoop) {
     };
     const Case cases[] = {
         {"break in loop", false, ISA_BREAK_STATEMENT,
-         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); break}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
+         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); break}; AD_VAR_FINAL(t)}; "
+         "AD_VAR_FINAL(x)"},
         {"continue in loop", false, ISA_CONTINUE_STATEMENT,
-         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); continue}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
+         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); continue}; AD_VAR_FINAL(t)}; "
+         "AD_VAR_FINAL(x)"},
         {"return in loop", false, ISA_RETURN_STATEMENT,
-         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); AD_VAR_FINAL(x); return}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
+         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); if{AD_VAR_FINAL(t); AD_VAR_FINAL(x); return}; "
+         "AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
         {"break in switch", true, ISA_BREAK_STATEMENT,
-         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); switch{decl; AD_VAR_INIT(s); AD_VAR_FINAL(s); break; AD_VAR_FINAL(s)}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
+         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); switch{decl; AD_VAR_INIT(s); AD_VAR_FINAL(s); "
+         "break; AD_VAR_FINAL(s)}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
         // A continue leaves the loop body, not only the switch.
         {"continue in switch", true, ISA_CONTINUE_STATEMENT,
-         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); switch{decl; AD_VAR_INIT(s); AD_VAR_FINAL(s); AD_VAR_FINAL(t); continue; AD_VAR_FINAL(s)}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
+         "decl; AD_VAR_INIT(x); while{decl; AD_VAR_INIT(t); switch{decl; AD_VAR_INIT(s); AD_VAR_FINAL(s); "
+         "AD_VAR_FINAL(t); continue; AD_VAR_FINAL(s)}; AD_VAR_FINAL(t)}; AD_VAR_FINAL(x)"},
     };
     for (const Case& c : cases) {
         Expression *x, *t, *s;
-        Declaration* exit = c.exitKind == ISA_BREAK_STATEMENT      ? static_cast<Declaration*>(new BreakStatement)
-                            : c.exitKind == ISA_CONTINUE_STATEMENT ? static_cast<Declaration*>(new ContinueStatement)
-                                                                   : new ReturnStatement(Expression::nil);
+        Declaration* exit = c.exitKind == ISA_BREAK_STATEMENT ? static_cast<Declaration*>(new BreakStatement)
+            : c.exitKind == ISA_CONTINUE_STATEMENT ? static_cast<Declaration*>(new ContinueStatement)
+                                                   : new ReturnStatement(Expression::nil);
         Declaration* inner;
         if (c.inSwitch)
             inner = new SwitchStatement(var("k", integer), body({&decl("s", &s), exit}));
@@ -186,7 +213,8 @@ TEST_F(AugmentStateTest, BreakAndContinueLeaveTheScopesUpToTheirLoop) {
 
 TEST_F(AugmentStateTest, ScopeEndsThatNeedNoFinals) {
     Expression *x, *y;
-    DeclarationList& endsInReturn = functionBody({&decl("x", &x), &stmt("s"), new ReturnStatement(Expression::nil)});
+    DeclarationList& endsInReturn =
+        functionBody({&decl("x", &x), &stmt("s"), new ReturnStatement(Expression::nil)});
     DeclarationList& onlyDecl = body({&decl("y", &y)});
     DeclarationList& empty = body({});
     AugmentState as;
@@ -213,10 +241,10 @@ TEST_F(AugmentStateTest, ActiveParametersAreInitializedBeforeTheFirstStatement) 
     Expression* p;
     VarExpression& a = var("a");
     ArrayExpression& arr = *new ArrayExpression(a, Expression::nil, dbl);
-    DeclarationList& params = body({&decl("p", &p),
-                                    new VarDeclaration(*new DeclSpec(integer, 0),
-                                                       *new Declarator(var("n", integer), Expression::nil)),
-                                    new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil))});
+    DeclarationList& params = body(
+        {&decl("p", &p),
+         new VarDeclaration(*new DeclSpec(integer, 0), *new Declarator(var("n", integer), Expression::nil)),
+         new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil))});
     Expression* x;
     DeclarationList& f = functionBody({&decl("x", &x), &stmt("s")});
     DeclarationList& empty = functionBody({});
@@ -307,4 +335,4 @@ TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
     EXPECT_EQ(HandleTable::count(), 0);
 }
 
-}  // namespace
+} // namespace

@@ -22,8 +22,7 @@ void expectFatal(F f, const char* pattern) {
 
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
-    for (const std::string& t : v)
-        s += t + "|";
+    for (const std::string& t : v) s += t + "|";
     return s;
 }
 
@@ -76,8 +75,7 @@ TEST(TypeSpec, BadSpecificationsAreModuleErrors) {
         {"scope=global float shape=scalar", "Module error!  incorrect type format: scope=global float"},
         {"scope=global kind=float shape=scalar", "Module error!  incorrect type format"},
     };
-    for (const Case& c : cases)
-        expectFatal([&] { TypeSpec t("T", c.spec); }, c.message);
+    for (const Case& c : cases) expectFatal([&] { TypeSpec t("T", c.spec); }, c.message);
 }
 
 TEST(DeclSpec, KindsTypesAndErrors) {
@@ -163,8 +161,8 @@ TEST(Bindings, AssocModelMpiGlobalsConstantsAndInitArguments) {
     r.add("AD_INIT_FUNC", "mod_init");
     r.add("AD_INIT_FUNC_ARGS", "dbl,ip");
     r.add("AD_FINAL_FUNC", "mod_final");
-    r.add("AD_POINTER_DERIV", "1");  // sent back, ignored
-    r.add("unknown_binding", "x");   // matches no prefix: ignored
+    r.add("AD_POINTER_DERIV", "1"); // sent back, ignored
+    r.add("unknown_binding", "x"); // matches no prefix: ignored
     HeaderOptions o;
     o.assoc = true;
     o.mpi = true;
@@ -240,11 +238,11 @@ TEST(Bindings, NamesThatWouldBreakTheGeneratedCodeAreModuleErrors) {
 }
 
 TEST(IsCConstant, Table) {
-    for (const char* yes : {"1", "0x1fUL", "017", "1.5", "-1.0", ".5e-3", "2.f", "0x1.8p3L", "1e10",
-                            "'a'", "'\\n'", "L'x'", "'\\''", "\"a\"", "\"a\\\"b\" u8\"c\"", "10llu"})
+    for (const char* yes : {"1", "0x1fUL", "017", "1.5", "-1.0", ".5e-3", "2.f", "0x1.8p3L", "1e10", "'a'",
+                            "'\\n'", "L'x'", "'\\''", "\"a\"", "\"a\\\"b\" u8\"c\"", "10llu"})
         EXPECT_TRUE(isCConstant(yes)) << yes;
-    for (const char* no : {"", "1 /*", "1/*", "-", "x", "1e", "0x", "0x1.8", "'a", "''", "\"a",
-                           "\"a\" b", "1;", "--1", "-'a'", "(1)", "1\n", "1uu", "\"a\nb\""})
+    for (const char* no : {"", "1 /*", "1/*", "-", "x", "1e", "0x", "0x1.8", "'a", "''", "\"a", "\"a\" b",
+                           "1;", "--1", "-'a'", "(1)", "1\n", "1uu", "\"a\nb\""})
         EXPECT_FALSE(isCConstant(no)) << no;
 }
 
@@ -257,4 +255,4 @@ TEST(IsCIdentifier, Table) {
     EXPECT_FALSE(isCIdentifier(nullptr));
 }
 
-}  // namespace
+} // namespace

@@ -44,7 +44,7 @@ OXR* parse(const std::string& text) {
     EXPECT_GE(fd, 0);
     close(fd);
     std::ofstream(name) << text;
-    Module* m = new Module(name, nullptr);  // kept: it owns the bindings node
+    Module* m = new Module(name, nullptr); // kept: it owns the bindings node
     OXR* t = m->fromText();
     unlink(name);
     return t;
@@ -52,8 +52,7 @@ OXR* parse(const std::string& text) {
 
 std::string text(OXR* t) {
     std::ostringstream s;
-    for (; t; t = t->nextSibling())
-        t->OXR2Text(s, 10), s << "\n";
+    for (; t; t = t->nextSibling()) t->OXR2Text(s, 10), s << "\n";
     return s.str();
 }
 
@@ -82,8 +81,8 @@ protected:
         program->typeSpecs.add(new TypeSpec("0type", "scope=local type=float shape=scalar"));
         x = new VarExpression(OXRString("x"), dbl);
         i = new VarExpression(OXRString("i"), integer);
-        HandleTable::add(x);  // 1
-        HandleTable::add(i);  // 2
+        HandleTable::add(x); // 1
+        HandleTable::add(i); // 2
         state = new AugmentState(unit);
         Bindings::reset();
     }
@@ -112,13 +111,15 @@ protected:
 
 TEST_F(InterfaceTest, PreprocessWrapsEveryVariableInAValueNode) {
     Interface iface(*state);
-    OXR* t = iface.preprocess(parse(
-        "[ ASSGN_T [ VAR_T [+ LINK_A = 1 +] ] [ MUL_T [ VAR_T [+ LINK_A = 3 +] ] [ CONST_T [+ VALUE_A = 2 +] ] ] ]\n"
-        "[ VAR_T [+ LINK_A = 4 +] ] [ LOC_T [+ LINK_A = 2 +] ]\n"));
-    EXPECT_EQ(squeeze(text(t)),
-              squeeze("[ ASSGN_T [ VAL_T [ VAR_T [+ LINK_A = 1 +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ LINK_A = 3 +] ] ]"
-                      " [ CONST_T [+ VALUE_A = 2 +] ] ] ]\n"
-                      "[ VAL_T [ VAR_T [+ LINK_A = 4 +] ] ]\n[ LOC_T [+ LINK_A = 2 +] ]\n"));
+    OXR* t =
+        iface.preprocess(parse("[ ASSGN_T [ VAR_T [+ LINK_A = 1 +] ] [ MUL_T [ VAR_T [+ LINK_A = 3 +] ] [ "
+                               "CONST_T [+ VALUE_A = 2 +] ] ] ]\n"
+                               "[ VAR_T [+ LINK_A = 4 +] ] [ LOC_T [+ LINK_A = 2 +] ]\n"));
+    EXPECT_EQ(
+        squeeze(text(t)),
+        squeeze("[ ASSGN_T [ VAL_T [ VAR_T [+ LINK_A = 1 +] ] ] [ MUL_T [ VAL_T [ VAR_T [+ LINK_A = 3 +] ] ]"
+                " [ CONST_T [+ VALUE_A = 2 +] ] ] ]\n"
+                "[ VAL_T [ VAR_T [+ LINK_A = 4 +] ] ]\n[ LOC_T [+ LINK_A = 2 +] ]\n"));
     EXPECT_EQ(iface.preprocess(nullptr), nullptr);
 }
 
@@ -133,14 +134,15 @@ TEST_F(InterfaceTest, ResultNodesBecomeExpressions) {
         {"[ CALL_T [ NAME_T [+ NAME_A = ad_grad_axpy_1 +] ] [ LIST_T [ DERIV_T [+ NAME_A = grad +]"
          " [ VAR_T [+ LINK_A = 1 +] ] ] [ MINUS_T [ LOC_T [+ LINK_A = 2 +] ] ] ] ]",
          "ad_grad_axpy_1(DERIV_grad(x),-i)"},
-        {"[ DERIV_T [+ NAME_A = grad +] [+ REFERENCE_A = 1 +] [ VAR_T [+ LINK_A = 1 +] ] ]", "&DERIV_grad(x)"},
+        {"[ DERIV_T [+ NAME_A = grad +] [+ REFERENCE_A = 1 +] [ VAR_T [+ LINK_A = 1 +] ] ]",
+         "&DERIV_grad(x)"},
         {"[ SUB_T [ CONST_T [+ VALUE_A = !!l +] ] [ CONST_T [+ VALUE_A = !!t +] ] ]", "5-15"},
         {"[ VAR_T [+ NAME_A = !!active_t1 +] ]", "g_active_t1"},
-        {"[ LOC_T [+ NAME_A = !!gvec_tmp +] [ LIST_T [ CONST_T [+ VALUE_A = 1 +] ] [ CONST_T [+ VALUE_A = 2 +] ] ] ]",
+        {"[ LOC_T [+ NAME_A = !!gvec_tmp +] [ LIST_T [ CONST_T [+ VALUE_A = 1 +] ] [ CONST_T [+ VALUE_A = 2 "
+         "+] ] ] ]",
          "g_gvec_tmp[2][1]"},
     };
-    for (const Case& k : cases)
-        EXPECT_EQ(c(k.tree), k.c) << k.tree;
+    for (const Case& k : cases) EXPECT_EQ(c(k.tree), k.c) << k.tree;
     // The integer-valued operators have no name in the text format; a tree
     // built in memory still converts them.
     OXR* mod = new OXR(OPC_MODULO, nullptr);
@@ -236,8 +238,7 @@ TEST_F(InterfaceTest, MalformedResultsAreModuleErrors) {
         {"[ VAR_T [+ NAME_A = !!gvec_t +] [ LIST_T [ LOC_T [+ LINK_A = 2 +] ] ] ]", "not a constant"},
         {"[ VAR_T [+ NAME_A = !!gvec_t +] [ LIST_T [ CONST_T [+ VALUE_A = 1];x[2 +] ] ] ]", "not a constant"},
     };
-    for (const Case& k : cases)
-        expectFatal([&] { c(k.tree); }, k.message);
+    for (const Case& k : cases) expectFatal([&] { c(k.tree); }, k.message);
     // Nesting deeper than any statement needs is refused, not recursed into.
     for (int type : {STMTS_T, MINUS_T}) {
         OXR* top = new OXR(type);
@@ -262,4 +263,4 @@ TEST_F(InterfaceTest, MalformedResultsAreModuleErrors) {
                 "the module temporary \"0type_3\" is not a C identifier");
 }
 
-}  // namespace
+} // namespace

@@ -26,8 +26,7 @@ std::string readAll(const std::string& name) {
 
 void writeFile(const std::string& name, const std::string& text, bool exec = false) {
     std::ofstream(name) << text;
-    if (exec)
-        chmod(name.c_str(), 0755);
+    if (exec) chmod(name.c_str(), 0755);
 }
 
 class ModulePassTest : public ::testing::Test {
@@ -46,8 +45,7 @@ protected:
     }
     // A module entry running `script` (written to `path`), selected at
     // position `pos` (1-based) of the manager.
-    ModuleInfo* entry(const char* name, const std::string& path, const std::string& script,
-                      int pos) {
+    ModuleInfo* entry(const char* name, const std::string& path, const std::string& script, int pos) {
         writeFile(path, "#!/bin/sh\n" + script, true);
         std::string spec = "deriv,x";
         ModuleInfo* m = new ModuleInfo(name, spec.c_str());
@@ -88,7 +86,7 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     entry("b", dir + "/b.sh", "cmp -s \"$1\" .tavo.oxr0 && cp canned \"$2\"\n", 2);
     binds.add(new StringPair("AD_DERIV_ORDER", "1"));
     binds.add(new StringPair("grad_max", "2"));
-    binds.add(new StringPair("AD_DERIV_ORDER", "3"));  // a later pair replaces an earlier one
+    binds.add(new StringPair("AD_DERIV_ORDER", "3")); // a later pair replaces an earlier one
     OXR* tree = new OXR(ASSGN_T);
     OXRList returned(0);
     OXR* r = mm.process(tree, binds, &returned);
@@ -172,15 +170,15 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
         e->inFile = ".tavo.oxr0";
         e->outFile = ".tavo.oxr1";
         m2.add(e);
-        std::string pattern = std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +
-                              c.message;
+        std::string pattern =
+            std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +
+            c.message;
         expectFatal([&] { m2.process(nullptr, binds, nullptr); }, pattern.c_str());
     }
 }
 
 TEST_F(ModulePassTest, BindingsSentAreTheFixedOnesThenEachModulesSection) {
-    writeFile("t.init",
-              "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
+    writeFile("t.init", "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
     InitManager& files = g_tavo.stateManager.getInitManager();
     files.unload();
     files.load("t.init");
@@ -218,4 +216,4 @@ TEST(CheckExchangeText, AcceptsWhatTheWriterWrites) {
     EXPECT_EQ(modulepass::checkExchangeText("[ BIND_T [+ a = x = y z +] [+  +] ]"), "");
 }
 
-}  // namespace
+} // namespace

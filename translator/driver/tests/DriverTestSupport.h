@@ -27,8 +27,7 @@ inline void writeFile(const std::string& path, const std::string& text, bool exe
     std::ofstream out(path, std::ios::binary);
     out << text;
     out.close();
-    if (executable)
-        chmod(path.c_str(), 0755);
+    if (executable) chmod(path.c_str(), 0755);
 }
 
 inline std::string readFile(const std::string& path) {
@@ -69,17 +68,16 @@ protected:
 };
 
 struct RunResult {
-    int status = -1;  // exit status, or -1 when the program did not exit
-    std::string out;  // standard output
-    std::string err;  // standard error
+    int status = -1; // exit status, or -1 when the program did not exit
+    std::string out; // standard output
+    std::string err; // standard error
 };
 
 inline std::string drain(int fd) {
     std::string s;
     char buf[4096];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0)
-        s.append(buf, static_cast<size_t>(n));
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.append(buf, static_cast<size_t>(n));
     close(fd);
     return s;
 }
@@ -90,26 +88,21 @@ inline RunResult run(const std::vector<std::string>& args, const std::map<std::s
                      const std::string& cwd) {
     int outPipe[2], errPipe[2];
     RunResult r;
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-        return r;
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
     pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
-        if (chdir(cwd.c_str()) != 0)
-            _exit(127);
+        if (chdir(cwd.c_str()) != 0) _exit(127);
         std::vector<std::string> envText;
-        for (const auto& kv : env)
-            envText.push_back(kv.first + "=" + kv.second);
+        for (const auto& kv : env) envText.push_back(kv.first + "=" + kv.second);
         std::vector<char*> envp, argv;
-        for (auto& e : envText)
-            envp.push_back(&e[0]);
+        for (auto& e : envText) envp.push_back(&e[0]);
         envp.push_back(nullptr);
         std::vector<std::string> argCopy = args;
-        for (auto& a : argCopy)
-            argv.push_back(&a[0]);
+        for (auto& a : argCopy) argv.push_back(&a[0]);
         argv.push_back(nullptr);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
@@ -127,6 +120,6 @@ inline RunResult run(const std::vector<std::string>& args, const std::map<std::s
 
 inline std::string tavoProgram() { return std::string(TAVO_HOME_DIR) + "/bin/tavo"; }
 
-}  // namespace drivertest
+} // namespace drivertest
 
 #endif

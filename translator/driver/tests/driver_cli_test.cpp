@@ -15,8 +15,7 @@ namespace {
 std::vector<std::string> texts(const OXRList& list) {
     std::vector<std::string> v;
     OXRListIterator it(list);
-    while (it)
-        v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    while (it) v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
     return v;
 }
 
@@ -30,8 +29,7 @@ struct Parsed {
 Parsed parse(std::vector<std::string> args) {
     args.insert(args.begin(), "tavo");
     std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(&a[0]);
+    for (auto& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
     TAVO t;
     Parsed p;
@@ -54,7 +52,7 @@ Parsed parse(std::vector<std::string> args) {
 using V = std::vector<std::string>;
 
 TEST(CommandLine, ValuesTaken) {
-    EXPECT_EQ(parse({}).result, 1);  // no argument: usage
+    EXPECT_EQ(parse({}).result, 1); // no argument: usage
 
     // Grouped letters, and arguments in the same word or the next one.
     Parsed p = parse({"-zr", "-dfwd", "-d", "rev", "-I/a", "-I", "/b", "-DX=1", "-D", "Y", "a.c"});
@@ -90,16 +88,15 @@ TEST(CommandLine, ValuesTaken) {
     struct {
         const char* flag;
         int bit;
-    } bits[] = {{"-a", OPT_GCC_PREPROCESSOR}, {"-c", OPT_UNUSED_C},     {"-C", OPT_CPLUSPLUS},
-                {"-e", OPT_PROTOTYPES_ONLY},   {"-E", OPT_PREFIX_ENUMERATORS},
-                {"-g", OPT_GLOBAL_GUARDS},     {"-G", OPT_GARBAGE_COLLECTION},
-                {"-h", OPT_NO_HEADER},         {"-j", OPT_PASS_BY_REFERENCE},
-                {"-M", OPT_MPI},               {"-O", OPT_UNUSED_O},
-                {"-p", OPT_POINTER_DERIV},     {"-r", OPT_KEEP_RAW},
-                {"-t", OPT_NO_SPECIAL_FUNCS},  {"-u", OPT_NO_INLINE_INCLUDES},
-                {"-z", OPT_KEEP_INTERMEDIATE}};
-    for (auto& b : bits)
-        EXPECT_EQ(parse({b.flag}).optionFlags, 1 << b.bit) << b.flag;
+    } bits[] = {{"-a", OPT_GCC_PREPROCESSOR},   {"-c", OPT_UNUSED_C},
+                {"-C", OPT_CPLUSPLUS},          {"-e", OPT_PROTOTYPES_ONLY},
+                {"-E", OPT_PREFIX_ENUMERATORS}, {"-g", OPT_GLOBAL_GUARDS},
+                {"-G", OPT_GARBAGE_COLLECTION}, {"-h", OPT_NO_HEADER},
+                {"-j", OPT_PASS_BY_REFERENCE},  {"-M", OPT_MPI},
+                {"-O", OPT_UNUSED_O},           {"-p", OPT_POINTER_DERIV},
+                {"-r", OPT_KEEP_RAW},           {"-t", OPT_NO_SPECIAL_FUNCS},
+                {"-u", OPT_NO_INLINE_INCLUDES}, {"-z", OPT_KEEP_INTERMEDIATE}};
+    for (auto& b : bits) EXPECT_EQ(parse({b.flag}).optionFlags, 1 << b.bit) << b.flag;
 }
 
 TEST(CommandLine, RunLevels) {
@@ -107,10 +104,17 @@ TEST(CommandLine, RunLevels) {
         V args;
         int level;
     } cases[] = {
-        {{}, RUN_FULL},         {{"-x1"}, RUN_NO_SYMBOL_FLAGS}, {{"-x", "2"}, RUN_NO_AUGMENT},
-        {{"-x3"}, RUN_FULL},    {{"-x01"}, 1},                  {{"-x0"}, 0},
-        {{"-x10"}, 10},         {{"-x", "12"}, 12},             {{"-x", "7"}, 7},
-        {{"-x-4"}, -4},         {{"-x99999999999"}, 2147483647},
+        {{}, RUN_FULL},
+        {{"-x1"}, RUN_NO_SYMBOL_FLAGS},
+        {{"-x", "2"}, RUN_NO_AUGMENT},
+        {{"-x3"}, RUN_FULL},
+        {{"-x01"}, 1},
+        {{"-x0"}, 0},
+        {{"-x10"}, 10},
+        {{"-x", "12"}, 12},
+        {{"-x", "7"}, 7},
+        {{"-x-4"}, -4},
+        {{"-x99999999999"}, 2147483647},
     };
     for (auto& c : cases) {
         V args = c.args;
@@ -288,4 +292,4 @@ TEST_F(Program, InitFileFromHome) {
     EXPECT_EQ(r.status, 1);
 }
 
-}  // namespace
+} // namespace

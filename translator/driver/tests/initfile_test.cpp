@@ -32,8 +32,7 @@ Entries entriesOf(InitManager& m, const char* section) {
 std::vector<std::string> sectionNames(InitManager& m) {
     std::vector<std::string> v;
     OXRListIterator it(m.getSections());
-    while (it)
-        v.push_back(static_cast<const char*>(static_cast<InitSection*>(it++)->name));
+    while (it) v.push_back(static_cast<const char*>(static_cast<InitSection*>(it++)->name));
     return v;
 }
 
@@ -137,26 +136,23 @@ TEST_F(InitFile, LargeSectionKeepsOrderAndLastEntries) {
     // order of the last entries.
     std::mt19937 random(12345);
     std::string text = "[BIG]\n";
-    std::map<std::string, std::pair<int, std::string>> last;  // key: line, value
+    std::map<std::string, std::pair<int, std::string>> last; // key: line, value
     for (int line = 0; line < 100000; line++) {
         int k = line < 1000 ? line : static_cast<int>(random() % 60000);
-        if (line % 5000 == 1)
-            k = 0;  // the head, many times
+        if (line % 5000 == 1) k = 0; // the head, many times
         std::string key = "k" + std::to_string(k), value = "v" + std::to_string(line);
         text += key + " = " + value + "\n";
-        if (line % 7 == 3) {  // the tail again at once
+        if (line % 7 == 3) { // the tail again at once
             text += key + " = " + value + "b\n";
             value += "b";
         }
         last[key] = {line, value};
     }
     std::vector<std::pair<int, std::pair<std::string, std::string>>> byLine;
-    for (auto& e : last)
-        byLine.push_back({e.second.first, {e.first, e.second.second}});
+    for (auto& e : last) byLine.push_back({e.second.first, {e.first, e.second.second}});
     std::sort(byLine.begin(), byLine.end());
     Entries expected;
-    for (auto& e : byLine)
-        expected.push_back(e.second);
+    for (auto& e : byLine) expected.push_back(e.second);
 
     InitManager& m = load(text);
     EXPECT_EQ(entriesOf(m, "BIG"), expected);
@@ -178,7 +174,7 @@ TEST_F(InitFile, IncludeLoadsAtThatPoint) {
     InitManager& m = load(
         "[GENERAL]\n"
         "INCLUDE one.init\n"
-        "include = home_only\n"  // not found under its name, found in home
+        "include = home_only\n" // not found under its name, found in home
         "Include \"two.init\"\n"
         "after = yes\n");
     EXPECT_EQ(entriesOf(m, "S"), (Entries{{"from_one", "1"}, {"from_three", "3"}}));
@@ -206,12 +202,12 @@ TEST_F(InitFile, CrlfLineEnds) {
 
 // Failures end the run; the child's standard output goes to its standard
 // error so that the message can be matched.
-#define EXPECT_FATAL(statement, message)                                                       \
-    EXPECT_EXIT(                                                                               \
-        {                                                                                      \
-            dup2(2, 1);                                                                        \
-            statement;                                                                         \
-        },                                                                                     \
+#define EXPECT_FATAL(statement, message) \
+    EXPECT_EXIT(                         \
+        {                                \
+            dup2(2, 1);                  \
+            statement;                   \
+        },                               \
         ::testing::ExitedWithCode(1), message)
 
 TEST_F(InitFile, Failures) {
@@ -237,20 +233,16 @@ TEST_F(InitFile, Failures) {
         {"good.init", "missing.ctl", "Cannot find the initialization file: missing.ctl\n$"},
         {"self.init", "", "^The initialization file ./self.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"a.init", "", "^The initialization file a.init includes itself \\(INCLUDE cycle\\)\n$"},
-        {"headless.init", "",
-         "^The following init line must be headed by a section:\n key = 1\n$"},
-        {"inc_headless.init", "",
-         "^The following init line must be headed by a section:\n key = 1\n$"},
-        {"good.init", "ctl_headless",
-         "^The following init line must be headed by a section:\n x = 1\n$"},
+        {"headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
+        {"inc_headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
+        {"good.init", "ctl_headless", "^The following init line must be headed by a section:\n x = 1\n$"},
         {"noname.init", "", "^The following init line names no section:\n \\[\\]\n$"},
         {"adir", "", "^The initialization file adir is not a regular file.\n$"},
         // A FIFO would wait for a writer for ever, wherever it is named.
         {"fifo", "", "^The initialization file fifo is not a regular file.\n$"},
         {"good.init", "fifo", "^The initialization file fifo is not a regular file.\n$"},
         {"incfifo.init", "", "^The initialization file fifo is not a regular file.\n$"},
-        {"emptyinc.init", "",
-         "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
+        {"emptyinc.init", "", "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
     };
     for (auto& c : cases) {
         InitManager m;
@@ -258,4 +250,4 @@ TEST_F(InitFile, Failures) {
     }
 }
 
-}  // namespace
+} // namespace

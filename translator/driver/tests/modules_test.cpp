@@ -12,12 +12,12 @@ using namespace drivertest;
 
 namespace {
 
-#define EXPECT_FATAL(statement, message)                                                       \
-    EXPECT_EXIT(                                                                               \
-        {                                                                                      \
-            dup2(2, 1);                                                                        \
-            statement;                                                                         \
-        },                                                                                     \
+#define EXPECT_FATAL(statement, message) \
+    EXPECT_EXIT(                         \
+        {                                \
+            dup2(2, 1);                  \
+            statement;                   \
+        },                               \
         ::testing::ExitedWithCode(1), message)
 
 TEST(ModuleSpecification, Table) {
@@ -46,8 +46,7 @@ TEST(ModuleSpecification, Table) {
     }
     for (const char* bad : {"deriv", "deriv 2", "Deriv ./fwd", "", " , ", "fwd"})
         EXPECT_FATAL(ModuleInfo("k", bad),
-                     std::string("^Invalid module specification in the control file \n\tk=") +
-                         bad + "\n$")
+                     std::string("^Invalid module specification in the control file \n\tk=") + bad + "\n$")
             << bad;
 }
 
@@ -68,8 +67,7 @@ protected:
         files.unload();
         files.init("", "m.init", home.c_str());
         OXRList selected(0);
-        for (auto& n : names)
-            selected.add(new OXRString(n.c_str()));
+        for (auto& n : names) selected.add(new OXRString(n.c_str()));
         ModuleManager::modules.init(files, home.c_str(), selected, order);
         return ModuleManager::modules;
     }
@@ -88,9 +86,11 @@ TEST_F(ModuleTable, ProgramLookup) {
         "[MODULES]\n"
         "bare = deriv,here\n"
         "rel = deriv,./here\n"
-        "abs = deriv," + path("here") + "\n"
-        "bin = deriv,inbin\n"
-        "arch = deriv,inarch\n",
+        "abs = deriv," +
+            path("here") +
+            "\n"
+            "bin = deriv,inbin\n"
+            "arch = deriv,inarch\n",
         {"bare", "rel", "abs", "bin", "arch"});
     ASSERT_EQ(m.count(), 5);
     // Found as written (a bare name runs from where it was found), else
@@ -134,8 +134,7 @@ TEST_F(ModuleTable, ExchangeFilesAndOrder) {
 TEST_F(ModuleTable, SelectionFailures) {
     writeFile(path("p"), "#!/bin/sh\n", true);
     writeFile(path("noexec"), "#!/bin/sh\n");
-    const std::string init =
-        "[MODULES]\na = deriv,./p\nx = deriv,noexec\nr = adj,./p\n";
+    const std::string init = "[MODULES]\na = deriv,./p\nx = deriv,noexec\nr = adj,./p\n";
     const std::string list = "\ta\n\tx\n\tr\n\n\n";
     struct {
         std::string init;
@@ -143,20 +142,24 @@ TEST_F(ModuleTable, SelectionFailures) {
         std::string message;
     } cases[] = {
         {init, {}, "^Select a derivative module from the following:\n" + list + "$"},
-        {init, {"a", "zz"},
+        {init,
+         {"a", "zz"},
          "^Specify among the following derivative modules \\(-d modulename\\): \n" + list + "$"},
         // No MODULES section: an empty list.
-        {"[GENERAL]\n", {"a"},
+        {"[GENERAL]\n",
+         {"a"},
          "^Specify among the following derivative modules \\(-d modulename\\): \n\n\n$"},
-        {init, {"x"},
+        {init,
+         {"x"},
          "^Error: x Module \\(file name: " + home + "/bin/" + arch +
              "/noexec\\) not found or executable!\n$"},
         {init, {"a", "a"}, "^The module a is selected twice with -d!\n$"},
-        {init, {"r"}, "^The module r is of kind adj, which is never run; select deriv or other "
-                      "modules only!\n$"},
+        {init,
+         {"r"},
+         "^The module r is of kind adj, which is never run; select deriv or other "
+         "modules only!\n$"},
     };
-    for (auto& c : cases)
-        EXPECT_FATAL(select(c.init, c.names), c.message) << c.message;
+    for (auto& c : cases) EXPECT_FATAL(select(c.init, c.names), c.message) << c.message;
 }
 
-}  // namespace
+} // namespace

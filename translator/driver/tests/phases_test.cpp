@@ -26,7 +26,7 @@ public:
 
 Recorder recorder;
 
-}  // namespace
+} // namespace
 
 // Takes the place of the driver's stand-in.
 TranslationPhases* tavoTranslationPhases() { return &recorder; }
@@ -78,4 +78,4 @@ TEST_F(Phases, RunInOrderAugmentingOnlyAtTheFullLevel) {
     }
 }
 
-}  // namespace
+} // namespace

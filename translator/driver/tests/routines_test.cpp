@@ -41,9 +41,8 @@ TEST(RoutineSymbols, MadeOnFirstUseThenShared) {
     // Another current file later gets the same symbols.
     TreeFile other("other.c");
     tb_type(T_VOID);
-    for (auto& c : cases)
-        EXPECT_STREQ(c.get()->identifier(), c.name);
+    for (auto& c : cases) EXPECT_STREQ(c.get()->identifier(), c.name);
     EXPECT_EQ(StateManager::getVarInitSymbol(), StateManager::getVarInitSymbol());
 }
 
-}  // namespace
+} // namespace

@@ -17,15 +17,13 @@ namespace {
 std::vector<std::string> texts(const OXRList& list) {
     std::vector<std::string> v;
     OXRListIterator it(list);
-    while (it)
-        v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    while (it) v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
     return v;
 }
 
 OXRList* listOf(std::vector<std::string> items) {
     OXRList* l = new OXRList(0);
-    for (auto& s : items)
-        l->add(new OXRString(s.c_str()));
+    for (auto& s : items) l->add(new OXRString(s.c_str()));
     return l;
 }
 
@@ -55,26 +53,24 @@ protected:
 };
 
 TEST_F(RunOptions, NameSets) {
-    init("[ACTIVE_FUNCTIONS]\nboth\nactive_only\n"
-         "[INACTIVE_FUNCTIONS]\nboth\ninactive_only\n"
-         "[INTRINSIC_FUNCTIONS]\nsin\n"
-         "[NO_PREFIX_FUNCTIONS]\nmain\n"
-         "[ACTIVE_VARIABLES]\nx\n"
-         "[INACTIVE_VARIABLES]\nx\ny\n"
-         "[UNINLINE_INCLUDES]\nu.h\n"
-         "[STANDARD_INCLUDES]\nstd.h\n"
-         "[INACTIVE_TYPES]\nmytype\n");
+    init(
+        "[ACTIVE_FUNCTIONS]\nboth\nactive_only\n"
+        "[INACTIVE_FUNCTIONS]\nboth\ninactive_only\n"
+        "[INTRINSIC_FUNCTIONS]\nsin\n"
+        "[NO_PREFIX_FUNCTIONS]\nmain\n"
+        "[ACTIVE_VARIABLES]\nx\n"
+        "[INACTIVE_VARIABLES]\nx\ny\n"
+        "[UNINLINE_INCLUDES]\nu.h\n"
+        "[STANDARD_INCLUDES]\nstd.h\n"
+        "[INACTIVE_TYPES]\nmytype\n");
     struct {
         const char* name;
         bool active, inactive, noPrefix, intrinsic;
     } funcs[] = {
         // ACTIVE wins over INACTIVE, and keeps the name out of no-prefix.
-        {"both", true, false, false, false},
-        {"active_only", true, false, false, false},
-        {"inactive_only", false, true, true, false},
-        {"sin", true, false, true, true},
-        {"main", false, false, true, false},
-        {"other", false, false, false, false},
+        {"both", true, false, false, false},         {"active_only", true, false, false, false},
+        {"inactive_only", false, true, true, false}, {"sin", true, false, true, true},
+        {"main", false, false, true, false},         {"other", false, false, false, false},
     };
     for (auto& f : funcs) {
         OXRString n(f.name);
@@ -90,8 +86,7 @@ TEST_F(RunOptions, NameSets) {
 
     EXPECT_EQ(texts(StateManager::getUninlinedIncludeNames()), (V{"u.h", "std.h"}));
     EXPECT_EQ(texts(StateManager::getStandardIncludeNames()), (V{"std.h"}));
-    EXPECT_EQ(texts(StateManager::getInactiveTypeNames()),
-              (V{"InactiveDouble", "InactiveFloat", "mytype"}));
+    EXPECT_EQ(texts(StateManager::getInactiveTypeNames()), (V{"InactiveDouble", "InactiveFloat", "mytype"}));
     for (const char* t : {"DERIV_TYPE", "InactiveDouble", "InactiveFloat", "mytype"})
         EXPECT_TRUE(StateManager::isNoFollowTypeName(t)) << t;
     EXPECT_FALSE(StateManager::isNoFollowTypeName("double"));
@@ -133,8 +128,10 @@ TEST_F(RunOptions, ModelAndReportingLevel) {
     struct {
         const char* model;
         int expected;
-    } models[] = {{"assoc", MAP_MODEL_ASSOC}, {"Assoc", MAP_MODEL_COUPLED},
-                  {"coupled", MAP_MODEL_COUPLED}, {"", MAP_MODEL_COUPLED}};
+    } models[] = {{"assoc", MAP_MODEL_ASSOC},
+                  {"Assoc", MAP_MODEL_COUPLED},
+                  {"coupled", MAP_MODEL_COUPLED},
+                  {"", MAP_MODEL_COUPLED}};
     for (auto& m : models) {
         init("", {}, {}, 0, m.model);
         EXPECT_EQ(sm.getMapModel(), m.expected) << m.model;
@@ -178,8 +175,7 @@ TEST_F(RunOptions, IncludeDirectories) {
 // The preprocessor command is run by a shell; a fake preprocessor records
 // the arguments it receives, one per line between angle brackets.
 std::string argvThroughShell(const std::string& arguments) {
-    writeFile("fakecpp", "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > argv.txt\n",
-              true);
+    writeFile("fakecpp", "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>\\n' \"$a\"; done > argv.txt\n", true);
     std::string command = "./fakecpp " + arguments;
     EXPECT_EQ(system(command.c_str()), 0) << command;
     return readFile("argv.txt");
@@ -232,7 +228,8 @@ TEST_F(RunOptions, PrefixesStartCNames) {
     struct {
         const char* key;
         const char* value;
-    } bad[] = {{"prefix", "1x_"}, {"var_prefix", "a-b"}, {"type_prefix", "T "}, {"class_prefix", "\xc3\xa9_"}};
+    } bad[] = {
+        {"prefix", "1x_"}, {"var_prefix", "a-b"}, {"type_prefix", "T "}, {"class_prefix", "\xc3\xa9_"}};
     for (auto& b : bad)
         EXPECT_EXIT(
             {
@@ -240,7 +237,8 @@ TEST_F(RunOptions, PrefixesStartCNames) {
                 init(std::string("[GENERAL]\n") + b.key + " = \"" + b.value + "\"\n");
             },
             ::testing::ExitedWithCode(1),
-            std::string("^The ") + b.key + " \"" + b.value + "\" \\(section GENERAL\\) cannot start a C identifier")
+            std::string("^The ") + b.key + " \"" + b.value +
+                "\" \\(section GENERAL\\) cannot start a C identifier")
             << b.key;
 }
 
@@ -326,8 +324,7 @@ TEST(Helpers, EncodeName) {
         {"", ""},
         {"a b", "a_32_b"},
     };
-    for (auto& c : cases)
-        EXPECT_EQ(encodeName(OXRString(c.in)), c.out) << c.in;
+    for (auto& c : cases) EXPECT_EQ(encodeName(OXRString(c.in)), c.out) << c.in;
     // Long names are never cut.
     std::string longName(3000, '.');
     EXPECT_EQ(encodeName(OXRString(longName.c_str())).length(), 3000 * 4);
@@ -353,4 +350,4 @@ TEST(Helpers, ShellQuote) {
     EXPECT_EQ(shellQuote("it's"), "'it'\\''s'");
 }
 
-}  // namespace
+} // namespace

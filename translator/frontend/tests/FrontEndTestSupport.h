@@ -41,6 +41,6 @@ protected:
     DbProject* project = nullptr;
 };
 
-}  // namespace fetest
+} // namespace fetest
 
 #endif

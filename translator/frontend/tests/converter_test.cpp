@@ -32,8 +32,7 @@ protected:
             return "";
         }
         DbFile* f = load("t.c", fetest::readFile("t.c_pre.c"));
-        if (f == nullptr)
-            return "";
+        if (f == nullptr) return "";
         Init_Unparser();
         Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.c"), f);
         unit = conv.getUnit();
@@ -47,12 +46,12 @@ protected:
     static std::string squeeze(const std::string& s) {
         std::string r;
         for (char c : s)
-            if (c != ' ' && c != '\n' && c != '\t')
-                r += c;
+            if (c != ' ' && c != '\n' && c != '\t') r += c;
         return r;
     }
     void expectHas(const std::string& text, const std::string& piece) {
-        EXPECT_NE(squeeze(text).find(squeeze(piece)), std::string::npos) << "missing: " << piece << "\nin:\n" << text;
+        EXPECT_NE(squeeze(text).find(squeeze(piece)), std::string::npos) << "missing: " << piece << "\nin:\n"
+                                                                         << text;
     }
     Program program;
     TranslationUnit* unit = nullptr;
@@ -80,10 +79,13 @@ TEST_F(ConverterTest, EveryStatementKind) {
         "}\n"
         "void v(int *p) { if (!p) return; *p = 1; }\n");
     ASSERT_FALSE(out.empty());
-    for (const char* piece : {"struct s {", "union u {", "E1 = 4", "typedef", "static int g = 3;",
-                              "for (i = 0; i < n; i++)", "continue;", "while (k > 100)", "do", "while (k < 3);",
-                              "switch (k)", "case 1:", "break;", "default:", "else", "int inner = k;",
-                              "goto done;", "done:", "return;", "return k;"})
+    for (const char* piece : {"struct s {",     "union u {",         "E1 = 4",
+                              "typedef",        "static int g = 3;", "for (i = 0; i < n; i++)",
+                              "continue;",      "while (k > 100)",   "do",
+                              "while (k < 3);", "switch (k)",        "case 1:",
+                              "break;",         "default:",          "else",
+                              "int inner = k;", "goto done;",        "done:",
+                              "return;",        "return k;"})
         expectHas(out, piece);
     // Control-end statements never reach the tree.
     EXPECT_EQ(out.find("CONTROL_END"), std::string::npos);
@@ -111,17 +113,53 @@ TEST_F(ConverterTest, ExpressionShapes) {
         "  k = \"abc\"[i] + name()[2] + arr[i];\n"
         "  p.x = 1; pp->y = 2;\n"
         "  k = fp(1, 2) + (*fp)(3, 4) + (int)sizeof(double) + (int)2.5 + -i;\n"
-        "  k = (int)sizeof(+c) + +k;\n"  // the promotion of unary plus stays
+        "  k = (int)sizeof(+c) + +k;\n" // the promotion of unary plus stays
         "  return k + c + (int)u;\n"
         "}\n");
     ASSERT_FALSE(out.empty());
-    for (const char* piece : {"int h()", "int sum(int m[][3], int n)", "(i + 2) * 3", "unsigned int f : 3", "{1, 2}", "10l", "2.5f",
-                              "7ul", "(*pp).x", "i++", "--j",
-                              "k += i", "k -= 1", "k *= 2", "k /= 2", "k %= 5", "k &= 7", "k |= 8", "k ^= 1",
-                              "k <<= 1", "k >>= 1", "&&", "||", "!(i >= k)", "i != j", "i == j",
-                              "i ^ (-1)", "u >> 1", "i << 2", "i > j ? i : j", "\"abc\"[i]", "(name())[2]", "arr[i]",
-                              "p.x = 1", "pp->y = 2", "fp(1, 2)", "(*fp)(3, 4)", "sizeof", "(int )2.5",
-                              "-i", "'q'", "5u", "sizeof ((int )c) + k"})
+    for (const char* piece : {"int h()",
+                              "int sum(int m[][3], int n)",
+                              "(i + 2) * 3",
+                              "unsigned int f : 3",
+                              "{1, 2}",
+                              "10l",
+                              "2.5f",
+                              "7ul",
+                              "(*pp).x",
+                              "i++",
+                              "--j",
+                              "k += i",
+                              "k -= 1",
+                              "k *= 2",
+                              "k /= 2",
+                              "k %= 5",
+                              "k &= 7",
+                              "k |= 8",
+                              "k ^= 1",
+                              "k <<= 1",
+                              "k >>= 1",
+                              "&&",
+                              "||",
+                              "!(i >= k)",
+                              "i != j",
+                              "i == j",
+                              "i ^ (-1)",
+                              "u >> 1",
+                              "i << 2",
+                              "i > j ? i : j",
+                              "\"abc\"[i]",
+                              "(name())[2]",
+                              "arr[i]",
+                              "p.x = 1",
+                              "pp->y = 2",
+                              "fp(1, 2)",
+                              "(*fp)(3, 4)",
+                              "sizeof",
+                              "(int )2.5",
+                              "-i",
+                              "'q'",
+                              "5u",
+                              "sizeof ((int )c) + k"})
         expectHas(out, piece);
 }
 
@@ -135,8 +173,9 @@ TEST_F(ConverterTest, ReturnOfACommaListKeepsTheWholeList) {
 // writes the function with the prototype they give, and declares nothing
 // twice. A parameter that callers pass promoted would change with it.
 TEST_F(ConverterTest, OldStyleDefinitionsBecomePrototypesUnlessAParameterIsPromoted) {
-    std::string out = convert("long mix(a, b, n) int n; long a, *b; { return a + *b + n; }\n"
-                              "int odd(k) { return k & 1; }\n");
+    std::string out = convert(
+        "long mix(a, b, n) int n; long a, *b; { return a + *b + n; }\n"
+        "int odd(k) { return k & 1; }\n");
     expectHas(out, "long int mix(long int a, long int *b, int n) {");
     expectHas(out, "int odd(int k) {");
     EXPECT_EQ(squeeze(out).find("intn;"), std::string::npos) << out;
@@ -145,7 +184,8 @@ TEST_F(ConverterTest, OldStyleDefinitionsBecomePrototypesUnlessAParameterIsPromo
                               "int up(c) char c; { return c + 1; }\n",
                               "typedef short small; int wide(n) small n; { return n; }\n"};
     for (const char* text : promoted)
-        EXPECT_EXIT((dup2(2, 1), convert(text)), ::testing::ExitedWithCode(1), "old-style definition") << text;
+        EXPECT_EXIT((dup2(2, 1), convert(text)), ::testing::ExitedWithCode(1), "old-style definition")
+            << text;
 }
 
 TEST_F(ConverterTest, SystemHeaderFunctionsAreInactiveAndKeepTheirNames) {
@@ -192,8 +232,7 @@ TEST_F(ConverterTest, IncludeEndInANestedListPopsOnlyWhatThatListPushed) {
     expectHas(out, "#include <a.h>");
     DbSymbol* later = nullptr;
     for (DbSymbol* s = project->file(0)->firstSymbol(); s != nullptr; s = s->nextInFile())
-        if (s->identifier() != nullptr && std::string(s->identifier()) == "later")
-            later = s;
+        if (s->identifier() != nullptr && std::string(s->identifier()) == "later") later = s;
     ASSERT_NE(later, nullptr);
     EXPECT_TRUE(isPdbFlag(later, SYM_INACTIVE));
 }
@@ -214,16 +253,19 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     // Floating parameters past the 64th are recorded as the others.
     std::string params70;
     for (int i = 0; i < 70; i++)
-        params70 += std::string(i ? ", " : "") + (i == 35 || i == 67 ? "double" : "int") + " a" +
-                    std::to_string(i);
-    convert("typedef double InactiveDouble;\n"
-            "typedef double real;\n"
-            "struct tag { int f; };\n"
-            "double x, v_done, quiet;\n"
-            "double mysin(double);\n"
-            "int mixed(int a, double b, ...);\n"
-            "void wide(" + params70 + ");\n"
-            "int f(int n) { int local = n; return local; }\n");
+        params70 +=
+            std::string(i ? ", " : "") + (i == 35 || i == 67 ? "double" : "int") + " a" + std::to_string(i);
+    convert(
+        "typedef double InactiveDouble;\n"
+        "typedef double real;\n"
+        "struct tag { int f; };\n"
+        "double x, v_done, quiet;\n"
+        "double mysin(double);\n"
+        "int mixed(int a, double b, ...);\n"
+        "void wide(" +
+        params70 +
+        ");\n"
+        "int f(int n) { int local = n; return local; }\n");
     sm.prefix = savedPrefix;
     sm.varPrefix = savedVarPrefix;
     StateManager::getNoPrefixFuncNames().flush();
@@ -232,7 +274,7 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     struct Row {
         const char* name;
         int flags;
-        std::vector<int> floating;  // the floating parameters' positions
+        std::vector<int> floating; // the floating parameters' positions
     } rows[] = {
         {"InactiveDouble", SYM_INACTIVE, {}},
         {"real", SYM_PREFIX, {}},
@@ -249,8 +291,7 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     for (const Row& r : rows) {
         DbSymbol* sym = nullptr;
         for (DbSymbol* s = project->file(0)->firstSymbol(); s != nullptr; s = s->nextInFile())
-            if (s->identifier() != nullptr && r.name == std::string(s->identifier()))
-                sym = s;
+            if (s->identifier() != nullptr && r.name == std::string(s->identifier())) sym = s;
         ASSERT_NE(sym, nullptr) << r.name;
         PdbSymbolFlags* rec = findPdbSymbolFlags(sym);
         EXPECT_EQ(rec != nullptr ? rec->flags : 0, r.flags) << r.name;
@@ -264,4 +305,4 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
     }
 }
 
-}  // namespace
+} // namespace

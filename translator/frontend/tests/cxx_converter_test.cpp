@@ -36,15 +36,14 @@ protected:
         fetest::writeFile("t.cpp", text);
         fetest::writeFile("macros", "");
         std::string pp = "perl '" + std::string(TAVO_HOME_DIR) +
-                         "/bin/preprocess.pl' t.cpp t.cpp_1.c 0 1 ., ., '' macros >pp.log 2>&1 && "
-                         "c++ -E t.cpp_1.c > t.cpp_pre.c 2>cpp.log";
+            "/bin/preprocess.pl' t.cpp t.cpp_1.c 0 1 ., ., '' macros >pp.log 2>&1 && "
+            "c++ -E t.cpp_1.c > t.cpp_pre.c 2>cpp.log";
         if (system(pp.c_str()) != 0) {
             ADD_FAILURE() << fetest::readFile("pp.log") << fetest::readFile("cpp.log");
             return "";
         }
         DbFile* f = load("t.cpp", fetest::readFile("t.cpp_pre.c"), "cxx2pdb");
-        if (f == nullptr)
-            return "";
+        if (f == nullptr) return "";
         messages = fetest::readFile("c2pdb.log");
         Init_Unparser();
         Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.cpp"), f);
@@ -57,13 +56,12 @@ protected:
     }
     DbSymbol* symbol(const std::string& name) {
         for (DbSymbol* s = project->file(0)->firstSymbol(); s != nullptr; s = s->nextInFile())
-            if (s->identifier() != nullptr && name == s->identifier())
-                return s;
+            if (s->identifier() != nullptr && name == s->identifier()) return s;
         return nullptr;
     }
 
     int savedOptions = 0;
-    std::string messages;  // what cxx2pdb printed
+    std::string messages; // what cxx2pdb printed
     Program program;
     TranslationUnit* unit = nullptr;
 };
@@ -97,12 +95,13 @@ TEST_F(CxxConverterTest, EveryShapeOfTheSubsetReachesTheTree) {
         const char* program;
         std::vector<std::string> pieces;
     } rows[] = {
-        {"cxx_classes.cpp", {"class Account", "public:", "protected:", "private:", "acc.deposit(2.5)",
-                             "p->deposit(1.5)"}},
+        {"cxx_classes.cpp",
+         {"class Account", "public:", "protected:", "private:", "acc.deposit(2.5)", "p->deposit(1.5)"}},
         {"cxx_const_member.cpp", {"class Gauge", "g.bump()", "fixed.scaled(0.5)"}},
         // The mem-initializers run in the fields' order: second first.
-        {"cxx_constructors.cpp", {"Pair(0.5, 0.5).sum()", "= Pair(1.5, 2.0)", "= Cell(4, 10.0)",
-                                  "second) = DERIV_val(b) * 2.0; DERIV_val(first) ="}},
+        {"cxx_constructors.cpp",
+         {"Pair(0.5, 0.5).sum()", "= Pair(1.5, 2.0)", "= Cell(4, 10.0)",
+          "second) = DERIV_val(b) * 2.0; DERIV_val(first) ="}},
         {"cxx_member_calls.cpp", {"b->scale(0.5)", "u.dot(v)", "pv->dot(u)"}},
         {"cxx_this.cpp", {"steps = steps + 1", "twice() + twice()"}},
         {"cxx_references.cpp", {"&a,", "&acc,"}},
@@ -111,19 +110,19 @@ TEST_F(CxxConverterTest, EveryShapeOfTheSubsetReachesTheTree) {
         {"cxx_bool.cpp", {"bool flag = true, other = false", "nullptr", "(int )a"}},
     };
     for (const Row& r : rows) {
-        std::string out = convert(fetest::readFile(std::string(TAVO_SOURCE_DIR) + "/tests/frontend/" + r.program));
+        std::string out =
+            convert(fetest::readFile(std::string(TAVO_SOURCE_DIR) + "/tests/frontend/" + r.program));
         ASSERT_NE(unit, nullptr) << r.program;
         EXPECT_EQ(messages, "") << r.program;
         std::string flat;
         for (char c : out)
-            if (c != ' ' && c != '\n' && c != '\t')
-                flat += c;
+            if (c != ' ' && c != '\n' && c != '\t') flat += c;
         for (const std::string& piece : r.pieces) {
             std::string p;
             for (char c : piece)
-                if (c != ' ')
-                    p += c;
-            EXPECT_NE(flat.find(p), std::string::npos) << r.program << ": missing " << piece << " in:\n" << out;
+                if (c != ' ') p += c;
+            EXPECT_NE(flat.find(p), std::string::npos) << r.program << ": missing " << piece << " in:\n"
+                                                       << out;
         }
         EXPECT_EQ(out.find("std::"), std::string::npos) << r.program;
         delete project;
@@ -132,4 +131,4 @@ TEST_F(CxxConverterTest, EveryShapeOfTheSubsetReachesTheTree) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -35,7 +35,8 @@ TEST(IncludeText, Table) {
          "#if !defined(AD_INCLUDE__46__46__47_inc_47_foo)\n#define AD_INCLUDE__46__46__47_inc_47_foo\n"
          "#include \"../inc/foo\"\n#endif"},
         {"../inc/foo.h", IncludeHandler::SIGNAL_USER_BEGIN, 0,
-         "#if !defined(AD_INCLUDE__46__46__47_inc_47_foo_46_h)\n#define AD_INCLUDE__46__46__47_inc_47_foo_46_h\n"
+         "#if !defined(AD_INCLUDE__46__46__47_inc_47_foo_46_h)\n#define "
+         "AD_INCLUDE__46__46__47_inc_47_foo_46_h\n"
          "#include \"../inc/foo.ad.h\"\n#endif"},
         {"", IncludeHandler::SIGNAL_SYSTEM_BEGIN, 0, ""},
     };
@@ -59,8 +60,7 @@ protected:
     std::vector<std::string> answers(const std::string& text) {
         std::vector<std::string> out;
         DbFile* f = load("h.c", text);
-        if (f == nullptr)
-            return out;
+        if (f == nullptr) return out;
         IncludeHandler h(g_tavo.stateManager);
         DbStatement* global = f->firstStmt();
         for (DbStatement* s = global->nextInFile(); s != nullptr; s = s->nextInChildList()) {
@@ -70,12 +70,20 @@ protected:
                 continue;
             }
             DbExpression* e = t->expr(0);
-            const char* txt = e != nullptr && e->record()->value.text != nullptr ? e->record()->value.text : "";
+            const char* txt =
+                e != nullptr && e->record()->value.text != nullptr ? e->record()->value.text : "";
             switch (t->variant()) {
-            case INCLUDE_STMT: out.push_back(std::string("I:") + txt); break;
-            case INCLUDE_END_STMT: out.push_back("E"); break;
-            case STRING_STMT: out.push_back(std::string("S:") + txt); break;
-            default: out.push_back("d");
+                case INCLUDE_STMT:
+                    out.push_back(std::string("I:") + txt);
+                    break;
+                case INCLUDE_END_STMT:
+                    out.push_back("E");
+                    break;
+                case STRING_STMT:
+                    out.push_back(std::string("S:") + txt);
+                    break;
+                default:
+                    out.push_back("d");
             }
         }
         lastState = h.isIncludeState1() ? 1 : h.isIncludeState2() ? 2 : h.isIncludeState3() ? 3 : 4;
@@ -84,11 +92,11 @@ protected:
 
     static std::string userInclude(int n, const char* name, const char* body) {
         return "char *g_ad_USER_INCLUDE_BEGIN" + std::to_string(n) + " = \"" + name + "\";\n" + body +
-               "char *g_ad_USER_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
+            "char *g_ad_USER_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
     }
     static std::string systemInclude(int n, const char* name, const char* body) {
         return "char *g_ad_SYSTEM_INCLUDE_BEGIN" + std::to_string(n) + " = \"" + name + "\";\n" + body +
-               "char *g_ad_SYSTEM_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
+            "char *g_ad_SYSTEM_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
     }
     int lastState = 0;
 };
@@ -103,7 +111,7 @@ TEST_F(HandlerTest, InlinedUserIncludeKeepsItsDeclarations) {
 
 TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
     g_tavo.stateManager.optionFlags = 1 << OPT_NO_INLINE_INCLUDES;
-    V got = answers(userInclude(1, "inc.h", "int a;\n" ) + "int b;\n");
+    V got = answers(userInclude(1, "inc.h", "int a;\n") + "int b;\n");
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], "I:" + IncludeHandler::includeText("inc.h", IncludeHandler::SIGNAL_USER_BEGIN, 0));
     EXPECT_EQ((V{got[1], got[2], got[3]}), (V{"d", "E", "d"}));
@@ -112,32 +120,36 @@ TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
 
 TEST_F(HandlerTest, StandardAndSystemIncludes) {
     StateManager::getStandardIncludeNames().add(new OXRString("std.h"));
-    V got = answers(userInclude(1, "std.h", "int a;\n") + systemInclude(2, "math.h", "double sin(double);\n") +
-                    "int b;\n");
-    EXPECT_EQ(got, (V{"I:#include \"std.h\"", "d", "E", "I:#include <math.h>\n#include \"pdfunlib.h\"", "d", "E",
-                      "d"}));
+    V got = answers(userInclude(1, "std.h", "int a;\n") +
+                    systemInclude(2, "math.h", "double sin(double);\n") + "int b;\n");
+    EXPECT_EQ(
+        got,
+        (V{"I:#include \"std.h\"", "d", "E", "I:#include <math.h>\n#include \"pdfunlib.h\"", "d", "E", "d"}));
 }
 
 TEST_F(HandlerTest, SystemIncludeInsideInlinedUserInclude) {
-    V got = answers(userInclude(1, "inc.h", (systemInclude(2, "stdio.h", "int puts(const char*);\n") +
-                                             "int a;\n").c_str()) +
-                    "int b;\n");
+    V got =
+        answers(userInclude(1, "inc.h",
+                            (systemInclude(2, "stdio.h", "int puts(const char*);\n") + "int a;\n").c_str()) +
+                "int b;\n");
     EXPECT_EQ(got, (V{"-", "I:#include <stdio.h>", "d", "E", "d", "-", "d"}));
     EXPECT_EQ(lastState, 3);
 }
 
 TEST_F(HandlerTest, DefineLineLosesItsQuoteEscapes) {
-    V got = answers("char *g_ad_USER_DEFINE_DEF1 = \"#define N 3\";\nchar *g_ad_USER_DEFINE_DEF2 = "
-                    "\"#define S \\\"s\\\"\";\nint x;\n");
+    V got = answers(
+        "char *g_ad_USER_DEFINE_DEF1 = \"#define N 3\";\nchar *g_ad_USER_DEFINE_DEF2 = "
+        "\"#define S \\\"s\\\"\";\nint x;\n");
     EXPECT_EQ(got, (V{"S:#define N 3", "S:#define S \"s\"", "d"}));
 }
 
 TEST_F(HandlerTest, UnpairedAndUnnumberedMarkersNeverOpenOrClose) {
     // An end without its begin is an ordinary answer at top level; a begin
     // without a number is dropped and leaves the state alone.
-    V got = answers("char *g_ad_SYSTEM_INCLUDE_END7 = \"x.h\";\n"
-                    "char *g_ad_SYSTEM_INCLUDE_BEGIN = \"y.h\";\nint a;\n"
-                    "char *g_ad_SYSTEM_INCLUDE_BEGIN0 = \"z.h\";\nint b;\n");
+    V got = answers(
+        "char *g_ad_SYSTEM_INCLUDE_END7 = \"x.h\";\n"
+        "char *g_ad_SYSTEM_INCLUDE_BEGIN = \"y.h\";\nint a;\n"
+        "char *g_ad_SYSTEM_INCLUDE_BEGIN0 = \"z.h\";\nint b;\n");
     EXPECT_EQ(got, (V{"d", "-", "d", "-", "d"}));
     EXPECT_EQ(lastState, 1);
 }
@@ -148,4 +160,4 @@ TEST_F(HandlerTest, MarkerShapedDeclarationsThatAreNoMarkers) {
     EXPECT_EQ(lastState, 1);
 }
 
-}  // namespace
+} // namespace

@@ -39,8 +39,7 @@ std::string text(TranslationUnit& u) {
 std::string squeeze(const std::string& s) {
     std::string r;
     for (char c : s)
-        if (c != ' ' && c != '\n')
-            r += c;
+        if (c != ' ' && c != '\n') r += c;
     return r;
 }
 
@@ -90,13 +89,15 @@ TEST_F(ProgramTest, UnderMpiTheMainInitHandsItsArgumentsOn) {
     a->addToInitFunc(*new StringDeclaration(OXRString("a_ready = 1;")));
     std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
     EXPECT_NE(ta.find("voidAD_Init_a_46_c_(int*pargc,char***pargv)"), std::string::npos) << text(*a);
-    EXPECT_NE(tb.find("voidAD_Init_a_46_c_(int*,char***);voidAD_Init(int*pargc,char***pargv){AD_Init_a_46_c_(pargc,pargv);"),
+    EXPECT_NE(tb.find("voidAD_Init_a_46_c_(int*,char***);voidAD_Init(int*pargc,char***pargv){AD_Init_a_46_c_("
+                      "pargc,pargv);"),
               std::string::npos)
         << text(*b);
     // A parameter list that the modules add after the two (one text with
     // commas of its own) keeps every separator.
     Program::addInitFuncParam(*new StringDeclaration(OXRString("double* seed, int n")));
-    EXPECT_NE(squeeze(text(*b)).find("voidAD_Init(int*pargc,char***pargv,double*seed,intn){"), std::string::npos)
+    EXPECT_NE(squeeze(text(*b)).find("voidAD_Init(int*pargc,char***pargv,double*seed,intn){"),
+              std::string::npos)
         << text(*b);
 }
 
@@ -104,7 +105,8 @@ TEST_F(ProgramTest, DeclarationsOfOtherUnitsFunctionsCarryThePrefix) {
     g_tavo.stateManager.prefix = "ad_";
     a->addToFinalFunc(*new StringDeclaration(OXRString("a_ready = 0;")));
     g_tavo.stateManager.prefix = "";
-    EXPECT_NE(squeeze(text(*b)).find("voidad_AD_Final_a_46_c_();voidAD_Final(){"), std::string::npos) << text(*b);
+    EXPECT_NE(squeeze(text(*b)).find("voidad_AD_Final_a_46_c_();voidAD_Final(){"), std::string::npos)
+        << text(*b);
 }
 
 TEST_F(ProgramTest, NoSpecialFunctionsOptionWritesNoAdInitAndNamesEachUnitsOwn) {
@@ -118,8 +120,10 @@ TEST_F(ProgramTest, NoSpecialFunctionsOptionWritesNoAdInitAndNamesEachUnitsOwn) 
     a->addToInitFunc(*new StringDeclaration(OXRString("a_static = 2;")));
     b->addToFinalFunc(*new StringDeclaration(OXRString("b_static = 0;")));
     std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("Add the call 'AD_Init_a_46_c_()' to the main init function!"), std::string::npos) << said;
-    EXPECT_NE(said.find("Add the call 'AD_Final_b_46_c_()' to the main cleanup function!"), std::string::npos) << said;
+    EXPECT_NE(said.find("Add the call 'AD_Init_a_46_c_()' to the main init function!"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Add the call 'AD_Final_b_46_c_()' to the main cleanup function!"), std::string::npos)
+        << said;
     std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
     EXPECT_NE(ta.find("voidAD_Init_a_46_c_(){a_static=2;"), std::string::npos) << text(*a);
     EXPECT_NE(tb.find("voidAD_Final_b_46_c_(){b_static=0;"), std::string::npos) << text(*b);
@@ -128,14 +132,16 @@ TEST_F(ProgramTest, NoSpecialFunctionsOptionWritesNoAdInitAndNamesEachUnitsOwn) 
 
 TEST_F(ProgramTest, MainDeclarationWithHeaderIsDefinedInMainAndDeclaredExternInTheHeader) {
     program.addToHeader(OXRString("#define AD_X 1"));
-    VarDeclaration* v = new VarDeclaration(*new DeclSpec(getSimpleType(T_INT), 0),
-                                           *new Declarator(getSimpleType(T_INT), OXRString("counter"), Expression::nil));
+    VarDeclaration* v =
+        new VarDeclaration(*new DeclSpec(getSimpleType(T_INT), 0),
+                           *new Declarator(getSimpleType(T_INT), OXRString("counter"), Expression::nil));
     program.appendMainDeclarationWithHeader(*v);
     program.appendMainDeclarationWithHeader(*new StringDeclaration(OXRString("int ad_line;")));
     std::string tb = squeeze(text(*b)), th = squeeze(text(Program::getHeader()));
     EXPECT_NE(tb.find("intcounter;"), std::string::npos) << text(*b);
     EXPECT_EQ(tb.find("extern"), std::string::npos) << text(*b);
-    EXPECT_NE(th.find("#defineAD_X1externintcounter;intad_line;"), std::string::npos) << text(Program::getHeader());
+    EXPECT_NE(th.find("#defineAD_X1externintcounter;intad_line;"), std::string::npos)
+        << text(Program::getHeader());
     EXPECT_NE(tb.find("intad_line;"), std::string::npos);
     EXPECT_TRUE(Program::getHeader().isHeader());
 }
@@ -146,7 +152,8 @@ TEST(OutputName, Patterns) {
     EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%q", "foo.c")), ::testing::ExitedWithCode(1),
                 "filename_trans pattern \"%b.%q\"");
     // The source is never the output.
-    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1), "source itself");
+    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1),
+                "source itself");
 }
 
 // Post-processing through stand-ins of the two programs in a home of the
@@ -179,7 +186,8 @@ protected:
 };
 
 TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
-    program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(I, '<', $i); open(R, '>', $r); print R 'pp ', <I>;\n");
+    program("postprocess.pl",
+            "my ($o, $i, $r) = @ARGV; open(I, '<', $i); open(R, '>', $r); print R 'pp ', <I>;\n");
     program("run-fold-c", "#!/bin/sh\necho \"level $2\"; cat \"$3\"\n");
     std::string part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int x;\n");
@@ -215,9 +223,10 @@ TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("postprocess.pl", "exit 2;\n");
     part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1), "postprocess.pl");
+    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1),
+                "postprocess.pl");
     EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
     std::filesystem::remove(part);
 }
 
-}  // namespace
+} // namespace
