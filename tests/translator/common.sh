@@ -42,20 +42,21 @@ start_program() {
     shift
     n=$((n + 1))
     name=$(basename "$prog" .c)
+    name=${name%.cpp}
     dir="$work/$n.$name"
     mkdir -p "$dir/orig" "$dir/ad"
     for d in "$@"; do mkdir -p "$dir/$d"; done
     find_sources "$prog"
 }
 
-# find_sources PROGRAM: srcdir, sources (a directory's *.c in name order)
-# and isdir (1 for a directory, else empty).
+# find_sources PROGRAM: srcdir, sources (a directory's *.c and *.cpp in name
+# order) and isdir (1 for a directory, else empty).
 find_sources() {
     isdir=
     if [ -d "$1" ]; then
         isdir=1
         srcdir=$(cd "$1" && pwd)
-        sources=$(cd "$srcdir" && ls *.c | LC_ALL=C sort)
+        sources=$(cd "$srcdir" && ls *.c *.cpp 2>/dev/null | LC_ALL=C sort)
     else
         srcdir=$(cd "$(dirname "$1")" && pwd)
         sources=$(basename "$1")
@@ -81,10 +82,18 @@ run_tavo() {
         { echo "tavo failed: $(head -c 600 "$log")"; exit 1; }
     outs=
     for s in $sources; do
-        o="${s%.c}.ad.c"
+        o=$(ad_name "$s")
         [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
         outs="$outs $o"
     done
+}
+
+# ad_name SOURCE: the name of tavo's output for SOURCE (f.ad.c, g.ad.cpp).
+ad_name() {
+    case $1 in
+    *.cpp) echo "${1%.cpp}.ad.cpp" ;;
+    *) echo "${1%.c}.ad.c" ;;
+    esac
 }
 
 # first_errors LOG [PATTERN]: the first three lines of LOG matching PATTERN

@@ -1,11 +1,14 @@
 #!/bin/sh
-# Derivatives end to end: C source through tavo with the fwdgrad module, the
-# output compiled without warnings, linked with the run-time library and run.
+# Derivatives end to end: C or C++ source through tavo with the fwdgrad
+# module, the output compiled without warnings, linked with the run-time
+# library and run.
 #
 #   e2e.sh PROGRAM...
 #
-# A PROGRAM is a .c file, or a directory whose *.c files form one program
-# translated in one run. It defines the function under test
+# A PROGRAM is a .c or .cpp file, or a directory whose *.c or *.cpp files form
+# one program translated in one run. A C++ program is translated with -C, and
+# it, its output and the harness's main are compiled as C++17. It defines the
+# function under test
 #     double F(double *x)
 # and, between #ifdef E2E_ANALYTIC and #endif (which the translation never
 # sees), its analytic gradient
@@ -21,6 +24,13 @@
 #     // E2E-CFLAGS: -DNAME=...          extra compiler options for the
 #                                       translated units, words without
 #                                       spaces (optional: run-time hooks)
+#     // E2E-INIT: LINE                  a line added to the init file tavo
+#                                       reads (optional, every such line in
+#                                       order: a section and its entries)
+#     // E2E-AGAIN: LINE | LINE ...      the program runs once more with these
+#                                       init-file lines added after those of
+#                                       E2E-INIT (optional, once per such
+#                                       line; reported as NAME+K)
 #     // E2E-SETUP: C statements        run by the translated program's main
 #                                       before the first point (optional)
 #     // E2E-CHECK: C statements        run after the last point; they end
@@ -47,12 +57,15 @@
 # "N passed, M failed, K known faults"; exit status 0 when none failed.
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
-# include/ and lib/); CC (default cc); KEEP=1 keeps the work directory.
+# include/ and lib/); CC (default cc) and CXX (default c++); KEEP=1 keeps
+# the work directory.
 
 # The same arithmetic in both programs: no contraction into fused
 # multiply-adds, which would make the values differ in the last bits.
 CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
+CXXFLAGS="-std=c++17 -O1 -ffp-contract=off"
 WARN="-Wall -Wextra -Wno-missing-braces -Werror"
+CXX=${CXX:-c++}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../common.sh
 . "$here/../common.sh"
@@ -62,8 +75,26 @@ make_work e2e
 
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod ldexp frexp modf"
 
+# one PROGRAM: the program's run, and one more for each E2E-AGAIN line.
 one() {
+    find_sources "$1"
+    again=$( (cd "$srcdir" && cat $sources) | sed -n "s|^[ \t]*// E2E-AGAIN:[ \t]*||p")
+    run_once "$1" ""
+    k=0
+    while IFS= read -r more; do
+        [ -n "$more" ] || continue
+        k=$((k + 1))
+        run_once "$1" "$more" "+$k"
+    done <<EOA
+$again
+EOA
+}
+
+# run_once PROGRAM INIT-LINES [SUFFIX]: one translation and run, the init file
+# with the INIT-LINES ('|' between lines) added; reported as PROGRAM SUFFIX.
+run_once() {
     start_program "$1"
+    extra=$2
     (
         cd "$dir" || exit 1
         for s in $sources; do cp "$srcdir/$s" orig/; cp "$srcdir/$s" ad/; done
@@ -73,6 +104,9 @@ one() {
             done
         fi
         meta() { (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-$1:[ \t]*||p" | head -1; }
+        INIT=$( (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-INIT:[ \t]*||p")
+        [ -n "$extra" ] && INIT="$INIT
+$(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         N=$(meta N)
         POINTS=$(meta POINTS)
         OPTS=$(meta OPTS)
@@ -85,6 +119,17 @@ one() {
         '' | perfile | mixed | home) ;;
         *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
         esac
+        # A C++ program: translated with -C, compiled as C++.
+        cxx=
+        case " $sources" in *.cpp\ * | *.cpp) cxx=1 ;; esac
+        comp="$CC $CFLAGS"
+        ext=c
+        lang=
+        if [ -n "$cxx" ]; then
+            comp="$CXX $CXXFLAGS"
+            ext=cpp
+            lang=-C
+        fi
         module=fwdgrad
         gmax=
         P=
@@ -96,7 +141,7 @@ one() {
         rows=$(echo "$POINTS" | tr ';' '\n' | sed 's/^ *//; s/ *$//; s/  */, /g; s/.*/{ & },/')
         npts=$(echo "$POINTS" | tr ';' '\n' | grep -c .)
 
-        cat >orig/e2e_main.c <<EOC
+        cat >"orig/e2e_main.$ext" <<EOC
 #include <stdio.h>
 double F(double *x);
 void dF(double *x, double *g);
@@ -123,7 +168,7 @@ int main(void)
     return 0;
 }
 EOC
-        (cd orig && $CC $CFLAGS ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources e2e_main.c -lm) >cc-orig.log 2>&1 ||
+        (cd orig && $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm) >cc-orig.log 2>&1 ||
             { echo "the original does not compile: $(first_errors cc-orig.log)"; exit 1; }
         (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
 
@@ -134,6 +179,7 @@ EOC
             printf '[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
             printf '[fwdgrad]\ngrad_max = 4\n[INTRINSIC_FUNCTIONS]\n'
             for f in $intrinsics; do echo "$f"; done
+            [ -n "$INIT" ] && echo "$INIT"
         } >tavo.init
         if [ "$ROAD" = perfile ]; then
             : >e2e_init.c
@@ -142,14 +188,15 @@ EOC
                 t=-t
                 [ "$s" = e2e_init.c ] && t=
                 # shellcheck disable=SC2086
-                "$TAVO_BIN" -s $t $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1 ||
+                "$TAVO_BIN" -s $t $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1 ||
                     { echo "tavo failed on $s: $(head -c 600 ../tavo.log)"; exit 1; }
-                [ -f "${s%.c}.ad.c" ] || { echo "tavo wrote no ${s%.c}.ad.c"; exit 1; }
-                outs="$outs ${s%.c}.ad.c"
+                o=$(ad_name "$s")
+                [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
+                outs="$outs $o"
             done
         else
             # shellcheck disable=SC2086
-            run_tavo ../tavo.log $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"
+            run_tavo ../tavo.log $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"
         fi
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
         # Under mixed, the original F of the same program, after the
@@ -160,7 +207,7 @@ EOC
             orig_decl="double F(double *x);"
             orig_call="{ double y[$N]; for (i = 0; i < $N; i++) y[i] = pts[p][i]; printf(\" %.17g\", F(y)); }"
         fi
-        cat >e2e_main.c <<EOC
+        cat >"e2e_main.$ext" <<EOC
 #include <stdio.h>
 #include <string.h>
 #include "ad_deriv.h"
@@ -192,18 +239,18 @@ int main(void)
 }
 EOC
         # shellcheck disable=SC2086
-        if ! $CC $CFLAGS $WARN $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        if ! $comp $WARN $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
-        objs=$(for o in $outs; do printf '%s ' "${o%.c}.o"; done)
+        objs=$(for o in $outs; do printf '%s ' "${o%.*}.o"; done)
         if [ "$ROAD" = mixed ]; then
             # shellcheck disable=SC2086
-            $CC $CFLAGS ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
+            $comp ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
                 { echo "the original does not compile beside the output"; exit 1; }
-            objs="$objs $(for s in $sources; do printf '%s ' "${s%.c}.o"; done)"
+            objs="$objs $(for s in $sources; do printf '%s ' "${s%.*}.o"; done)"
         fi
         # shellcheck disable=SC2086
-        if ! $CC $CFLAGS $gmax -I. -I"$TAVO/include" -o prog e2e_main.c $objs \
+        if ! $comp $gmax -I. -I"$TAVO/include" -o prog "e2e_main.$ext" $objs \
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1; then
             echo "the output does not link: $(first_errors ../cc-ad.log 'error|undefined')"; exit 1
         fi
@@ -230,7 +277,7 @@ EOC
         exit 0
     ) >"$work/result" 2>&1
     status=$?
-    report $status "$prog" "$(listed "$here/known_faults" "$name")" "" " ($(head -c 300 "$work/result"))"
+    report $status "$prog$3" "$(listed "$here/known_faults" "$name$3")" "" " ($(head -c 300 "$work/result"))"
 }
 
 run_each one "$@"

@@ -1,0 +1,6 @@
+#include <cmath>
+
+double scaled(double x, double s)
+{
+    return std::sin(s * x);
+}
