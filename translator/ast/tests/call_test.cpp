@@ -15,7 +15,6 @@
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/unparse/unparse.h"
-#include "translator/ast/tests/TestDatabases.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -33,10 +32,13 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
 
 class TranslationUnit;
+
+using namespace treetest;
 
 namespace {
 
@@ -98,12 +100,7 @@ protected:
         cs->pushScope(*body);
     }
 
-    static DbSymbol* sym(const char* name) {
-        for (DbSymbol* s = project->file(0)->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0 && s->variant() != FIELD_SYMB) return s;
-        ADD_FAILURE() << "no symbol " << name;
-        return nullptr;
-    }
+    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static Expression& v(const char* name) { return *new VarExpression(sym(name)); }
     static Expression& c(const char* text, int typeCode = T_INT) {
         return *new ConstExpression(OXRString(text), getSimpleType(typeCode));
@@ -119,13 +116,6 @@ protected:
     static Expression& assign(Expression& l, Expression& r) { return *new AssignExpression(l, r); }
     static Expression& bin(Expression& l, Expression& r, int op) {
         return *new BinaryOpExpression(l, r, op, nullptr);
-    }
-
-    static std::string text(Expression& e) {
-        UnparseState us;
-        std::string out;
-        e.unparse(&out, us);
-        return out;
     }
 
     // The statement canonicalized as the current one of the body; the
@@ -299,7 +289,7 @@ TEST_F(CallTest, ActivePointerToAnUntranslatedFloatingPointerParameterIsRefused)
     body->add(*st);
     cs->setCurDecl(*st);
     // Messages go to standard output; the death test reads standard error.
-    EXPECT_EXIT((dup2(2, 1), st->canonicalize(*cs)), ::testing::ExitedWithCode(1),
+    expectFatal([&] { st->canonicalize(*cs); },
                 "c\\.c.*line [0-9]+: argument 2 of modf points to active floating-point data");
 }
 
@@ -526,8 +516,7 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
 
 TEST_F(FuncTest, FunctionReturningAFloatingFunctionPointerIsRefused) {
     auto* fe = new FuncExpression(sym("getf"), params({&param(getSimpleType(T_INT), v("i"))}));
-    EXPECT_EXIT((dup2(2, 1), fe->canonicalize(*cs, 0, nullptr)), ::testing::ExitedWithCode(1),
-                "cannot convert the declaration of getf");
+    expectFatal([&] { fe->canonicalize(*cs, 0, nullptr); }, "cannot convert the declaration of getf");
     // Through a typedef of the function type the shape is consistent: the
     // typedef takes the procedure form (and stays a typedef), the function
     // returning pointers to it keeps its result.

@@ -17,7 +17,6 @@
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
-#include "translator/ast/tests/TestDatabases.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/Statement.h"
@@ -34,9 +33,12 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
 #include "translator/frontend/TranslationUnit.h"
+
+using namespace treetest;
 
 namespace {
 
@@ -67,13 +69,7 @@ protected:
         HandleTable::clear();
     }
 
-    static DbSymbol* sym(const char* name) {
-        DbFile* f = project->file(0);
-        for (DbSymbol* s = f->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0) return s;
-        ADD_FAILURE() << "no symbol " << name;
-        return nullptr;
-    }
+    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static VarExpression& var(const char* name) { return *new VarExpression(sym(name)); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
     static DbType* intT() { return getSimpleType(T_INT); }
@@ -93,16 +89,8 @@ protected:
         return *new ArrayExpression(var(name), list(sub), t);
     }
 
-    static std::string text(Expression& e, int flags = 0) {
-        UnparseState us;
-        us.unparseFlags = flags;
-        std::string b;
-        e.unparse(&b, us);
-        return b;
-    }
-
     // The statement list as the C writer writes it at level 0, no braces.
-    static std::string text(DeclarationList& l) {
+    static std::string written(DeclarationList& l) {
         char* mem = nullptr;
         size_t size = 0;
         FILE* f = open_memstream(&mem, &size);
@@ -247,12 +235,7 @@ TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
 TEST_F(ExprTest, ConstantWithoutTextIsAModuleError) {
     ConstExpression& c = *new ConstExpression(static_cast<DbType*>(nullptr));
     // fatal() reports on standard output.
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            text(c);
-        },
-        ::testing::ExitedWithCode(1), "Module error: constant without value text");
+    expectFatal([&] { text(c); }, "Module error: constant without value text");
     EXPECT_EQ(text(*new ConstExpression(0)), "0");
 }
 
@@ -394,13 +377,13 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
         Canon c;
         StepExpression& st = *new StepExpression(var("i"), OPC_POST_INCREMENT);
         EXPECT_EQ(c.run(st, 0), &st);
-        EXPECT_EQ(text(c.body), "i++;\n");
+        EXPECT_EQ(written(c.body), "i++;\n");
     }
     { // With the value used: one statement before, a copy of the temporary.
         Canon c;
         Expression* r = c.run(*new StepExpression(var("i"), OPC_POST_INCREMENT), 1);
         EXPECT_EQ(text(*r), "var_0");
-        EXPECT_EQ(text(c.body), "var_0 = i++;\nvar_0;\n");
+        EXPECT_EQ(written(c.body), "var_0 = i++;\nvar_0;\n");
     }
     { // pull with a target makes no temporary.
         Canon c;
@@ -413,34 +396,34 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
         c.cs.popScope();
         EXPECT_NE(r, &target);
         EXPECT_EQ(text(*r), "k");
-        EXPECT_EQ(text(c.body), "k = i++;\nj;\n");
+        EXPECT_EQ(written(c.body), "k = i++;\nj;\n");
         EXPECT_EQ(c.cs.tempDecls.count(), 0);
     }
     { // Subscripts are evaluated once, before the statement.
         Canon c;
         ArrayExpression& acc = elem("a", *new StepExpression(var("i"), OPC_POST_INCREMENT), dbl());
         c.run(*new AssignExpression(acc, var("x")), 0);
-        EXPECT_EQ(text(c.body), "var_0 = i++;\nDERIV_val(a[var_0]) = DERIV_val(x);\n");
+        EXPECT_EQ(written(c.body), "var_0 = i++;\nDERIV_val(a[var_0]) = DERIV_val(x);\n");
     }
     { // ... also in the target of a compound assignment.
         Canon c;
         ArrayExpression& acc = elem("ia", *new StepExpression(var("i"), OPC_POST_INCREMENT), intT());
         c.run(*new OpAssignExpression(acc, var("j"), ADD_T), 0);
-        EXPECT_EQ(text(c.body), "var_0 = i++;\nia[var_0] = ia[var_0] + j;\n");
+        EXPECT_EQ(written(c.body), "var_0 = i++;\nia[var_0] = ia[var_0] + j;\n");
     }
     { // A comma operand runs its leading elements before the statement.
         Canon c;
         ListExpression& comma = list(*new AssignExpression(var("j"), num("1", intT())), var("k"));
         comma.addFirstExpr(*new StepExpression(var("n"), OPC_POST_INCREMENT));
         c.run(*new AssignExpression(var("i"), bin(var("i"), MUL_T, comma)), 0);
-        EXPECT_EQ(text(c.body), "n++;\nj = 1;\ni = i * k;\n");
+        EXPECT_EQ(written(c.body), "n++;\nj = 1;\ni = i * k;\n");
     }
     { // sizeof operands are not evaluated and stay.
         Canon c;
         c.run(*new AssignExpression(var("n"),
                                     *new SizeofExpression(*new StepExpression(var("i"), OPC_POST_INCREMENT))),
               0);
-        EXPECT_EQ(text(c.body), "n =  sizeof i++;\n");
+        EXPECT_EQ(written(c.body), "n =  sizeof i++;\n");
     }
 }
 
@@ -455,12 +438,12 @@ TEST_F(ExprTest, CastsDisappearOrAreHoisted) {
         // temporary.
         Canon c;
         c.run(*new AssignExpression(var("y"), bin(*new CastExpression(var("i"), dbl()), MUL_T, var("x"))), 0);
-        EXPECT_EQ(text(c.body), "var_0 = (double )i;\nDERIV_val(y) = var_0 * DERIV_val(x);\n");
+        EXPECT_EQ(written(c.body), "var_0 = (double )i;\nDERIV_val(y) = var_0 * DERIV_val(x);\n");
     }
     { // A cast to int of an active value stays a cast, in an int temporary.
         Canon c;
         c.run(*new AssignExpression(var("n"), *new CastExpression(var("x"), intT())), 0);
-        EXPECT_EQ(text(c.body), "var_0 = (int )DERIV_val(x);\nn = var_0;\n");
+        EXPECT_EQ(written(c.body), "var_0 = (int )DERIV_val(x);\nn = var_0;\n");
     }
 }
 
@@ -468,7 +451,7 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
     { // Nothing hoisted: the form stays and no temporary is made.
         Canon c;
         c.run(*new AssignExpression(var("n"), bin(var("i"), OPC_LOGICAL_AND, var("j"))), 0);
-        EXPECT_EQ(text(c.body), "n = i && j;\n");
+        EXPECT_EQ(written(c.body), "n = i && j;\n");
         EXPECT_EQ(c.cs.tempDecls.count(), 0);
     }
     {
@@ -476,7 +459,7 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
         c.run(*new AssignExpression(
                   var("n"), bin(var("i"), OPC_LOGICAL_OR, *new StepExpression(var("j"), OPC_POST_INCREMENT))),
               0);
-        EXPECT_EQ(text(c.body),
+        EXPECT_EQ(written(c.body),
                   "if (i) {\n    var_1 = 1;\n}\nelse {\n    var_0 = j++;\n    var_1 = var_0 != 0;\n}\n"
                   "n = var_1;\n");
     }
@@ -487,7 +470,7 @@ TEST_F(ExprTest, ShortCircuitRightOperandHoistsUnderItsCondition) {
         c.run(*new AssignExpression(
                   var("n"), bin(var("i"), OPC_LOGICAL_AND, *new StepExpression(acc, OPC_PRE_INCREMENT))),
               0);
-        EXPECT_EQ(text(c.body),
+        EXPECT_EQ(written(c.body),
                   "if (i) {\n    var_0 = j++;\n    var_1 =  ++ia[var_0];\n    var_2 = var_1 != 0;\n}\n"
                   "else {\n    var_2 = 0;\n}\nn = var_2;\n");
     }
@@ -498,12 +481,12 @@ TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
         // whose value is not used.
         Canon c;
         c.run(*new IfExpression(var("k"), *new StepExpression(var("i"), OPC_POST_INCREMENT), var("j")), 0);
-        EXPECT_EQ(text(c.body), "k? i++ : j;\n");
+        EXPECT_EQ(written(c.body), "k? i++ : j;\n");
     }
     { // k ? 0 : x keeps the fraction: a double temporary.
         Canon c;
         c.run(*new AssignExpression(var("y"), *new IfExpression(var("k"), num("0", intT()), var("x"))), 0);
-        EXPECT_EQ(text(c.body),
+        EXPECT_EQ(written(c.body),
                   "if (k) {\n    DERIV_val(var_0) = 0;\n}\nelse {\n    DERIV_val(var_0) = DERIV_val(x);\n}\n"
                   "DERIV_val(y) = DERIV_val(var_0);\n");
         ASSERT_EQ(c.cs.tempDecls.count(), 1);
@@ -513,7 +496,7 @@ TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
         c.run(*new AssignExpression(
                   var("y"), *new IfExpression(var("k"), *new AssignExpression(var("z"), var("x")), var("x"))),
               0);
-        EXPECT_EQ(text(c.body),
+        EXPECT_EQ(written(c.body),
                   "if (k) {\n    DERIV_val(z) = DERIV_val(x);\n    DERIV_val(var_0) = DERIV_val(z);\n}\n"
                   "else {\n    DERIV_val(var_0) = DERIV_val(x);\n}\nDERIV_val(y) = DERIV_val(var_0);\n");
     }
@@ -525,7 +508,7 @@ TEST_F(ExprTest, ConditionalsBecomeIfStatementsOverATemporary) {
                   *new IfExpression(var("k"), *new StepExpression(var("i"), OPC_POST_INCREMENT), var("j"))),
               0);
         EXPECT_EQ(
-            text(c.body),
+            written(c.body),
             "if (k) {\n    var_0 = i++;\n    var_1 = var_0;\n}\nelse {\n    var_1 = j;\n}\nn = var_1;\n");
     }
 }
@@ -568,7 +551,7 @@ TEST_F(ExprTest, InitializerListWithVariablesIsSplitIntoAssignments) {
     c.cs.setCurDecl(*c.stmt);
     EXPECT_EQ(il.splitNonConstant(target, sym("a")->type(), c.cs), 2);
     c.cs.popScope();
-    std::string body = text(c.body) + text(c.cs.initStmts);
+    std::string body = written(c.body) + written(c.cs.initStmts);
     EXPECT_NE(body.find("DERIV_val(a[0]) = DERIV_val(x);"), std::string::npos) << body;
     EXPECT_NE(body.find("DERIV_val(a[1]) = 2.0 * DERIV_val(y);"), std::string::npos) << body;
     EXPECT_EQ(text(il), "{\n0, 0\n}");

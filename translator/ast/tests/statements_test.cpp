@@ -16,7 +16,6 @@
 #include "oxr/OXR.h"
 #include "pdb/db/variants.h"
 #include "pdb/unparse/unparse.h"
-#include "translator/ast/tests/TestDatabases.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -34,12 +33,15 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
 
 class TranslationUnit;
+
+using namespace treetest;
 
 namespace {
 
@@ -86,12 +88,7 @@ protected:
         Unparser::lnMode = 1;
     }
 
-    static DbSymbol* sym(const char* name) {
-        for (DbSymbol* s = project->file(0)->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0 && s->variant() != FIELD_SYMB) return s;
-        ADD_FAILURE() << "no symbol " << name;
-        return nullptr;
-    }
+    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
     static DbType* integer() { return getSimpleType(T_INT); }
     static Expression& v(const char* name) { return *new VarExpression(sym(name)); }
@@ -162,12 +159,6 @@ protected:
             us.setFlags(UNPARSE_NO_BRACES);
             l.unparse(nullptr, us);
         });
-    }
-    static std::string text(Expression& e) {
-        UnparseState us;
-        std::string out;
-        e.unparse(&out, us);
-        return out;
     }
     // The definition canonicalized in a unit of its own; what takes its
     // place there.
@@ -264,8 +255,8 @@ TEST(DeclarationListTest, ReplaceAndRemoveUnlinkWithoutDeleting) {
 }
 
 TEST(DeclarationListTest, TheNullListNeverReceivesElements) {
-    EXPECT_EXIT(DeclarationList::nil.add(cm("a")), ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(DeclarationList::nil.addDeclBefore(cm("a"), nullptr), ::testing::ExitedWithCode(1), "");
+    expectFatal([&] { DeclarationList::nil.add(cm("a")); }, "");
+    expectFatal([&] { DeclarationList::nil.addDeclBefore(cm("a"), nullptr); }, "");
     EXPECT_EQ(DeclarationList::nil.count(), 0);
 }
 
@@ -781,7 +772,7 @@ TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceStayAsWritten) {
 
 TEST_F(TreeTest, AnOrderWithoutIntrinsicMacrosEndsTheRun) {
     EXPECT_EQ(ExpressionStatement::intrinsicMacroName("atan2", 1), "AD_INTRINSIC_FIRST_ATAN2_D");
-    EXPECT_EXIT(ExpressionStatement::intrinsicMacroName("sin", 3), ::testing::ExitedWithCode(1), "");
+    expectFatal([&] { ExpressionStatement::intrinsicMacroName("sin", 3); }, "");
 }
 
 TEST_F(TreeTest, OnlyDeclarationsOfAFloatingTypeTakeTheActiveType) {
@@ -883,7 +874,7 @@ TEST_F(TreeTest, AResultCountOtherThanTheTreesSentIsAModuleError) {
     as.enterFunc(*fd);
     fd->body->augment(as);
     as.results.add(*new StringDeclaration(OXRString("only")));
-    EXPECT_EXIT(fd->placeResults(as), ::testing::ExitedWithCode(1), "");
+    expectFatal([&] { fd->placeResults(as); }, "");
     as.leaveFunc();
 }
 

@@ -11,13 +11,15 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
-#include "translator/ast/tests/TestDatabases.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
+
+using namespace treetest;
 
 namespace {
 
@@ -56,12 +58,7 @@ protected:
 
     // File i selected; the symbol of that name and kind in it.
     static DbSymbol* sym(int file, const char* name, int kind = 0) {
-        DbFile* f = project->file(file);
-        for (DbSymbol* s = f->firstSymbol(); s; s = s->nextInFile())
-            if (s->identifier() && strcmp(s->identifier(), name) == 0 && (!kind || s->variant() == kind))
-                return s;
-        ADD_FAILURE() << "no symbol " << name << " in file " << file;
-        return nullptr;
+        return findSymbol(project->file(file), name, kind);
     }
     // The symbol of file `file` with the given per-file id.
     static DbSymbol* symById(int file, int id) {
@@ -402,8 +399,7 @@ TEST_F(SymbolsTest, FindPdbVarReachesTheVariableOfAnLvalue) {
     EXPECT_EQ(findPdbVar(new DbExpression(DEREF_OP, nullptr, nullptr, nullptr)), nullptr);
     EXPECT_EQ(findPdbVar(nullptr), nullptr);
     DbExpression* other = new DbExpression(ADD_OP, nullptr, nullptr, nullptr);
-    EXPECT_EXIT((dup2(2, 1), findPdbVar(other)), ::testing::ExitedWithCode(1),
-                "findVar!: " + std::to_string(ADD_OP));
+    expectFatal([&] { findPdbVar(other); }, "findVar!: " + std::to_string(ADD_OP));
 }
 
 TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {

@@ -17,23 +17,12 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/OperatorTable.h"
 #include "translator/ast/export/HandleTable.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 
+using namespace treetest;
+
 namespace {
-
-// Messages go to standard output; death tests read standard error.
-#define TO_STDERR(stmt) \
-    do {                \
-        dup2(2, 1);     \
-        stmt;           \
-    } while (0)
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
@@ -182,7 +171,7 @@ TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeade
     Unparser::final();
     EXPECT_EQ(Unparser::pfd, nullptr);
 
-    std::vector<std::string> u = lines(readAll(unit)), h = lines(readAll(header));
+    std::vector<std::string> u = lines(readFile(unit)), h = lines(readFile(header));
     ASSERT_EQ(u.size(), 18u);
     ASSERT_EQ(h.size(), 16u);
     for (int i = 0; i < 16; i++) {
@@ -205,7 +194,7 @@ TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeade
 
 TEST_F(OutputFileTest, AFileThatCannotBeOpenedEndsTheRun) {
     std::string name = dir + "/no/such/dir/foo.ad.c";
-    EXPECT_EXIT(TO_STDERR(Unparser::init(name.c_str(), "ad_deriv.h")), ::testing::ExitedWithCode(1),
+    expectFatal([&] { Unparser::init(name.c_str(), "ad_deriv.h"); },
                 "Cannot open file for writing: " + name + " \\(No such file or directory\\)\\.");
 }
 
@@ -221,14 +210,16 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
             setrlimit(RLIMIT_FSIZE, &limit);
             Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
             for (int i = 0; i < 100; i++) Unparser::outSepln(nullptr, "int x%d", i);
-            TO_STDERR(Unparser::close());
+            // Only the message of the close is to be read.
+            dup2(2, 1);
+            Unparser::close();
         },
         ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
     Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
     Unparser::outSepln(nullptr, "int x");
     Unparser::close();
     EXPECT_EQ(Unparser::pfd, nullptr);
-    EXPECT_EQ(lines(readAll(name)).back(), "int x;");
+    EXPECT_EQ(lines(readFile(name)).back(), "int x;");
 }
 
 TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {
@@ -303,10 +294,8 @@ TEST(OperatorTableTest, CompoundAssignmentsAndTheirRewriting) {
         EXPECT_STREQ(compoundRow(c.code).compoundText, c.text) << c.code;
         EXPECT_EQ(compoundRow(c.code).compoundOp, c.op) << c.code;
     }
-    EXPECT_EXIT(TO_STDERR(compoundRow(LT_T)), ::testing::ExitedWithCode(1),
-                "Internal error: operator code that has no compound assignment");
-    EXPECT_EXIT(TO_STDERR(operatorRow(22)), ::testing::ExitedWithCode(1),
-                "Internal error: operator code outside the operator table");
+    expectFatal([&] { compoundRow(LT_T); }, "Internal error: operator code that has no compound assignment");
+    expectFatal([&] { operatorRow(22); }, "Internal error: operator code outside the operator table");
 }
 
 TEST(OperatorTableTest, TokensThatWouldRunTogetherAreKeptApart) {

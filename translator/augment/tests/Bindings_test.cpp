@@ -7,18 +7,11 @@
 #include <unistd.h>
 
 #include "translator/augment/Bindings.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using drivertest::expectFatal;
 
 namespace {
-
-template <class F>
-void expectFatal(F f, const char* pattern) {
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            f();
-        },
-        ::testing::ExitedWithCode(1), pattern);
-}
 
 std::string joined(const std::vector<std::string>& v) {
     std::string s;

@@ -20,22 +20,15 @@
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/augment/Bindings.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/augment/Interface.h"
 #include "translator/driver/Driver.h"
 #include "translator/frontend/Program.h"
 #include "translator/frontend/TranslationUnit.h"
 
-namespace {
+using namespace treetest;
 
-template <class F>
-void expectFatal(F f, const char* pattern) {
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            f();
-        },
-        ::testing::ExitedWithCode(1), pattern);
-}
+namespace {
 
 // Trees in the OXR text format, read as a module's result is read.
 OXR* parse(const std::string& text) {
@@ -54,13 +47,6 @@ std::string text(OXR* t) {
     std::ostringstream s;
     for (; t; t = t->nextSibling()) t->OXR2Text(s, 10), s << "\n";
     return s.str();
-}
-
-std::string squeeze(const std::string& s) {
-    std::string t;
-    for (char c : s)
-        if (c != ' ' && c != '\n') t += c;
-    return t;
 }
 
 class InterfaceTest : public ::testing::Test {

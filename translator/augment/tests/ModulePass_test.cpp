@@ -14,35 +14,16 @@
 #include "translator/augment/ModulePass.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+using namespace drivertest;
 
 namespace {
 
-std::string readAll(const std::string& name) {
-    std::ifstream in(name);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& name, const std::string& text, bool exec = false) {
-    std::ofstream(name) << text;
-    if (exec) chmod(name.c_str(), 0755);
-}
-
-class ModulePassTest : public ::testing::Test {
+class ModulePassTest : public WorkDir {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/tavo_modpass_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(getcwd(old, sizeof old), old);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir(old), 0);
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
-    }
+    ModulePassTest() : WorkDir("tavo_modpass") {}
+
     // A module entry running `script` (written to `path`), selected at
     // position `pos` (1-based) of the manager.
     ModuleInfo* entry(const char* name, const std::string& path, const std::string& script, int pos) {
@@ -56,20 +37,6 @@ protected:
         mm.add(m);
         return m;
     }
-    // The run ends with status 1 and a message (on standard output) that
-    // matches `pattern`.
-    template <class F>
-    void expectFatal(F f, const char* pattern) {
-        EXPECT_EXIT(
-            {
-                dup2(2, 1);
-                f();
-            },
-            ::testing::ExitedWithCode(1), pattern);
-    }
-
-    std::string dir;
-    char old[4096];
     ModuleManager mm;
     OXRList owned{0};
     OXRList binds{0};
@@ -90,9 +57,9 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     OXR* tree = new OXR(ASSGN_T);
     OXRList returned(0);
     OXR* r = mm.process(tree, binds, &returned);
-    EXPECT_EQ(readAll(".tavo.oxr0"),
+    EXPECT_EQ(readFile(".tavo.oxr0"),
               "[ BIND_T [+ grad_max = 2 +] [+ AD_DERIV_ORDER = 3 +]  ] \n[ ASSGN_T  ] \n");
-    EXPECT_EQ(readAll(".tavo.oxr1"), readAll(".tavo.oxr0"));
+    EXPECT_EQ(readFile(".tavo.oxr1"), readFile(".tavo.oxr0"));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->type(), ASSGN_T);
     ASSERT_NE(r->nextSibling(), nullptr);
@@ -110,7 +77,7 @@ TEST_F(ModulePassTest, NoTreeSendsTheBindingsAloneAndNullReturnedIsAllowed) {
     entry("a", "./a.sh", "cp \"$1\" \"$2\"\n", 1);
     binds.add(new StringPair("AD_PREFIX", ""));
     EXPECT_EQ(mm.process(nullptr, binds, nullptr), nullptr);
-    EXPECT_EQ(readAll(".tavo.oxr0"), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
+    EXPECT_EQ(readFile(".tavo.oxr0"), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
 }
 
 TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
@@ -203,7 +170,7 @@ TEST_F(ModulePassTest, BindingsSentAreTheFixedOnesThenEachModulesSection) {
               "grad_max=3;AD_PREFIX=q_;");
     // In the file a later pair replaces the fixed binding of its name.
     mm.process(nullptr, AugmentState::binds, nullptr);
-    EXPECT_EQ(readAll(".tavo.oxr0"),
+    EXPECT_EQ(readFile(".tavo.oxr0"),
               "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
               "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
     AugmentState::binds.flush();

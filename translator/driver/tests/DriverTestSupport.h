@@ -1,9 +1,10 @@
 #ifndef TAVO_TRANSLATOR_DRIVER_TESTS_SUPPORT_H
 #define TAVO_TRANSLATOR_DRIVER_TESTS_SUPPORT_H
 
-// Helpers of the driver tests: a fresh working directory per test, small
-// files, and running a program with a chosen environment while capturing
-// what it prints.
+// Helpers of the driver tests, which the tests of the other translator
+// folders build on: a fresh working directory per test, small files, the
+// texts of a list, runs that must end with a message, and running a program
+// with a chosen environment while capturing what it prints.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "oxr/OXRList.h"
+#include "oxr/OXRString.h"
 
 namespace drivertest {
 
@@ -40,6 +44,27 @@ inline std::string readFile(const std::string& path) {
 inline bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// The texts of a list of strings, in order.
+inline std::vector<std::string> texts(const OXRList& list) {
+    std::vector<std::string> v;
+    OXRListIterator it(list);
+    while (it) v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
+    return v;
+}
+
+// f() ends the run with status 1 and a message matching the pattern.
+// Messages go to standard output; the child sends it to standard error,
+// which is what a death test reads.
+template <class F>
+void expectFatal(F f, const std::string& pattern) {
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            f();
+        },
+        ::testing::ExitedWithCode(1), pattern);
 }
 
 // Each test runs in a directory of its own, removed afterwards; prefix

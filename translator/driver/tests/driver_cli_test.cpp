@@ -12,13 +12,6 @@ using namespace drivertest;
 
 namespace {
 
-std::vector<std::string> texts(const OXRList& list) {
-    std::vector<std::string> v;
-    OXRListIterator it(list);
-    while (it) v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
-    return v;
-}
-
 struct Parsed {
     int result;
     int verbosity, runLevel, debugLevel, groupMode, order, optionFlags;
@@ -262,14 +255,9 @@ TEST_F(Program, StopsWhenNoPhaseIsBuiltIn) {
     writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n");
     g_tavo.moduleNames.add(new OXRString("m"));
     g_tavo.sourceNames.add(new OXRString("a.c"));
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            g_tavo.process();
-        },
-        ::testing::ExitedWithCode(1),
-        "^This tavo holds no translation phases: the options and init files were read, no "
-        "source file was translated.\n$");
+    expectFatal([&] { g_tavo.process(); },
+                "^This tavo holds no translation phases: the options and init files were read, no "
+                "source file was translated.\n$");
 }
 
 TEST_F(Program, RunsTheTranslatorsPhases) {

@@ -200,16 +200,6 @@ TEST_F(InitFile, CrlfLineEnds) {
     EXPECT_EQ(entriesOf(m, "S"), (Entries{{"c", "3"}, {"a", "1"}, {"b", "x y"}}));
 }
 
-// Failures end the run; the child's standard output goes to its standard
-// error so that the message can be matched.
-#define EXPECT_FATAL(statement, message) \
-    EXPECT_EXIT(                         \
-        {                                \
-            dup2(2, 1);                  \
-            statement;                   \
-        },                               \
-        ::testing::ExitedWithCode(1), message)
-
 TEST_F(InitFile, Failures) {
     std::filesystem::create_directories(path("adir"));
     writeFile(path("self.init"), "[GENERAL]\nINCLUDE = ./self.init\n");
@@ -245,8 +235,9 @@ TEST_F(InitFile, Failures) {
         {"emptyinc.init", "", "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
     };
     for (auto& c : cases) {
+        SCOPED_TRACE(c.init);
         InitManager m;
-        EXPECT_FATAL(m.init(c.control, c.init, path("home").c_str()), c.message) << c.init;
+        expectFatal([&] { m.init(c.control, c.init, path("home").c_str()); }, c.message);
     }
 }
 

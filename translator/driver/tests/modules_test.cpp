@@ -12,14 +12,6 @@ using namespace drivertest;
 
 namespace {
 
-#define EXPECT_FATAL(statement, message) \
-    EXPECT_EXIT(                         \
-        {                                \
-            dup2(2, 1);                  \
-            statement;                   \
-        },                               \
-        ::testing::ExitedWithCode(1), message)
-
 TEST(ModuleSpecification, Table) {
     struct {
         const char* spec;
@@ -45,9 +37,8 @@ TEST(ModuleSpecification, Table) {
         EXPECT_EQ(m.inFile, "");
     }
     for (const char* bad : {"deriv", "deriv 2", "Deriv ./fwd", "", " , ", "fwd"})
-        EXPECT_FATAL(ModuleInfo("k", bad),
-                     std::string("^Invalid module specification in the control file \n\tk=") + bad + "\n$")
-            << bad;
+        expectFatal([&] { ModuleInfo("k", bad); },
+                    std::string("^Invalid module specification in the control file \n\tk=") + bad + "\n$");
 }
 
 class ModuleTable : public WorkDir {
@@ -159,7 +150,7 @@ TEST_F(ModuleTable, SelectionFailures) {
          "^The module r is of kind adj, which is never run; select deriv or other "
          "modules only!\n$"},
     };
-    for (auto& c : cases) EXPECT_FATAL(select(c.init, c.names), c.message) << c.message;
+    for (auto& c : cases) expectFatal([&] { select(c.init, c.names); }, c.message);
 }
 
 } // namespace

@@ -14,13 +14,6 @@ using namespace drivertest;
 
 namespace {
 
-std::vector<std::string> texts(const OXRList& list) {
-    std::vector<std::string> v;
-    OXRListIterator it(list);
-    while (it) v.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
-    return v;
-}
-
 OXRList* listOf(std::vector<std::string> items) {
     OXRList* l = new OXRList(0);
     for (auto& s : items) l->add(new OXRString(s.c_str()));
@@ -230,16 +223,12 @@ TEST_F(RunOptions, PrefixesStartCNames) {
         const char* value;
     } bad[] = {
         {"prefix", "1x_"}, {"var_prefix", "a-b"}, {"type_prefix", "T "}, {"class_prefix", "\xc3\xa9_"}};
-    for (auto& b : bad)
-        EXPECT_EXIT(
-            {
-                dup2(2, 1);
-                init(std::string("[GENERAL]\n") + b.key + " = \"" + b.value + "\"\n");
-            },
-            ::testing::ExitedWithCode(1),
-            std::string("^The ") + b.key + " \"" + b.value +
-                "\" \\(section GENERAL\\) cannot start a C identifier")
-            << b.key;
+    for (auto& b : bad) {
+        SCOPED_TRACE(b.key);
+        expectFatal([&] { init(std::string("[GENERAL]\n") + b.key + " = \"" + b.value + "\"\n"); },
+                    std::string("^The ") + b.key + " \"" + b.value +
+                        "\" \\(section GENERAL\\) cannot start a C identifier");
+    }
 }
 
 TEST_F(RunOptions, MacrosFileNeverFollowsAPlantedLink) {
@@ -263,13 +252,8 @@ TEST_F(RunOptions, MacrosFileCannotBeCreated) {
     std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
     std::string next = ".tavo.tmp." + std::to_string(std::stoi(probe.substr(10)) + 1);
     std::filesystem::create_directories(next + "/inside");
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            sm.createUnexpandedMacrosFile();
-        },
-        ::testing::ExitedWithCode(1),
-        "^Could not write the temporary file \\.tavo\\.tmp\\.[0-9]+: Is a directory\n$");
+    expectFatal([&] { sm.createUnexpandedMacrosFile(); },
+                "^Could not write the temporary file \\.tavo\\.tmp\\.[0-9]+: Is a directory\n$");
 }
 
 std::vector<std::string> tempFilesHere() {
@@ -284,14 +268,13 @@ TEST_F(RunOptions, TemporaryFilesGoneAtEveryExit) {
     init("");
     // The child makes two macros files, keeps a hard link to one as proof,
     // and ends through fatal() or normally.
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
+    expectFatal(
+        [&] {
             sm.createUnexpandedMacrosFile();
             link(sm.createUnexpandedMacrosFile(), "proof_fatal");
             fatal("stop");
         },
-        ::testing::ExitedWithCode(1), "^stop\n$");
+        "^stop\n$");
     EXPECT_TRUE(exists("proof_fatal"));
     EXPECT_TRUE(tempFilesHere().empty());
 

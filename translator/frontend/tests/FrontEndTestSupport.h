@@ -3,7 +3,8 @@
 
 // Helpers of the front-end tests: C text through the parser of the tavo
 // home into a loaded database file, in a working directory of the test's
-// own. The files and the directory are the driver tests'.
+// own. The files and the directory are the driver tests', the rest the
+// tree tests' (treetest).
 
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "pdb/classes/dbclasses.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
 namespace fetest {

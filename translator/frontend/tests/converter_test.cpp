@@ -19,6 +19,8 @@
 #include "translator/frontend/StatementConverter.h"
 #include "translator/frontend/TranslationUnit.h"
 
+using namespace treetest;
+
 namespace {
 
 class ConverterTest : public fetest::WorkDir {
@@ -36,18 +38,7 @@ protected:
         Init_Unparser();
         Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.c"), f);
         unit = conv.getUnit();
-        std::string out;
-        UnparseState us;
-        us.setFlags(UNPARSE_NO_BRACES);
-        unit->DeclarationList::unparse(&out, us);
-        return out;
-    }
-    // The C text without blanks, so checks do not depend on spacing.
-    static std::string squeeze(const std::string& s) {
-        std::string r;
-        for (char c : s)
-            if (c != ' ' && c != '\n' && c != '\t') r += c;
-        return r;
+        return treetest::text(*unit);
     }
     void expectHas(const std::string& text, const std::string& piece) {
         EXPECT_NE(squeeze(text).find(squeeze(piece)), std::string::npos) << "missing: " << piece << "\nin:\n"
@@ -183,9 +174,10 @@ TEST_F(ConverterTest, OldStyleDefinitionsBecomePrototypesUnlessAParameterIsPromo
     const char* promoted[] = {"double half(x) float x; { return x / 2; }\n",
                               "int up(c) char c; { return c + 1; }\n",
                               "typedef short small; int wide(n) small n; { return n; }\n"};
-    for (const char* text : promoted)
-        EXPECT_EXIT((dup2(2, 1), convert(text)), ::testing::ExitedWithCode(1), "old-style definition")
-            << text;
+    for (const char* text : promoted) {
+        SCOPED_TRACE(text);
+        expectFatal([&] { convert(text); }, "old-style definition");
+    }
 }
 
 TEST_F(ConverterTest, SystemHeaderFunctionsAreInactiveAndKeepTheirNames) {

@@ -16,6 +16,8 @@
 #include "translator/frontend/StatementConverter.h"
 #include "translator/frontend/TranslationUnit.h"
 
+using namespace treetest;
+
 namespace {
 
 class CxxConverterTest : public fetest::WorkDir {
@@ -48,16 +50,7 @@ protected:
         Init_Unparser();
         Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.cpp"), f);
         unit = conv.getUnit();
-        std::string out;
-        UnparseState us;
-        us.setFlags(UNPARSE_NO_BRACES);
-        unit->DeclarationList::unparse(&out, us);
-        return out;
-    }
-    DbSymbol* symbol(const std::string& name) {
-        for (DbSymbol* s = project->file(0)->firstSymbol(); s != nullptr; s = s->nextInFile())
-            if (s->identifier() != nullptr && name == s->identifier()) return s;
-        return nullptr;
+        return treetest::text(*unit);
     }
 
     int savedOptions = 0;
@@ -76,7 +69,7 @@ TEST_F(CxxConverterTest, LibraryHeadersConvertSilentlyAndTheirCFunctionsAreSyste
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(messages, "");
     for (const char* name : {"printf", "sqrt"}) {
-        DbSymbol* s = symbol(name);
+        DbSymbol* s = findSymbol(project->file(0), name);
         ASSERT_NE(s, nullptr) << name;
         EXPECT_TRUE(isPdbFlag(s, SYM_SYSTEM_HEADER)) << name;
         EXPECT_TRUE(isPdbFlag(s, SYM_INACTIVE)) << name;

@@ -19,29 +19,9 @@
 #include "translator/driver/OutputFiles.h"
 #include "translator/frontend/TranslationUnit.h"
 
+using namespace treetest;
+
 namespace {
-
-// Messages go to standard output; death tests read standard error.
-#define TO_STDERR(stmt) \
-    {                   \
-        dup2(2, 1);     \
-        stmt;           \
-    }
-
-std::string text(TranslationUnit& u) {
-    std::string out;
-    UnparseState us;
-    us.setFlags(UNPARSE_NO_BRACES);
-    u.DeclarationList::unparse(&out, us);
-    return out;
-}
-
-std::string squeeze(const std::string& s) {
-    std::string r;
-    for (char c : s)
-        if (c != ' ' && c != '\n') r += c;
-    return r;
-}
 
 class ProgramTest : public fetest::WorkDir {
 protected:
@@ -149,11 +129,9 @@ TEST_F(ProgramTest, MainDeclarationWithHeaderIsDefinedInMainAndDeclaredExternInT
 TEST(OutputName, Patterns) {
     EXPECT_EQ(std::string(OutputFiles::outputName("%b.ad.%s", "foo.c")), "foo.ad.c");
     EXPECT_EQ(std::string(OutputFiles::outputName("%b_d.%s", "dir.x/foo.c")), "dir.x/foo_d.c");
-    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%q", "foo.c")), ::testing::ExitedWithCode(1),
-                "filename_trans pattern \"%b.%q\"");
+    expectFatal([&] { OutputFiles::outputName("%b.%q", "foo.c"); }, "filename_trans pattern \"%b.%q\"");
     // The source is never the output.
-    EXPECT_EXIT(TO_STDERR(OutputFiles::outputName("%b.%s", "foo.c")), ::testing::ExitedWithCode(1),
-                "source itself");
+    expectFatal([&] { OutputFiles::outputName("%b.%s", "foo.c"); }, "source itself");
 }
 
 // Post-processing through stand-ins of the two programs in a home of the
@@ -213,7 +191,7 @@ TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("run-fold-c", "#!/bin/sh\necho partial\nexit 3\n");
     std::string part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1),
+    expectFatal([&] { TranslationUnit::postprocess("out.c", part); },
                 "^Post-processing of out.c failed \\(run-fold-c\\)");
     // The output of an earlier run stays; nothing of this one is left.
     EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
@@ -223,8 +201,7 @@ TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("postprocess.pl", "exit 2;\n");
     part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    EXPECT_EXIT(TO_STDERR(TranslationUnit::postprocess("out.c", part)), ::testing::ExitedWithCode(1),
-                "postprocess.pl");
+    expectFatal([&] { TranslationUnit::postprocess("out.c", part); }, "postprocess.pl");
     EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
     std::filesystem::remove(part);
 }

@@ -1,0 +1,107 @@
+#ifndef TAVO_TRANSLATOR_AST_TESTS_TREETESTSUPPORT_H
+#define TAVO_TRANSLATOR_AST_TESTS_TREETESTSUPPORT_H
+
+// Helpers of the tests that build and read syntax trees (the tree's own,
+// the front end's and the module pass's): real database files to take
+// symbols from, a symbol by its name, and trees as C text. The files,
+// working directories and runs that must end with a message are the
+// driver tests' (drivertest).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdb/classes/dbclasses.h"
+#include "translator/ast/DeclarationList.h"
+#include "translator/ast/Expression.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/tests/DriverTestSupport.h"
+
+namespace treetest {
+
+using drivertest::expectFatal;
+using drivertest::readFile;
+using drivertest::writeFile;
+
+// Each unit (a name and its C text) is preprocessed and compiled by c2pdb
+// in a new directory under /tmp (dir), and the project of the databases in
+// the order given is opened. NULL when c2pdb is not built (the tests then
+// skip) or a step failed (recorded as a failure).
+inline DbProject* openTestDatabases(const char* stem,
+                                    const std::vector<std::pair<std::string, const char*>>& units,
+                                    std::string& dir) {
+    dir.clear();
+    std::string c2pdb = std::string(TAVO_HOME_DIR) + "/bin/" TAVO_TEST_ARCH "/c2pdb";
+    if (access(c2pdb.c_str(), X_OK) != 0) return nullptr;
+    std::string tmpl = std::string("/tmp/") + stem + "_XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        ADD_FAILURE() << "cannot make " << tmpl;
+        return nullptr;
+    }
+    dir = name.data();
+    std::string proj;
+    for (const auto& u : units) {
+        std::ofstream(dir + "/" + u.first + ".c") << u.second;
+        std::string cmd = "cd '" + dir + "' && cc -E " + u.first + ".c > " + u.first + ".c_2.c && '" + c2pdb +
+            "' " + u.first + ".c_2.c";
+        if (system(cmd.c_str()) != 0) {
+            ADD_FAILURE() << cmd;
+            return nullptr;
+        }
+        proj += dir + "/" + u.first + ".c_2.dep\n";
+    }
+    std::ofstream(dir + "/p.proj") << proj;
+    return new DbProject((dir + "/p.proj").c_str());
+}
+
+inline void removeTestDatabases(const std::string& dir) {
+    if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
+}
+
+// The first symbol of the file with that name (and that variant, when one
+// is given); a failure is recorded when there is none.
+inline DbSymbol* findSymbol(DbFile* file, const char* name, int variant = 0) {
+    for (DbSymbol* s = file->firstSymbol(); s; s = s->nextInFile())
+        if (s->identifier() && strcmp(s->identifier(), name) == 0 && (!variant || s->variant() == variant))
+            return s;
+    ADD_FAILURE() << "no symbol " << name;
+    return nullptr;
+}
+
+// The C text of an expression, written with the given flags.
+inline std::string text(Expression& e, int flags = 0) {
+    UnparseState us;
+    us.unparseFlags = flags;
+    std::string out;
+    e.unparse(&out, us);
+    return out;
+}
+
+// The C text of a statement list (a unit's body) without braces.
+inline std::string text(DeclarationList& l) {
+    UnparseState us;
+    us.setFlags(UNPARSE_NO_BRACES);
+    std::string out;
+    l.unparse(&out, us);
+    return out;
+}
+
+// The text without its blanks, so that checks do not depend on spacing.
+inline std::string squeeze(const std::string& s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\n' && c != '\t') r += c;
+    return r;
+}
+
+} // namespace treetest
+
+#endif
