@@ -15,7 +15,7 @@
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
 
 OXRList AugmentState::binds(0);
 

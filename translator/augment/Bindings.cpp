@@ -8,7 +8,7 @@
 #include "oxr/Module.h"
 #include "translator/ast/Declaration.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/Program.h"
+#include "translator/ast/Program.h"
 
 bool Bindings::done = false;
 

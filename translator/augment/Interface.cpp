@@ -4,8 +4,8 @@
 #include "translator/augment/AugmentState.h"
 #include "translator/augment/Bindings.h"
 #include "translator/ast/Declaration.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 
 Interface::Interface(AugmentState& s) : state(&s), declChain(nullptr) {
     program = s.pUnit ? s.pUnit->program : nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "lib/OptionsParser.h"
-#include "translator/driver/Phases.h"
+#include "translator/driver/TranslationPhases.h"
 
 // The product version, given by the build.
 #ifndef TAVO_VERSION
@@ -214,24 +214,19 @@ void TAVO::buildSourceNames() {
     if (sourceNames.getCount() == 0) fatal("Please supply the source file(s) to process!");
 }
 
-int TAVO::process() {
+int TAVO::process(TranslationPhases& phases) {
     stateManager.init(optionFlags, moduleNames, model, defineList, includeDirList, order);
     buildSourceNames();
 
-    TranslationPhases* phases = tavoTranslationPhases();
-    if (!phases)
-        fatal(
-            "This tavo holds no translation phases: the options and init files were read, "
-            "no source file was translated.");
     outputs.check(*this);
-    phases->load(*this);
-    phases->convert();
-    phases->canonicalize();
-    if (runLevel == RUN_FULL) phases->augment();
-    phases->unparse();
+    phases.load(*this);
+    phases.convert();
+    phases.canonicalize();
+    if (runLevel == RUN_FULL) phases.augment();
+    phases.unparse();
     outputs.commit();
     if (verbosity == 2) msgString("\n");
-    phases->release();
+    phases.release();
     return 0;
 }
 

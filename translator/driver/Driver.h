@@ -16,6 +16,7 @@
 #include "translator/driver/TempFiles.h"
 
 class Declaration;
+class TranslationPhases;
 
 class TAVO {
 public:
@@ -37,7 +38,7 @@ public:
     int processCommandLine(int argc, char** argv);
     // Checks the outputs against the inputs, runs the phases and moves the
     // outputs into place; returns 0.
-    int process();
+    int process(TranslationPhases& phases);
     // A new name ".tavo.tmp." + tag + count (count from 0 for the run),
     // registered for removal at exit when `reg` is non-zero. The reference
     // stays valid to the end of the run.

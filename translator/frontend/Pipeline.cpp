@@ -15,8 +15,8 @@
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/ShellCommand.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/unparse/ShellCommand.h"
 #include "translator/frontend/StatementConverter.h"
 
 namespace {

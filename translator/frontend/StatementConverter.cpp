@@ -18,8 +18,8 @@
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/frontend/ExpressionConverter.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "translator/ast/expr/ArrayExpression.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 
 // Base and subscripts are evaluated for their values. Hoisting their side
 // effects here makes them run once even where the access is later copied

@@ -2,7 +2,7 @@
 
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/OperatorTable.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/symbols/Type.h"

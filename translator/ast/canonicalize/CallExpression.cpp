@@ -11,7 +11,7 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/IfExpression.h"

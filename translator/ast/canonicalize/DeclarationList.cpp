@@ -1,7 +1,7 @@
 #include "translator/ast/DeclarationList.h"
 
 #include "translator/ast/Declaration.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/CallExpression.h"
 
 void DeclarationList::canonicalize(CanonicalState& cs) {

@@ -1,7 +1,7 @@
 #include "translator/ast/ExpressionStatement.h"
 
 #include "translator/ast/Expression.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ListExpression.h"
 
 // Only an assignment or a call standing alone is differentiated, so a comma

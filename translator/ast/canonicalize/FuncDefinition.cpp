@@ -3,7 +3,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"

@@ -6,7 +6,7 @@
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "lib/Messages.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"

@@ -3,7 +3,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/Statement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"

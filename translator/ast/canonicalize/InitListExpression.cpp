@@ -7,7 +7,7 @@
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"

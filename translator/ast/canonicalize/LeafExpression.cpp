@@ -1,7 +1,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 
 #include "pdb/classes/dbclasses.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"

@@ -2,7 +2,7 @@
 
 #include "pdb/db/variants.h"
 #include "translator/ast/ExpressionStatement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/Type.h"

@@ -3,7 +3,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/ListExpression.h"

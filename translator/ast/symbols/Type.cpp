@@ -4,12 +4,10 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/lowlevel/types.h"
-#include "pdb/unparse/unparse.h"
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
-#include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunOptions.h"
 
 int g_validCount = 0;
 
@@ -20,30 +18,9 @@ namespace {
 
 const char* const kActiveTypeName = "DERIV_TYPE";
 
-// The template set is loaded on first use; later calls only reset the
-// shared buffer.
-void ensureUnparser() {
-    static bool loaded = false;
-    if (!loaded) {
-        Init_Unparser();
-        loaded = true;
-    }
-}
-
-// The tag symbol of a struct or union type: the symbol of its declaring
-// statement, else the symbol that names the record.
-DbSymbol* structTag(DbType* t) {
-    data_type* r = t->record();
-    bfnd* d = TYPE_DECLARATION(r);
-    if (d && d->symbol) return SymbMapping(d->symbol);
-    return r->name ? SymbMapping(r->name) : nullptr;
-}
-
 DbSymbol* derivedName(DbType* t) {
     return t && t->variant() == T_DERIVED_TYPE ? SymbMapping(TYPE_TYPE_SYMBOL(t->record())) : nullptr;
 }
-
-int cplusplus() { return g_tavo.stateManager.isOption(OPT_CPLUSPLUS); }
 
 // The innermost type f of t, with the level p1 directly above it and p2
 // above p1 (NULL where there is none).
@@ -63,14 +40,14 @@ void setBase(DbType* t, DbType* base) { TYPE_BASE_TYPE(t->record()) = base->reco
 // has no such bit.
 DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(0x1000, 0, nullptr); }
 
-void emit(std::string* buf, const std::string& text) {
-    if (buf)
-        buf->append(text);
-    else
-        Unparser::outAppend(nullptr, "%s", text.c_str());
-}
-
 } // namespace
+
+DbSymbol* structTag(DbType* t) {
+    data_type* r = t->record();
+    bfnd* d = TYPE_DECLARATION(r);
+    if (d && d->symbol) return SymbMapping(d->symbol);
+    return r->name ? SymbMapping(r->name) : nullptr;
+}
 
 DbType* getSimpleType(int typeCode) { return TypeMapping(GetAtomicType(typeCode)); }
 
@@ -186,96 +163,6 @@ DbType* processPdbType(DbType* t) {
         return r;
     }
     return t;
-}
-
-std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
-    std::string out;
-    if (!t) return out;
-    if (activeForm) {
-        // Descriptors over a floating type go too: long double must become
-        // the active type, not "long DERIV_TYPE".
-        t = processPdbType(t);
-        activeForm = 0;
-    }
-    if (t->variant() == T_STRUCT || t->variant() == T_UNION) {
-        out = t->variant() == T_STRUCT ? "struct " : "union ";
-        DbSymbol* tag = structTag(t);
-        if (tag && tag->identifier()) out += tag->identifier();
-        return out;
-    }
-    if (t->variant() == T_DESCRIPT) {
-        static const struct {
-            int bit;
-            const char* word;
-        } words[] = {{0x1000, "typedef "}, {0x40, "unsigned "}, {0x80, "signed "},
-                     {0x200, "long "},     {0x100, "short "},   {0x10000, "register "},
-                     {0x800, "const "},    {0x20000, "short "}, {0x400, "volatile "}};
-        int bits = TYPE_DECL_BITS(t->record());
-        for (const auto& w : words)
-            if (bits & w.bit) out += w.word;
-        out += typeText(t->baseType(), activeForm, 0);
-        return out;
-    }
-    ensureUnparser();
-    Reset_Unparser2(1000);
-    const char* p = Tool_Unparse_Type(t->record(), 0);
-    std::string text = p ? p : "";
-    if (!cplusplus()) {
-        DbSymbol* name = derivedName(getPdbFundType(t, 0));
-        const char* id = name ? name->identifier() : nullptr;
-        if (name && !(id && strcmp(id, kActiveTypeName) == 0)) {
-            const char* keyword = nullptr;
-            switch (name->variant()) {
-                case STRUCT_SYMB:
-                    keyword = "struct";
-                    break;
-                case UNION_SYMB:
-                    keyword = "union";
-                    break;
-                case ENUM_SYMB:
-                    keyword = "enum";
-                    break;
-                case TYPENAME_SYMB:
-                    break;
-                default:
-                    internalError("derived type named by a symbol of an unknown kind");
-            }
-            if (keyword) {
-                std::string k = keyword;
-                bool present = text.compare(0, k.size() + 1, k + " ") == 0 ||
-                    text.find(" " + k + " ") != std::string::npos;
-                if (!present) out += k + " ";
-            }
-        }
-    }
-    if (funcPtrForm && isPdbFuncPtrType(t)) {
-        out += text.substr(0, text.find('*'));
-        out += "(*)()";
-    } else {
-        out += text;
-    }
-    out += " ";
-    return out;
-}
-
-void unparseType(std::string* buf, DbType* t, int activeForm, int funcPtrForm) {
-    emit(buf, typeText(t, activeForm, funcPtrForm));
-}
-
-std::string unparseStmt(DbStatement* s) {
-    if (!s) return std::string();
-    ensureUnparser();
-    Reset_Unparser2(10000);
-    const char* p = Tool_Unparse_Bif(s->record());
-    return p ? p : "";
-}
-
-void unparseConst(std::string* buf, DbExpression* e) {
-    if (!e) return;
-    ensureUnparser();
-    Reset_Unparser2(200);
-    const char* p = Tool_Unparse2_LLnode(e->record());
-    emit(buf, p ? p : "");
 }
 
 int Type::isType(DbType* t, int code) { return t && t->variant() == code; }

@@ -1,7 +1,7 @@
 #ifndef TAVO_TRANSLATOR_AST_SYMBOLS_TYPE_H
 #define TAVO_TRANSLATOR_AST_SYMBOLS_TYPE_H
 
-// Questions the tree asks of database types, their C text, and the active
+// Questions the tree asks of database types, and the active
 // type (the derived type named by the struct tag DERIV_TYPE that replaces
 // floating types in generated code).
 //
@@ -53,18 +53,9 @@ DbType* getPdbFundType(DbExpression* e, int stopAtDescriptor);
 // every type shared with other declarations are never changed.
 DbType* processPdbType(DbType* t);
 
-// Appends the C text of a type, followed by a blank, to *buf; a null buf
-// writes it to the output file. activeForm: floating replaced by the active
-// type; funcPtrForm: a pointer to function written as "...(*)()".
-void unparseType(std::string* buf, DbType* t, int activeForm, int funcPtrForm);
-// The text of a type as unparseType gives it.
-std::string typeText(DbType* t, int activeForm, int funcPtrForm);
-// The C text of a database statement (a copy: the template unparser's
-// buffer is reused by its next call).
-std::string unparseStmt(DbStatement* s);
-// Appends the C text of a database expression to *buf, or writes it to the
-// output file for a null buf.
-void unparseConst(std::string* buf, DbExpression* e);
+// The tag symbol of a struct or union type: the symbol of its declaring
+// statement, else the symbol that names the record.
+DbSymbol* structTag(DbType* t);
 
 // Static helpers over types; no instances.
 class Type {

@@ -19,7 +19,8 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
@@ -96,7 +97,7 @@ protected:
         g_tavo.stateManager.optionFlags = 0;
         g_tavo.stateManager.prefix = "";
         body = new DeclarationList(0);
-        cs = new CanonicalState(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+        cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
     }
 
@@ -156,12 +157,11 @@ protected:
 
     DeclarationList* body = nullptr;
     CanonicalState* cs = nullptr;
-    static char unitStandIn;
+    TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
 };
 
-char CallTest::unitStandIn;
 std::string CallTest::dir;
 DbProject* CallTest::project = nullptr;
 

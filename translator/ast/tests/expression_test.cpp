@@ -20,7 +20,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/Statement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
@@ -36,7 +36,7 @@
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
 
 using namespace treetest;
 

@@ -22,7 +22,8 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
@@ -165,7 +166,8 @@ protected:
     static Declaration* canonicalizeFunc(FuncDefinition& fd) {
         DeclarationList unit(0);
         unit.add(fd);
-        CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+        TranslationUnit tu;
+        CanonicalState cs(tu);
         unit.canonicalize(cs);
         Declaration* r = unit.getDecl(0);
         unit.decls.detachHead();
@@ -178,12 +180,11 @@ protected:
         return *new FuncDefinition(*new DeclSpec(result, 0), *new Declarator(*fe, Expression::nil), body);
     }
 
-    static char unitStandIn;
+    TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
 };
 
-char TreeTest::unitStandIn;
 std::string TreeTest::dir;
 DbProject* TreeTest::project = nullptr;
 
@@ -293,7 +294,8 @@ TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     auto& body = list({&st(assign(v("x"), v("y")))});
     auto* f =
         new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T), assign(v("i"), c("1")), body);
-    auto* marker = reinterpret_cast<DbStatement*>(&unitStandIn);
+    static char markerByte;
+    auto* marker = reinterpret_cast<DbStatement*>(&markerByte);
     f->pdbStmt = marker;
     f->setInactive();
     auto* g = static_cast<ForStatement*>(f->copy());
@@ -336,7 +338,7 @@ TEST_F(TreeTest, UnionFlagsSummarizeTheSubtree) {
 TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
     auto& body = list({});
     FuncDefinition& fd = func("tf", dbl(), body);
-    CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+    CanonicalState cs(testUnit);
     cs.enterFunc(fd);
     EXPECT_EQ(text(*cs.tempVar(dbl())), "DERIV_val(var_0)");
     cs.tempVar(dbl());
@@ -397,7 +399,7 @@ TEST_F(TreeTest, PredecessorsAndSuccessorsKeepTheOrderOfTheCalls) {
 TEST_F(TreeTest, ATemporaryIsAssignableWhateverTheQualifiersOfItsType) {
     auto& body = list({});
     FuncDefinition& fd = func("tq", dbl(), body);
-    CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+    CanonicalState cs(testUnit);
     cs.enterFunc(fd);
     cs.tempVar(sym("pci")->type());
     cs.tempVar(sym("ci")->type());
@@ -799,7 +801,7 @@ TEST_F(TreeTest, KeptInitializersOfActiveVariablesGoThroughTheInitializerMacro) 
     DeclarationList unit(0);
     unit.add(d);
     unit.add(e);
-    CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+    CanonicalState cs(testUnit);
     unit.canonicalize(cs);
     unit.canonicalize(cs); // wrapped once
     EXPECT_EQ(writeBody(unit), "DERIV_TYPE  g1 = _FLOAT_INITIALIZER_(2.0);\nint  g2 = 3;\n");
@@ -884,7 +886,7 @@ TEST_F(TreeTest, APrototypeWhoseResultMovesIntoAParameterIsSplitOff) {
     auto& d = decl(dbl(), {{&local("q1", dbl()), nullptr}, {new FuncExpression(sym("rg"), params), nullptr}});
     DeclarationList unit(0);
     unit.add(d);
-    CanonicalState cs(*reinterpret_cast<TranslationUnit*>(&unitStandIn));
+    CanonicalState cs(testUnit);
     unit.canonicalize(cs);
     ASSERT_EQ(unit.count(), 2);
     EXPECT_EQ(writeBody(unit), "DERIV_TYPE  q1;\nvoid   rg(DERIV_TYPE  *var_ret,DERIV_TYPE  u);\n");

@@ -3,6 +3,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
 void DeclSpec::unparse(std::string* buf, UnparseState&) {

@@ -2,6 +2,7 @@
 
 #include "translator/ast/Declaration.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
 void DerefExpression::unparse(std::string* buf, UnparseState& us) {

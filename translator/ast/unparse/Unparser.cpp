@@ -8,6 +8,7 @@
 
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/TypeText.h"
 #include "translator/driver/Driver.h"
 
 FILE* Unparser::pfd = nullptr;

@@ -19,8 +19,8 @@
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 
 namespace {
 

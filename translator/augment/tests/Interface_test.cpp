@@ -23,8 +23,8 @@
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/augment/Interface.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 
 using namespace treetest;
 

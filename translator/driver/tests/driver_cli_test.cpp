@@ -248,22 +248,10 @@ TEST_F(Program, BannerUnlessSilent) {
     EXPECT_EQ(loud.status, 1);
 }
 
-TEST_F(Program, StopsWhenNoPhaseIsBuiltIn) {
-    // This test program links the driver alone, without the translator's
-    // phases.
-    writeFile(path("mod"), "#!/bin/sh\n", true);
-    writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n");
-    g_tavo.moduleNames.add(new OXRString("m"));
-    g_tavo.sourceNames.add(new OXRString("a.c"));
-    expectFatal([&] { g_tavo.process(); },
-                "^This tavo holds no translation phases: the options and init files were read, no "
-                "source file was translated.\n$");
-}
-
 TEST_F(Program, RunsTheTranslatorsPhases) {
-    // The program links the translator's phases, not the driver's stand-in:
-    // with a module and a source the run goes on into the pipeline (which
-    // stops here, the test home holding no preprocessing script).
+    // The program hands the translator's phases to the driver: with a
+    // module and a source the run goes on into the pipeline (which stops
+    // here, the test home holding no preprocessing script).
     writeFile(path("mod"), "#!/bin/sh\n", true);
     writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n");
     writeFile(path("a.c"), "double x;\n");

@@ -1,10 +1,10 @@
-// The order of a run: process() calls the phases that the translator
-// library provides; this test provides recording ones in their place.
+// The order of a run: process() calls the phases it is handed; this test
+// hands it recording ones.
 
 #include <string>
 
 #include "translator/driver/Driver.h"
-#include "translator/driver/Phases.h"
+#include "translator/driver/TranslationPhases.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
 using namespace drivertest;
@@ -27,9 +27,6 @@ public:
 Recorder recorder;
 
 } // namespace
-
-// Takes the place of the driver's stand-in.
-TranslationPhases* tavoTranslationPhases() { return &recorder; }
 
 namespace {
 
@@ -68,7 +65,7 @@ TEST_F(Phases, RunInOrderAugmentingOnlyAtTheFullLevel) {
         g_tavo.runLevel = c.level;
         g_tavo.verbosity = c.verbosity;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(g_tavo.process(), 0);
+        EXPECT_EQ(g_tavo.process(recorder), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(recorder.calls, c.calls) << c.level;
         // The SOURCE_FILES keys follow the command line's, without repeats.

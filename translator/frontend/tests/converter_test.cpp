@@ -15,9 +15,9 @@
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
-#include "translator/frontend/Program.h"
+#include "translator/ast/Program.h"
 #include "translator/frontend/StatementConverter.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
 
 using namespace treetest;
 

@@ -15,9 +15,10 @@
 #include "pdb/db/variants.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
-#include "translator/frontend/Program.h"
+#include "translator/ast/Program.h"
 #include "translator/driver/OutputFiles.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
+#include "translator/ast/unparse/OutputFile.h"
 
 using namespace treetest;
 
@@ -169,7 +170,7 @@ TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
     program("run-fold-c", "#!/bin/sh\necho \"level $2\"; cat \"$3\"\n");
     std::string part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int x;\n");
-    TranslationUnit::postprocess("out.c", part);
+    OutputFile::postprocess("out.c", part);
     g_tavo.outputs.commit();
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
     EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
@@ -177,7 +178,7 @@ TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
     g_tavo.stateManager.optionFlags = 1 << OPT_KEEP_RAW;
     part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    TranslationUnit::postprocess("out.c", part);
+    OutputFile::postprocess("out.c", part);
     // Nothing is in place before the run has succeeded.
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
     EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
@@ -191,7 +192,7 @@ TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("run-fold-c", "#!/bin/sh\necho partial\nexit 3\n");
     std::string part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    expectFatal([&] { TranslationUnit::postprocess("out.c", part); },
+    expectFatal([&] { OutputFile::postprocess("out.c", part); },
                 "^Post-processing of out.c failed \\(run-fold-c\\)");
     // The output of an earlier run stays; nothing of this one is left.
     EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
@@ -201,7 +202,7 @@ TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
     program("postprocess.pl", "exit 2;\n");
     part = g_tavo.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
-    expectFatal([&] { TranslationUnit::postprocess("out.c", part); }, "postprocess.pl");
+    expectFatal([&] { OutputFile::postprocess("out.c", part); }, "postprocess.pl");
     EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
     std::filesystem::remove(part);
 }

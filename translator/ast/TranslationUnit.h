@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_TRANSLATIONUNIT_H
-#define TAVO_TRANSLATOR_FRONTEND_TRANSLATIONUNIT_H
+#ifndef TAVO_TRANSLATOR_AST_TRANSLATIONUNIT_H
+#define TAVO_TRANSLATOR_AST_TRANSLATIONUNIT_H
 
 // One source file of the program as a syntax-tree list, or the generated
 // header "ad_deriv.h" (NODE_HEADER_UNIT). Owns its elements. The unit's init
@@ -8,10 +8,7 @@
 // NODE_NO_AUGMENT and appended at the end of the unit; the main unit's
 // functions call those of the other units.
 //
-// Output: unparse() writes the unit under the staging name of its output
-// (filename_trans; OutputFiles), runs post-processing on it at the full run
-// level (statuses checked) and removes the unit's intermediate files. The
-// driver moves every staged output into place when the run has succeeded.
+// Output: unparse() writes the unit into its OutputFile.
 
 #include <string>
 
@@ -41,10 +38,6 @@ public:
     void addToFinalFunc(Declaration& stmt);
 
     int isHeader() const { return isFlag(NODE_HEADER_UNIT); }
-    // postprocess.pl then run-fold-c over the staged text `part` of
-    // `output` (full run level); its ".raw" is staged as an output under
-    // -r. A failure ends the run, which leaves neither behind.
-    static void postprocess(const std::string& output, const std::string& part);
 
     bool isNull() const { return this == &nil; }
     static TranslationUnit nil;
@@ -56,7 +49,6 @@ public:
 
 private:
     FuncDefinition& specialFunction(int init);
-    void removeIntermediateFiles();
 };
 
 #endif

@@ -1,21 +1,13 @@
-#include "translator/frontend/Program.h"
+#include "translator/ast/Program.h"
 
 #include <cstring>
 #include <string>
 
 #include "lib/Messages.h"
-#include "oxr/OXR.h"
-#include "oxr/OXRList.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Bindings.h"
-#include "translator/augment/Interface.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/ModuleManager.h"
-#include "translator/frontend/Pipeline.h"
-#include "translator/frontend/TranslationUnit.h"
-#include "pdb/unparse/unparse.h"
+#include "translator/ast/TranslationUnit.h"
 
 Program Program::nil;
 TranslationUnit* Program::punitMain = nullptr;
@@ -46,46 +38,6 @@ TranslationUnit& Program::getUnit(int n) {
 TranslationUnit& Program::getMainUnit() { return punitMain != nullptr ? *punitMain : TranslationUnit::nil; }
 
 TranslationUnit& Program::getHeader() { return pheader != nullptr ? *pheader : TranslationUnit::nil; }
-
-void Program::canonicalize(PdbAdaptor* adaptor) {
-    for (int i = 0; i < units.getCount(); i++) {
-        if (adaptor != nullptr) adaptor->getPdbFile(i);
-        getUnit(i).canonicalize();
-    }
-}
-
-void Program::augment(PdbAdaptor* adaptor) {
-    if (adaptor != nullptr && units.getCount() > 0) adaptor->getPdbFile(0);
-    AugmentState::init();
-    for (int i = 0; i < units.getCount(); i++) {
-        if (adaptor != nullptr) adaptor->getPdbFile(i);
-        getUnit(i).augment();
-    }
-    // Sources without a function (data only, or an empty file that is to
-    // hold the program's AD_Init and AD_Final) had no module pass: one
-    // with nothing to differentiate brings the header, which every output
-    // includes, and the init and final code.
-    if (!Bindings::ran() && units.getCount() > 0) {
-        AugmentState as(&getMainUnit());
-        Interface iface(as);
-        OXRList returned(0);
-        OXR* result = ModuleManager::modules.process(nullptr, AugmentState::binds, &returned);
-        int count = 0;
-        for (OXR* r = result; r; r = r->nextSibling()) count++;
-        if (count > 0) fatal("Module error: %d results returned for 0 statements sent", count);
-        iface.postprocess(result, returned);
-    }
-}
-
-void Program::unparse(PdbAdaptor& adaptor) {
-    Init_Unparser();
-    Unparser::sep = ';';
-    if (pheader != nullptr && !g_tavo.stateManager.isOption(OPT_NO_HEADER)) {
-        adaptor.getPdbFile(0);
-        pheader->unparse(nullptr);
-    }
-    for (int i = 0; i < units.getCount(); i++) getUnit(i).unparse(adaptor.getPdbFile(i));
-}
 
 void Program::addToHeader(Declaration& d) {
     if (pheader == nullptr) {

@@ -1,4 +1,4 @@
-#include "translator/ast/VisitState.h"
+#include "translator/ast/canonicalize/CanonicalState.h"
 
 #include <cstring>
 #include <string>
@@ -21,7 +21,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
 
 Declaration* CanonicalState::firstStatementAfter(Declaration* d) const {
     if (!curScope || !d) return nullptr;

@@ -1,3 +1,4 @@
+#include "translator/Phases.h"
 #include "translator/driver/Driver.h"
 
 int main(int argc, char** argv) {
@@ -5,5 +6,8 @@ int main(int argc, char** argv) {
     g_tavo.checkEnvironment();
     if (g_tavo.processCommandLine(argc, argv)) usage(argv[0]);
     if (g_tavo.verbosity != 0) printCopyright();
-    return g_tavo.process();
+    // Never destroyed: the tree must not be torn down after the shared nil
+    // objects at exit.
+    Phases* phases = new Phases();
+    return g_tavo.process(*phases);
 }

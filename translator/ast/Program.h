@@ -1,10 +1,16 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_PROGRAM_H
-#define TAVO_TRANSLATOR_FRONTEND_PROGRAM_H
+#ifndef TAVO_TRANSLATOR_AST_PROGRAM_H
+#define TAVO_TRANSLATOR_AST_PROGRAM_H
 
 // The whole program being translated: its translation units in source
 // order, the main unit (the last one added, since no option names a main
 // file), the generated header unit and the type specifications the modules
 // return. The one Program of a run lives to its end.
+//
+// The phases walk the units in order; `select` makes the database file of
+// unit i current (and returns it), so that its flags and new symbols land
+// in its own file.
+
+#include <functional>
 
 #include "lib/Array.h"
 #include "oxr/OXRDList.h"
@@ -13,7 +19,7 @@
 
 class TranslationUnit;
 class Declaration;
-class PdbAdaptor;
+class DbFile;
 
 class Program : public Node {
 public:
@@ -26,11 +32,10 @@ public:
     static TranslationUnit& getMainUnit();
     static TranslationUnit& getHeader();
 
-    // With an adaptor, database file i is made current before unit i is
-    // worked on, so its flags and new symbols land in its own file.
-    void canonicalize(PdbAdaptor* adaptor = nullptr);
-    void augment(PdbAdaptor* adaptor = nullptr);
-    void unparse(PdbAdaptor& adaptor);
+    using SelectFile = std::function<DbFile*(int)>;
+    void canonicalize(const SelectFile& select);
+    void augment(const SelectFile& select);
+    void unparse(const SelectFile& select);
 
     void addToHeader(Declaration& d);
     void addToHeader(OXRString text);

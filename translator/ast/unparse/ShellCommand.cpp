@@ -1,4 +1,4 @@
-#include "translator/frontend/ShellCommand.h"
+#include "translator/ast/unparse/ShellCommand.h"
 
 #include <cstdio>
 #include <cstdlib>

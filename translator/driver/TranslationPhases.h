@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_DRIVER_PHASES_H
-#define TAVO_TRANSLATOR_DRIVER_PHASES_H
+#ifndef TAVO_TRANSLATOR_DRIVER_TRANSLATIONPHASES_H
+#define TAVO_TRANSLATOR_DRIVER_TRANSLATIONPHASES_H
 
 // The phases of a translation after the run options and the source list.
 // TAVO::process calls them in this order, each over all source files:
@@ -15,11 +15,8 @@
 // object nor anything it holds: at exit only the driver's temporary files
 // are removed, so no tree object is touched after it was freed.
 //
-// The translator library provides the phases by defining
-//   TranslationPhases* tavoTranslationPhases();
-// returning an object that lives until the process ends. The driver library
-// holds a weak stand-in returning NULL, used while no phase exists; then the
-// run stops after the source list with a message and status 1.
+// The program builds the phases (translator/Phases) and hands them to
+// TAVO::process; the object lives until the process ends.
 
 class TAVO;
 
@@ -33,7 +30,5 @@ public:
     virtual void unparse() = 0;
     virtual void release() = 0;
 };
-
-TranslationPhases* tavoTranslationPhases();
 
 #endif

@@ -1,31 +1,20 @@
-#include "translator/frontend/TranslationUnit.h"
+#include "translator/ast/TranslationUnit.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "lib/Messages.h"
-#include "lib/NewFile.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
-#include "translator/ast/VisitState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
-#include "translator/ast/symbols/SymbolTable.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/Unparser.h"
-#include "translator/augment/AugmentState.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/OutputFiles.h"
-#include "translator/frontend/Program.h"
-#include "translator/frontend/ShellCommand.h"
+#include "translator/ast/Program.h"
 
 TranslationUnit TranslationUnit::nil;
 
@@ -35,19 +24,6 @@ TranslationUnit::TranslationUnit()
 TranslationUnit::TranslationUnit(Program& program, OXRString name)
     : DeclarationList(0), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr), name(name) {
     separator = ';';
-}
-
-void TranslationUnit::canonicalize() {
-    g_validCount++;
-    CanonicalState cs(*this);
-    DeclarationList::canonicalize(cs);
-    cs.placeFunctionValues();
-}
-
-void TranslationUnit::augment() {
-    g_validCount++;
-    AugmentState as(this);
-    DeclarationList::augment(as);
 }
 
 // The unit whose init and final functions are AD_Init and AD_Final. Under
@@ -125,64 +101,4 @@ void TranslationUnit::addToFinalFunc(Declaration& stmt) {
 void TranslationUnit::addInitFuncParam(Declaration& param) {
     if (pinitFunc == nullptr) internalError("addInitFuncParam before the init function exists");
     pinitFunc->addParam(param);
-}
-
-void TranslationUnit::unparse(DbFile* file) {
-    g_validCount++;
-    SymbolTable::prefixSymbols(file);
-    std::string out = isHeader()
-        ? std::string(name)
-        : std::string(OutputFiles::outputName(
-              g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS), name));
-    if (!isHeader() && g_tavo.verbosity == 2) msgString(" %s .", out.c_str());
-
-    // Written under a staging name beside the output; the driver moves it
-    // into place when the whole run has succeeded.
-    std::string part = g_tavo.outputs.stage(out);
-    UnparseState us;
-    us.setFlags(UNPARSE_NO_BRACES);
-    Unparser::init(OXRString(part.c_str()), OXRString(isHeader() ? "" : OutputFiles::headerName()),
-                   out.c_str());
-    DeclarationList::unparse(nullptr, us);
-    Unparser::close();
-
-    if (isHeader()) return;
-    if (g_tavo.runLevel == RUN_FULL) postprocess(out, part);
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE)) removeIntermediateFiles();
-}
-
-void TranslationUnit::postprocess(const std::string& output, const std::string& part) {
-    std::string bin = std::string(g_tavo.home) + "/bin";
-    // The post-processed text is an output of its own under -r, else a
-    // temporary file.
-    std::string raw = part + ".raw";
-    if (g_tavo.stateManager.isOption(OPT_KEEP_RAW))
-        raw = g_tavo.outputs.stage(output + ".raw");
-    else
-        g_tavo.tempFiles.add(raw);
-    std::string folded = part + ".fold";
-    g_tavo.tempFiles.add(folded);
-    if (g_tavo.verbosity == 2) msgString(".");
-    std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") +
-        " -array " + fileWord(part) + " " + fileWord(raw);
-    if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
-    if (g_tavo.verbosity == 2) msgString(".");
-    std::string level = "-";
-    level += static_cast<const char*>(g_tavo.stateManager.getExceptionReportingLevel());
-    // The shell's redirection would follow a link planted under the name:
-    // the file is made new first.
-    FILE* made = createNewFile(folded.c_str());
-    if (!made || closeNewFile(made) != 0)
-        fatal("Cannot write file: %s (%s).", folded.c_str(), strerror(errno));
-    cmd = shellWord(bin + "/run-fold-c") + " -c " + shellWord(level) + " " + fileWord(raw) + " >" +
-        shellWord(folded);
-    if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
-    if (rename(folded.c_str(), part.c_str()) != 0)
-        fatal("Cannot write file: %s (%s).", output.c_str(), strerror(errno));
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW)) removeFile(raw);
-}
-
-void TranslationUnit::removeIntermediateFiles() {
-    std::string base = static_cast<const char*>(name);
-    for (const char* suffix : {"_1.c", "_2.c", "_2.proj", "_2.dep"}) removeFile(base + suffix);
 }

@@ -1,0 +1,36 @@
+#ifndef TAVO_TRANSLATOR_PHASES_H
+#define TAVO_TRANSLATOR_PHASES_H
+
+// The phases of a translation, in the order the driver runs them
+// (TranslationPhases): the pipeline and the database (frontend/Pipeline),
+// one unit per database file (frontend/StatementConverter), then each unit
+// canonicalized (ast/canonicalize), augmented through the module pass
+// (ast/augment, augment/) and written (ast/unparse) with its own database
+// file current. main builds the one object of a run and hands it to the
+// driver; it and everything it holds live until the process ends.
+
+#include "translator/ast/Program.h"
+#include "translator/driver/TranslationPhases.h"
+
+class PdbAdaptor;
+
+class Phases : public TranslationPhases {
+public:
+    Phases() : adaptor(nullptr) {}
+    ~Phases() override {}
+
+    void load(TAVO& driver) override;
+    void convert() override;
+    void canonicalize() override;
+    void augment() override;
+    void unparse() override;
+    void release() override;
+
+    Program program;
+    PdbAdaptor* adaptor;
+
+private:
+    DbFile* select(int i);
+};
+
+#endif

@@ -1,0 +1,10 @@
+#include "translator/ast/TranslationUnit.h"
+
+#include "translator/ast/symbols/Type.h"
+#include "translator/augment/AugmentState.h"
+
+void TranslationUnit::augment() {
+    g_validCount++;
+    AugmentState as(this);
+    DeclarationList::augment(as);
+}

@@ -1,0 +1,65 @@
+#ifndef TAVO_TRANSLATOR_AST_CANONICALIZE_CANONICALSTATE_H
+#define TAVO_TRANSLATOR_AST_CANONICALIZE_CANONICALSTATE_H
+
+// The visit state of the canonicalization walk of one translation unit:
+// where split-off initializations go, and the functions that stand for
+// intrinsics used as values.
+
+#include <vector>
+
+#include "translator/ast/VisitState.h"
+
+class TranslationUnit;
+class DbSymbol;
+
+class CanonicalState : public VisitState {
+public:
+    explicit CanonicalState(TranslationUnit& unit) : VisitState(0), pUnit(&unit) {}
+    ~CanonicalState() override = default;
+
+    // Places an initialization statement split off the current declaration
+    // in the declaration's own scope, before the first statement that
+    // follows the declaration (after the initializations split off the
+    // declarations before it in the same run), so declarations stay ahead
+    // of statements and a declaration in a loop body is initialized on
+    // every iteration. Canonicalized first, its hoisted statements before
+    // it, when canonicalizeFirst is set.
+    void addStatement(Declaration& s, int canonicalizeFirst);
+    // Appends s to the unit's init function.
+    void addInitStatement(Declaration& s);
+    // Whether an earlier declaration of the current run of declarations had
+    // its initialization split off: a later initializer must then wait for
+    // it and be split as well.
+    bool followsSplit();
+
+    void leaveFunc() override;
+
+    // The name of a function of this unit that does what function f
+    // (intrinsic or untranslated, with a floating result) does, in the
+    // procedure form that pointers to such functions take: f used as a
+    // value (double (*fp)(double) = sin) is replaced by it. Made on first
+    // use, placed before the file-level element that first needs it by
+    // placeFunctionValues.
+    DbSymbol* functionValue(DbSymbol* f);
+    // Puts the functions made by functionValue into the unit and
+    // canonicalizes them; run once the unit's own elements are done.
+    void placeFunctionValues();
+
+    TranslationUnit* pUnit;
+
+private:
+    Declaration* firstStatementAfter(Declaration* d) const;
+
+    DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
+    Declaration* splitFirst = nullptr; // its first and last statement
+    Declaration* splitLast = nullptr;
+    struct FunctionValue {
+        DbSymbol* function;
+        DbSymbol* wrapper;
+        Declaration* definition;
+        Declaration* before; // the file-level element that first used it
+    };
+    std::vector<FunctionValue> functionValues;
+};
+
+#endif

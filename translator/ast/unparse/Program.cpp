@@ -1,0 +1,16 @@
+#include "translator/ast/Program.h"
+
+#include "pdb/unparse/unparse.h"
+#include "translator/ast/TranslationUnit.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/Driver.h"
+
+void Program::unparse(const SelectFile& select) {
+    Init_Unparser();
+    Unparser::sep = ';';
+    if (pheader != nullptr && !g_tavo.stateManager.isOption(OPT_NO_HEADER)) {
+        select(0);
+        pheader->unparse(nullptr);
+    }
+    for (int i = 0; i < units.getCount(); i++) getUnit(i).unparse(select(i));
+}

@@ -1,0 +1,125 @@
+#include "translator/ast/unparse/TypeText.h"
+
+#include <cstring>
+
+#include "pdb/classes/dbclasses.h"
+#include "pdb/lowlevel/types.h"
+#include "pdb/unparse/unparse.h"
+#include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/Driver.h"
+
+namespace {
+
+// The template set is loaded on first use; later calls only reset the
+// shared buffer.
+void ensureUnparser() {
+    static bool loaded = false;
+    if (!loaded) {
+        Init_Unparser();
+        loaded = true;
+    }
+}
+
+void emit(std::string* buf, const std::string& text) {
+    if (buf)
+        buf->append(text);
+    else
+        Unparser::outAppend(nullptr, "%s", text.c_str());
+}
+
+DbSymbol* derivedName(DbType* t) {
+    return t && t->variant() == T_DERIVED_TYPE ? SymbMapping(TYPE_TYPE_SYMBOL(t->record())) : nullptr;
+}
+
+} // namespace
+
+std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
+    std::string out;
+    if (!t) return out;
+    if (activeForm) {
+        // Descriptors over a floating type go too: long double must become
+        // the active type, not "long DERIV_TYPE".
+        t = processPdbType(t);
+        activeForm = 0;
+    }
+    if (t->variant() == T_STRUCT || t->variant() == T_UNION) {
+        out = t->variant() == T_STRUCT ? "struct " : "union ";
+        DbSymbol* tag = structTag(t);
+        if (tag && tag->identifier()) out += tag->identifier();
+        return out;
+    }
+    if (t->variant() == T_DESCRIPT) {
+        static const struct {
+            int bit;
+            const char* word;
+        } words[] = {{0x1000, "typedef "}, {0x40, "unsigned "}, {0x80, "signed "},
+                     {0x200, "long "},     {0x100, "short "},   {0x10000, "register "},
+                     {0x800, "const "},    {0x20000, "short "}, {0x400, "volatile "}};
+        int bits = TYPE_DECL_BITS(t->record());
+        for (const auto& w : words)
+            if (bits & w.bit) out += w.word;
+        out += typeText(t->baseType(), activeForm, 0);
+        return out;
+    }
+    ensureUnparser();
+    Reset_Unparser2(1000);
+    const char* p = Tool_Unparse_Type(t->record(), 0);
+    std::string text = p ? p : "";
+    if (!g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) {
+        DbType* fund = getPdbFundType(t, 0);
+        DbSymbol* name = derivedName(fund);
+        if (name && !Type::isActiveType(fund)) {
+            const char* keyword = nullptr;
+            switch (name->variant()) {
+                case STRUCT_SYMB:
+                    keyword = "struct";
+                    break;
+                case UNION_SYMB:
+                    keyword = "union";
+                    break;
+                case ENUM_SYMB:
+                    keyword = "enum";
+                    break;
+                case TYPENAME_SYMB:
+                    break;
+                default:
+                    internalError("derived type named by a symbol of an unknown kind");
+            }
+            if (keyword) {
+                std::string k = keyword;
+                bool present = text.compare(0, k.size() + 1, k + " ") == 0 ||
+                    text.find(" " + k + " ") != std::string::npos;
+                if (!present) out += k + " ";
+            }
+        }
+    }
+    if (funcPtrForm && isPdbFuncPtrType(t)) {
+        out += text.substr(0, text.find('*'));
+        out += "(*)()";
+    } else {
+        out += text;
+    }
+    out += " ";
+    return out;
+}
+
+void unparseType(std::string* buf, DbType* t, int activeForm, int funcPtrForm) {
+    emit(buf, typeText(t, activeForm, funcPtrForm));
+}
+
+std::string unparseStmt(DbStatement* s) {
+    if (!s) return std::string();
+    ensureUnparser();
+    Reset_Unparser2(10000);
+    const char* p = Tool_Unparse_Bif(s->record());
+    return p ? p : "";
+}
+
+void unparseConst(std::string* buf, DbExpression* e) {
+    if (!e) return;
+    ensureUnparser();
+    Reset_Unparser2(200);
+    const char* p = Tool_Unparse2_LLnode(e->record());
+    emit(buf, p ? p : "");
+}
