@@ -183,8 +183,26 @@ Object* OXRDList::find(const Object* key, int remove) {
     DoubleElement* e = findElement(key);
     if (!e)
         return nullptr;
-    if (!remove)
-        return e->getData();
+    return remove ? removeCell(e) : e->getData();
+}
+
+DoubleElement* OXRDList::insertBeforeCell(Object* o, DoubleElement* where) {
+    if (!o)
+        return nullptr;
+    auto* e = new DoubleElement(o);
+    linkBefore(e, where);
+    return e;
+}
+
+DoubleElement* OXRDList::insertAfterCell(Object* o, DoubleElement* where) {
+    if (!o)
+        return nullptr;
+    auto* e = new DoubleElement(o);
+    linkAfter(e, where);
+    return e;
+}
+
+Object* OXRDList::removeCell(DoubleElement* e) {
     unlink(e);
     Object* o = e->release();
     delete e;
@@ -210,25 +228,9 @@ Object* OXRDList::get(int i) const {
     return e->getData();
 }
 
-Object* OXRDList::detachHead() {
-    DoubleElement* e = head;
-    if (!e)
-        return nullptr;
-    unlink(e);
-    Object* o = e->release();
-    delete e;
-    return o;
-}
+Object* OXRDList::detachHead() { return head ? removeCell(head) : nullptr; }
 
-Object* OXRDList::detachTail() {
-    DoubleElement* e = tail;
-    if (!e)
-        return nullptr;
-    unlink(e);
-    Object* o = e->release();
-    delete e;
-    return o;
-}
+Object* OXRDList::detachTail() { return tail ? removeCell(tail) : nullptr; }
 
 void OXRDList::append(const OXRDList& other) {
     // Count fixed first, so that appending a list to itself ends.

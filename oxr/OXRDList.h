@@ -50,6 +50,14 @@ public:
     void append(const OXRDList& other);
     void flush();
 
+    // Cell operations, for a caller that holds a cell of this list (never
+    // one of another list, nor one that was removed): no search. The new
+    // cell is returned; NULL o is ignored (and NULL returned).
+    DoubleElement* insertBeforeCell(Object* o, DoubleElement* where);
+    DoubleElement* insertAfterCell(Object* o, DoubleElement* where);
+    // Unlinks and frees the cell; its element is returned, not deleted.
+    Object* removeCell(DoubleElement* e);
+
     int isNoDelete() const { return noDelete; }
     DoubleElement* getHead() const { return head; }
     DoubleElement* getTail() const { return tail; }
@@ -73,6 +81,8 @@ public:
     // Moves before the caller sees the element, so it may be unlinked.
     Object* operator++(int) override;
     void reset() { current = list->getHead(); }
+    // The cell whose element the next ++ returns (NULL at the end).
+    DoubleElement* cell() const { return current; }
 
 protected:
     DoubleElement* current;

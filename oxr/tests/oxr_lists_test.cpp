@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <functional>
+#include <vector>
 
 #include "oxr/OXRDList.h"
 #include "oxr/OXRList.h"
@@ -341,6 +342,34 @@ TEST(OXRDList, IteratorSurvivesRemovalOfFetchedElement) {
     }
     EXPECT_EQ(ids(l), "1,3");
     EXPECT_EQ(it++, nullptr);
+}
+
+// A walk keeps the cells it passed and places around them without a search,
+// at the ends too.
+TEST(OXRDList, CellOperationsAtTheCellsAWalkKept) {
+    OXRDList l;
+    fill(l, {1, 2, 3});
+    std::vector<DoubleElement*> cells;
+    OXRDListIterator it(l);
+    while (it) {
+        cells.push_back(it.cell());
+        EXPECT_EQ(cells.back()->getData(), it++);
+    }
+    EXPECT_EQ(it.cell(), nullptr);
+    DoubleElement* e10 = l.insertBeforeCell(new Probe(10), cells[0]);
+    l.insertAfterCell(new Probe(30), cells[2]);
+    l.insertAfterCell(new Probe(11), e10);
+    l.insertBeforeCell(new Probe(21), cells[1]);
+    EXPECT_EQ(l.insertAfterCell(nullptr, cells[1]), nullptr);
+    EXPECT_EQ(ids(l), "10,11,1,21,2,3,30");
+    checkLinks(l);
+    Object* two = l.removeCell(cells[1]);
+    EXPECT_EQ(static_cast<Probe*>(two)->id, 2);
+    delete two;
+    delete l.removeCell(l.getHead());
+    delete l.removeCell(l.getTail());
+    EXPECT_EQ(ids(l), "11,1,21,3");
+    checkLinks(l);
 }
 
 TEST(OXRDList, ReferenceListFlushKeepsElements) {

@@ -107,6 +107,24 @@ void DeclarationList::replace(Declaration* newElem, Declaration& old) {
     decls.find(&old, 1);
 }
 
+void DeclarationList::addDeclBeforeCell(Declaration& d, DoubleElement* anchor) {
+    checkNotNil();
+    decls.insertBeforeCell(&d, anchor);
+}
+
+void DeclarationList::addDeclAfterCell(Declaration& d, DoubleElement* anchor) {
+    checkNotNil();
+    decls.insertAfterCell(&d, anchor);
+}
+
+void DeclarationList::removeCell(DoubleElement* cell) { decls.removeCell(cell); }
+
+void DeclarationList::replaceCell(Declaration* newElem, DoubleElement* old) {
+    if (newElem == old->getData()) return;
+    if (newElem) addDeclAfterCell(*newElem, old);
+    decls.removeCell(old);
+}
+
 VarDeclaration* DeclarationList::findVarDeclaration(DbType* type, int inactive) const {
     if (!type) return nullptr;
     OXRDListIterator it(decls);

@@ -67,6 +67,13 @@ public:
     // deleted. A NULL new element only unlinks `old`.
     void replace(Declaration* newElem, Declaration& old);
     bool contains(const Declaration& d) const;
+    // The same at a cell of this list that a walk kept (the cell holding
+    // the anchor, `old` or d): no search, so a long scope is not walked
+    // once per statement placed.
+    void addDeclBeforeCell(Declaration& d, DoubleElement* anchor);
+    void addDeclAfterCell(Declaration& d, DoubleElement* anchor);
+    void removeCell(DoubleElement* cell);
+    void replaceCell(Declaration* newElem, DoubleElement* old);
 
     // First VarDeclaration of an equivalent base type and the given
     // activity; NULL when none (a NULL type matches nothing).

@@ -21,9 +21,10 @@ VisitState::~VisitState() {
 }
 
 void VisitState::pushScope(DeclarationList& list) {
-    if (curScope) scopeStack.addHead(new VisitLink(curScope, curDecl));
+    if (curScope) scopeStack.addHead(new VisitLink(curScope, curDecl, currentCell()));
     curScope = &list;
     curDecl = nullptr;
+    curCell = nullptr;
     lastSucc = nullptr;
 }
 
@@ -32,10 +33,13 @@ void VisitState::popScope() {
     if (link) {
         curScope = link->pScope;
         curDecl = link->pDecl;
+        curCell = link->pCell;
+        curCellScope = curScope;
         delete link;
     } else {
         curScope = nullptr;
         curDecl = nullptr;
+        curCell = nullptr;
     }
     lastSucc = nullptr;
 }
@@ -54,9 +58,15 @@ void VisitState::leaveFunc() {
     tempCounters.flush();
 }
 
-void VisitState::setCurDecl(Declaration& d) {
+void VisitState::setCurDecl(Declaration& d, DoubleElement* cell) {
     curDecl = &d;
+    curCell = cell;
+    curCellScope = curScope;
     lastSucc = nullptr;
+}
+
+DoubleElement* VisitState::currentCell() const {
+    return curCell && curCellScope == curScope && curCell->getData() == curDecl ? curCell : nullptr;
 }
 
 static DbStatement* sourceOf(const Declaration* d) {
@@ -84,7 +94,9 @@ void VisitState::addPred(Declaration& d) {
     stampOrigin(*this, d);
     // With no current element the statements are appended, so statements
     // added one after another keep their order either way.
-    if (curDecl)
+    if (DoubleElement* cell = currentCell())
+        curScope->addDeclBeforeCell(d, cell);
+    else if (curDecl)
         curScope->addDeclBefore(d, curDecl);
     else
         curScope->addDeclAfter(d, nullptr);

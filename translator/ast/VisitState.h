@@ -25,12 +25,14 @@ class DbSymbol;
 // One saved outer scope and the element that was current in it.
 class VisitLink : public Object {
 public:
-    VisitLink(DeclarationList* scope, Declaration* decl) : pScope(scope), pDecl(decl) {}
+    VisitLink(DeclarationList* scope, Declaration* decl, DoubleElement* cell)
+        : pScope(scope), pDecl(decl), pCell(cell) {}
     ~VisitLink() override = default;
     int isA() const override { return ISA_VISIT_LINK; }
 
     DeclarationList* pScope;
     Declaration* pDecl;
+    DoubleElement* pCell;
 };
 
 class VisitState {
@@ -47,7 +49,9 @@ public:
     virtual void enterFunc(FuncDefinition& f);
     virtual void leaveFunc();
 
-    void setCurDecl(Declaration& d);
+    // cell: the cell of curScope that holds d, when the caller walks that
+    // list; statements placed before d then go there without a search.
+    void setCurDecl(Declaration& d, DoubleElement* cell = nullptr);
     // Before the current element; at the end of the scope when there is
     // none. Successive calls keep their order.
     void addPred(Declaration& d);
@@ -77,12 +81,18 @@ public:
     FuncDefinition* curFunc = nullptr;
     DeclarationList tempDecls{1};
     Declaration* curDecl = nullptr;
+    // The cell of curDecl in curCellScope (see setCurDecl); a caller that
+    // unlinks curDecl from its scope clears it.
+    DoubleElement* curCell = nullptr;
+    DeclarationList* curCellScope = nullptr;
     DeclarationList* savedScope = nullptr;
     DeclarationList initStmts{1};
     OXRDList scopeStack{1};
     OXRDList tempCounters{0}; // StringNum: the kind, the last number given
 
 protected:
+    // curCell, when it still holds curDecl in the current scope.
+    DoubleElement* currentCell() const;
     // Last element addSucc placed after curDecl, so later ones follow it.
     Declaration* lastSucc = nullptr;
 

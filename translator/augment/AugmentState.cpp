@@ -93,7 +93,7 @@ void AugmentState::leaveFunc() {
 }
 
 void AugmentState::addLink(int kind) {
-    curLink = new AugmentLink(curScope, curDecl, kind);
+    curLink = new AugmentLink(curScope, curDecl, currentCell(), kind);
     curLink->origin = sourceStmt();
     links.add(curLink);
 }
@@ -221,6 +221,7 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     auto* r = dynamic_cast<RegularDeclaration*>(&decl);
     for (int i = 0; r && r->getDeclarator(i); i++)
         if (DbSymbol* s = r->getDeclarator(i)->getSymbol()) giveFileLevelName(s, function);
+    if (&decl == curDecl) curCell = nullptr;
     curScope->remove(decl);
     pUnit->addDeclBefore(decl, curFunc);
     OXRDListIterator it(vars);
@@ -249,6 +250,18 @@ OXR* AugmentState::toOXR() {
     HandleTable::clear();
     OXR* root = new OXR(STMTS_T, nullptr);
     OXR* group = nullptr;
+    // The last child of root and of group: appending from there keeps the
+    // export of a long function linear.
+    PCCTS_AST* rootLast = nullptr;
+    PCCTS_AST* groupLast = nullptr;
+    auto append = [](OXR* parent, PCCTS_AST*& last, PCCTS_AST* child) {
+        if (!child) return;
+        if (last)
+            last->setNextSibling(child);
+        else
+            parent->setFirstChild(child);
+        last = child->tail();
+    };
     treeOrigins.clear();
     OXRDListIterator it(links);
     while (it) {
@@ -257,16 +270,17 @@ OXR* AugmentState::toOXR() {
             g_tavo.groupMode == 0 || (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
         if (single) {
             group = nullptr;
-            root->addLastChild(l.stmt->toOXR());
+            append(root, rootLast, l.stmt->toOXR());
             treeOrigins.push_back(l.origin);
             continue;
         }
         if ((l.groupFlags & LINK_FIRST) || !group) {
             group = new OXR(STMTS_T, nullptr);
-            root->addLastChild(group);
+            groupLast = nullptr;
+            append(root, rootLast, group);
             treeOrigins.push_back(l.origin);
         }
-        group->addLastChild(l.stmt->toOXR());
+        append(group, groupLast, l.stmt->toOXR());
         if (l.groupFlags & LINK_LAST) group = nullptr;
     }
     return root;

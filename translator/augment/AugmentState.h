@@ -42,12 +42,16 @@ enum LinkGroupFlag {
 // One statement linked for differentiation and the scope that holds it.
 class AugmentLink : public Object {
 public:
-    AugmentLink(DeclarationList* list, Declaration* stmt, int kind) : list(list), stmt(stmt), kind(kind) {}
+    AugmentLink(DeclarationList* list, Declaration* stmt, DoubleElement* cell, int kind)
+        : list(list), stmt(stmt), cell(cell), kind(kind) {}
     ~AugmentLink() override = default;
     int isA() const override { return ISA_AUGMENT_LINK; }
 
     DeclarationList* list;
     Declaration* stmt;
+    // The cell of `list` that holds stmt, so that the result is placed
+    // without a search; NULL when the walk did not know it.
+    DoubleElement* cell;
     int kind; // LinkKind
     int groupFlags = 0; // LinkGroupFlag bits
     DbStatement* origin = nullptr; // the user's statement, when known

@@ -15,8 +15,9 @@ void DeclarationList::augment(AugmentState& as) {
     AugmentLink* last = nullptr;
     OXRDListIterator it(decls);
     while (it) {
+        DoubleElement* cell = it.cell();
         auto* e = static_cast<Declaration*>(it++);
-        as.setCurDecl(*e);
+        as.setCurDecl(*e, cell);
         AugmentLink* before = as.curLink;
         int r = e->augment(as);
         AugmentLink* after = as.curLink;

@@ -41,6 +41,37 @@ std::vector<std::vector<AugmentLink*>> sentUnits(AugmentState& as, bool groupMod
     return units;
 }
 
+// The result of the tree whose first link is l: in front of a call, behind
+// an intrinsic's statement, in place of an assignment.
+void placeResult(AugmentLink& l, Declaration& r) {
+    DeclarationList& list = *l.list;
+    if (l.cell) {
+        switch (l.kind) {
+            case LINK_KIND_CALL:
+                list.addDeclBeforeCell(r, l.cell);
+                break;
+            case LINK_KIND_INTRINSIC:
+                list.addDeclAfterCell(r, l.cell);
+                break;
+            default:
+                list.replaceCell(&r, l.cell);
+                break;
+        }
+        return;
+    }
+    switch (l.kind) {
+        case LINK_KIND_CALL:
+            list.addDeclBefore(r, l.stmt);
+            break;
+        case LINK_KIND_INTRINSIC:
+            list.addDeclAfter(r, l.stmt);
+            break;
+        default:
+            list.replace(&r, *l.stmt);
+            break;
+    }
+}
+
 } // namespace
 
 void FuncDefinition::placeResults(AugmentState& as) {
@@ -54,23 +85,15 @@ void FuncDefinition::placeResults(AugmentState& as) {
     }
     // Result k belongs to the k-th tree sent: it goes at the unit's first
     // link; the other linked statements of a group leave the function.
-    for (int k = 0; k < nResults; k++) {
-        Declaration* r = as.results.getDecl(k);
-        AugmentLink* first = units[size_t(k)].front();
-        switch (first->kind) {
-            case LINK_KIND_CALL:
-                first->list->addDeclBefore(*r, first->stmt);
-                break;
-            case LINK_KIND_INTRINSIC:
-                first->list->addDeclAfter(*r, first->stmt);
-                break;
-            default:
-                first->list->replace(r, *first->stmt);
-                break;
-        }
-        for (size_t i = 1; i < units[size_t(k)].size(); i++) {
-            AugmentLink* other = units[size_t(k)][i];
-            other->list->remove(*other->stmt);
+    OXRDListIterator it(as.results.decls);
+    for (const std::vector<AugmentLink*>& unit : units) {
+        placeResult(*unit.front(), *static_cast<Declaration*>(it++));
+        for (size_t i = 1; i < unit.size(); i++) {
+            AugmentLink* other = unit[i];
+            if (other->cell)
+                other->list->removeCell(other->cell);
+            else
+                other->list->remove(*other->stmt);
         }
     }
 }

@@ -11,8 +11,9 @@ void DeclarationList::canonicalize(CanonicalState& cs) {
     // processing inserts around e is not visited here.
     OXRDListIterator it(decls);
     while (it) {
+        DoubleElement* cell = it.cell();
         auto* e = static_cast<Declaration*>(it++);
-        cs.setCurDecl(*e);
+        cs.setCurDecl(*e, cell);
         // Statements from the source only: those canonicalization made
         // read temporaries, not what the user wrote.
         if (cs.curFunc && e->pdbStmt) noteZeroDerivatives(cs, *e);
