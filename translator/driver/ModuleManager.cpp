@@ -50,6 +50,9 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
     programPath = words[program].c_str();
 }
 
+ModuleInfo::ModuleInfo(const char* name, int order, Module* module)
+    : OXRString(name), standalone(0), kind(MODULE_KIND_DERIV), order(order), module(module) {}
+
 ModuleManager::ModuleManager() : OXRList(1), order(-1), available(0), inModule(nullptr), outModule(nullptr) {}
 
 // The exchange objects of the last pass are left to the process exit: this
@@ -62,6 +65,18 @@ ModuleInfo* ModuleManager::selected(int i) const {
     for (Element* e = getHead(); e; e = e->getNext(), k++)
         if (k == i) return static_cast<ModuleInfo*>(e->getData());
     return nullptr;
+}
+
+void ModuleManager::addModule(const char* name, int order, Module* module) {
+    available.add(new ModuleInfo(name, order, module));
+}
+
+bool ModuleManager::isIntegrated(OXRString& name) const {
+    for (Element* e = getHead(); e; e = e->getNext()) {
+        auto* entry = static_cast<ModuleInfo*>(e->getData());
+        if (*entry == name) return entry->standalone == 0;
+    }
+    return false;
 }
 
 void ModuleManager::buildFilename(int n, OXRString& name) {

@@ -42,6 +42,8 @@ public:
     // From a MODULES key and its value; a malformed value ends the run with
     // a message naming the key and the value.
     ModuleInfo(const char* name, const char* spec);
+    // An in-process module: not run through the shell, no program.
+    ModuleInfo(const char* name, int order, Module* module);
     ~ModuleInfo() override {}
 
     const char* name() const { return *this; }
@@ -75,6 +77,15 @@ public:
     void addStandalones(OXRList& selectedNames);
     // Prints every available name as "\t%s\n", then ends the run.
     [[noreturn]] void printListAndExit();
+
+    // In-process modules. addModule appends an entry (standalone 0) of that
+    // order and module object to the table, so that it can be selected
+    // like the others; isIntegrated tells whether the selected entry of
+    // that name is one; addAllIntegrated does nothing. No pass runs an
+    // in-process module.
+    void addModule(const char* name, int order, Module* module);
+    bool isIntegrated(OXRString& name) const;
+    void addAllIntegrated() {}
 
     // The derivative order of the run.
     int getOrder() const { return order; }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "oxr/Module.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/tests/DriverTestSupport.h"
@@ -120,6 +121,41 @@ TEST_F(ModuleTable, ExchangeFilesAndOrder) {
     OXRString name;
     ModuleManager::buildFilename(12, name);
     EXPECT_EQ(name, ".tavo.oxr12");
+}
+
+// An in-process module joins the table without changing the selection; once
+// selected it gets its exchange files as any entry, without a program.
+TEST_F(ModuleTable, InProcessModules) {
+    writeFile(path("p"), "#!/bin/sh\n", true);
+    ModuleManager& m = select("[MODULES]\na = deriv,2,./p\n", {"a"});
+    Module object(nullptr, nullptr);
+    m.addModule("inproc", 3, &object);
+    m.addAllIntegrated();
+    ASSERT_EQ(m.getAvailable().getCount(), 2);
+    ASSERT_EQ(m.count(), 1);
+    auto* added = static_cast<ModuleInfo*>(m.getAvailable().getTail()->getData());
+    EXPECT_EQ(*added, "inproc");
+    EXPECT_EQ(added->standalone, 0);
+    EXPECT_EQ(added->kind, MODULE_KIND_DERIV);
+    EXPECT_EQ(added->order, 3);
+    EXPECT_EQ(added->module, &object);
+    EXPECT_EQ(added->programPath, "");
+    OXRString a("a"), inproc("inproc"), unknown("zz");
+    EXPECT_FALSE(m.isIntegrated(a));
+    EXPECT_FALSE(m.isIntegrated(inproc)); // in the table, not selected
+    EXPECT_FALSE(m.isIntegrated(unknown));
+
+    OXRList names(0);
+    names.add(new OXRString("a"));
+    names.add(new OXRString("inproc"));
+    m.flush();
+    m.addStandalones(names);
+    ASSERT_EQ(m.count(), 2);
+    EXPECT_FALSE(m.isIntegrated(a));
+    EXPECT_TRUE(m.isIntegrated(inproc));
+    EXPECT_EQ(m.selected(1)->programPath, "");
+    EXPECT_EQ(m.selected(1)->inFile, ".tavo.oxr1");
+    EXPECT_EQ(m.selected(1)->outFile, ".tavo.oxr2");
 }
 
 TEST_F(ModuleTable, SelectionFailures) {
