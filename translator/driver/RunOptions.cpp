@@ -204,8 +204,8 @@ OXRString StateManager::getStringControlValue(int which) {
             if (isOption(OPT_CPLUSPLUS)) {
                 initManager.getString("SYSTEM", "CPP", value);
                 if (value.length() == 0) {
-                    msg("Missing CPP specification -- using \"CC -E\" as default!");
-                    value = "CC -E";
+                    msg("Missing CPP specification -- using \"c++ -E\" as default!");
+                    value = "c++ -E";
                 }
             } else {
                 initManager.getString("SYSTEM", "cpp", value);

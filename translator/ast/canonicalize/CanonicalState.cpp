@@ -32,6 +32,9 @@ Declaration* CanonicalState::firstStatementAfter(Declaration* d) const {
 
 bool CanonicalState::followsSplit() {
     if (!curScope || curScope != splitScope || !curDecl) return false;
+    // C++ mixes declarations and statements: only the later declarators of
+    // the same declaration wait for its split initializations.
+    if (g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) return splitDecl == curDecl;
     return firstStatementAfter(curDecl) == splitFirst;
 }
 
@@ -82,7 +85,14 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         return;
     }
     Declaration* first = &scratch.first();
-    if (sameRun) {
+    if (g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) {
+        // Right after its declaration (after those split off it before):
+        // a later declaration may construct an object from the value, and
+        // nothing else is split for it.
+        curScope->moveDeclListAfter(scratch, sameRun ? savedLast : curDecl);
+        splitScope = curScope;
+        splitDecl = curDecl;
+    } else if (sameRun) {
         curScope->moveDeclListAfter(scratch, savedLast);
         splitScope = savedScope;
         splitFirst = savedFirst;
@@ -103,7 +113,7 @@ void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s);
 void CanonicalState::leaveFunc() {
     VisitState::leaveFunc();
     splitScope = nullptr;
-    splitFirst = splitLast = nullptr;
+    splitFirst = splitLast = splitDecl = nullptr;
 }
 
 namespace {

@@ -22,14 +22,16 @@ public:
     // follows the declaration (after the initializations split off the
     // declarations before it in the same run), so declarations stay ahead
     // of statements and a declaration in a loop body is initialized on
-    // every iteration. Canonicalized first, its hoisted statements before
-    // it, when canonicalizeFirst is set.
+    // every iteration; under C++, right after the declaration. Canonicalized
+    // first, its hoisted statements before it, when canonicalizeFirst is
+    // set.
     void addStatement(Declaration& s, int canonicalizeFirst);
     // Appends s to the unit's init function.
     void addInitStatement(Declaration& s);
-    // Whether an earlier declaration of the current run of declarations had
-    // its initialization split off: a later initializer must then wait for
-    // it and be split as well.
+    // Whether an earlier declaration of the current run of declarations
+    // (under C++, an earlier declarator of the current declaration) had its
+    // initialization split off: a later initializer must then wait for it
+    // and be split as well.
     bool followsSplit();
 
     void leaveFunc() override;
@@ -53,6 +55,7 @@ private:
     DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
     Declaration* splitFirst = nullptr; // its first and last statement
     Declaration* splitLast = nullptr;
+    Declaration* splitDecl = nullptr; // under C++, the declaration split last
     struct FunctionValue {
         DbSymbol* function;
         DbSymbol* wrapper;

@@ -1,11 +1,15 @@
 #include "translator/ast/Declaration.h"
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/FuncExpression.h"
+#include "translator/driver/Driver.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/ast/TranslationUnit.h"
 
 Declaration* Declaration::canonicalize(CanonicalState&) { return this; }
 
@@ -24,7 +28,32 @@ static bool keepsPlainForm(Declarator& d) {
     return d.pExpr && d.pExpr->isA() == ISA_FUNC_EXPRESSION && d.pExpr->isInactive();
 }
 
+// Whether the unit declares one of d's variables extern somewhere.
+static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
+    for (int i = 0; i < unit.count(); i++) {
+        auto* e = dynamic_cast<RegularDeclaration*>(unit.getDecl(i));
+        if (!e || !(e->pSpec->attributes & DECLSPEC_EXTERN)) continue;
+        for (int k = 0; e->getDeclarator(k); k++)
+            for (int j = 0; d.getDeclarator(j); j++)
+                if (e->getDeclarator(k)->getSymbol() == d.getDeclarator(j)->getSymbol()) return true;
+    }
+    return false;
+}
+
+// A file-level const variable of C++ is local to its unit. The active type
+// drops the const, and with it that linkage, so two units that each define
+// their own k would clash: such a variable is written static.
+static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
+    if (cs.curFunc || !g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) return;
+    DbType* t = d.pSpec->type;
+    if (!t || (d.pSpec->attributes & (DECLSPEC_EXTERN | DECLSPEC_STATIC))) return;
+    if (t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) == t) return;
+    if (cs.pUnit && declaredExtern(*cs.pUnit, d)) return;
+    d.pSpec->attributes |= DECLSPEC_STATIC;
+}
+
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
+    keepUnitLinkage(cs, *this);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);

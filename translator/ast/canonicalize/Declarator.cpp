@@ -1,5 +1,7 @@
 #include "translator/ast/Declarator.h"
 
+#include "pdb/classes/dbclasses.h"
+
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
@@ -62,8 +64,36 @@ static Expression* functionValuesIn(CanonicalState& cs, Expression* e) {
     }
 }
 
+// A reference binds to an object: its initializer stays in place and
+// names the object itself, not its value. An active floating reference
+// bound to anything but an active object of its own type (a const reference
+// to x + 1.0, to an int, to a float) binds to a temporary of the referenced
+// type that takes the value first, as the compiler's own temporary does.
+static void bindReference(Declarator& d, CanonicalState& cs) {
+    DbType* referenced = d.getType()->baseType();
+    d.pInit = d.pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
+    if (!referenced || !isPdbActive(referenced, 1) || !d.isActive()) return;
+    DbType* bound = d.pInit->getType(0);
+    bool sameType = bound && isPdbSingleFloat(bound) == isPdbSingleFloat(referenced);
+    if (!d.pInit->isLvalue() || !sameType) {
+        if (!cs.curFunc) {
+            std::string place = sourcePlace(cs);
+            fatal(
+                "%s%sthe reference %s is bound to a value, not to an object: tavo cannot bind it at "
+                "file level",
+                place.c_str(), place.empty() ? "" : ": ", static_cast<const char*>(d.getName()));
+        }
+        d.pInit = d.pInit->pull(cs, cs.tempVar(referenced, "var", -1, 0));
+    }
+    d.pInit->setFlag(NODE_NO_VALUE_WRAP);
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
+    if (Type::isReferenceType(getType())) {
+        bindReference(*this, cs);
+        return;
+    }
     // A scalar's initializer may be written in braces ({1.5}); it is the
     // value itself, which an assignment or the initializer macro can take.
     InitTarget declared;

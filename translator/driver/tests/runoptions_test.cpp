@@ -105,11 +105,11 @@ TEST_F(RunOptions, ControlValues) {
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "cc -E");
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "cc -E");
     sm.optionFlags = 1 << OPT_CPLUSPLUS;
-    EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "CC -E");
+    EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "c++ -E");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Missing cpp specification -- using \"cc -E\" as default!\n"
               "Missing cpp specification -- using \"cc -E\" as default!\n"
-              "Missing CPP specification -- using \"CC -E\" as default!\n");
+              "Missing CPP specification -- using \"c++ -E\" as default!\n");
 
     init("[SYSTEM]\ncpp = \"gcc -E -P\"\nCPP = \"g++ -E\"\n");
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "gcc -E -P");
