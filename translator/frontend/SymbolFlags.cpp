@@ -69,9 +69,12 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     }
     if (!cModeCleared) {
         if (kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB) {
+            // A type name that nothing in the program declares (bool) is the
+            // language's own: it keeps its name.
+            bool declared = kind != TYPENAME_SYMB || (s->type() != nullptr && s->declaredInStmt() != nullptr);
             if (StateManager::isInactiveTypeName(name))
                 r.flags |= SYM_INACTIVE;
-            else
+            else if (declared)
                 r.flags |= SYM_PREFIX;
         }
         const char* tp = sm.getTypePrefix();

@@ -1,0 +1,2 @@
+const double k = 4.0;
+double fb(double x) { return k * x; }
