@@ -13,6 +13,7 @@
 #include "translator/ast/Statement.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/Driver.h"
 #include "translator/ast/TranslationUnit.h"
@@ -51,7 +52,6 @@ void AugmentState::pushScope(DeclarationList& list) {
     bool unitScope = pUnit && &list == static_cast<DeclarationList*>(pUnit);
     bool switchBody = isSwitchBody(list);
     VisitState::pushScope(list);
-    if (cplusplus()) return;
     AugmentControl* c = new AugmentControl;
     if (list.isFlag(NODE_LOOP_BODY))
         c->loopFlag = switchBody ? SCOPE_SWITCH_BODY : SCOPE_LOOP_BODY;
@@ -65,13 +65,13 @@ void AugmentState::pushScope(DeclarationList& list) {
 }
 
 void AugmentState::popScope() {
-    if (!cplusplus() && controls.getCount() > 0) {
+    if (controls.getCount() > 0) {
         AugmentControl* c = static_cast<AugmentControl*>(controls.getHead()->getData());
         if (pointerDeriv() && curScope) {
             if (c->loopFlag == SCOPE_UNIT) {
                 addUnitCalls(*c);
             } else {
-                addVarInits(c->vars);
+                addVarInits(*c);
                 addVarFinals(*c);
             }
         }
@@ -100,7 +100,15 @@ void AugmentState::addLink(int kind) {
 
 void AugmentState::addActiveVar(Expression& v) {
     if (!pointerDeriv() || controls.getCount() == 0) return;
-    static_cast<AugmentControl*>(controls.getHead()->getData())->vars.add(&v);
+    // A class's data members live in its objects, which have calls of their
+    // own.
+    Expression* var = v.findVar();
+    DbSymbol* s =
+        var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
+    if (s && s->variant() == FIELD_SYMB) return;
+    auto* c = static_cast<AugmentControl*>(controls.getHead()->getData());
+    c->vars.add(&v);
+    c->varDecls.push_back(curDecl);
 }
 
 void AugmentState::addExit(Declaration& d) {
@@ -156,10 +164,41 @@ void AugmentState::addVarInit(Expression& v, Declaration& first) {
         curScope->addDeclBefore(*call, &first);
 }
 
-void AugmentState::addVarInits(OXRDList& vars) {
+namespace {
+
+// Whether a comes before b in list (b nil: the end of the list).
+bool comesBefore(DeclarationList& list, const Declaration* a, const Declaration& b) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e == a) return true;
+        if (e == &b) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void AugmentState::addVarInits(AugmentControl& c) {
+    // A variable declared before the scope's first statement is created
+    // there; one declared later (C99, C++) right after its declaration,
+    // which is then in scope. C++ creates every variable right after its
+    // declaration: a later declaration may construct an object from it.
     Declaration& first = curScope->getFirstStatement();
-    OXRDListIterator it(vars);
-    while (it) addVarInit(*static_cast<Expression*>(it++), first);
+    Declaration* lastDecl = nullptr;
+    Declaration* lastCall = nullptr;
+    OXRDListIterator it(c.vars);
+    for (size_t i = 0; it; i++) {
+        Expression& v = *static_cast<Expression*>(it++);
+        Declaration* d = i < c.varDecls.size() ? c.varDecls[i] : nullptr;
+        bool leading = !cplusplus() && d && comesBefore(*curScope, d, first);
+        if (!d || leading || !curScope->contains(*d)) {
+            addVarInit(v, first);
+            continue;
+        }
+        Declaration* call = varCall(v, 1);
+        curScope->addDeclAfter(*call, d == lastDecl ? lastCall : d);
+        lastDecl = d;
+        lastCall = call;
+    }
 }
 
 void AugmentState::addVarFinal(Expression& v, Declaration& exit) {
@@ -180,8 +219,17 @@ void AugmentState::addVarFinals(AugmentControl& c) {
             AugmentControl& k = *static_cast<AugmentControl*>(ctl++);
             // File-level variables are released by the unit's final function.
             if (k.loopFlag == SCOPE_UNIT) break;
+            // An exit of this scope that comes before a declaration leaves
+            // before its variable exists: nothing to release there. Outer
+            // scopes hold only the variables declared before this one.
             OXRDListIterator v(k.vars);
-            while (v) addVarFinal(*static_cast<Expression*>(v++), d);
+            for (size_t j = 0; v; j++) {
+                Expression& var = *static_cast<Expression*>(v++);
+                Declaration* decl = &k == &c && j < k.varDecls.size() ? k.varDecls[j] : nullptr;
+                if (decl && !d.isNull() && curScope->contains(*decl) && !comesBefore(*curScope, decl, d))
+                    continue;
+                addVarFinal(var, d);
+            }
             if (d.isNull()) break;
             int a = d.isA();
             if (a == ISA_CONTINUE_STATEMENT && k.loopFlag == SCOPE_LOOP_BODY) break;
@@ -215,7 +263,7 @@ void giveFileLevelName(DbSymbol* sym, const char* function) {
 } // namespace
 
 bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
-    if (!pointerDeriv() || cplusplus() || !pUnit || !curFunc || !curScope) return false;
+    if (!pointerDeriv() || !pUnit || !curFunc || !curScope) return false;
     if (!curScope->contains(decl) || !pUnit->contains(*curFunc)) return false;
     OXRString function = curFunc->decl ? curFunc->decl->getName() : OXRString();
     auto* r = dynamic_cast<RegularDeclaration*>(&decl);

@@ -76,6 +76,7 @@ public:
     int isA() const override { return ISA_AUGMENT_CONTROL; }
 
     OXRDList vars{1}; // Expression: declarator expressions, in order
+    std::vector<Declaration*> varDecls; // the declaration of each of vars
     DeclarationList exits{1}; // return/break/continue; Declaration::nil = scope end
     int loopFlag = SCOPE_OTHER;
 };
@@ -96,8 +97,8 @@ public:
 
     // Links curDecl, of the given LinkKind, in curScope; it becomes curLink.
     void addLink(int kind);
-    // Pointer derivatives only: records an active variable / an exit in the
-    // innermost scope.
+    // Pointer derivatives only: records an active variable (declared by
+    // curDecl) / an exit in the innermost scope.
     void addActiveVar(Expression& v);
     void addExit(Declaration& d);
     // Pointer derivatives only: a static local of the current function
@@ -130,7 +131,7 @@ public:
 
 private:
     void addParamInit(Expression& v, Declaration& first);
-    void addVarInits(OXRDList& vars);
+    void addVarInits(AugmentControl& c);
     void addVarInit(Expression& v, Declaration& first);
     void addVarFinals(AugmentControl& c);
     void addVarFinal(Expression& v, Declaration& exit);

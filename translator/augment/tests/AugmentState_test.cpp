@@ -277,14 +277,35 @@ TEST_F(AugmentStateTest, FileLevelVariablesGoToTheUnitsInitAndFinalFunctions) {
     EXPECT_EQ(unit.getDecl(0)->isA(), ISA_VAR_DECLARATION);
 }
 
-TEST_F(AugmentStateTest, CppModeKeepsNoControls) {
-    g_tavo.stateManager.optionFlags = (1 << OPT_POINTER_DERIV) | (1 << OPT_CPLUSPLUS);
-    Expression* x;
-    DeclarationList& f = functionBody({&decl("x", &x), &stmt("s")});
-    AugmentState as;
-    walk(as, f);
-    EXPECT_EQ(as.controls.getCount(), 0);
-    EXPECT_EQ(describe(f), "decl; s");
+// A variable declared after a statement is created right after its
+// declaration, where it is in scope (C99 and C++); C++ creates every
+// variable right after its declaration. An exit before a declaration leaves
+// before the variable exists.
+TEST_F(AugmentStateTest, LateDeclarationsAreCreatedWhereTheyStand) {
+    const struct {
+        bool cplusplus;
+        const char* expected;
+    } cases[] = {
+        {false,
+         "decl; decl; AD_VAR_INIT(x); AD_VAR_INIT(y); s1; if{AD_VAR_FINAL(x); AD_VAR_FINAL(y); return}; "
+         "decl; AD_VAR_INIT(z); s2; AD_VAR_FINAL(x); AD_VAR_FINAL(y); AD_VAR_FINAL(z); return; decl; "
+         "AD_VAR_INIT(w); AD_VAR_FINAL(x); AD_VAR_FINAL(y); AD_VAR_FINAL(z); AD_VAR_FINAL(w)"},
+        {true,
+         "decl; AD_VAR_INIT(x); decl; AD_VAR_INIT(y); s1; if{AD_VAR_FINAL(x); AD_VAR_FINAL(y); return}; "
+         "decl; AD_VAR_INIT(z); s2; AD_VAR_FINAL(x); AD_VAR_FINAL(y); AD_VAR_FINAL(z); return; decl; "
+         "AD_VAR_INIT(w); AD_VAR_FINAL(x); AD_VAR_FINAL(y); AD_VAR_FINAL(z); AD_VAR_FINAL(w)"},
+    };
+    for (const auto& c : cases) {
+        g_tavo.stateManager.optionFlags = (1 << OPT_POINTER_DERIV) | (c.cplusplus ? 1 << OPT_CPLUSPLUS : 0);
+        Expression *x, *y, *z, *w;
+        DeclarationList& f =
+            functionBody({&decl("x", &x), &decl("y", &y), &stmt("s1"),
+                          ifThen(body({new ReturnStatement(Expression::nil)})), &decl("z", &z), &stmt("s2"),
+                          new ReturnStatement(Expression::nil), &decl("w", &w)});
+        AugmentState as;
+        walk(as, f);
+        EXPECT_EQ(describe(f), c.expected) << (c.cplusplus ? "C++" : "C");
+    }
 }
 
 TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
