@@ -156,9 +156,15 @@ expect_c2pdb_failure oldfp '^oldfp.c:2:[0-9]*: error: an old-style definition re
 # C++ words, with the file and line: one program per refusal, "NAME LINE
 # MESSAGE" then the program's text (printf escapes) on the next line. A
 # try block holds its catch: the two are one case. A plain struct goes the
-# C way, where a member initializer would be lost: refused there too.
+# C way, where a member initializer would be lost: refused there too. Each
+# program given to tavo -C ends the run the same way: status 1, the
+# parser's message, no output file.
 CXX2PDB="$TAVO/bin/$TAVO_ARCH/cxx2pdb"
 CXX=${CXX:-c++}
+mkdir tavo_cxx
+printf '#!/bin/sh\nexit 0\n' >tavo_cxx/noop
+chmod +x tavo_cxx/noop
+printf '[MODULES]\nnoop = deriv,1,%s/tavo_cxx/noop\n' "$work" >tavo_cxx/tavo.init
 while read -r name line message; do
     IFS= read -r text
     printf "$text" >"$name.cpp"
@@ -171,6 +177,15 @@ while read -r name line message; do
         grep -qF ": error: $message cannot be stored in the program database" "$name.out" ||
         fail "$name: no message '$name.cpp:$line: ... $message' in: $(cat "$name.out")"
     [ ! -e "$name.cpp_2.dep" ] || fail "$name: a database file was left behind"
+    cp "$name.cpp" tavo_cxx/
+    (cd tavo_cxx && "$TAVO/bin/tavo" -s -C -d noop "$name.cpp") >"$name.tavo" 2>&1
+    status=$?
+    [ $status -eq 1 ] || fail "$name: tavo -C exited with $status"
+    grep -q "^$name.cpp:$line:[0-9]*: error: $message" "$name.tavo" ||
+        fail "$name: tavo -C gave no message '$name.cpp:$line: ... $message' in: $(cat "$name.tavo")"
+    left=$(cd tavo_cxx && ls | grep -v -x -e noop -e tavo.init -e "$name.cpp" -e '\.tavo\.oxr.*')
+    [ -z "$left" ] || fail "$name: tavo -C left $left behind"
+    rm -f "tavo_cxx/$name.cpp"
 done <<'EOF'
 namespace 1 a namespace
 namespace n { double f(double x) { return x; } }\nint main() { return 0; }\n

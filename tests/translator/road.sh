@@ -1,11 +1,12 @@
 #!/bin/sh
-# The road a user takes: C source through tavo, the output compiled and
-# run, its printed output compared with the original's.
+# The road a user takes: C or C++ source through tavo, the output compiled
+# and run, its printed output compared with the original's.
 #
 #   road.sh [-x LEVEL] [-d MODULE=SPEC] [-H HEADER] PROGRAM...
 #
-# A PROGRAM is a .c file, or a directory whose *.c files (in name order)
-# form one program translated in one run; a file tavo.init.extra in such a
+# A PROGRAM is a .c or .cpp file, or a directory whose *.c or *.cpp files (in
+# name order) form one program translated in one run (a C++ program with -C,
+# compiled as C++17); a file tavo.init.extra in such a
 # directory is added to the init file (prefixes, name sets). For each program: the original is
 # compiled and run; tavo translates it (run level LEVEL as tavo's -x takes
 # it, default 2: no augmentation) in a work directory of its own; every
@@ -22,7 +23,7 @@
 # is enough while no augmentation runs.
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo); CC
-# (default cc); KEEP=1 keeps the work directory.
+# (default cc) and CXX (default c++); KEEP=1 keeps the work directory.
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=common.sh
@@ -57,16 +58,21 @@ road() {
     (
         cd "$dir" || exit 1
         for s in $sources; do cp "$srcdir/$s" "orig/$s"; cp "$srcdir/$s" "ad/$s"; done
-        (cd orig && $CC -o prog -I"$srcdir" $sources -lm) >cc-orig.log 2>&1 ||
+        comp=$CC
+        lang=
+        case $sources in
+        *.cpp*) comp="${CXX:-c++} -std=c++17"; lang=-C ;;
+        esac
+        (cd orig && $comp -o prog -I"$srcdir" $sources -lm) >cc-orig.log 2>&1 ||
             { echo "the original does not compile (see $dir/cc-orig.log)"; exit 1; }
         run_recorded orig orig.out
 
         cd ad || exit 1
         printf '[MODULES]\n%s\n' "$module" >tavo.init
         [ -n "$isdir" ] && [ -f "$srcdir/tavo.init.extra" ] && cat "$srcdir/tavo.init.extra" >>tavo.init
-        run_tavo ../tavo.log -x "$level" -d "$module_name" -I "$srcdir"
+        run_tavo ../tavo.log $lang -x "$level" -d "$module_name" -I "$srcdir"
         [ -f ad_deriv.h ] || cp "$header" ad_deriv.h
-        if ! $CC -o prog -I. -I"$srcdir" -I"$TAVO/include" $outs -lm >../cc-ad.log 2>&1; then
+        if ! $comp -o prog -I. -I"$srcdir" -I"$TAVO/include" $outs -lm >../cc-ad.log 2>&1; then
             echo "the output does not compile: $(first_errors ../cc-ad.log)"; exit 1
         fi
         cd ..
