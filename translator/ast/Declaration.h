@@ -123,6 +123,8 @@ public:
 
     int buildUnionFlags() override;
     Declaration* canonicalize(CanonicalState& cs) override;
+    // Also differentiates the member functions defined in the type.
+    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
 
     DeclarationList* pMembers;
@@ -172,6 +174,8 @@ public:
     int isA() const override { return ISA_EXTERN_LANGUAGE_DECLARATION; }
     int buildUnionFlags() override;
     Declaration* canonicalize(CanonicalState& cs) override;
+    // Its declarations stand at file level and are augmented as such.
+    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
 
     DeclarationList* pBody;

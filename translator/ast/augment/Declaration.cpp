@@ -38,3 +38,30 @@ int RegularDeclaration::augment(AugmentState& as) {
     }
     return 0;
 }
+
+// Each declaration of list (only its function definitions when
+// functionsOnly) augmented as one of the file is; the walk then goes on
+// from owner.
+static void augmentEach(DeclarationList& list, AugmentState& as, bool functionsOnly, Declaration& owner) {
+    OXRDListIterator it(list.decls);
+    while (it) {
+        auto* d = static_cast<Declaration*>(it++);
+        if (functionsOnly && d->isA() != ISA_FUNC_DEFINITION) continue;
+        as.setCurDecl(*d);
+        d->augment(as);
+    }
+    as.setCurDecl(owner);
+}
+
+int CompoundTypeDeclaration::augment(AugmentState& as) {
+    RegularDeclaration::augment(as);
+    // The data members take the active type with the type itself; only the
+    // member functions have statements to differentiate.
+    augmentEach(*pMembers, as, true, *this);
+    return 0;
+}
+
+int ExternLanguageDeclaration::augment(AugmentState& as) {
+    augmentEach(*pBody, as, false, *this);
+    return 0;
+}
