@@ -5,6 +5,9 @@
 
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbtables.h"
+#include "pdb/db/db.h"
+#include "pdb/db/variants.h"
 #include "pdb/lowlevel/types.h"
 
 namespace {
@@ -75,6 +78,19 @@ const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : n
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
     if (!s || !s->record()) return;
     s->record()->name = strdup(name ? name : "");
+}
+
+DbSymbol* memberFunctionClass(DbSymbol* s) {
+    if (!s || !s->record() || s->variant() != MEMBER_FUNC_SYMB) return nullptr;
+    return SymbMapping(SYMB_MEMBER_CLASS(s->record()));
+}
+
+int isConstMemberFunction(DbSymbol* s) {
+    return memberFunctionClass(s) && (SYMB_FUNC_BITS(s->record()) & 0x40) ? 1 : 0;
+}
+
+int isConstructorOrDestructor(DbSymbol* s) {
+    return memberFunctionClass(s) && s->type() && s->type()->variant() == T_DEFAULT ? 1 : 0;
 }
 
 DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode) {

@@ -77,6 +77,12 @@ const char* getPdbSymbolIdentifier(DbSymbol* s);
 // Replaces the identifier by a heap copy of name (the old text stays, as
 // earlier keys may point to it); NULL symbol ignored.
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name);
+// C++ member functions: the class of one (NULL for any other symbol);
+// whether it is declared const; whether it is a constructor or destructor
+// (a member function without result type).
+DbSymbol* memberFunctionClass(DbSymbol* s);
+int isConstMemberFunction(DbSymbol* s);
+int isConstructorOrDestructor(DbSymbol* s);
 // A new database symbol of that kind and name in the current file, of the
 // current file's atomic type typeCode, or of the given type; no scope.
 DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode);

@@ -62,12 +62,14 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
     StateManager& sm = g_tavo.stateManager;
     int kind = s->variant();
     std::string name = id;
-    if (sm.isOption(OPT_CPLUSPLUS) && kind == MEMBER_FUNC_SYMB && s->type() &&
-        s->type()->variant() == T_DEFAULT) {
-        const char* cp = sm.getClassPrefix();
-        if (!*cp) return OXRString(id);
-        if (id[0] == '~') return OXRString(("~" + std::string(cp) + (id + 1)).c_str());
-        return OXRString((cp + name).c_str());
+    // A constructor or destructor bears its class's name, whatever the class
+    // is called in the output.
+    if (sm.isOption(OPT_CPLUSPLUS) && isConstructorOrDestructor(s)) {
+        DbSymbol* c = memberFunctionClass(s);
+        const symb* r = c->record();
+        std::string cls = renamed().count(r) || exempt().count(r) ? std::string(c->identifier())
+                                                                  : std::string(prefixedName(c));
+        return OXRString((id[0] == '~' ? "~" + cls : cls).c_str());
     }
     if (!isPdbFlag(s, SYM_PREFIX)) return OXRString(id);
     if (kind == VARIABLE_SYMB) return OXRString((sm.getVarPrefix() + name).c_str());

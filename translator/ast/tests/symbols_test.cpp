@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
 #include "pdb/db/project.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
@@ -369,24 +370,32 @@ TEST_F(SymbolsTest, EmptyPrefixesLeaveNamesAndTypesNeedTheirPrefix) {
     EXPECT_STREQ(tag->identifier(), "plain_s");
 }
 
-TEST_F(SymbolsTest, ConstructorsAndDestructorsGetTheClassPrefixInCppMode) {
+TEST_F(SymbolsTest, ConstructorsAndDestructorsBearTheirClassNameInCppMode) {
     project->file(1);
     DbType* deflt = new DbType(T_DEFAULT);
+    DbSymbol* tag = buildSymbol("Foo", CLASS_SYMB, T_INT);
     DbSymbol* ctor = buildSymbol("Foo", MEMBER_FUNC_SYMB, deflt);
     DbSymbol* dtor = buildSymbol("~Foo", MEMBER_FUNC_SYMB, deflt);
     DbSymbol* method = buildSymbol("run", MEMBER_FUNC_SYMB, T_INT);
+    for (DbSymbol* m : {ctor, dtor, method}) SYMB_MEMBER_CLASS(m->record()) = tag->record();
+    setPdbFlag(tag, SYM_PREFIX);
     StateManager& sm = g_tavo.stateManager;
-    sm.classPrefix = "P";
-    EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0); // C mode: no rule
+    // The class prefix alone renames nothing.
     sm.optionFlags = 1 << OPT_CPLUSPLUS;
-    sm.classPrefix = "";
-    EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0);
     sm.classPrefix = "P";
+    EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 0);
+    EXPECT_EQ(SymbolTable::prefixSymbol(dtor), 0);
+    // The type prefix renames the class, and its constructor and destructor
+    // with it, whichever is renamed first.
+    sm.typePrefix = "t_";
+    EXPECT_STREQ(SymbolTable::prefixedName(ctor), "t_Foo");
     EXPECT_EQ(SymbolTable::prefixSymbol(ctor), 1);
+    EXPECT_EQ(SymbolTable::prefixSymbol(tag), 1);
     EXPECT_EQ(SymbolTable::prefixSymbol(dtor), 1);
     EXPECT_EQ(SymbolTable::prefixSymbol(method), 0);
-    EXPECT_STREQ(ctor->identifier(), "PFoo");
-    EXPECT_STREQ(dtor->identifier(), "~PFoo");
+    EXPECT_STREQ(tag->identifier(), "t_Foo");
+    EXPECT_STREQ(ctor->identifier(), "t_Foo");
+    EXPECT_STREQ(dtor->identifier(), "~t_Foo");
     EXPECT_STREQ(method->identifier(), "run");
 }
 

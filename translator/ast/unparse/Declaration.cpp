@@ -53,7 +53,9 @@ void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
 
 void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
     Declaration::unparse(buf, us);
+    int inClass = us.setFlags(UNPARSE_IN_CLASS);
     if (pMembers->count() > 0) pMembers->unparse(buf, us);
+    us.restoreFlags(inClass);
     std::string text;
     int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);
     pDeclarators->unparse(&text, us);

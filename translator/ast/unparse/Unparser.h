@@ -28,7 +28,8 @@ class DbStatement;
 // Bits of UnparseState::unparseFlags.
 enum UnparseFlag {
     UNPARSE_DECLARATOR_LIST = 2, // declared names are written bare
-    UNPARSE_NO_BRACES = 4 // next list: no braces, no extra level
+    UNPARSE_NO_BRACES = 4, // next list: no braces, no extra level
+    UNPARSE_IN_CLASS = 8 // the members of a class: its functions' names are bare
 };
 
 class UnparseState : public VisitState {
