@@ -399,7 +399,11 @@ Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
     Expression& m = orNil(operand(e, 2, 0));
     if (m.isA() == ISA_CALL_EXPRESSION) {
         CallExpression& call = static_cast<CallExpression&>(m);
-        return new MethodCallExpression(obj, *call.callee, *call.args, nullptr);
+        auto* method = new MethodCallExpression(obj, *call.callee, *call.args, nullptr);
+        // What the call's conversion found (inactive, no procedure form,
+        // access bits) holds for the member call.
+        method->nodeFlags = int16_t(method->nodeFlags | call.nodeFlags);
+        return method;
     }
     MemberExpression* r = new MemberExpression(obj, m, v == RECORD_REF ? 1 : 0);
     r->setType(e.type());

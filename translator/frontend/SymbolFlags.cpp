@@ -61,6 +61,9 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
         }
     } else if (kind == MEMBER_FUNC_SYMB) {
         if (!isalpha(static_cast<unsigned char>(*name))) r.flags |= SYM_OPERATOR;
+        // Listed by its bare name, as a function of the file is: every
+        // class's member function of that name.
+        if (StateManager::isInactiveFuncName(OXRString(name))) r.flags |= SYM_INACTIVE;
     }
 
     if (!cplusplus && (kind == ENUM_SYMB || kind == FIELD_SYMB)) {
