@@ -55,7 +55,7 @@ int InitListExpression::isConstantList() {
     return 1;
 }
 
-// The members of the structure or union behind t (typedef names,
+// The members of the structure, class or union behind t (typedef names,
 // references and tag names seen through), in declaration order; a union
 // gives its first member only, the one a list initializes. Tag symbols may
 // be typeless: their fields are then the field symbols that name the tag
@@ -66,6 +66,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
         if (!tt) return false;
         switch (tt->variant()) {
             case T_STRUCT:
+            case T_CLASS:
             case T_UNION:
                 for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
                     if (out) out->push_back(SymbMapping(s));
@@ -76,7 +77,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
                 symb* tag = TYPE_TYPE_SYMBOL(tt->record());
                 if (!tag) return false;
                 DbSymbol* sym = SymbMapping(tag);
-                if (tag->variant != STRUCT_SYMB && tag->variant != UNION_SYMB) {
+                if (tag->variant != STRUCT_SYMB && tag->variant != CLASS_SYMB && tag->variant != UNION_SYMB) {
                     DbType* next = sym->type();
                     if (next == tt) return false;
                     t = next;

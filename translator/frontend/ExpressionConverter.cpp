@@ -226,7 +226,7 @@ Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
 
 Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     if (e.variant() == CONSTRUCT_EXP)
-        return new ConstructExpression(orNil(operand(e, 1, c)), orNil(operand(e, 2, 0)));
+        return new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), 0));
     if (e.variant() != CAST_EXP) return nullptr;
     DbType* type = e.type();
     if (e.lhs() != nullptr && e.rhs() != nullptr) {

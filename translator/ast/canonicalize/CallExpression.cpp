@@ -210,10 +210,7 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
     return value;
 }
 
-Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expression* target) {
-    // Already in procedure form (a statement canonicalized again): its
-    // arguments are canonical and its value is delivered.
-    if (procForm) return this;
+void CallExpression::canonicalizeOperands(CanonicalState& cs, int flags) {
     if (isUntranslated()) {
         // A library function calls the functions it is given as they are.
         ListExpression* l = argList();
@@ -236,6 +233,19 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
             l->addLastExpr(*canonicalizeOperand(cs, e, flags | CANON_VALUE_USED));
         }
     }
+}
+
+void CallExpression::canonicalizeArgs(CanonicalState& cs, int flags) {
+    canonicalizeOperands(cs, flags);
+    checkArgs();
+    pullArgs(cs);
+}
+
+Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expression* target) {
+    // Already in procedure form (a statement canonicalized again): its
+    // arguments are canonical and its value is delivered.
+    if (procForm) return this;
+    canonicalizeOperands(cs, flags);
     if (Expression* r = pointerResults(cs, flags, target)) return r;
     // Hoisting may have replaced an argument by a temporary: mark again what
     // a floating parameter receives from a non-floating value.

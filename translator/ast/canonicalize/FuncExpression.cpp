@@ -101,7 +101,9 @@ void FuncExpression::recordFloatParams() {
     for (int i = 0; i < countParams(); i++) {
         VarDeclaration& p = getParamDecl(i);
         Expression* e = paramExpr(p);
-        // A pointer, array or function declarator is no floating value.
+        // A pointer, array or function declarator is no floating value; a
+        // reference to a floating value (const double &c) takes one.
+        if (e && e->isA() == ISA_ADDRESS_EXPRESSION) e = static_cast<AddressExpression*>(e)->operand;
         if (e && e->isA() != ISA_VAR_EXPRESSION) continue;
         DbType* t = p.getBaseType();
         if (isFloatingResultType(t)) setPdbFloatParam(s, i, isPdbSingleFloat(t));

@@ -4,7 +4,10 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 
 // A result target names where the value of this whole expression should
@@ -26,7 +29,17 @@ Expression* MemberExpression::canonicalize(CanonicalState& cs, int flags, Expres
     return this;
 }
 
+// A constructor takes its arguments as a function takes them: by its masks,
+// a constant or an int reaching a floating parameter, or an active value
+// that is no variable, goes in through a temporary of the active type.
 Expression* ConstructExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    Expression* v = typeExpr->findVar();
+    if (v && v->isA() == ISA_VAR_EXPRESSION && isConstructorOrDestructor(static_cast<VarExpression*>(v)->getSymbol())) {
+        CallExpression call(*typeExpr, *argument, nullptr);
+        call.canonicalizeArgs(cs, flags);
+        argument = call.args;
+        return this;
+    }
     argument = argument->canonicalize(cs, flags, nullptr);
     return this;
 }

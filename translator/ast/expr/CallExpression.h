@@ -77,6 +77,10 @@ public:
     // Canonical form of the arguments (temporaries where the callee needs
     // variables; values of active arguments for untranslated callees).
     void pullArgs(CanonicalState& cs);
+    // The arguments of the call canonicalized, then given the form the
+    // callee's parameters need (checkArgs, pullArgs): the rules of a call
+    // without the call itself, for a construction.
+    void canonicalizeArgs(CanonicalState& cs, int flags);
     // 1 after toProc: the call is in procedure form.
     int isProcForm() const { return procForm; }
     // 1 when the callee is a function that tavo does not translate.
@@ -99,6 +103,8 @@ public:
 protected:
     // The arguments' text between the parentheses.
     void unparseArgs(std::string* buf, UnparseState& us);
+    // Each argument canonicalized as an operand whose value is used.
+    void canonicalizeOperands(CanonicalState& cs, int flags);
     // Canonicalization of the call once its object (method calls) is done.
     Expression* canonicalizeCall(CanonicalState& cs, int flags, Expression* target);
     // Untranslated callee: refuses an active pointer or array passed to a

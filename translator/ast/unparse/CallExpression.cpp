@@ -62,10 +62,11 @@ void CallExpression::unparse(std::string* buf, UnparseState& us) {
     unparseArgs(buf, us);
 }
 
-// The object is the class or structure itself, never an active value.
+// The object is the class or structure itself, never an active value; it is
+// parenthesised by precedence: (*p).m().
 void MethodCallExpression::unparse(std::string* buf, UnparseState& us) {
     object->setFlag(NODE_NO_VALUE_WRAP);
-    object->unparse(buf, us);
+    unparseEnclose(checkPrec(*object, -1), *object, buf, us);
     exprOut(buf, isFlag(NODE_OBJECT_BY_VALUE) ? "." : "->");
     // The member function's name, never a value.
     callee->setFlag(NODE_NO_VALUE_WRAP);
