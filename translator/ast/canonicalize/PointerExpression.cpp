@@ -34,7 +34,8 @@ Expression* MemberExpression::canonicalize(CanonicalState& cs, int flags, Expres
 // that is no variable, goes in through a temporary of the active type.
 Expression* ConstructExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
     Expression* v = typeExpr->findVar();
-    if (v && v->isA() == ISA_VAR_EXPRESSION && isConstructorOrDestructor(static_cast<VarExpression*>(v)->getSymbol())) {
+    if (v && v->isA() == ISA_VAR_EXPRESSION &&
+        isConstructorOrDestructor(static_cast<VarExpression*>(v)->getSymbol())) {
         CallExpression call(*typeExpr, *argument, nullptr);
         call.canonicalizeArgs(cs, flags);
         argument = call.args;
