@@ -66,7 +66,7 @@ void CallExpression::unparse(std::string* buf, UnparseState& us) {
 // parenthesised by precedence: (*p).m().
 void MethodCallExpression::unparse(std::string* buf, UnparseState& us) {
     object->setFlag(NODE_NO_VALUE_WRAP);
-    unparseEnclose(checkPrec(*object, -1), *object, buf, us);
+    unparseEnclose(object->prec() < prec(), *object, buf, us);
     exprOut(buf, isFlag(NODE_OBJECT_BY_VALUE) ? "." : "->");
     // The member function's name, never a value.
     callee->setFlag(NODE_NO_VALUE_WRAP);
