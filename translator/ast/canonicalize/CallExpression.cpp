@@ -269,8 +269,15 @@ Expression* CallExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     return canonicalizeCall(cs, flags, target);
 }
 
+// An object returned by a call stays where it is (make().m()): held in a
+// temporary, it would need a constructor without arguments.
 Expression* MethodCallExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
-    if (!procForm) object = object->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+    if (!procForm) {
+        int objectFlags = flags | CANON_VALUE_USED;
+        if (object->isA() == ISA_CALL_EXPRESSION && Type::isClassType(object->getType(0)))
+            objectFlags &= ~CANON_VALUE_USED;
+        object = object->canonicalize(cs, objectFlags, nullptr);
+    }
     return canonicalizeCall(cs, flags, target);
 }
 

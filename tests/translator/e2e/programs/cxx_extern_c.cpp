@@ -1,8 +1,6 @@
 // Functions with C linkage, in a block and alone, call each other.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.7 0.3
-// E2E-INIT: [SYSTEM]
-// E2E-INIT: CPP = "c++ -E"
 #include <cmath>
 
 extern "C" {

@@ -5,8 +5,6 @@
 // E2E-NO-CD
 // E2E-INIT: [INACTIVE_FUNCTIONS]
 // E2E-INIT: apply
-// E2E-INIT: [SYSTEM]
-// E2E-INIT: CPP = "c++ -E"
 
 class S {
 public:

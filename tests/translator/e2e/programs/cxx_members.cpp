@@ -7,8 +7,6 @@
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-AGAIN: [GENERAL] | type_prefix = t_ | class_prefix = t_
 // E2E-AGAIN: [GENERAL] | class_prefix = P_
-// E2E-INIT: [SYSTEM]
-// E2E-INIT: CPP = "c++ -E"
 #include <cmath>
 
 class Line {

@@ -2,8 +2,6 @@
 // the pointer dereferenced and through ->; passed by value and by pointer.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.7 0.3; -1.1 0.4
-// E2E-INIT: [SYSTEM]
-// E2E-INIT: CPP = "c++ -E"
 #include <cmath>
 
 struct P {

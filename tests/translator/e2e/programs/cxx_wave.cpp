@@ -1,8 +1,6 @@
 // A member function defined inside its class, called on a local object.
 // E2E-N: 1
 // E2E-POINTS: 0.3; 1.7
-// E2E-INIT: [SYSTEM]
-// E2E-INIT: CPP = "c++ -E"
 #include <cmath>
 
 class Wave {

@@ -1,0 +1,51 @@
+// A constructor and destructor defined outside their class, a const double &
+// parameter of a constructor given an int, a member call on an object a
+// function returns, a member call whose result is discarded, and a member
+// function that changes its object.
+// E2E-N: 2
+// E2E-POINTS: 0.3 1.7; -1.1 0.4
+#include <cmath>
+
+class Q {
+public:
+    Q(double a, const double &b);
+    ~Q();
+    double ev(double x) const;
+    void mul(double k) { a_ = a_ * k; }
+    double get() const { return a_ + b_; }
+
+private:
+    double a_, b_;
+};
+
+Q::Q(double a, const double &b) : a_(a), b_(b) {}
+
+Q::~Q() {}
+
+double Q::ev(double x) const
+{
+    return a_ * x + std::sin(b_ * x);
+}
+
+static Q make(double v)
+{
+    return Q(v, 2);
+}
+
+double F(double *x)
+{
+    Q q(x[0], 3);
+    q.mul(x[1]);
+    double s = make(x[1]).ev(x[0]);
+    q.ev(s);
+    return std::sin(q.ev(x[1])) + s + q.get();
+}
+
+#ifdef E2E_ANALYTIC
+void dF(double *x, double *g)
+{
+    double u = x[0] * x[1] * x[1] + std::sin(3 * x[1]);
+    g[0] = std::cos(u) * x[1] * x[1] + x[1] + 2 * std::cos(2 * x[0]) + x[1];
+    g[1] = std::cos(u) * (2 * x[0] * x[1] + 3 * std::cos(3 * x[1])) + x[0] + x[0];
+}
+#endif
