@@ -10,6 +10,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/TypeText.h"
 
@@ -55,6 +56,18 @@ int InitListExpression::isConstantList() {
     return 1;
 }
 
+// Whether the class has a constructor of its own: its objects are made by
+// it, never member by member.
+static bool hasConstructor(symb* tag) {
+    DbSymbol* cls = SymbMapping(tag);
+    for (DbSymbol* f = cls->nextInFile(); f; f = f->nextInFile()) {
+        DbSymbol* owner = memberFunctionClass(f);
+        if (owner && owner->record() == tag && isConstructorOrDestructor(f) && f->identifier()[0] != '~')
+            return true;
+    }
+    return false;
+}
+
 // The members of the structure, class or union behind t (typedef names,
 // references and tag names seen through), in declaration order; a union
 // gives its first member only, the one a list initializes. Tag symbols may
@@ -65,8 +78,12 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
         DbType* tt = t->getTrueType(0, 3, nullptr);
         if (!tt) return false;
         switch (tt->variant()) {
+            case T_CLASS: {
+                DbSymbol* tag = structTag(tt);
+                if (tag && hasConstructor(tag->record())) return false;
+            }
+                [[fallthrough]];
             case T_STRUCT:
-            case T_CLASS:
             case T_UNION:
                 for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
                     if (out) out->push_back(SymbMapping(s));
@@ -77,6 +94,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
                 symb* tag = TYPE_TYPE_SYMBOL(tt->record());
                 if (!tag) return false;
                 DbSymbol* sym = SymbMapping(tag);
+                if (tag->variant == CLASS_SYMB && hasConstructor(tag)) return false;
                 if (tag->variant != STRUCT_SYMB && tag->variant != CLASS_SYMB && tag->variant != UNION_SYMB) {
                     DbType* next = sym->type();
                     if (next == tt) return false;
@@ -102,6 +120,30 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
         }
     }
     return false;
+}
+
+DbSymbol* classWithConstructor(DbType* t) {
+    for (int guard = 0; t && guard < 64; guard++) {
+        DbType* tt = t->getTrueType(0, 3, nullptr);
+        if (!tt) return nullptr;
+        DbSymbol* tag = nullptr;
+        switch (tt->variant()) {
+            case T_ARRAY:
+            case T_DESCRIPT:
+                t = tt->baseType();
+                continue;
+            case T_CLASS:
+                tag = structTag(tt);
+                break;
+            case T_DERIVED_TYPE:
+                tag = SymbMapping(TYPE_TYPE_SYMBOL(tt->record()));
+                break;
+            default:
+                return nullptr;
+        }
+        return tag && tag->variant() == CLASS_SYMB && hasConstructor(tag->record()) ? tag : nullptr;
+    }
+    return nullptr;
 }
 
 static DbType* arrayType(DbType* t) {

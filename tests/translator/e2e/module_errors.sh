@@ -103,20 +103,24 @@ case_ key_not_carried '"$FWD" "$1" "$2"' \
 "a=b" = 1
 '
 
-# refuse NAME 'source' 'expected message (grep -E)': a construct tavo cannot
-# translate soundly ends the run with the file, the line and the construct,
-# status 1 and no output, under the real module.
+# refuse NAME 'source' 'expected message (grep -E)' [cpp]: a construct tavo
+# cannot translate soundly ends the run with the file, the line and the
+# construct, status 1 and no output, under the real module. With cpp the
+# source is g.cpp, translated with -C.
 refuse() {
     dir="$work/$1"
     mkdir -p "$dir"
-    printf '%s\n' "$2" >"$dir/g.c"
+    ext=${4:-c}
+    lang=
+    [ "$ext" = cpp ] && lang=-C
+    printf '%s\n' "$2" >"$dir/g.$ext"
     printf '[MODULES]\nfwdgrad = deriv,1,%s\n' "$FWD" >"$dir/tavo.init"
-    (cd "$dir" && "$TAVO_BIN" -s -d fwdgrad g.c) >"$dir/log" 2>&1
+    (cd "$dir" && "$TAVO_BIN" -s $lang -d fwdgrad "g.$ext") >"$dir/log" 2>&1
     status=$?
     why=
     [ $status -eq 1 ] || why="status $status"
     grep -Eq "$3" "$dir/log" || why="$why; message not found: $3"
-    [ -e "$dir/g.ad.c" ] && why="$why; g.ad.c was written"
+    [ -e "$dir/g.ad.$ext" ] && why="$why; g.ad.$ext was written"
     if [ -z "$why" ]; then
         passed=$((passed + 1))
         echo "PASS $1"
@@ -132,6 +136,22 @@ refuse elided_braces 'double g(double *x)
     double m[2][TWO] = {x[0], x[1], 2.0, 3.0};
     return m[0][0] * m[1][1];
 }' '^g\.c, line 4: the initializer of m leaves out the braces of an inner array whose size is not written as a number'
+
+# Braces for an object of a class with a constructor mean a call of it;
+# taken member by member they would bypass it.
+refuse class_braces 'class Q {
+public:
+    Q(double a, double b) : a_(2 * a), b_(b) {}
+    double ev(double x) const { return a_ * x + b_; }
+
+private:
+    double a_, b_;
+};
+double g(double *x)
+{
+    Q arr[2] = {{1, x[0]}, {x[1], 2}};
+    return arr[1].ev(x[0]) + arr[0].ev(2);
+}' '^g\.cpp, line 11: the initializer list gives braces to an object of class Q, which has a constructor' cpp
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lib/Messages.h"
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
@@ -35,6 +36,13 @@ static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) 
 // an element hoists runs after the earlier elements, in source order. The
 // elements that initialize floating objects are wrapped in the
 // initializer call.
+// Whether the list holds a list of its own.
+static bool hasInnerList(ListExpression& elements) {
+    for (int i = 0; i < elements.getCount(); i++)
+        if (elements.getExpr(i).isA() == ISA_INIT_LIST_EXPRESSION) return true;
+    return false;
+}
+
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
@@ -44,6 +52,17 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     Declarator* d = owningDeclarator(*this, cs);
     Expression* object = d && d->pExpr ? d->pExpr->findVar() : nullptr;
     bool active = object && !object->isInactive() && !d->pExpr->isInactive();
+    // Braces for an object of a class with a constructor stand for a call
+    // of it, which the list, written with the active type, would not make.
+    DbSymbol* cls = object ? classWithConstructor(object->getType(0)) : nullptr;
+    if (cls && hasInnerList(*elements)) {
+        std::string place = sourcePlace(cs);
+        const char* name = cls->identifier();
+        fatal(
+            "%s%sthe initializer list gives braces to an object of class %s, which has a constructor: "
+            "tavo cannot pass them to it; write the construction, as %s(...)",
+            place.c_str(), place.empty() ? "" : ": ", name, name);
+    }
     if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
         splitNonConstant(*object, object->getType(0), cs);
     if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);

@@ -59,6 +59,10 @@ int isConstantExpression(Expression& e);
 // What one element of a brace initializer initializes: a type, and, for a
 // database array type of several dimensions, how many of them are still to
 // be taken apart (0: the type as it is).
+// The class with a constructor of its own whose objects t holds (through
+// arrays and typedef names); NULL when there is none.
+DbSymbol* classWithConstructor(DbType* t);
+
 struct InitTarget {
     DbType* type = nullptr;
     int dims = 0;
