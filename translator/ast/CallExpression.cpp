@@ -12,7 +12,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 
 namespace {
@@ -224,7 +224,7 @@ void CallExpression::setType(DbType* t) {
 int CallExpression::isLvalue() { return isActive() && Type::isReferenceType(getType(0)) ? 1 : 0; }
 
 void CallExpression::checkName() {
-    if (!g_tavo.stateManager.isOption(OPT_GARBAGE_COLLECTION)) return;
+    if (!runview::options().isOption(OPT_GARBAGE_COLLECTION)) return;
     if (callee->isA() != ISA_VAR_EXPRESSION) return;
     DbSymbol* s = static_cast<VarExpression*>(callee)->getSymbol();
     const char* name = getPdbSymbolIdentifier(s);

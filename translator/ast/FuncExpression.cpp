@@ -13,7 +13,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 
 Expression* FuncExpression::pRet = nullptr;
@@ -189,7 +189,7 @@ void FuncExpression::removeParam(Declaration& d) {
 
 Expression& FuncExpression::getRetVar() {
     if (!pRet) {
-        std::string n = UsedNames::fresh(std::string(g_tavo.stateManager.getPrefix()) + "var_ret");
+        std::string n = UsedNames::fresh(std::string(runview::options().getPrefix()) + "var_ret");
         DbType* t = Type::addType(getSimpleType(T_DOUBLE), T_POINTER);
         pRet = new VarExpression(buildSymbol(OXRString(n.c_str()), VARIABLE_SYMB, t));
     }

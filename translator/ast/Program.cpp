@@ -6,7 +6,7 @@
 #include "lib/Messages.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/TranslationUnit.h"
 
 Program Program::nil;
@@ -24,7 +24,7 @@ Program::~Program() {}
 
 void Program::addUnit(TranslationUnit& unit) {
     units.addAt(&unit, units.getCount());
-    const char* mainName = g_tavo.mainFileName;
+    const char* mainName = runview::mainFileName();
     if (mainName == nullptr || strstr(unit.name, mainName) != nullptr) punitMain = &unit;
 }
 
@@ -70,13 +70,13 @@ void Program::appendMainDeclarationWithHeader(Declaration& d) {
 }
 
 void Program::addToInitFunc(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToInitFunc(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToInitFunc(d);
 }
 
 void Program::addInitFuncParam(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addInitFuncParam(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addInitFuncParam(d);
 }
 
 void Program::addToFinalFunc(Declaration& d) {
-    if (!g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToFinalFunc(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToFinalFunc(d);
 }

@@ -13,7 +13,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/Program.h"
 
 TranslationUnit TranslationUnit::nil;
@@ -32,7 +32,7 @@ TranslationUnit::TranslationUnit(Program& program, OXRString name)
 // so a unit's own init and final functions are named after it wherever it
 // is translated, and the program's must call them.
 static TranslationUnit& initMainUnit() {
-    if (g_tavo.stateManager.isOption(OPT_NO_SPECIAL_FUNCS)) return TranslationUnit::nil;
+    if (runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) return TranslationUnit::nil;
     return Program::getMainUnit();
 }
 
@@ -54,7 +54,7 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
     f.setFlag(NODE_NO_AUGMENT);
     addDeclAfter(f, nullptr);
     slot = &f;
-    bool mpi = g_tavo.stateManager.isOption(OPT_MPI);
+    bool mpi = runview::options().isOption(OPT_MPI);
     if (init && mpi) {
         f.addParam(*new StringDeclaration(OXRString("int* pargc")));
         f.addParam(*new StringDeclaration(OXRString("char*** pargv")));
@@ -83,7 +83,7 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
             m.addToFinalFunc(*stmt);
         // The main unit calls a function of another file: it needs the
         // prototype, written with the name the symbol gets at output.
-        std::string proto = std::string("void ") + g_tavo.stateManager.getPrefix() +
+        std::string proto = std::string("void ") + runview::options().getPrefix() +
             static_cast<const char*>(fname) + (init && mpi ? "(int*,char***);" : "();");
         m.addDeclBefore(*new StringDeclaration(OXRString(proto.c_str())), init ? m.pinitFunc : m.pfinalFunc);
     }

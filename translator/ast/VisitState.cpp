@@ -10,7 +10,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 VisitState::VisitState(int visitMode) : visitMode(visitMode) {}
 
@@ -125,7 +125,7 @@ void VisitState::addSuccListCopy(DeclarationList& l) {
 // ---- Temporaries
 
 std::string VisitState::tempName(const char* kind, int num) {
-    std::string stem = static_cast<const char*>(g_tavo.stateManager.prefix);
+    std::string stem = static_cast<const char*>(runview::options().prefix);
     stem += kind;
     return UsedNames::numbered(stem, num);
 }

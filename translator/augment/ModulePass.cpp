@@ -17,8 +17,8 @@
 #include "lib/NewFile.h"
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
+#include "translator/driver/TempFiles.h"
 #include "translator/driver/ModuleManager.h"
 
 namespace {
@@ -116,7 +116,7 @@ std::string checkExchangeText(const std::string& text) {
 
 } // namespace modulepass
 
-void ModuleManager::setOutBindings(OXRList& bindings) {
+void ModulePass::setOutBindings(OXRList& bindings) {
     outModule->clearReturnBindings();
     std::vector<std::pair<std::string, std::string>> all;
     OXRListIterator it(bindings);
@@ -127,7 +127,7 @@ void ModuleManager::setOutBindings(OXRList& bindings) {
     outModule->getReturnBindingNode()->addAttrs(all);
 }
 
-void ModuleManager::getInBindings(OXRList* returned) {
+void ModulePass::getInBindings(OXRList* returned) {
     if (!returned) return;
     ContainerIterator* it = inModule->initBindingIterator();
     if (!it) return;
@@ -138,13 +138,13 @@ void ModuleManager::getInBindings(OXRList* returned) {
     delete it;
 }
 
-void ModuleManager::invokeModule(ModuleInfo& entry) {
+void ModulePass::invokeModule(ModuleInfo& entry) {
     const char* program = entry.programPath;
     // The program's messages are passed on; a refusal of tree k is then
     // also told with the place of the user's statement k stands for.
     std::string errFile = std::string(static_cast<const char*>(entry.outFile)) + ".err";
     unlink(errFile.c_str());
-    g_tavo.tempFiles.add(errFile);
+    runview::tempFiles().add(errFile);
     int status = modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
                                         static_cast<const char*>(entry.outFile), errFile);
     std::string message;
@@ -163,18 +163,27 @@ void ModuleManager::invokeModule(ModuleInfo& entry) {
         fatal("Module error: %s wrote no output", entry.name());
 }
 
-OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
-    int n = count();
+ModulePass::ModulePass(ModuleManager& table) : table(table), inModule(nullptr), outModule(nullptr) {}
+
+ModulePass& ModulePass::ofRun() {
+    // Never destroyed: the result trees of the last pass are read from its
+    // reader until the process ends.
+    static ModulePass* pass = new ModulePass(ModuleManager::modules);
+    return *pass;
+}
+
+OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
+    int n = table.count();
     // Files of an earlier pass must never pass for this one's output.
     for (int k = 1; k <= n; ++k) {
         OXRString name;
-        buildFilename(k, name);
+        ModuleManager::buildFilename(k, name);
         if (unlink(name) != 0 && errno != ENOENT)
             fatal("Module error: cannot remove %s: %s", static_cast<const char*>(name), strerror(errno));
     }
 
     OXRString first;
-    buildFilename(0, first);
+    ModuleManager::buildFilename(0, first);
     delete outModule;
     outModule = new Module(nullptr, nullptr, nullptr);
     setOutBindings(bindings);
@@ -188,7 +197,7 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
         fatal("Module error: cannot write %s: %s", static_cast<const char*>(first), strerror(err));
 
     const char* producer = "the translator";
-    OXRListIterator it(*this);
+    OXRListIterator it(table);
     while (it) {
         ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
         if (entry->kind == MODULE_KIND_ADJ) continue;
@@ -197,7 +206,7 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     }
 
     OXRString last;
-    buildFilename(n, last);
+    ModuleManager::buildFilename(n, last);
     std::string text;
     if (!readFile(last, text))
         fatal("Module error: cannot open %s for reading", static_cast<const char*>(last));
@@ -211,29 +220,4 @@ OXR* ModuleManager::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     OXR* result = inModule->fromText();
     getInBindings(returned);
     return result;
-}
-
-void AugmentState::init() {
-    StateManager& sm = g_tavo.stateManager;
-    binds.flush();
-    binds.add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
-    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::modules.getOrder()));
-    binds.add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
-    binds.add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
-    binds.add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
-    InitManager& files = sm.getInitManager();
-    OXRListIterator it(ModuleManager::modules);
-    while (it) {
-        ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
-        files.selectSection(entry->name());
-        while (files.more()) {
-            StringPair* p = files.next();
-            if (!isWritableAttrName(*p))
-                fatal(
-                    "The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
-                    "a binding name holds neither '=' nor \" +]\"",
-                    static_cast<const char*>(*p), entry->name());
-            binds.add(new StringPair(*p, p->getValue()));
-        }
-    }
 }

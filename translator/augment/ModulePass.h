@@ -1,9 +1,8 @@
 #ifndef TAVO_TRANSLATOR_AUGMENT_MODULEPASS_H
 #define TAVO_TRANSLATOR_AUGMENT_MODULEPASS_H
 
-// The module passes of the module table (ModuleManager::process and its
-// steps are defined in ModulePass.cpp) and the bindings sent with every pass
-// (AugmentState::init).
+// The module passes over the selection of a module table, and the bindings
+// exchanged with them.
 //
 // One pass: the exported trees of a function go with the bindings into
 // exchange file 0 (".tavo.oxr0", made new: a link planted under the name is
@@ -23,6 +22,44 @@
 // stay in the working directory after the run.
 
 #include <string>
+#include <vector>
+
+class Module;
+class ModuleInfo;
+class ModuleManager;
+class OXR;
+class OXRList;
+
+class ModulePass {
+public:
+    explicit ModulePass(ModuleManager& table);
+    // The exchange objects of the last pass are left to the process exit:
+    // the result trees are read from the reader, and a pass flushes its
+    // files itself.
+    ~ModulePass() {}
+    ModulePass(const ModulePass&) = delete;
+    ModulePass& operator=(const ModulePass&) = delete;
+
+    // The passes of the run, over ModuleManager::modules.
+    static ModulePass& ofRun();
+
+    // One pass: the trees (NULL: none) and the bindings go out, the result
+    // trees come back (valid until the next pass), and the bindings the
+    // modules return are added to *returned (when not NULL).
+    OXR* process(OXR* tree, OXRList& bindings, OXRList* returned);
+    void invokeModule(ModuleInfo& entry);
+    void setOutBindings(OXRList& bindings);
+    void getInBindings(OXRList* returned);
+
+    // "file, line n" of each tree sent in the pass (empty: unknown), so
+    // that a module's refusal of tree k names the user's statement.
+    std::vector<std::string> treePlaces;
+
+    ModuleManager& table;
+    // The passes replace (and delete) these.
+    Module* inModule; // reader of the last exchange file of a pass
+    Module* outModule; // writer of exchange file 0 of a pass
+};
 
 namespace modulepass {
 

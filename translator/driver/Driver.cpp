@@ -299,3 +299,17 @@ void debugMsg(const char* format, ...) {
     va_end(ap);
     fputs("***\n", stdout);
 }
+
+namespace runview {
+
+StateManager& options() { return g_tavo.stateManager; }
+int runLevel() { return g_tavo.runLevel; }
+int verbosity() { return g_tavo.verbosity; }
+int& groupMode() { return g_tavo.groupMode; }
+const char* home() { return g_tavo.home; }
+const char* perlCommand() { return g_tavo.perlCommand; }
+const char* mainFileName() { return g_tavo.mainFileName; }
+TempFiles& tempFiles() { return g_tavo.tempFiles; }
+OutputFiles& outputs() { return g_tavo.outputs; }
+
+} // namespace runview

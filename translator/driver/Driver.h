@@ -13,6 +13,7 @@
 #include "lib/Messages.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/TempFiles.h"
 
 class Declaration;
@@ -76,21 +77,9 @@ private:
 
 extern TAVO g_tavo;
 
-// Date and time of the build, "mm/dd/yy hh:mm:ss".
-extern const char* const buildDate;
-
 // Prints the usage text with the program name through fatal (status 1).
 [[noreturn]] void usage(const char* programName);
 // The banner.
 void printCopyright();
-
-// The name made into a C identifier: letters, digits and '_' are kept, every
-// other byte becomes "_%d_" of its unsigned value (foo.c gives foo_46_c).
-OXRString encodeName(const OXRString& name);
-
-// "Warning: " and the text on standard output; the place is not used.
-void warning(Declaration& place, const char* format, ...) TAVO_PRINTF(2, 3);
-// "***DEBUG: " text "***" when g_tavo.debugLevel is not 0.
-void debugMsg(const char* format, ...) TAVO_PRINTF(1, 2);
 
 #endif

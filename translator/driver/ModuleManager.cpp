@@ -53,11 +53,8 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
 ModuleInfo::ModuleInfo(const char* name, int order, Module* module)
     : OXRString(name), standalone(0), kind(MODULE_KIND_DERIV), order(order), module(module) {}
 
-ModuleManager::ModuleManager() : OXRList(1), order(-1), available(0), inModule(nullptr), outModule(nullptr) {}
+ModuleManager::ModuleManager() : OXRList(1), order(-1), available(0) {}
 
-// The exchange objects of the last pass are left to the process exit: this
-// runs among the static destructors, possibly after those of the exchange
-// library, and a pass flushes its files itself.
 ModuleManager::~ModuleManager() {}
 
 ModuleInfo* ModuleManager::selected(int i) const {

@@ -19,19 +19,14 @@
 //   while (it) { ModuleInfo* m = static_cast<ModuleInfo*>(it++); ... }
 // or with count()/selected(i).
 //
-// The module passes (exchange files, running the programs) live with the
-// augmentation; the members declared under "Module passes" are defined
-// there.
-
-#include <string>
-#include <vector>
+// The module passes over the selection (exchange files, running the
+// programs) are augment/ModulePass.
 
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
 
 class InitManager;
 class Module;
-class OXR;
 
 enum ModuleKind { MODULE_KIND_DERIV = 0, MODULE_KIND_ADJ = 1, MODULE_KIND_OTHER = 2 };
 
@@ -96,22 +91,10 @@ public:
     // ".tavo.oxr" followed by n.
     static void buildFilename(int n, OXRString& name);
 
-    // Module passes, defined with the augmentation.
-    OXR* process(OXR* tree, OXRList& bindings, OXRList* returned);
-    void invokeModule(ModuleInfo& entry);
-    void setOutBindings(OXRList& bindings);
-    void getInBindings(OXRList* returned);
-    // "file, line n" of each tree sent in the pass (empty: unknown), so
-    // that a module's refusal of tree k names the user's statement.
-    std::vector<std::string> treePlaces;
-
     // Fields in this order.
     OXRString moduleDir; // home + "/bin"
     int order;
     OXRList available; // owning; one entry per MODULES line, file order
-    // The passes replace (and delete) these; the destructor leaves them.
-    Module* inModule; // reader of the last exchange file of a pass
-    Module* outModule; // writer of exchange file 0 of a pass
 
     static ModuleManager modules;
 

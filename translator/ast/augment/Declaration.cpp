@@ -4,7 +4,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 int Declaration::augment(AugmentState&) { return 0; }
 

@@ -1,7 +1,7 @@
 #include "translator/ast/DeclarationList.h"
 
 #include "translator/ast/Declaration.h"
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 // Each run of consecutive linked assignments of this scope forms a group
 // (LINK_FIRST on its first link, LINK_LAST on its last); an intrinsic call

@@ -5,7 +5,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 void Declarator::augment(AugmentState& as) {
     if (!pInit->isNull() && pInit->isA() == ISA_INIT_LIST_EXPRESSION) pInit->augment(as);

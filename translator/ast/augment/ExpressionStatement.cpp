@@ -11,8 +11,8 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/driver/Driver.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/ModuleManager.h"
 
 int ExpressionStatement::augment(AugmentState& as) {
@@ -22,7 +22,7 @@ int ExpressionStatement::augment(AugmentState& as) {
     }
     if (expr->isA() == ISA_CALL_EXPRESSION && expr->isIntrinsic() == 1) {
         auto* call = static_cast<CallExpression*>(expr);
-        if (g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE)) {
+        if (runview::options().isOption(OPT_PASS_BY_REFERENCE)) {
             as.addLink(LINK_KIND_CALL);
             return 1;
         }

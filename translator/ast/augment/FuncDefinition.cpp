@@ -11,10 +11,10 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Interface.h"
-#include "translator/driver/Driver.h"
-#include "translator/driver/ModuleManager.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/augment/Interface.h"
+#include "translator/driver/RunView.h"
+#include "translator/augment/ModulePass.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void placeResult(AugmentLink& l, Declaration& r) {
 } // namespace
 
 void FuncDefinition::placeResults(AugmentState& as) {
-    bool groupMode = g_tavo.groupMode != 0;
+    bool groupMode = runview::groupMode() != 0;
     std::vector<std::vector<AugmentLink*>> units = sentUnits(as, groupMode);
     int nResults = as.results.count();
     if (nResults != int(units.size())) {
@@ -104,9 +104,9 @@ void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
     // The bindings the modules return are kept from the function's first
     // pass.
     OXRList* returned = moduleList.getCount() == 0 ? &moduleList : nullptr;
-    ModuleManager::modules.treePlaces.clear();
-    for (DbStatement* s : as.treeOrigins) ModuleManager::modules.treePlaces.push_back(sourcePlace(s));
-    OXR* result = ModuleManager::modules.process(tree, AugmentState::binds, returned);
+    ModulePass::ofRun().treePlaces.clear();
+    for (DbStatement* s : as.treeOrigins) ModulePass::ofRun().treePlaces.push_back(sourcePlace(s));
+    OXR* result = ModulePass::ofRun().process(tree, AugmentState::binds, returned);
     iface.postprocess(result, moduleList);
 }
 
@@ -120,7 +120,7 @@ int FuncDefinition::augment(AugmentState& as) {
     callModule(as, tree);
     placeResults(as);
 
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     if (sm.isOption(OPT_POINTER_DERIV)) as.addParamInits(getParams());
     DbSymbol* sym = decl->getSymbol();
     if (sm.isOption(OPT_PASS_BY_REFERENCE)) {

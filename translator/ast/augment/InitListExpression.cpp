@@ -6,7 +6,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 #include "translator/driver/RunOptions.h"
 
 static int isInitCall(Expression& e) {

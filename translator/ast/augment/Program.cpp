@@ -4,10 +4,10 @@
 #include "oxr/OXR.h"
 #include "oxr/OXRList.h"
 #include "translator/ast/TranslationUnit.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Bindings.h"
-#include "translator/augment/Interface.h"
-#include "translator/driver/ModuleManager.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/augment/Bindings.h"
+#include "translator/ast/augment/Interface.h"
+#include "translator/augment/ModulePass.h"
 
 void Program::augment(const SelectFile& select) {
     if (select && units.getCount() > 0) select(0);
@@ -24,7 +24,7 @@ void Program::augment(const SelectFile& select) {
         AugmentState as(&getMainUnit());
         Interface iface(as);
         OXRList returned(0);
-        OXR* result = ModuleManager::modules.process(nullptr, AugmentState::binds, &returned);
+        OXR* result = ModulePass::ofRun().process(nullptr, AugmentState::binds, &returned);
         int count = 0;
         for (OXR* r = result; r; r = r->nextSibling()) count++;
         if (count > 0) fatal("Module error: %d results returned for 0 statements sent", count);

@@ -1,6 +1,6 @@
 #include "translator/ast/Statement.h"
 
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 // Loop headers, conditions, case values and return values are never
 // linked: only the statements of the bodies are.

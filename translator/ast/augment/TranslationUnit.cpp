@@ -1,7 +1,7 @@
 #include "translator/ast/TranslationUnit.h"
 
 #include "translator/ast/symbols/Type.h"
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 void TranslationUnit::augment() {
     g_validCount++;

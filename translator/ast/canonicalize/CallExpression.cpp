@@ -21,7 +21,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 
 int CallExpression::shouldConvert() {
@@ -111,7 +111,7 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         return;
     }
     int byReference =
-        g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE) && !isInactive() && !isFlag(NODE_NO_PROC_CONVERT);
+        runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() && !isFlag(NODE_NO_PROC_CONVERT);
     DbType* d = getSimpleType(T_DOUBLE);
     // Replacing the element just visited keeps its position, so the walk
     // by index goes on with the next argument.

@@ -19,7 +19,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -34,7 +34,7 @@ bool CanonicalState::followsSplit() {
     if (!curScope || curScope != splitScope || !curDecl) return false;
     // C++ mixes declarations and statements: only the later declarators of
     // the same declaration wait for its split initializations.
-    if (g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) return splitDecl == curDecl;
+    if (runview::options().isOption(OPT_CPLUSPLUS)) return splitDecl == curDecl;
     return firstStatementAfter(curDecl) == splitFirst;
 }
 
@@ -85,7 +85,7 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         return;
     }
     Declaration* first = &scratch.first();
-    if (g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) {
+    if (runview::options().isOption(OPT_CPLUSPLUS)) {
         // Right after its declaration (after those split off it before):
         // a later declaration may construct an object from the value, and
         // nothing else is split for it.

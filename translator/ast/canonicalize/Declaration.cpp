@@ -7,7 +7,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/FuncExpression.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -44,7 +44,7 @@ static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
 // drops the const, and with it that linkage, so two units that each define
 // their own k would clash: such a variable is written static.
 static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
-    if (cs.curFunc || !g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) return;
+    if (cs.curFunc || !runview::options().isOption(OPT_CPLUSPLUS)) return;
     DbType* t = d.pSpec->type;
     if (!t || (d.pSpec->attributes & (DECLSPEC_EXTERN | DECLSPEC_STATIC))) return;
     if (t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) == t) return;

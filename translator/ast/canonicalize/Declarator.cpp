@@ -13,7 +13,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 Declarator* Declarator::canonicalize(CanonicalState& cs) {
     if (!pExpr) return this;

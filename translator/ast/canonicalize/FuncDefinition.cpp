@@ -6,7 +6,7 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 // Moves the elements of l, in order, before the first statement of body,
 // or to its end when it has none.
@@ -36,7 +36,7 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
         this->floatResult = floatResult;
     }
 
-    if (g_tavo.stateManager.isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECLSPEC_STATIC)) {
+    if (runview::options().isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECLSPEC_STATIC)) {
         cs.leaveFunc();
         return new VarDeclaration(*pSpec, *static_cast<Declarator*>(decl->copy()));
     }

@@ -13,7 +13,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 
 namespace {
@@ -79,7 +79,7 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
     // Pass by reference: an active scalar parameter becomes a pointer to the
     // caller's object. The symbol flag makes every use of it, and its
     // declarator, read "*x" (in C, "&*x" would not compile).
-    if (g_tavo.stateManager.isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
+    if (runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
         !isFlag(NODE_NO_PROC_CONVERT)) {
         for (int i = 0; i < countParams(); i++) {
             Expression* e = paramExpr(getParamDecl(i));

@@ -8,7 +8,7 @@
 #include "pdb/db/project.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 SymbolTable SymbolTable::globals;
 
@@ -59,7 +59,7 @@ DbSymbol* SymbolTable::getAdd(const OXRString& name, DbType* type) {
 OXRString SymbolTable::prefixedName(DbSymbol* s) {
     const char* id = getPdbSymbolIdentifier(s);
     if (!id || !*id || strcmp(id, "DERIV_TYPE") == 0) return OXRString(id);
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     int kind = s->variant();
     std::string name = id;
     // A constructor or destructor bears its class's name, whatever the class

@@ -35,7 +35,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 class TranslationUnit;
 
@@ -94,8 +94,8 @@ protected:
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
-        g_tavo.stateManager.optionFlags = 0;
-        g_tavo.stateManager.prefix = "";
+        runview::options().optionFlags = 0;
+        runview::options().prefix = "";
         body = new DeclarationList(0);
         cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
@@ -268,11 +268,11 @@ TEST_F(CallTest, ProcedureFormRecordsItselfAndRespectsTheNoConvertMarks) {
 }
 
 TEST_F(CallTest, PassByReferencePassesAddressesOfTemporaries) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_PASS_BY_REFERENCE;
+    runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     EXPECT_EQ(canon(assign(v("y"), call("f", {&v("x")}))),
               "DERIV_val(var_0) = DERIV_val(x); f( &y,  &var_0)");
     SetUp();
-    g_tavo.stateManager.optionFlags = 1 << OPT_PASS_BY_REFERENCE;
+    runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     CallExpression& in = call("h", {&v("x")});
     in.setInactive();
     EXPECT_EQ(canon(in), "h(x)");
@@ -377,7 +377,7 @@ TEST_F(CallTest, WritingOfCalls) {
 
 TEST_F(CallTest, GarbageCollectionRenamesAllocationFunctions) {
     EXPECT_EQ(text(call("malloc", {&v("n")})), "malloc(n)");
-    g_tavo.stateManager.optionFlags = 1 << OPT_GARBAGE_COLLECTION;
+    runview::options().optionFlags = 1 << OPT_GARBAGE_COLLECTION;
     setPdbFlag(sym("malloc"), SYM_PREFIX);
     DbSymbol* ms = sym("malloc");
     EXPECT_EQ(text(*new CallExpression(ms, args({&v("n")}))), "GC_malloc(n)");
@@ -420,7 +420,7 @@ protected:
 
 TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
     FuncExpression::pRet = nullptr;
-    g_tavo.stateManager.prefix = "ad_";
+    runview::options().prefix = "ad_";
     auto* fe = new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())}));
     fe->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(fe->isProcConverted());
@@ -428,7 +428,7 @@ TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
     EXPECT_EQ(fe->countParams(), 2);
     EXPECT_EQ(norm(text(*fe)), "f(DERIV_TYPE *ad_var_ret, DERIV_TYPE u)");
     // The one result variable of the run, under the first prefix.
-    g_tavo.stateManager.prefix = "";
+    runview::options().prefix = "";
     EXPECT_EQ(text(FuncExpression::getRetVar()), "ad_var_ret");
     FuncExpression::pRet = nullptr;
 
@@ -506,7 +506,7 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
     // -j: an active scalar parameter is a pointer, written *x everywhere;
     // functions with an int result too.
     SetUp();
-    g_tavo.stateManager.optionFlags = 1 << OPT_PASS_BY_REFERENCE;
+    runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     auto* hj = new FuncExpression(sym("h"), params({&param(getSimpleType(T_DOUBLE), v("w"))}));
     hj->canonicalize(*cs, 0, nullptr);
     EXPECT_FALSE(hj->isProcConverted());

@@ -35,7 +35,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/TranslationUnit.h"
 
 using namespace treetest;
@@ -64,8 +64,8 @@ protected:
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
-        g_tavo.stateManager.prefix = "";
-        g_tavo.stateManager.optionFlags = 0;
+        runview::options().prefix = "";
+        runview::options().optionFlags = 0;
         HandleTable::clear();
     }
 

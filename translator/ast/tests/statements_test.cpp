@@ -36,8 +36,8 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/driver/Driver.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/ModuleManager.h"
 
 class TranslationUnit;
@@ -80,9 +80,9 @@ protected:
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
         project->file(0);
-        g_tavo.stateManager.optionFlags = 0;
-        g_tavo.stateManager.prefix = "";
-        g_tavo.groupMode = 0;
+        runview::options().optionFlags = 0;
+        runview::options().prefix = "";
+        runview::groupMode() = 0;
         ModuleManager::modules.order = 1;
         Unparser::nLevel = 0;
         Unparser::sep = ';';
@@ -358,7 +358,7 @@ TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
 
     // A new function starts again at 0, with a declaration of its own; the
     // prefix goes in front of every name.
-    g_tavo.stateManager.prefix = "ad_";
+    runview::options().prefix = "ad_";
     cs.enterFunc(fd);
     EXPECT_EQ(static_cast<VarExpression*>(cs.tempVar(dbl()))->getName(), "ad_var_0");
     EXPECT_EQ(cs.tempDecls.count(), 1);
@@ -663,7 +663,7 @@ TEST_F(TreeTest, ReturnsOfAConvertedFunctionAssignItsResultParameter) {
 }
 
 TEST_F(TreeTest, WithPrototypesOnlyANonStaticDefinitionBecomesItsPrototype) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_PROTOTYPES_ONLY;
+    runview::options().optionFlags = 1 << OPT_PROTOTYPES_ONLY;
     auto& fd = func("proto1", integer(), list({&st(assign(v("i"), c("1")))}));
     Declaration* r = canonicalizeFunc(fd);
     EXPECT_EQ(r->isA(), ISA_VAR_DECLARATION);
@@ -756,7 +756,7 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
 }
 
 TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceStayAsWritten) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_PASS_BY_REFERENCE;
+    runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     auto& s1 = st(assign(v("y"), call("sin", {&v("x")})));
     auto* fd =
         static_cast<FuncDefinition*>(canonicalizeFunc(func("intr2", getSimpleType(T_VOID), list({&s1}))));
@@ -829,7 +829,7 @@ std::vector<std::string> texts(DeclarationList& l) {
 
 TEST_F(TreeTest, ResultsReplaceAssignmentsAndFlankIntrinsicCalls) {
     for (int byReference = 0; byReference < 2; byReference++) {
-        g_tavo.stateManager.optionFlags = byReference ? 1 << OPT_PASS_BY_REFERENCE : 0;
+        runview::options().optionFlags = byReference ? 1 << OPT_PASS_BY_REFERENCE : 0;
         auto& body = list(
             {&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))), &st(assign(v("y"), call("sin", {&v("x")})))});
         auto* fd =
@@ -852,7 +852,7 @@ TEST_F(TreeTest, ResultsReplaceAssignmentsAndFlankIntrinsicCalls) {
 }
 
 TEST_F(TreeTest, InGroupModeAGroupsResultTakesTheGroupsPlace) {
-    g_tavo.groupMode = 1;
+    runview::groupMode() = 1;
     auto& body = list({&st(assign(v("x"), bin(v("y"), v("z"), MUL_T))),
                        &st(assign(v("y"), bin(v("x"), v("z"), MUL_T))),
                        &st(assign(v("z"), bin(v("x"), v("y"), MUL_T))), &st(assign(v("i"), c("1"))),

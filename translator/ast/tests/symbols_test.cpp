@@ -19,7 +19,7 @@
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 using namespace treetest;
 
@@ -50,7 +50,7 @@ protected:
     static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
         if (!project) GTEST_SKIP() << "c2pdb is not built";
-        StateManager& sm = g_tavo.stateManager;
+        StateManager& sm = runview::options();
         sm.optionFlags = 0;
         sm.prefix = "";
         sm.varPrefix = "";
@@ -247,9 +247,9 @@ TEST_F(SymbolsTest, TypeText) {
     EXPECT_EQ(typeText(tagged, 0, 0), "struct foo ");
     EXPECT_EQ(typeText(unionTag, 0, 0), "union u ");
     EXPECT_EQ(typeText(named, 0, 0), "bar ");
-    g_tavo.stateManager.optionFlags = 1 << OPT_CPLUSPLUS;
+    runview::options().optionFlags = 1 << OPT_CPLUSPLUS;
     EXPECT_EQ(typeText(tagged, 0, 0), "foo ");
-    g_tavo.stateManager.optionFlags = 0;
+    runview::options().optionFlags = 0;
 
     DbType* fp = Type::addType(new DbType(T_FUNCTION, nullptr, in), T_POINTER);
     TYPE_INDIRECTION(fp->record()) = 1;
@@ -287,7 +287,7 @@ TEST_F(SymbolsTest, SymbolTableFindsByTheNameAtEntry) {
     DbSymbol* x = buildSymbol("x", VARIABLE_SYMB, T_DOUBLE);
     table.addSymbol(x);
     EXPECT_EQ(table.get("x"), x);
-    g_tavo.stateManager.varPrefix = "v_";
+    runview::options().varPrefix = "v_";
     setPdbFlag(x, SYM_PREFIX);
     EXPECT_EQ(SymbolTable::prefixSymbol(x), 1);
     EXPECT_STREQ(x->identifier(), "v_x");
@@ -304,7 +304,7 @@ TEST_F(SymbolsTest, SymbolTableFindsByTheNameAtEntry) {
 }
 
 TEST_F(SymbolsTest, FlaggedSymbolsGetThePrefixOfTheirKindOnce) {
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     sm.prefix = "ad_";
     sm.varPrefix = "gv_";
     sm.typePrefix = "ty_";
@@ -346,14 +346,14 @@ TEST_F(SymbolsTest, FlaggedSymbolsGetThePrefixOfTheirKindOnce) {
 }
 
 TEST_F(SymbolsTest, EnumeratorsGetTheTypePrefixOnlyUnderPrefixEnumerators) {
-    g_tavo.stateManager.typePrefix = "T_";
+    runview::options().typePrefix = "T_";
     DbSymbol* green = sym(0, "GREEN");
     ASSERT_NE(green, nullptr);
     ASSERT_EQ(green->variant(), FIELD_SYMB);
     setPdbFlag(green, SYM_PREFIX);
     EXPECT_EQ(SymbolTable::prefixSymbol(green), 0);
     EXPECT_STREQ(green->identifier(), "GREEN");
-    g_tavo.stateManager.optionFlags = 1 << OPT_PREFIX_ENUMERATORS;
+    runview::options().optionFlags = 1 << OPT_PREFIX_ENUMERATORS;
     EXPECT_EQ(SymbolTable::prefixSymbol(green), 1);
     EXPECT_STREQ(green->identifier(), "T_GREEN");
 }
@@ -379,7 +379,7 @@ TEST_F(SymbolsTest, ConstructorsAndDestructorsBearTheirClassNameInCppMode) {
     DbSymbol* method = buildSymbol("run", MEMBER_FUNC_SYMB, T_INT);
     for (DbSymbol* m : {ctor, dtor, method}) SYMB_MEMBER_CLASS(m->record()) = tag->record();
     setPdbFlag(tag, SYM_PREFIX);
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     // The class prefix alone renames nothing.
     sm.optionFlags = 1 << OPT_CPLUSPLUS;
     sm.classPrefix = "P";

@@ -9,20 +9,21 @@
 #include "oxr/OXRString.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/OutputFiles.h"
+#include "translator/driver/TempFiles.h"
 
 OutputFile::OutputFile(const std::string& source, bool header)
     : source(source), header(header),
       output(header ? source
                     : std::string(OutputFiles::outputName(
-                          g_tavo.stateManager.getStringControlValue(CONTROL_VALUE_FILENAME_TRANS),
+                          runview::options().getStringControlValue(CONTROL_VALUE_FILENAME_TRANS),
                           source.c_str()))) {}
 
 void OutputFile::open() {
     // Written under a staging name beside the output; the driver moves it
     // into place when the whole run has succeeded.
-    part = g_tavo.outputs.stage(output);
+    part = runview::outputs().stage(output);
     Unparser::init(OXRString(part.c_str()), OXRString(header ? "" : OutputFiles::headerName()),
                    output.c_str());
 }
@@ -30,28 +31,28 @@ void OutputFile::open() {
 void OutputFile::close() {
     Unparser::close();
     if (header) return;
-    if (g_tavo.runLevel == RUN_FULL) postprocess(output, part);
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_INTERMEDIATE)) removeIntermediateFiles(source);
+    if (runview::runLevel() == RUN_FULL) postprocess(output, part);
+    if (!runview::options().isOption(OPT_KEEP_INTERMEDIATE)) removeIntermediateFiles(source);
 }
 
 void OutputFile::postprocess(const std::string& output, const std::string& part) {
-    std::string bin = std::string(g_tavo.home) + "/bin";
+    std::string bin = std::string(runview::home()) + "/bin";
     // The post-processed text is an output of its own under -r, else a
     // temporary file.
     std::string raw = part + ".raw";
-    if (g_tavo.stateManager.isOption(OPT_KEEP_RAW))
-        raw = g_tavo.outputs.stage(output + ".raw");
+    if (runview::options().isOption(OPT_KEEP_RAW))
+        raw = runview::outputs().stage(output + ".raw");
     else
-        g_tavo.tempFiles.add(raw);
+        runview::tempFiles().add(raw);
     std::string folded = part + ".fold";
-    g_tavo.tempFiles.add(folded);
-    if (g_tavo.verbosity == 2) msgString(".");
-    std::string cmd = std::string(g_tavo.perlCommand) + " " + shellWord(bin + "/postprocess.pl") +
+    runview::tempFiles().add(folded);
+    if (runview::verbosity() == 2) msgString(".");
+    std::string cmd = std::string(runview::perlCommand()) + " " + shellWord(bin + "/postprocess.pl") +
         " -array " + fileWord(part) + " " + fileWord(raw);
     if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (postprocess.pl).", output.c_str());
-    if (g_tavo.verbosity == 2) msgString(".");
+    if (runview::verbosity() == 2) msgString(".");
     std::string level = "-";
-    level += static_cast<const char*>(g_tavo.stateManager.getExceptionReportingLevel());
+    level += static_cast<const char*>(runview::options().getExceptionReportingLevel());
     // The shell's redirection would follow a link planted under the name:
     // the file is made new first.
     FILE* made = createNewFile(folded.c_str());
@@ -62,7 +63,7 @@ void OutputFile::postprocess(const std::string& output, const std::string& part)
     if (runShellCommand(cmd) != 0) fatal("Post-processing of %s failed (run-fold-c).", output.c_str());
     if (rename(folded.c_str(), part.c_str()) != 0)
         fatal("Cannot write file: %s (%s).", output.c_str(), strerror(errno));
-    if (!g_tavo.stateManager.isOption(OPT_KEEP_RAW)) removeFile(raw);
+    if (!runview::options().isOption(OPT_KEEP_RAW)) removeFile(raw);
 }
 
 void OutputFile::removeIntermediateFiles(const std::string& source) {

@@ -3,12 +3,12 @@
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 void Program::unparse(const SelectFile& select) {
     Init_Unparser();
     Unparser::sep = ';';
-    if (pheader != nullptr && !g_tavo.stateManager.isOption(OPT_NO_HEADER)) {
+    if (pheader != nullptr && !runview::options().isOption(OPT_NO_HEADER)) {
         select(0);
         pheader->unparse(nullptr);
     }

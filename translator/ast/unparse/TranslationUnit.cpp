@@ -8,13 +8,13 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/OutputFile.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 void TranslationUnit::unparse(DbFile* file) {
     g_validCount++;
     SymbolTable::prefixSymbols(file);
     OutputFile output(static_cast<const char*>(name), isHeader());
-    if (!isHeader() && g_tavo.verbosity == 2) msgString(" %s .", output.name().c_str());
+    if (!isHeader() && runview::verbosity() == 2) msgString(" %s .", output.name().c_str());
     output.open();
     UnparseState us;
     us.setFlags(UNPARSE_NO_BRACES);

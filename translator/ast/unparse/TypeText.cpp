@@ -7,7 +7,7 @@
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
     Reset_Unparser2(1000);
     const char* p = Tool_Unparse_Type(t->record(), 0);
     std::string text = p ? p : "";
-    if (!g_tavo.stateManager.isOption(OPT_CPLUSPLUS)) {
+    if (!runview::options().isOption(OPT_CPLUSPLUS)) {
         DbType* fund = getPdbFundType(t, 0);
         DbSymbol* name = derivedName(fund);
         if (name && !Type::isActiveType(fund)) {

@@ -9,7 +9,7 @@
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/TypeText.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 FILE* Unparser::pfd = nullptr;
 int Unparser::indentSize = 4;

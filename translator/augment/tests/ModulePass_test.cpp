@@ -10,9 +10,7 @@
 #include <unistd.h>
 
 #include "oxr/Module.h"
-#include "translator/augment/AugmentState.h"
 #include "translator/augment/ModulePass.h"
-#include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
@@ -38,6 +36,7 @@ protected:
         return m;
     }
     ModuleManager mm;
+    ModulePass pass{mm};
     OXRList owned{0};
     OXRList binds{0};
 };
@@ -56,7 +55,7 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     binds.add(new StringPair("AD_DERIV_ORDER", "3")); // a later pair replaces an earlier one
     OXR* tree = new OXR(ASSGN_T);
     OXRList returned(0);
-    OXR* r = mm.process(tree, binds, &returned);
+    OXR* r = pass.process(tree, binds, &returned);
     EXPECT_EQ(readFile(".tavo.oxr0"),
               "[ BIND_T [+ grad_max = 2 +] [+ AD_DERIV_ORDER = 3 +]  ] \n[ ASSGN_T  ] \n");
     EXPECT_EQ(readFile(".tavo.oxr1"), readFile(".tavo.oxr0"));
@@ -76,7 +75,7 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
 TEST_F(ModulePassTest, NoTreeSendsTheBindingsAloneAndNullReturnedIsAllowed) {
     entry("a", "./a.sh", "cp \"$1\" \"$2\"\n", 1);
     binds.add(new StringPair("AD_PREFIX", ""));
-    EXPECT_EQ(mm.process(nullptr, binds, nullptr), nullptr);
+    EXPECT_EQ(pass.process(nullptr, binds, nullptr), nullptr);
     EXPECT_EQ(readFile(".tavo.oxr0"), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
 }
 
@@ -84,7 +83,7 @@ TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
     std::string odd = dir + "/my dir;touch pwned;$(touch pwned2)";
     ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
     entry("a", odd + "/mod 'x'.sh", "cp \"$1\" \"$2\"\n", 1);
-    mm.process(nullptr, binds, nullptr);
+    pass.process(nullptr, binds, nullptr);
     EXPECT_NE(access(".tavo.oxr1", F_OK), -1);
     EXPECT_EQ(access("pwned", F_OK), -1);
     EXPECT_EQ(access("pwned2", F_OK), -1);
@@ -92,7 +91,7 @@ TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
 
 TEST_F(ModulePassTest, NonZeroStatusEndsTheRun) {
     entry("fwd", "./fwd.sh", "cp \"$1\" \"$2\"; exit 3\n", 1);
-    expectFatal([&] { mm.process(nullptr, binds, nullptr); },
+    expectFatal([&] { pass.process(nullptr, binds, nullptr); },
                 "Error in executing the fwd Module \\(file name: \\./fwd\\.sh\\)");
 }
 
@@ -100,7 +99,7 @@ TEST_F(ModulePassTest, ProgramThatCannotStartEndsTheRun) {
     entry("fwd", "./fwd.sh", "", 1);
     ModuleInfo* m = static_cast<ModuleInfo*>(owned.getHead()->getData());
     m->programPath = "./missing";
-    expectFatal([&] { mm.process(nullptr, binds, nullptr); },
+    expectFatal([&] { pass.process(nullptr, binds, nullptr); },
                 "Error in executing the fwd Module \\(file name: \\./missing\\)");
 }
 
@@ -108,12 +107,12 @@ TEST_F(ModulePassTest, ModuleThatWritesNothingNeverHandsOverAnEarlierResult) {
     // A complete result of an earlier pass is in place.
     writeFile(".tavo.oxr1", result);
     entry("lazy", "./lazy.sh", "exit 0\n", 1);
-    expectFatal([&] { mm.process(nullptr, binds, nullptr); }, "Module error: lazy wrote no output");
+    expectFatal([&] { pass.process(nullptr, binds, nullptr); }, "Module error: lazy wrote no output");
 }
 
 TEST_F(ModulePassTest, EmptyOutputIsNoOutput) {
     entry("empty", "./empty.sh", ": > \"$2\"\n", 1);
-    expectFatal([&] { mm.process(nullptr, binds, nullptr); }, "Module error: empty wrote no output");
+    expectFatal([&] { pass.process(nullptr, binds, nullptr); }, "Module error: empty wrote no output");
 }
 
 TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
@@ -140,40 +139,8 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
         std::string pattern =
             std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +
             c.message;
-        expectFatal([&] { m2.process(nullptr, binds, nullptr); }, pattern.c_str());
+        expectFatal([&] { ModulePass(m2).process(nullptr, binds, nullptr); }, pattern.c_str());
     }
-}
-
-TEST_F(ModulePassTest, BindingsSentAreTheFixedOnesThenEachModulesSection) {
-    writeFile("t.init", "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
-    InitManager& files = g_tavo.stateManager.getInitManager();
-    files.unload();
-    files.load("t.init");
-    g_tavo.stateManager.optionFlags = 1 << OPT_POINTER_DERIV;
-    ModuleInfo a("a", "deriv,x"), b("b", "other,2,y");
-    ModuleManager::modules.add(&a);
-    ModuleManager::modules.add(&b);
-    ModuleManager::modules.order = 2;
-    AugmentState::init();
-    ModuleManager::modules.flush();
-    ModuleManager::modules.order = -1;
-    g_tavo.stateManager.optionFlags = 0;
-    files.unload();
-    std::string sent;
-    OXRListIterator it(AugmentState::binds);
-    while (it) {
-        StringPair* p = static_cast<StringPair*>(it++);
-        sent += std::string(*p) + "=" + static_cast<const char*>(p->getValue()) + ";";
-    }
-    EXPECT_EQ(sent,
-              "AD_OXR_VERSION=13;AD_DERIV_ORDER=2;AD_PREFIX=p_;AD_POINTER_DERIV=1;AD_GENERATE_MPI=0;"
-              "grad_max=3;AD_PREFIX=q_;");
-    // In the file a later pair replaces the fixed binding of its name.
-    mm.process(nullptr, AugmentState::binds, nullptr);
-    EXPECT_EQ(readFile(".tavo.oxr0"),
-              "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
-              "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
-    AugmentState::binds.flush();
 }
 
 TEST(CheckExchangeText, AcceptsWhatTheWriterWrites) {

@@ -1,4 +1,4 @@
-#include "translator/augment/Bindings.h"
+#include "translator/ast/augment/Bindings.h"
 
 #include <cctype>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "lib/Messages.h"
 #include "oxr/Module.h"
 #include "translator/ast/Declaration.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/Program.h"
 
 bool Bindings::done = false;
@@ -371,7 +371,7 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
 }
 
 HeaderOptions Bindings::runOptions() {
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     HeaderOptions o;
     o.assoc = sm.getMapModel() == MAP_MODEL_ASSOC;
     o.mpi = sm.isOption(OPT_MPI);

@@ -8,9 +8,9 @@
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Bindings.h"
-#include "translator/augment/Interface.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/augment/Bindings.h"
+#include "translator/ast/augment/Interface.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/OperatorTable.h"
@@ -25,7 +25,7 @@
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/RunView.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ Expression* Interface::walk(OXR* node, int depth) {
 }
 
 Expression* Interface::updateVarNode(OXR* node, const char* typedName, TypeSpec* type) {
-    std::string var = UsedNames::fresh(std::string(g_tavo.stateManager.getPrefix()) + typedName);
+    std::string var = UsedNames::fresh(std::string(runview::options().getPrefix()) + typedName);
     if (!isCIdentifier(var.c_str()))
         fatal("Module error: the module temporary \"%s\" is not a C identifier", var.c_str());
     OXR* decl = nullptr;

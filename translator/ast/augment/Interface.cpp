@@ -1,8 +1,8 @@
-#include "translator/augment/Interface.h"
+#include "translator/ast/augment/Interface.h"
 
 #include "oxr/OXR.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Bindings.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/augment/Bindings.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"

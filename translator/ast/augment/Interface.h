@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_AUGMENT_INTERFACE_H
-#define TAVO_TRANSLATOR_AUGMENT_INTERFACE_H
+#ifndef TAVO_TRANSLATOR_AST_AUGMENT_INTERFACE_H
+#define TAVO_TRANSLATOR_AST_AUGMENT_INTERFACE_H
 
 // The two ends of a function's module pass, one object on the stack of each
 // module call:

@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_AUGMENT_BINDINGS_H
-#define TAVO_TRANSLATOR_AUGMENT_BINDINGS_H
+#ifndef TAVO_TRANSLATOR_AST_AUGMENT_BINDINGS_H
+#define TAVO_TRANSLATOR_AST_AUGMENT_BINDINGS_H
 
 // The bindings a module pass returns, turned into the derivative header
 // "ad_deriv.h", declarations of the main unit and the statements and

@@ -18,11 +18,11 @@
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/augment/Bindings.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/augment/Bindings.h"
 #include "translator/ast/tests/TreeTestSupport.h"
-#include "translator/augment/Interface.h"
-#include "translator/driver/Driver.h"
+#include "translator/ast/augment/Interface.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -56,8 +56,8 @@ protected:
         pdb_test_make_current(f);
         dbl = new DbType(T_DOUBLE);
         integer = new DbType(T_INT);
-        g_tavo.stateManager.prefix = "g_";
-        g_tavo.stateManager.optionFlags = 0;
+        runview::options().prefix = "g_";
+        runview::options().optionFlags = 0;
         HandleTable::clear();
         program = new Program();
         unit = new TranslationUnit(*program, OXRString("t.c"));
@@ -73,7 +73,7 @@ protected:
         Bindings::reset();
     }
     void TearDown() override {
-        g_tavo.stateManager.prefix = "";
+        runview::options().prefix = "";
         HandleTable::clear();
     }
 
@@ -244,7 +244,7 @@ TEST_F(InterfaceTest, MalformedResultsAreModuleErrors) {
     }
     // With an empty prefix a type name beginning with a digit makes no
     // identifier.
-    g_tavo.stateManager.prefix = "";
+    runview::options().prefix = "";
     expectFatal([&] { c("[ VAR_T [+ NAME_A = !!0type_3 +] ]"); },
                 "the module temporary \"0type_3\" is not a C identifier");
 }

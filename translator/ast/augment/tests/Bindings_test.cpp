@@ -6,7 +6,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "translator/augment/Bindings.h"
+#include "translator/ast/augment/Bindings.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
 using drivertest::expectFatal;

@@ -17,8 +17,12 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/augment/AugmentState.h"
-#include "translator/driver/Driver.h"
+#include "translator/ast/augment/AugmentState.h"
+#include "translator/augment/ModulePass.h"
+#include "translator/driver/InitFile.h"
+#include "translator/driver/ModuleManager.h"
+#include "translator/driver/RunView.h"
+#include "translator/driver/tests/DriverTestSupport.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -31,12 +35,12 @@ protected:
         pdb_test_make_current(f);
         dbl = new DbType(T_DOUBLE);
         integer = new DbType(T_INT);
-        g_tavo.stateManager.optionFlags = 1 << OPT_POINTER_DERIV;
-        g_tavo.groupMode = 0;
+        runview::options().optionFlags = 1 << OPT_POINTER_DERIV;
+        runview::groupMode() = 0;
     }
     void TearDown() override {
-        g_tavo.stateManager.optionFlags = 0;
-        g_tavo.groupMode = 0;
+        runview::options().optionFlags = 0;
+        runview::groupMode() = 0;
     }
 
     VarExpression& var(const char* name, DbType* t = nullptr) {
@@ -159,7 +163,7 @@ TEST_F(AugmentStateTest, VariablesAreCreatedAfterTheDeclarationsAndReleasedAtEve
 }
 
 TEST_F(AugmentStateTest, WithoutPointerDerivativesNothingIsInserted) {
-    g_tavo.stateManager.optionFlags = 0;
+    runview::options().optionFlags = 0;
     Expression *x, *y;
     DeclarationList& inner = body({&decl("y", &y), new ReturnStatement(Expression::nil)});
     DeclarationList& f = functionBody({&decl("x", &x), &stmt("s1"), ifThen(inner)});
@@ -296,7 +300,7 @@ TEST_F(AugmentStateTest, LateDeclarationsAreCreatedWhereTheyStand) {
          "AD_VAR_INIT(w); AD_VAR_FINAL(x); AD_VAR_FINAL(y); AD_VAR_FINAL(z); AD_VAR_FINAL(w)"},
     };
     for (const auto& c : cases) {
-        g_tavo.stateManager.optionFlags = (1 << OPT_POINTER_DERIV) | (c.cplusplus ? 1 << OPT_CPLUSPLUS : 0);
+        runview::options().optionFlags = (1 << OPT_POINTER_DERIV) | (c.cplusplus ? 1 << OPT_CPLUSPLUS : 0);
         Expression *x, *y, *z, *w;
         DeclarationList& f =
             functionBody({&decl("x", &x), &decl("y", &y), &stmt("s1"),
@@ -309,7 +313,7 @@ TEST_F(AugmentStateTest, LateDeclarationsAreCreatedWhereTheyStand) {
 }
 
 TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
-    g_tavo.stateManager.optionFlags = 0;
+    runview::options().optionFlags = 0;
     DeclarationList& f = functionBody({});
     std::vector<Declaration*> assigns;
     for (int i = 0; i < 4; i++) {
@@ -341,7 +345,7 @@ TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
     // Each pass numbers its handles from 1 again.
     int handles = HandleTable::count();
     EXPECT_GT(handles, 0);
-    g_tavo.groupMode = 1;
+    runview::groupMode() = 1;
     std::vector<OXR*> grouped = children(as.toOXR());
     EXPECT_EQ(HandleTable::count(), handles);
     ASSERT_EQ(grouped.size(), 2u);
@@ -354,6 +358,45 @@ TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
     EXPECT_EQ(as.links.getCount(), 0);
     EXPECT_EQ(as.results.count(), 0);
     EXPECT_EQ(HandleTable::count(), 0);
+}
+
+class BindingsSent : public drivertest::WorkDir {
+protected:
+    BindingsSent() : WorkDir("tavo_binds") {}
+};
+
+TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
+    drivertest::writeFile(
+        "t.init", "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
+    InitManager& files = runview::options().getInitManager();
+    files.unload();
+    files.load("t.init");
+    runview::options().optionFlags = 1 << OPT_POINTER_DERIV;
+    ModuleInfo a("a", "deriv,x"), b("b", "other,2,y");
+    ModuleManager::modules.add(&a);
+    ModuleManager::modules.add(&b);
+    ModuleManager::modules.order = 2;
+    AugmentState::init();
+    ModuleManager::modules.flush();
+    ModuleManager::modules.order = -1;
+    runview::options().optionFlags = 0;
+    files.unload();
+    std::string sent;
+    OXRListIterator it(AugmentState::binds);
+    while (it) {
+        StringPair* p = static_cast<StringPair*>(it++);
+        sent += std::string(*p) + "=" + static_cast<const char*>(p->getValue()) + ";";
+    }
+    EXPECT_EQ(sent,
+              "AD_OXR_VERSION=13;AD_DERIV_ORDER=2;AD_PREFIX=p_;AD_POINTER_DERIV=1;AD_GENERATE_MPI=0;"
+              "grad_max=3;AD_PREFIX=q_;");
+    // In the file a later pair replaces the fixed binding of its name.
+    ModuleManager none;
+    ModulePass(none).process(nullptr, AugmentState::binds, nullptr);
+    EXPECT_EQ(drivertest::readFile(".tavo.oxr0"),
+              "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
+              "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
+    AugmentState::binds.flush();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-#include "translator/augment/AugmentState.h"
+#include "translator/ast/augment/AugmentState.h"
 
 #include <string>
 
+#include "lib/Messages.h"
+#include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
@@ -15,7 +17,9 @@
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
-#include "translator/driver/Driver.h"
+#include "translator/driver/InitFile.h"
+#include "translator/driver/ModuleManager.h"
+#include "translator/driver/RunView.h"
 #include "translator/ast/TranslationUnit.h"
 
 OXRList AugmentState::binds(0);
@@ -38,9 +42,9 @@ AugmentState::AugmentState(TranslationUnit* unit) : VisitState(1), pUnit(unit) {
 
 AugmentState::~AugmentState() { curLink = nullptr; }
 
-bool AugmentState::cplusplus() const { return g_tavo.stateManager.isOption(OPT_CPLUSPLUS); }
+bool AugmentState::cplusplus() const { return runview::options().isOption(OPT_CPLUSPLUS); }
 
-bool AugmentState::pointerDeriv() const { return g_tavo.stateManager.isOption(OPT_POINTER_DERIV); }
+bool AugmentState::pointerDeriv() const { return runview::options().isOption(OPT_POINTER_DERIV); }
 
 bool AugmentState::isSwitchBody(DeclarationList& list) const {
     // The list walk makes the statement that owns a body current before the
@@ -117,7 +121,7 @@ void AugmentState::addExit(Declaration& d) {
 }
 
 Declaration* AugmentState::varCall(Expression& v, int init) {
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = runview::options();
     if (v.isA() == ISA_ARRAY_EXPRESSION) {
         Expression* whole = wholeArray(static_cast<ArrayExpression&>(v));
         return Statement::buildCall(init ? sm.getArrayInitSymbol() : sm.getArrayFinalSymbol(), *whole);
@@ -137,7 +141,7 @@ void AugmentState::addParamInit(Expression& v, Declaration& first) {
         arg = static_cast<Expression*>(v.copy());
         arg->setFlag(NODE_NO_VALUE_WRAP);
     }
-    Declaration* call = Statement::buildCall(g_tavo.stateManager.getParamInitSymbol(), *arg);
+    Declaration* call = Statement::buildCall(runview::options().getParamInitSymbol(), *arg);
     if (first.isNull())
         curScope->add(*call);
     else
@@ -314,8 +318,8 @@ OXR* AugmentState::toOXR() {
     OXRDListIterator it(links);
     while (it) {
         AugmentLink& l = *static_cast<AugmentLink*>(it++);
-        bool single =
-            g_tavo.groupMode == 0 || (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
+        bool single = runview::groupMode() == 0 ||
+            (l.groupFlags & (LINK_FIRST | LINK_LAST)) == (LINK_FIRST | LINK_LAST);
         if (single) {
             group = nullptr;
             append(root, rootLast, l.stmt->toOXR());
@@ -332,4 +336,29 @@ OXR* AugmentState::toOXR() {
         if (l.groupFlags & LINK_LAST) group = nullptr;
     }
     return root;
+}
+
+void AugmentState::init() {
+    StateManager& sm = runview::options();
+    binds.flush();
+    binds.add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
+    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::modules.getOrder()));
+    binds.add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
+    binds.add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
+    binds.add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
+    InitManager& files = sm.getInitManager();
+    OXRListIterator it(ModuleManager::modules);
+    while (it) {
+        ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
+        files.selectSection(entry->name());
+        while (files.more()) {
+            StringPair* p = files.next();
+            if (!isWritableAttrName(*p))
+                fatal(
+                    "The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
+                    "a binding name holds neither '=' nor \" +]\"",
+                    static_cast<const char*>(*p), entry->name());
+            binds.add(new StringPair(*p, p->getValue()));
+        }
+    }
 }
