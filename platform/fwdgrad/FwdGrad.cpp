@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -107,6 +108,13 @@ OXR* scaled(OXR* coef, OXR* k) {
     return node(MUL_T, coef, k);
 }
 
+// A term's coefficient as an expression.
+OXR* coefficient(const FwdGradTerm& t) {
+    if (!t.coef)
+        return constant(t.neg ? "-1.0" : "1.0");
+    return t.neg ? node(MINUS_T, t.coef) : t.coef;
+}
+
 OXR* call(const std::string& name, const std::vector<OXR*>& args) {
     OXR* callee = new OXR(NAME_T, nullptr);
     callee->addAttr(NAME_A, name.c_str());
@@ -117,6 +125,32 @@ OXR* call(const std::string& name, const std::vector<OXR*>& args) {
 }
 
 }  // namespace
+
+// Terms of leaves with the same NAME_A (the same variable, by the
+// translator's word) become one, at the first one's place, with the sum of
+// their coefficients, computed in double as the original's sum of the
+// products is. A leaf without NAME_A keeps a term of its own.
+void FwdGradModule::merge(std::vector<Term>& terms) {
+    std::map<std::string, size_t> at;
+    std::vector<Term> merged;
+    for (const Term& t : terms) {
+        const char* name = t.var->getAttr(NAME_A);
+        auto found = name ? at.find(name) : at.end();
+        if (found == at.end()) {
+            if (name)
+                at.emplace(name, merged.size());
+            merged.push_back(t);
+            continue;
+        }
+        Term& m = merged[found->second];
+        OXR* a = coefficient(m);
+        OXR* b = coefficient(t);
+        if (!isDouble(a) && !isDouble(b))
+            a = node(MUL_T, constant("1.0"), a);
+        m = Term{node(ADD_T, a, b), false, m.var};
+    }
+    terms.swap(merged);
+}
 
 OXR* FwdGradModule::process(OXR* trees) {
     checkBindings();
@@ -190,11 +224,44 @@ OXR* FwdGradModule::statement(OXR* tree) {
     case INTRINSIC_T:
         return intrinsic(tree);
     case STMTS_T:
-        throw FwdGradError("a group of statements (STMTS_T) cannot be differentiated; "
-                           "fwdgrad does not support group mode (-b 1)");
+        return group(tree);
     default:
         throw FwdGradError("cannot differentiate a statement of node type " + nodeName(tree));
     }
+}
+
+// A group of consecutive statements (-b 1) is answered by one block that
+// does what their answers do, in order: each statement's gradient reads the
+// values and gradients its predecessors left.
+OXR* FwdGradModule::group(OXR* tree) {
+    OXR* block = new OXR(STMTS_T, nullptr);
+    int index = 1;
+    for (OXR* s = tree->firstChild(); s; s = s->nextSibling(), ++index) {
+        if (s->type() == STMTS_T)
+            throw FwdGradError("statement " + std::to_string(index) +
+                               " of a group is a group (STMTS_T) itself");
+        // The answer of a converted call follows the call, which computes
+        // its partials; a group's answer takes the place of its first
+        // statement.
+        if (s->type() == INTRINSIC_T)
+            throw FwdGradError("statement " + std::to_string(index) +
+                               " of the group is an intrinsic call, which is a group of its own");
+        OXR* r;
+        try {
+            r = statement(s);
+        } catch (const FwdGradError& e) {
+            throw FwdGradError("statement " + std::to_string(index) + " of the group: " + e.what());
+        }
+        if (r->type() != STMTS_T) {
+            block->addLastChild(r);
+            continue;
+        }
+        // The statements of an answer's block join the group's block.
+        block->addLastChild(r->firstChild());
+        r->setFirstChild(nullptr);
+        delete r;
+    }
+    return block;
 }
 
 // y = e  ->  { gradient of y from e; y = e; }
@@ -423,13 +490,30 @@ void FwdGradModule::linearise(OXR* e, std::vector<Term>& out, int depth) {
 // the terms. All of them run before the value assignment, so coefficients
 // read the old values.
 void FwdGradModule::gradient(OXR* target, std::vector<Term>& terms, std::vector<OXR*>& calls) {
-    auto coefficient = [](const Term& t) -> OXR* {
-        if (!t.coef)
-            return constant(t.neg ? "-1.0" : "1.0");
-        return t.neg ? node(MINUS_T, t.coef) : t.coef;
-    };
+    merge(terms);
     if (terms.empty()) {
         calls.push_back(call("ad_grad_zero", {gradOf(target)}));
+        return;
+    }
+    // s = s + e: the other terms are added to s's gradient where it is.
+    // Only in one call, which reads every operand at index i before it
+    // writes there: an operand under another name may still be s itself.
+    const char* self = target->getAttr(NAME_A);
+    for (size_t k = 0; self && k < terms.size(); ++k) {
+        const char* name = terms[k].var->getAttr(NAME_A);
+        if (!name || strcmp(name, self) != 0 || terms[k].coef || terms[k].neg ||
+            terms.size() - 1 > static_cast<size_t>(maxTermsPerCall))
+            continue;
+        if (terms.size() == 1)
+            return;  // s = s: the gradient stays
+        std::vector<OXR*> args{gradOf(target)};
+        for (size_t i = 0; i < terms.size(); ++i) {
+            if (i == k)
+                continue;
+            args.push_back(coefficient(terms[i]));
+            args.push_back(gradOf(terms[i].var));
+        }
+        calls.push_back(call("ad_grad_acc_" + std::to_string(terms.size() - 1), args));
         return;
     }
     if (terms.size() == 1 && !terms[0].coef && !terms[0].neg) {

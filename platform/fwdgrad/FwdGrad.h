@@ -13,6 +13,14 @@ public:
     explicit FwdGradError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// One term of a linearisation: coefficient (NULL for 1, `neg` for its
+// negation) times the gradient of the active variable `var`.
+struct FwdGradTerm {
+    OXR* coef;
+    bool neg;
+    OXR* var;
+};
+
 // First-order forward mode: every active value carries a gradient of
 // ad_GRAD_MAX directions, the field `grad` of the derivative type.
 //
@@ -21,14 +29,19 @@ public:
 //   the linearised e (ad_grad_* calls, which read old values and gradients)
 //   and then assigns the value;
 // - INTRINSIC_T (the converted first-order call): the gradient of its target
-//   from the partial-derivative temporaries, placed after the call.
+//   from the partial-derivative temporaries, placed after the call;
+// - STMTS_T, a group of statements (-b 1): one STMTS_T block holding the
+//   answers of its statements in order.
+// Leaves with the same NAME_A are one variable: their terms are merged into
+// one, and a target whose NAME_A is among its terms with coefficient 1
+// (s = s + e) has the other terms added to its gradient in place.
 // It also sets the return bindings that declare the gradient field, the
 // constant ad_GRAD_MAX, the header ad_fwdgrad and the init and final
 // functions.
 //
 // Everything it cannot differentiate throws FwdGradError: a derivative
-// order other than 1, group-mode trees, unknown node types, malformed trees
-// and a bad grad_max binding.
+// order other than 1, a group inside a group or holding an intrinsic call,
+// unknown node types, malformed trees and a bad grad_max binding.
 class FwdGradModule : public Module {
 public:
     // inName is the exchange file to read; the output is written by the
@@ -50,22 +63,18 @@ public:
     static const long maxCopiedNodes = 500000;
 
 private:
-    // One term of a linearisation: coefficient (NULL for 1, `neg` for its
-    // negation) times the gradient of the active variable `var`.
-    struct Term {
-        OXR* coef;
-        bool neg;
-        OXR* var;
-    };
+    using Term = FwdGradTerm;
 
     void checkBindings();
     void declareBindings();
     OXR* statement(OXR* tree);
+    OXR* group(OXR* tree);
     OXR* assignment(OXR* tree);
     OXR* intrinsic(OXR* tree);
 
     OXR* echo(OXR* e, int depth);
     void linearise(OXR* e, std::vector<Term>& out, int depth);
+    static void merge(std::vector<Term>& terms);
     void gradient(OXR* target, std::vector<Term>& terms, std::vector<OXR*>& calls);
 
     std::string gradMax;

@@ -116,8 +116,9 @@ void exprOut(std::string* buf, const char* text);
 extern const char* const SIDE_EFFECT_A;
 
 // Exports of the two shapes shared by several classes.
-// Variable-like: VAR_T when active, else LOC_T; NAME_A and LINK_A carry the
-// node's handle in the pass's handle table.
+// Variable-like: VAR_T when active, else LOC_T; LINK_A carries the node's
+// handle in the pass's handle table, NAME_A its variable's handle
+// (HandleTable::nameOf).
 OXR* exportVariableLike(Expression& e);
 // Opaque: a value without derivative that the modules pass through
 // unchanged: LOC_T with NAME_A and LINK_A the node's handle, so that a

@@ -122,6 +122,79 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
     }
 }
 
+// Leaves of one variable (same NAME_A, their own LINK_A): y is handle 1,
+// s = s + ... is a target among its operands.
+TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
+    const std::string one = K("1.0"), minusOne = K("-1.0");
+    struct Case {
+        const char* what;
+        std::string rhs;
+        std::string gradientCalls;  // none for s = s
+    };
+    const std::vector<Case> cases = {
+        {"x * x + z, one term of x", op("ADD_T", op("MUL_T", V(2, 2), V(3, 2)), V(4)),
+         call("ad_grad_axpy_2", {grad(1), op("ADD_T", V(3, 2), V(2, 2)), grad(2, 2), one, grad(4)})},
+        {"s + t * t, in place", op("ADD_T", V(2, 1), op("MUL_T", V(3, 3), V(4, 3))),
+         call("ad_grad_acc_1", {grad(1), op("ADD_T", V(4, 3), V(3, 3)), grad(3, 3)})},
+        {"t + s, in place wherever s is", op("ADD_T", V(3), V(2, 1)), call("ad_grad_acc_1", {grad(1), one, grad(3)})},
+        {"s - t, in place", op("SUB_T", V(2, 1), V(3)), call("ad_grad_acc_1", {grad(1), minusOne, grad(3)})},
+        // Not in place: the target's coefficient is not 1.
+        {"s * y", op("MUL_T", V(2, 1), V(3)), call("ad_grad_axpy_2", {grad(1), V(3), grad(2, 1), V(2, 1), grad(3)})},
+        {"y * s", op("MUL_T", V(3), V(2, 1)), call("ad_grad_axpy_2", {grad(1), V(2, 1), grad(3), V(3), grad(2, 1)})},
+        {"s + s", op("ADD_T", V(2, 1), V(3, 1)), call("ad_grad_axpy_1", {grad(1), op("ADD_T", one, one), grad(2, 1)})},
+        {"s + s * y", op("ADD_T", V(2, 1), op("MUL_T", V(3, 1), V(4))),
+         call("ad_grad_axpy_2", {grad(1), op("ADD_T", one, V(4)), grad(2, 1), V(3, 1), grad(4)})},
+        {"-s + t", op("ADD_T", op("MINUS_T", V(2, 1)), V(3)),
+         call("ad_grad_axpy_2", {grad(1), minusOne, grad(2, 1), one, grad(3)})},
+        // int coefficients are added in double, as the original adds n*x and m*x.
+        {"n * x + m * x", op("ADD_T", op("MUL_T", L(5), V(2, 2)), op("MUL_T", L(6), V(3, 2))),
+         call("ad_grad_axpy_1", {grad(1), op("ADD_T", op("MUL_T", K("1.0"), L(5)), L(6)), grad(2, 2)})},
+        {"s = s", V(2, 1), ""},
+    };
+    for (const Case& c : cases) {
+        ModuleRun r = runModule(file(bindings(), {assign(V(1), c.rhs)}));
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.errors;
+        std::string expected = file(bindings(declarations("1")),
+                                    {c.gradientCalls.empty() ? stmts({assign(V(1), c.rhs)})
+                                                             : stmts({c.gradientCalls, assign(V(1), c.rhs)})});
+        EXPECT_EQ(r.out, expected) << c.what;
+    }
+
+    // s = s + a + b + c + d + e: five other terms take two calls, and one
+    // of a..e may be s under another name: through the accumulator.
+    std::string rhs = V(2, 1);
+    for (int h : {3, 4, 5, 6, 7})
+        rhs = op("ADD_T", rhs, V(h));
+    ModuleRun r = runModule(file(bindings(), {assign(V(1), rhs)}));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string expected = file(
+        bindings(declarations("1")),
+        {stmts({call("ad_grad_axpy_4", {acc(), one, grad(2, 1), one, grad(3), one, grad(4), one, grad(5)}),
+                call("ad_grad_acc_2", {acc(), one, grad(6), one, grad(7)}), call("ad_grad_copy", {grad(1), acc()}),
+                assign(V(1), rhs)})});
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST(FwdGrad, AnswersAGroupWithOneBlockInOrder) {
+    // t = x * y; s = s + t * t; z = t (as sent under -b 1): t is handle 1
+    // and name 1 wherever it appears, s name 4.
+    std::string group = stmts({assign(V(1), op("MUL_T", V(2), V(3))),
+                               assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
+                               assign(V(9), V(10, 1))});
+    std::string alone = assign(V(12), V(13));
+    ModuleRun r = runModule(file(bindings(), {group, alone}));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    std::string expected = file(
+        bindings(declarations("1")),
+        {stmts({call("ad_grad_axpy_2", {grad(1), V(3), grad(2), V(2), grad(3)}),
+                assign(V(1), op("MUL_T", V(2), V(3))),
+                call("ad_grad_acc_1", {grad(4), op("ADD_T", V(7, 1), V(6, 1)), grad(6, 1)}),
+                assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
+                call("ad_grad_copy", {grad(9), grad(10, 1)}), assign(V(9), V(10, 1))}),
+         stmts({call("ad_grad_copy", {grad(12), grad(13)}), assign(V(12), V(13))})});
+    EXPECT_EQ(r.out, expected);
+}
+
 TEST(FwdGrad, LongSumsGoThroughTheAccumulator) {
     // y = a + b + c + d + e + y: six terms, the target among them.
     std::string rhs = V(2);
@@ -201,7 +274,13 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
     const std::vector<Refusal> cases = {
         {"second order", file(bindings("", "2"), {good}), "derivative order \"2\""},
         {"no order", file(node("BIND_T", ""), {good}), "no AD_DERIV_ORDER"},
-        {"group mode", file(b, {stmts({good, good})}), "group mode"},
+        {"a group in a group", file(b, {stmts({good, stmts({good, good})})}), "is a group (STMTS_T) itself"},
+        {"a bad statement in a group", file(b, {stmts({good, call("f", {V(1)})})}),
+         "tree 1: statement 2 of the group: cannot differentiate a statement of node type CALL_T"},
+        // Its answer would go after the call, the group's before the first
+        // statement.
+        {"an intrinsic call in a group", file(b, {stmts({good, intrinsic("SIN", 7, V(1), {V(2), L(3)})})}),
+         "statement 2 of the group is an intrinsic call"},
         {"top-level call", file(b, {call("f", {V(1)})}), "CALL_T"},
         {"unknown node type", file(b, {assign(V(1), op("FOO_T", V(2), V(3)))}), "unknown type"},
         {"operator lost in the text format", file(b, {assign(V(1), op("INVALID_T", V(2), V(3)))}),
@@ -241,7 +320,7 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
          file(b, {intrinsic("SIN", 7, V(1), {op("MUL_T", V(2), V(3)), L(4)})}), "is an expression"},
         {"nesting too deep", file(b, {assign(V(1), deep)}), "nested deeper"},
         {"derivative too large", file(b, {assign(V(1), product)}), "too large"},
-        {"a bad tree after good ones", file(b, {good, good, stmts({})}), "tree 3:"},
+        {"a bad tree after good ones", file(b, {good, good, call("f", {V(1)})}), "tree 3:"},
         // The library's reader refuses these itself.
         {"truncated file", file(b, {good}).substr(0, file(b, {good}).size() - 10), "incorrect OXR text format"},
         {"garbage type word", b + "\n[ +X ]\n", "incorrect OXR text format"},

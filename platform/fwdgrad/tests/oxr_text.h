@@ -30,8 +30,13 @@ inline std::string node(const std::string& type, const std::string& attrs,
 inline std::string var(int h) {
     return node("VAR_T", attr("NAME_A", std::to_string(h)) + attr("LINK_A", std::to_string(h)));
 }
+// A leaf of node handle `link` that stands for the variable `name`.
+inline std::string var(int link, int name) {
+    return node("VAR_T", attr("NAME_A", std::to_string(name)) + attr("LINK_A", std::to_string(link)));
+}
 // An active variable as the translator sends it.
 inline std::string V(int h) { return node("VAL_T", "", {var(h)}); }
+inline std::string V(int link, int name) { return node("VAL_T", "", {var(link, name)}); }
 // An inactive variable (or partial-derivative temporary).
 inline std::string L(int h) {
     return node("LOC_T", attr("NAME_A", std::to_string(h)) + attr("LINK_A", std::to_string(h)));
@@ -58,6 +63,9 @@ inline std::string intrinsic(const std::string& name, int link, const std::strin
 
 // What the module returns.
 inline std::string grad(int h) { return node("DERIV_T", attr("NAME_A", "grad"), {var(h)}); }
+inline std::string grad(int link, int name) {
+    return node("DERIV_T", attr("NAME_A", "grad"), {var(link, name)});
+}
 inline std::string call(const std::string& f, std::initializer_list<std::string> args) {
     return node("CALL_T", "", {node("NAME_T", attr("NAME_A", f)), node("LIST_T", "", args)});
 }

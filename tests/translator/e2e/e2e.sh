@@ -58,7 +58,8 @@
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
 # include/ and lib/); CC (default cc) and CXX (default c++); KEEP=1 keeps
-# the work directory.
+# the work directory; E2E_TAVO_OPTS, tavo options for every program, before
+# its own (-b 1 runs them all in group mode).
 
 # The same arithmetic in both programs: no contraction into fused
 # multiply-adds, which would make the values differ in the last bits.
@@ -109,7 +110,7 @@ run_once() {
 $(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         N=$(meta N)
         POINTS=$(meta POINTS)
-        OPTS=$(meta OPTS)
+        OPTS="$E2E_TAVO_OPTS $(meta OPTS)"
         XCFLAGS=$(meta CFLAGS)
         SETUP=$(meta SETUP)
         CHECK=$(meta CHECK)

@@ -1,7 +1,7 @@
 #ifndef TAVO_TRANSLATOR_AST_EXPORT_HANDLETABLE_H
 #define TAVO_TRANSLATOR_AST_EXPORT_HANDLETABLE_H
 
-// The node handles of one module pass.
+// The node handles and variable handles of one module pass.
 //
 // LINK_A and NAME_A in the exchange never carry addresses: each exported
 // expression that a module result may refer to is given a handle, a small
@@ -11,7 +11,23 @@
 // NULL so that the reader can report it as a module error. The table only
 // refers to the expressions (they stay in the tree) and is emptied at the
 // start and end of each pass.
+//
+// LINK_A is one handle per exported node. NAME_A names the variable the
+// leaf stands for: the handle of the first leaf of this pass exported for
+// the same variable or the same lvalue, so a module can see that x*x, or
+// s in s = s + t, is one variable twice and merge its terms. Two leaves get
+// the same name only when they are written alike from variables,
+// constants, subscripts, members, dereferences and operators without side
+// effects (x, a[i + 1], p->m, (*q).v[j]); a call, an assignment, an
+// increment, a cast or anything else in them gives the leaf a name of its
+// own, its own link. Equal names thus denote the same storage wherever
+// both are evaluated at one point, as the leaves of one statement are;
+// across statements only the variable's text is the same (a[i] names one
+// element before and another after i changes). Other leaves keep a name
+// equal to their own link.
 
+#include <map>
+#include <string>
 #include <vector>
 
 class Expression;
@@ -22,6 +38,9 @@ public:
 
     // A new handle for e (each call a new one, also for the same node).
     static int add(Expression* e);
+    // The variable handle of e, whose node handle is link: the link of the
+    // first expression of this pass denoting the same lvalue, or link.
+    static int nameOf(Expression& e, int link);
     // The expression of a handle, or NULL when it is unknown.
     static Expression* find(int handle);
     // The same for a handle's text: NULL unless it is a plain decimal
@@ -32,6 +51,8 @@ public:
 
 private:
     static std::vector<Expression*> nodes;
+    // The identity of each lvalue named in this pass (see lvalueKey).
+    static std::map<std::string, int> names;
 };
 
 #endif

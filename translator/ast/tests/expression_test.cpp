@@ -595,4 +595,64 @@ TEST_F(ExprTest, ExportOfActiveAssignments) {
     EXPECT_EQ(HandleTable::find(3), nullptr);
 }
 
+// NAME_A / LINK_A of the exported leaves, in order.
+void leafNames(OXR* n, std::string& out) {
+    for (; n; n = n->nextSibling()) {
+        if (n->type() == VAR_T || n->type() == LOC_T)
+            out += std::string(out.empty() ? "" : " ") + n->getAttr(NAME_A) + "/" + n->getAttr(LINK_A);
+        leafNames(n->firstChild(), out);
+    }
+}
+
+TEST_F(ExprTest, ExportNamesLeavesByTheirVariable) {
+    auto sub = [](Expression& base, Expression& i, Expression& j) -> Expression& {
+        return *new ArrayExpression(base, list(i, j), dbl());
+    };
+    auto member = [](const char* object, const char* m, int byValue) -> Expression& {
+        return *new MemberExpression(var(object), var(m), byValue);
+    };
+    struct Case {
+        const char* what;
+        Expression* rhs; // of y = rhs
+        const char* want;
+    } cases[] = {
+        {"the target and a square", &bin(var("y"), ADD_T, bin(var("x"), MUL_T, var("x"))), "1/1 1/2 3/3 3/4"},
+        {"one subscript twice, another once",
+         &bin(bin(elem("a", var("i"), dbl()), MUL_T, elem("a", var("i"), dbl())), ADD_T,
+              elem("a", bin(var("i"), ADD_T, num("1", intT())), dbl())),
+         "1/1 2/2 2/3 4/4"},
+        {"other index variable", &bin(elem("a", var("i"), dbl()), MUL_T, elem("a", var("j"), dbl())),
+         "1/1 2/2 3/3"},
+        {"two subscripts, swapped",
+         &bin(bin(sub(var("m"), var("i"), var("j")), MUL_T, sub(var("m"), var("i"), var("j"))), ADD_T,
+              sub(var("m"), var("j"), var("i"))),
+         "1/1 2/2 2/3 4/4"},
+        {"members through a pointer and of an object",
+         &bin(bin(member("ps", "v", 0), MUL_T, member("ps", "v", 0)), ADD_T, member("s", "v", 1)),
+         "1/1 2/2 2/3 4/4"},
+        {"dereference", &bin(*new DerefExpression(var("p")), MUL_T, *new DerefExpression(var("p"))),
+         "1/1 2/2 2/3"},
+        {"an increment in the subscript",
+         &bin(elem("a", *new StepExpression(var("i"), OPC_POST_INCREMENT), dbl()), MUL_T,
+              elem("a", *new StepExpression(var("i"), OPC_POST_INCREMENT), dbl())),
+         "1/1 2/2 3/3"},
+        {"an assignment in the subscript",
+         &bin(elem("a", *new AssignExpression(var("i"), var("j")), dbl()), MUL_T,
+              elem("a", *new AssignExpression(var("i"), var("j")), dbl())),
+         "1/1 2/2 3/3"},
+        {"a cast", &bin(*new CastExpression(var("x"), dbl()), MUL_T, *new CastExpression(var("x"), dbl())),
+         "1/1 2/2 3/3"},
+        // Integer-valued operators travel as opaque values, each its own.
+        {"opaque values",
+         &bin(bin(var("i"), OPC_MODULO, var("n")), MUL_T, bin(var("i"), OPC_MODULO, var("n"))),
+         "1/1 2/2 3/3"},
+    };
+    for (auto& c : cases) {
+        HandleTable::clear();
+        std::string got;
+        leafNames(AssignExpression(var("y"), *c.rhs).toOXR(), got);
+        EXPECT_EQ(got, c.want) << c.what;
+    }
+}
+
 } // namespace
