@@ -13,13 +13,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work diagnostics
 
+ext=c
 zero='its derivative is taken as zero; list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this'
 
 # case_ NAME STATUS 'init file lines' 'expected lines' [REGEX]: f.c (written
 # to $work/src.c by the caller) through tavo; the status, and the lines that
 # start with "Warning:" or name f.c must be exactly the expected ones (each
 # line, in order). Status 0: the output compiles with -Wall -Wextra -Werror
-# and matches no line of REGEX (grep -E); status 1: no output is left.
+# and matches no line of REGEX (grep -E); status 1: no output is left. With
+# ext=cpp, f.cpp ($work/src.cpp) through tavo -C, compiled as C++17.
 case_() {
     name=$1
     want=$2
@@ -28,29 +30,32 @@ case_() {
     forbid=$5
     d="$work/$name"
     mkdir -p "$d"
-    cp "$work/src.c" "$d/f.c"
+    cp "$work/src.$ext" "$d/f.$ext"
+    lang=
+    comp="$CC -std=gnu11"
+    [ "$ext" = cpp ] && { lang=-C; comp="${CXX:-c++} -std=c++17"; }
     {
         printf '[GENERAL]\noxr_version = 10\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
         printf '[fwdgrad]\ngrad_max = 2\n[INTRINSIC_FUNCTIONS]\nsin\ncos\n'
         printf '%s\n' "$init"
     } >"$d/tavo.init"
-    (cd "$d" && "$TAVO_BIN" -s -d fwdgrad f.c) >"$d/log" 2>&1
+    (cd "$d" && "$TAVO_BIN" -s $lang -d fwdgrad "f.$ext") >"$d/log" 2>&1
     status=$?
     why=
     [ $status -eq "$want" ] || why="status $status"
-    got=$(grep -E '^Warning:|f\.c' "$d/log")
+    got=$(grep -E "^Warning:|f\\.$ext" "$d/log")
     [ "$got" = "$expect" ] || why="$why; messages: $(printf '%s' "$got" | tr '\n' '|')"
     if [ "$want" -eq 0 ]; then
-        if [ ! -f "$d/f.ad.c" ]; then
-            why="$why; no f.ad.c"
+        if [ ! -f "$d/f.ad.$ext" ]; then
+            why="$why; no f.ad.$ext"
         else
-            $CC -std=gnu11 -Wall -Wextra -Wno-missing-braces -Werror -I"$d" -I"$TAVO/include" \
-                -c -o "$d/f.o" "$d/f.ad.c" >"$d/cc.log" 2>&1 ||
+            $comp -Wall -Wextra -Wno-missing-braces -Werror -I"$d" -I"$TAVO/include" \
+                -c -o "$d/f.o" "$d/f.ad.$ext" >"$d/cc.log" 2>&1 ||
                 why="$why; the output does not compile: $(head -c 300 "$d/cc.log" | tr '\n' ' ')"
-            [ -n "$forbid" ] && grep -Eq "$forbid" "$d/f.ad.c" && why="$why; the output holds $forbid"
+            [ -n "$forbid" ] && grep -Eq "$forbid" "$d/f.ad.$ext" && why="$why; the output holds $forbid"
         fi
     else
-        [ -e "$d/f.ad.c" ] && why="$why; f.ad.c was written"
+        [ -e "$d/f.ad.$ext" ] && why="$why; f.ad.$ext was written"
     fi
     if [ -z "$why" ]; then
         passed=$((passed + 1))
@@ -129,6 +134,52 @@ double F(double *x)
 EOC
 case_ builtins_unprefixed 0 '[GENERAL]
 prefix = p_' '' 'p___builtin|p_va_'
+
+# C++ references bound to what canonicalization would replace by a copy
+# (the object a conditional or ++a names), or to a value at file level, are
+# refused; a conditional over objects that stay in place is kept.
+ext=cpp
+cat >"$work/src.cpp" <<'EOC'
+double F(double *x)
+{
+    double a = x[0], b = x[1];
+    double &r = x[0] > 0 ? a : b;
+    r = 2 * r;
+    return a + b;
+}
+EOC
+case_ reference_to_conditional 1 '' 'f.cpp, line 4: the reference r is bound to an object that tavo cannot name in place; bind it to a variable'
+cat >"$work/src.cpp" <<'EOC'
+double F(double *x)
+{
+    double a = x[0];
+    double &r = ++a;
+    r = r * 2;
+    return a;
+}
+EOC
+case_ reference_to_increment 1 '' 'f.cpp, line 4: the reference r is bound to an object that tavo cannot name in place; bind it to a variable'
+cat >"$work/src.cpp" <<'EOC'
+const double &k = 2.0;
+double F(double *x) { return k * x[0]; }
+EOC
+case_ file_reference_to_value 1 '' 'f.cpp, line 1: the reference k is bound to a value: tavo cannot bind it at file level'
+cat >"$work/src.cpp" <<'EOC'
+struct P { double v; };
+double F(double *x)
+{
+    P a, b;
+    int i = 1, j = 2;
+    a.v = x[0];
+    b.v = x[1];
+    P &r = x[0] > 0 ? a : b;
+    int &n = x[1] > 0 ? i : j;
+    r.v = 2 * r.v;
+    n = 3;
+    return a.v + b.v + i;
+}
+EOC
+case_ reference_to_conditional_kept 0 '' ''
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

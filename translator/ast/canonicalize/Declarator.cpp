@@ -11,6 +11,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
@@ -64,26 +65,58 @@ static Expression* functionValuesIn(CanonicalState& cs, Expression* e) {
     }
 }
 
+// Whether e, as written, is a value rather than an object (a constant, a
+// computation, a call, a conversion, x++): a const reference bound to it
+// binds to a temporary.
+static bool isValueForm(Expression& e) {
+    switch (e.isA()) {
+        case ISA_CONST_EXPRESSION:
+        case ISA_CALL_EXPRESSION:
+        case ISA_BINARY_OP_EXPRESSION:
+        case ISA_UNARY_OP_EXPRESSION:
+        case ISA_SIZEOF_EXPRESSION:
+            return true;
+        case ISA_CAST_EXPRESSION:
+            return !Type::isReferenceType(e.getType(0));
+        case ISA_STEP_EXPRESSION:
+            return static_cast<StepExpression&>(e).isPostfix() != 0;
+        default:
+            return false;
+    }
+}
+
+[[noreturn]] static void refuseBinding(Declarator& d, CanonicalState& cs, const char* why) {
+    std::string place = sourcePlace(cs);
+    fatal("%s%sthe reference %s %s", place.c_str(), place.empty() ? "" : ": ",
+          static_cast<const char*>(d.getName()), why);
+}
+
 // A reference binds to an object: its initializer stays in place and
 // names the object itself, not its value. An active floating reference
-// bound to anything but an active object of its own type (a const reference
-// to x + 1.0, to an int, to a float) binds to a temporary of the referenced
-// type that takes the value first, as the compiler's own temporary does.
+// bound to a value, or to an object of another type (an int, a float),
+// binds to a temporary of the referenced type that takes the value first,
+// as the compiler's own temporary does. An object named through a form
+// that canonicalization rewrites (c ? a : b, ++a, (a = x)) would be
+// replaced by a copy: refused.
 static void bindReference(Declarator& d, CanonicalState& cs) {
     DbType* referenced = d.getType()->baseType();
+    Expression* written = d.pInit;
+    bool value = isValueForm(*written);
     d.pInit = d.pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
-    if (!referenced || !isPdbActive(referenced, 1) || !d.isActive()) return;
+    bool active = referenced && isPdbActive(referenced, 1) && d.isActive();
+    if (!active) {
+        if (!value && d.pInit != written)
+            refuseBinding(d, cs,
+                          "is bound to an object that tavo cannot name in place; bind it to a variable");
+        return;
+    }
     DbType* bound = d.pInit->getType(0);
-    bool sameType = bound && isPdbSingleFloat(bound) == isPdbSingleFloat(referenced);
-    if (!d.pInit->isLvalue() || !sameType) {
-        if (!cs.curFunc) {
-            std::string place = sourcePlace(cs);
-            fatal(
-                "%s%sthe reference %s is bound to a value, not to an object: tavo cannot bind it at "
-                "file level",
-                place.c_str(), place.empty() ? "" : ": ", static_cast<const char*>(d.getName()));
-        }
+    bool sameType = bound && isPdbFloat(bound, 1) && isPdbSingleFloat(bound) == isPdbSingleFloat(referenced);
+    if (value || !sameType) {
+        if (!cs.curFunc) refuseBinding(d, cs, "is bound to a value: tavo cannot bind it at file level");
         d.pInit = d.pInit->pull(cs, cs.tempVar(referenced, "var", -1, 0));
+    } else if (d.pInit != written || !d.pInit->isLvalue()) {
+        refuseBinding(d, cs, "is bound to an object that tavo cannot name in place; bind it to a variable");
     }
     d.pInit->setFlag(NODE_NO_VALUE_WRAP);
 }
