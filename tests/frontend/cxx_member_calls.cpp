@@ -23,6 +23,11 @@ int main()
     Vec2 v(3.0, -1.0);
     Vec2 *pv = &v;
     u.scale(3.0);
-    printf("%.17g %.17g %.17g\n", u.dot(v), project(u, pv), pv->dot(u));
+    // One call per statement: project scales v, and the order in which
+    // printf's arguments are evaluated is unspecified.
+    double before = u.dot(v);
+    double projected = project(u, pv);
+    double after = pv->dot(u);
+    printf("%.17g %.17g %.17g\n", before, projected, after);
     return 0;
 }
