@@ -40,14 +40,21 @@ static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
     return false;
 }
 
+// Whether t is const itself (const double, double *const; not a pointer to
+// const).
+static bool constAtTop(DbType* t) { return t && t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != t; }
+
 // A file-level const variable of C++ is local to its unit. The active type
 // drops the const, and with it that linkage, so two units that each define
-// their own k would clash: such a variable is written static.
+// their own k would clash: such a variable is written static. Only when
+// every variable of the declaration is const: static would take the
+// others' linkage away.
 static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
     if (cs.curFunc || !runview::options().isOption(OPT_CPLUSPLUS)) return;
-    DbType* t = d.pSpec->type;
-    if (!t || (d.pSpec->attributes & (DECLSPEC_EXTERN | DECLSPEC_STATIC))) return;
-    if (t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) == t) return;
+    if (d.pSpec->attributes & (DECLSPEC_EXTERN | DECLSPEC_STATIC)) return;
+    if (!d.getDeclarator(0)) return;
+    for (int i = 0; d.getDeclarator(i); i++)
+        if (!constAtTop(d.getDeclarator(i)->getType())) return;
     if (cs.pUnit && declaredExtern(*cs.pUnit, d)) return;
     d.pSpec->attributes |= DECLSPEC_STATIC;
 }
