@@ -268,14 +268,27 @@ void giveFileLevelName(DbSymbol* sym, const char* function) {
 
 bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     if (!pointerDeriv() || !pUnit || !curFunc || !curScope) return false;
-    if (!curScope->contains(decl) || !pUnit->contains(*curFunc)) return false;
+    if (!curScope->contains(decl)) return false;
+    // A member function defined in its class, or a function of a linkage
+    // block: the variable goes before the file-level element that holds it.
+    Declaration* anchor = nullptr;
+    for (int i = 0; i < pUnit->count() && !anchor; i++) {
+        Declaration* e = pUnit->getDecl(i);
+        if (e == curFunc ||
+            (dynamic_cast<CompoundTypeDeclaration*>(e) &&
+             static_cast<CompoundTypeDeclaration*>(e)->pMembers->contains(*curFunc)) ||
+            (e->isA() == ISA_EXTERN_LANGUAGE_DECLARATION &&
+             static_cast<ExternLanguageDeclaration*>(e)->pBody->contains(*curFunc)))
+            anchor = e;
+    }
+    if (!anchor) return false;
     OXRString function = curFunc->decl ? curFunc->decl->getName() : OXRString();
     auto* r = dynamic_cast<RegularDeclaration*>(&decl);
     for (int i = 0; r && r->getDeclarator(i); i++)
         if (DbSymbol* s = r->getDeclarator(i)->getSymbol()) giveFileLevelName(s, function);
     if (&decl == curDecl) curCell = nullptr;
     curScope->remove(decl);
-    pUnit->addDeclBefore(decl, curFunc);
+    pUnit->addDeclBefore(decl, anchor);
     OXRDListIterator it(vars);
     while (it) {
         Expression& v = *static_cast<Expression*>(it++);

@@ -1,0 +1,54 @@
+// Static locals of a member function defined in its class and of a function
+// of a linkage block under -p: each keeps its value and its derivative
+// between calls, its derivative object made once by the unit's init
+// function (the declaration moves in front of the class or block). The
+// hooks zero a derivative when its object is made and spoil it when
+// released, so one made anew at every call would lose what the earlier
+// calls accumulated.
+// E2E-N: 2
+// E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-OPTS: -p
+// E2E-CFLAGS: -DAD_VAR_INIT(x)=((void)__builtin_memset(DERIV_grad(x),0,sizeof(DERIV_grad(x)))) -DAD_VAR_FINAL(x)=((void)__builtin_memset(DERIV_grad(x),0x7f,sizeof(DERIV_grad(x))))
+#include <cmath>
+
+class Acc {
+public:
+    double k;
+    double add(double v)
+    {
+        static double total = 0.5;
+        total = total + k * v;
+        return total;
+    }
+};
+
+extern "C" {
+double last(double v)
+{
+    static double seen = 0;
+    double r = seen;
+    seen = v;
+    return r;
+}
+}
+
+// add(0.0) reads what the earlier calls left; the difference is what the
+// calls in between added.
+double F(double *x)
+{
+    Acc a;
+    a.k = 2;
+    double before = a.add(0.0);
+    a.add(x[0]);
+    a.add(x[0] * x[1]);
+    last(x[1] * x[1]);
+    return a.add(std::sin(x[1])) - before + last(x[0]);
+}
+
+#ifdef E2E_ANALYTIC
+void dF(double *x, double *g)
+{
+    g[0] = 2 * (1.0 + x[1]);
+    g[1] = 2 * (x[0] + std::cos(x[1])) + 2.0 * x[1];
+}
+#endif
