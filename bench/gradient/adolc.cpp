@@ -1,5 +1,6 @@
-// ADOL-C's forward vector mode: the function is taped once per point
-// (outside the timing), then fov_forward propagates all n unit directions.
+// ADOL-C's forward vector mode: the seed step records the function on a
+// tape at the point and sets the seed matrix; fov_forward then propagates
+// the p directions.
 #include <adolc/adolc.h>
 
 #include <vector>
@@ -11,43 +12,49 @@ namespace {
 std::vector<double> point;
 double** seed = nullptr;
 double** out = nullptr;
-int seeded = 0;
+int rows = 0, cols = 0;
+int outputs(int fn) { return fn == 2 ? 4 : 1; }
 }
 
-void adolc_prepare(int fn, int n, const double* x)
+void adolc_seed(int fn, int n, int p, const double* x)
 {
     short tag = short(fn + 1);
+    int m = outputs(fn);
     point.assign(x, x + n);
     trace_on(tag);
     {
-        std::vector<adouble> ax(n);
-        adouble ay;
-        double y;
+        std::vector<adouble> ax(n), ay(m);
+        std::vector<double> y(m);
         for (int i = 0; i < n; i++)
             ax[i] <<= x[i];
-        ay = fn ? bvp_t(n, ax.data()) : rosen_t(n, ax.data());
-        ay >>= y;
+        if (fn == 2)
+            kinetics_t(ax.data(), ay.data());
+        else
+            ay[0] = fn ? bvp_t(n, ax.data()) : rosen_t(n, ax.data());
+        for (int i = 0; i < m; i++)
+            ay[i] >>= y[i];
     }
     trace_off();
-    if (seeded != n) {
+    if (rows != n || cols != p) {
         if (seed) {
             myfree2(seed);
             myfree2(out);
         }
-        seed = myalloc2(n, n);
-        out = myalloc2(1, n);
-        for (int i = 0; i < n; i++)
-            for (int k = 0; k < n; k++)
-                seed[i][k] = i == k;
-        seeded = n;
+        seed = myalloc2(n, p);
+        out = myalloc2(4, p);
+        rows = n;
+        cols = p;
     }
+    for (int i = 0; i < n; i++)
+        for (int k = 0; k < p; k++)
+            seed[i][k] = i == k;
 }
 
-double adolc_grad(int fn, int n, double* g)
+void adolc_propagate(int fn, int n, int p, double* y, double* J)
 {
-    double y;
-    fov_forward(short(fn + 1), 1, n, n, point.data(), seed, &y, out);
-    for (int k = 0; k < n; k++)
-        g[k] = out[0][k];
-    return y;
+    int m = outputs(fn);
+    fov_forward(short(fn + 1), m, n, p, point.data(), seed, y, out);
+    for (int i = 0; i < m; i++)
+        for (int k = 0; k < p; k++)
+            J[i * p + k] = out[i][k];
 }

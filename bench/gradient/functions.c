@@ -37,3 +37,17 @@ double bvp(int n, double* x)
     }
     return f;
 }
+
+/* A small dense Jacobian: the rates of four species under four reactions,
+ * every rate depending on every concentration. */
+void kinetics(double* c, double* dc)
+{
+    double r1 = 0.04 * c[0] * c[3];
+    double r2 = 30.0 * c[1] * c[2] / (1.0 + c[3]);
+    double r3 = 10.0 * c[2] * c[2] * c[0];
+    double r4 = 2.0 * c[3] * c[1] - 0.5 * c[0] * c[2];
+    dc[0] = -r1 + r2 - r3 + r4;
+    dc[1] = r1 - r2 - r4 + 0.1 * c[1] * c[1];
+    dc[2] = r1 + r3 - r2 * c[0];
+    dc[3] = -r4 + r3 * c[1] - r1;
+}

@@ -36,4 +36,17 @@ T bvp_t(int n, const T* x)
     return f;
 }
 
+template <class T>
+void kinetics_t(const T* c, T* dc)
+{
+    T r1 = 0.04 * c[0] * c[3];
+    T r2 = 30.0 * c[1] * c[2] / (1.0 + c[3]);
+    T r3 = 10.0 * c[2] * c[2] * c[0];
+    T r4 = 2.0 * c[3] * c[1] - 0.5 * c[0] * c[2];
+    dc[0] = -r1 + r2 - r3 + r4;
+    dc[1] = r1 - r2 - r4 + 0.1 * c[1] * c[1];
+    dc[2] = r1 + r3 - r2 * c[0];
+    dc[3] = -r4 + r3 * c[1] - r1;
+}
+
 #endif

@@ -1,18 +1,21 @@
-/* The gradient codes the driver times, besides its own. Each has a prepare
- * step run once per point outside the timing (seeding the directions,
- * recording a tape) and a gradient step that is timed. FN is 0 for rosen,
- * 1 for bvp; the gradient step returns f and writes the n partials to g. */
+/* The derivative codes the driver times, besides its own. FN is 0 for
+ * rosen and 1 for bvp (n inputs, one value), 2 for kinetics (4 inputs, 4
+ * values); the first p inputs carry the unit directions e_0 .. e_{p-1}, the
+ * others none. The seed step sets the inputs up at the point x (values and
+ * directions; ADOL-C also records its tape there); the propagate step
+ * computes the m values into y and their derivatives in the p directions
+ * into J (m rows of p). Both are timed, apart. */
 #ifndef BENCH_METHODS_H
 #define BENCH_METHODS_H
 #ifdef __cplusplus
 extern "C" {
 #endif
-void adolc_prepare(int fn, int n, const double* x);
-double adolc_grad(int fn, int n, double* g);
-void sacado_dfad_prepare(int fn, int n, const double* x);
-double sacado_dfad_grad(int fn, int n, double* g);
-void sacado_sfad_prepare(int fn, int n, const double* x);
-double sacado_sfad_grad(int fn, int n, double* g);
+void adolc_seed(int fn, int n, int p, const double* x);
+void adolc_propagate(int fn, int n, int p, double* y, double* J);
+void sacado_dfad_seed(int fn, int n, int p, const double* x);
+void sacado_dfad_propagate(int fn, int n, int p, double* y, double* J);
+void sacado_sfad_seed(int fn, int n, int p, const double* x);
+void sacado_sfad_propagate(int fn, int n, int p, double* y, double* J);
 #ifdef __cplusplus
 }
 #endif

@@ -12,36 +12,49 @@ typedef Sacado::Fad::DFad<double> DFad;
 typedef Sacado::Fad::SFad<double, NDIR> SFad;
 std::vector<DFad> xd;
 std::vector<SFad> xs;
+
+template <class T>
+void propagate(int fn, int n, int p, const std::vector<T>& x, double* y, double* J)
+{
+    T f[4];
+    int m = 1;
+    if (fn == 2) {
+        kinetics_t(x.data(), f);
+        m = 4;
+    } else {
+        f[0] = fn ? bvp_t(n, x.data()) : rosen_t(n, x.data());
+    }
+    for (int i = 0; i < m; i++) {
+        y[i] = f[i].val();
+        // A DFad result that no seeded input reached has no directions.
+        for (int k = 0; k < p; k++)
+            J[i * p + k] = f[i].size() ? f[i].dx(k) : 0.0;
+    }
+}
 }
 
-void sacado_dfad_prepare(int fn, int n, const double* x)
+void sacado_dfad_seed(int fn, int n, int p, const double* x)
 {
     (void)fn;
     xd.assign(n, DFad());
     for (int i = 0; i < n; i++)
-        xd[i] = DFad(n, i, x[i]);
+        xd[i] = i < p ? DFad(p, i, x[i]) : DFad(x[i]);
 }
 
-double sacado_dfad_grad(int fn, int n, double* g)
+void sacado_dfad_propagate(int fn, int n, int p, double* y, double* J)
 {
-    DFad f = fn ? bvp_t(n, xd.data()) : rosen_t(n, xd.data());
-    for (int k = 0; k < n; k++)
-        g[k] = f.dx(k);
-    return f.val();
+    propagate(fn, n, p, xd, y, J);
 }
 
-void sacado_sfad_prepare(int fn, int n, const double* x)
+void sacado_sfad_seed(int fn, int n, int p, const double* x)
 {
     (void)fn;
     xs.assign(n, SFad());
     for (int i = 0; i < n; i++)
-        xs[i] = SFad(n, i, x[i]);
+        xs[i] = i < p ? SFad(p, i, x[i]) : SFad(x[i]);
 }
 
-double sacado_sfad_grad(int fn, int n, double* g)
+void sacado_sfad_propagate(int fn, int n, int p, double* y, double* J)
 {
-    SFad f = fn ? bvp_t(n, xs.data()) : rosen_t(n, xs.data());
-    for (int k = 0; k < n; k++)
-        g[k] = f.dx(k);
-    return f.val();
+    propagate(fn, n, p, xs, y, J);
 }
