@@ -10,11 +10,11 @@ namespace {
 const char* const gradField = "grad";
 const char* const intType = "int";
 const char* const gradType = "gvec";
-// Accumulator for gradients of more than four terms: "!!gvec_tmp" becomes a
+// Accumulator for gradients of more than eight terms: "!!gvec_tmp" becomes a
 // per-function array gvec_tmp[ad_GRAD_MAX] in the generated code.
 const char* const accName = "tmp";
 const char* const intrinsicPrefix = "AD_INTRINSIC_FIRST_";
-const int maxTermsPerCall = 4;
+const int maxTermsPerCall = 8;
 
 std::string nodeName(OXR* n) {
     return type2Name(n->type());

@@ -7,8 +7,8 @@
  *
  *   ad_grad_zero(g)                          g = 0
  *   ad_grad_copy(g, g1)                      g = g1
- *   ad_grad_axpy_k(g, a1, g1, ..., ak, gk)   g = a1*g1 + ... + ak*gk  (k = 1..4)
- *   ad_grad_acc_k(g, a1, g1, ..., ak, gk)    g += a1*g1 + ... + ak*gk (k = 1..4)
+ *   ad_grad_axpy_k(g, a1, g1, ..., ak, gk)   g = a1*g1 + ... + ak*gk  (k = 1..8)
+ *   ad_grad_acc_k(g, a1, g1, ..., ak, gk)    g += a1*g1 + ... + ak*gk (k = 1..8)
  *
  * Every helper reads all of its inputs at index i before it writes g[i], so
  * g may be the same array as any operand: y = y * x gives
@@ -95,6 +95,42 @@ static inline void ad_grad_axpy_4(double *g, double a1, const double *g1, double
     }
 }
 
+static inline void ad_grad_axpy_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
+        g[i] = t;
+    }
+}
+
 static inline void ad_grad_acc_1(double *g, double a1, const double *g1)
 {
     int i;
@@ -131,6 +167,42 @@ static inline void ad_grad_acc_4(double *g, double a1, const double *g1, double 
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
+        g[i] = t;
+    }
+}
+
+static inline void ad_grad_acc_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8)
+{
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
         g[i] = t;
     }
 }

@@ -20,14 +20,15 @@ static void expect_vec(const char *what, const double *got, const double *want)
     }
 }
 
-/* Four distinct operand gradients and their coefficients. */
-static const double G[4][ad_GRAD_MAX] = {
-    {1.0, 2.0, 3.0}, {-0.5, 0.25, 4.0}, {7.0, -1.0, 0.125}, {0.0, 10.0, -3.0}};
-static const double A[4] = {2.0, -3.0, 0.5, 1.5};
+/* Eight distinct operand gradients and their coefficients. */
+static const double G[8][ad_GRAD_MAX] = {
+    {1.0, 2.0, 3.0}, {-0.5, 0.25, 4.0}, {7.0, -1.0, 0.125}, {0.0, 10.0, -3.0},
+    {5.5, -6.0, 0.375}, {-2.25, 1.0, 8.0}, {3.0, 0.5, -0.75}, {-9.0, 4.5, 2.0}};
+static const double A[8] = {2.0, -3.0, 0.5, 1.5, -0.25, 4.0, -1.75, 0.625};
 static const double G0[ad_GRAD_MAX] = {0.75, -2.0, 9.0}; /* old target for acc */
 
 /* ops[k] = the k + 1 operand arrays passed to a helper; target is t. */
-static void call(int acc, int k, double *t, double *const ops[4])
+static void call(int acc, int k, double *t, double *const ops[8])
 {
     if (!acc) {
         switch (k) {
@@ -35,6 +36,10 @@ static void call(int acc, int k, double *t, double *const ops[4])
         case 2: ad_grad_axpy_2(t, A[0], ops[0], A[1], ops[1]); break;
         case 3: ad_grad_axpy_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
         case 4: ad_grad_axpy_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
+        case 5: ad_grad_axpy_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]); break;
+        case 6: ad_grad_axpy_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5]); break;
+        case 7: ad_grad_axpy_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6]); break;
+        case 8: ad_grad_axpy_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7]); break;
         }
     } else {
         switch (k) {
@@ -42,6 +47,10 @@ static void call(int acc, int k, double *t, double *const ops[4])
         case 2: ad_grad_acc_2(t, A[0], ops[0], A[1], ops[1]); break;
         case 3: ad_grad_acc_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
         case 4: ad_grad_acc_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
+        case 5: ad_grad_acc_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]); break;
+        case 6: ad_grad_acc_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5]); break;
+        case 7: ad_grad_acc_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6]); break;
+        case 8: ad_grad_acc_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7]); break;
         }
     }
 }
@@ -55,13 +64,13 @@ static void check_axpy_and_acc(void)
     int acc, k, alias, j, i;
     char what[64];
     for (acc = 0; acc <= 1; acc++) {
-        for (k = 1; k <= 4; k++) {
+        for (k = 1; k <= 8; k++) {
             for (alias = -1; alias < k; alias++) {
-                double ops_store[4][ad_GRAD_MAX], t_store[ad_GRAD_MAX];
-                double *ops[4], *t;
+                double ops_store[8][ad_GRAD_MAX], t_store[ad_GRAD_MAX];
+                double *ops[8], *t;
                 double want[ad_GRAD_MAX];
                 memcpy(ops_store, G, sizeof ops_store);
-                for (j = 0; j < 4; j++)
+                for (j = 0; j < 8; j++)
                     ops[j] = ops_store[j];
                 memcpy(t_store, G0, sizeof t_store);
                 t = alias < 0 ? t_store : ops[alias];

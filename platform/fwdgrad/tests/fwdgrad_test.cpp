@@ -160,18 +160,22 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
         EXPECT_EQ(r.out, expected) << c.what;
     }
 
-    // s = s + a + b + c + d + e: five other terms take two calls, and one
-    // of a..e may be s under another name: through the accumulator.
+    // s = s + a + ... + i: nine other terms take two calls, and one of
+    // a..i may be s under another name: through the accumulator.
     std::string rhs = V(2, 1);
-    for (int h : {3, 4, 5, 6, 7})
+    for (int h = 3; h <= 11; ++h)
         rhs = op("ADD_T", rhs, V(h));
     ModuleRun r = runModule(file(bindings(), {assign(V(1), rhs)}));
     ASSERT_EQ(r.status, 0) << r.errors;
-    std::string expected = file(
-        bindings(declarations("1")),
-        {stmts({call("ad_grad_axpy_4", {acc(), one, grad(2, 1), one, grad(3), one, grad(4), one, grad(5)}),
-                call("ad_grad_acc_2", {acc(), one, grad(6), one, grad(7)}), call("ad_grad_copy", {grad(1), acc()}),
-                assign(V(1), rhs)})});
+    std::vector<std::string> first{acc(), one, grad(2, 1)};
+    for (int h = 3; h <= 9; ++h) {
+        first.push_back(one);
+        first.push_back(grad(h));
+    }
+    std::string expected =
+        file(bindings(declarations("1")),
+             {stmts({callOf("ad_grad_axpy_8", first), call("ad_grad_acc_2", {acc(), one, grad(10), one, grad(11)}),
+                     call("ad_grad_copy", {grad(1), acc()}), assign(V(1), rhs)})});
     EXPECT_EQ(r.out, expected);
 }
 
@@ -196,17 +200,21 @@ TEST(FwdGrad, AnswersAGroupWithOneBlockInOrder) {
 }
 
 TEST(FwdGrad, LongSumsGoThroughTheAccumulator) {
-    // y = a + b + c + d + e + y: six terms, the target among them.
+    // y = a + ... + i + y: ten terms, the target among them.
     std::string rhs = V(2);
-    for (int h : {3, 4, 5, 6, 1})
+    for (int h : {3, 4, 5, 6, 7, 8, 9, 10, 1})
         rhs = op("ADD_T", rhs, V(h));
     ModuleRun r = runModule(file(bindings(), {assign(V(1), rhs)}));
     ASSERT_EQ(r.status, 0) << r.errors;
     const std::string one = K("1.0");
+    std::vector<std::string> first{acc()};
+    for (int h = 2; h <= 9; ++h) {
+        first.push_back(one);
+        first.push_back(grad(h));
+    }
     std::string expected = file(
         bindings(declarations("1")),
-        {stmts({call("ad_grad_axpy_4", {acc(), one, grad(2), one, grad(3), one, grad(4), one, grad(5)}),
-                call("ad_grad_acc_2", {acc(), one, grad(6), one, grad(1)}),
+        {stmts({callOf("ad_grad_axpy_8", first), call("ad_grad_acc_2", {acc(), one, grad(10), one, grad(1)}),
                 call("ad_grad_copy", {grad(1), acc()}), assign(V(1), rhs)})});
     EXPECT_EQ(r.out, expected);
 }

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +69,12 @@ inline std::string grad(int link, int name) {
 }
 inline std::string call(const std::string& f, std::initializer_list<std::string> args) {
     return node("CALL_T", "", {node("NAME_T", attr("NAME_A", f)), node("LIST_T", "", args)});
+}
+inline std::string callOf(const std::string& f, const std::vector<std::string>& args) {
+    std::string list = "[ LIST_T ";
+    for (const std::string& a : args)
+        list += a;
+    return node("CALL_T", "", {node("NAME_T", attr("NAME_A", f)), list + " ] "});
 }
 // The accumulator temporary of long sums.
 inline std::string acc() { return node("LOC_T", attr("NAME_A", "!!gvec_tmp")); }
