@@ -24,6 +24,18 @@ bool isFileLevel(DbSymbol* s) {
 
 bool isCompilerBuiltin(const char* name) { return strncmp(name, "__builtin_", 10) == 0; }
 
+// The masks of the floating parameters of function s.
+void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
+    DbFunctionSymb* f = isDbFunctionSymb(s);
+    int n = f != nullptr ? f->paramListLength() : 0;
+    for (int i = 0; i < n; i++) {
+        DbSymbol* p = f->param(i);
+        if (p == nullptr) continue;
+        if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
+        if (isPdbFloat(p->type(), 1)) r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
+    }
+}
+
 } // namespace
 
 PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
@@ -51,19 +63,15 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
             r.flags |= SYM_INACTIVE;
         else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
             r.flags |= SYM_PREFIX;
-        DbFunctionSymb* f = isDbFunctionSymb(s);
-        int n = f != nullptr ? f->paramListLength() : 0;
-        for (int i = 0; i < n; i++) {
-            DbSymbol* p = f->param(i);
-            if (p == nullptr) continue;
-            if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
-            if (isPdbFloat(p->type(), 1)) r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
-        }
+        markFloatParams(s, r);
     } else if (kind == MEMBER_FUNC_SYMB) {
         if (!isalpha(static_cast<unsigned char>(*name))) r.flags |= SYM_OPERATOR;
         // Listed by its bare name, as a function of the file is: every
         // class's member function of that name.
         if (StateManager::isInactiveFuncName(OXRString(name))) r.flags |= SYM_INACTIVE;
+        // Known before any body is read: a member function may be called
+        // in the class before its own declaration.
+        markFloatParams(s, r);
     }
 
     if (!cplusplus && (kind == ENUM_SYMB || kind == FIELD_SYMB)) {

@@ -1,8 +1,9 @@
 // Member functions defined outside their class and const ones, called on
 // const objects and through (*p); constructors given constants, an int and
 // active expressions; a const double & parameter given an int and a
-// constant; a class with public data initialized by a list. Again with the
-// class renamed, and with class_prefix alone (which renames nothing).
+// constant; a member function calling a later one with an int; a class
+// with public data initialized by a list. Again with the class renamed, and
+// with class_prefix alone (which renames nothing).
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-AGAIN: [GENERAL] | type_prefix = t_ | class_prefix = t_
@@ -33,7 +34,8 @@ static double twice(const Line &l, double x)
 class Pt {
 public:
     double x, y;
-    double len2() const { return x * x + y * y; }
+    double len2() const { return x * x + y * y + w(2); }
+    double w(double k) const { return k * y; }
 };
 
 double F(double *x)
@@ -51,6 +53,6 @@ double F(double *x)
 void dF(double *x, double *g)
 {
     g[0] = 4 + x[1] * x[1] + 10 * x[1] + 2 * x[0] + 0.5;
-    g[1] = 2 * x[0] * x[1] + 4 * std::cos(x[1]) + 10 * x[0] + 14 * x[1];
+    g[1] = 2 * x[0] * x[1] + 4 * std::cos(x[1]) + 10 * x[0] + 14 * x[1] + 4;
 }
 #endif
