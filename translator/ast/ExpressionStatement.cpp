@@ -14,6 +14,17 @@ ExpressionStatement::ExpressionStatement(Expression& e) : expr(&e) {
     }
 }
 
+bool isLinkedExpression(Expression& e) {
+    switch (e.isA()) {
+        case ISA_ASSIGN_EXPRESSION:
+            return e.isActive() == 1;
+        case ISA_CALL_EXPRESSION:
+            return e.isIntrinsic() == 1;
+        default:
+            return false;
+    }
+}
+
 Object* ExpressionStatement::copy() const {
     auto* s = new ExpressionStatement(copyExpr(*expr));
     s->copyNodeInfo(*this);

@@ -17,6 +17,10 @@ enum LinkKind {
     LINK_KIND_INTRINSIC = 2 // intrinsic call converted to its macro: result after it
 };
 
+// Whether a statement of expression e alone is linked for differentiation:
+// an active assignment or a call of an intrinsic function.
+bool isLinkedExpression(Expression& e);
+
 class ExpressionStatement : public Statement {
 public:
     // A list expression of exactly one element is replaced by the element

@@ -16,24 +16,22 @@
 #include "translator/driver/ModuleManager.h"
 
 int ExpressionStatement::augment(AugmentState& as) {
-    if (expr->isA() == ISA_ASSIGN_EXPRESSION && expr->isActive() == 1) {
+    if (!isLinkedExpression(*expr)) return 0;
+    if (expr->isA() == ISA_ASSIGN_EXPRESSION) {
         as.addLink(LINK_KIND_ASSIGN);
         return 1;
     }
-    if (expr->isA() == ISA_CALL_EXPRESSION && expr->isIntrinsic() == 1) {
-        auto* call = static_cast<CallExpression*>(expr);
-        if (runview::options().isOption(OPT_PASS_BY_REFERENCE)) {
-            as.addLink(LINK_KIND_CALL);
-            return 1;
-        }
-        // Only a call that canonicalization put in procedure form has its
-        // result target and operands where the conversion reads them.
-        if (!call->isProcForm()) return 0;
-        convertIntrinsic(as);
-        as.addLink(LINK_KIND_INTRINSIC);
+    auto* call = static_cast<CallExpression*>(expr);
+    if (runview::options().isOption(OPT_PASS_BY_REFERENCE)) {
+        as.addLink(LINK_KIND_CALL);
         return 1;
     }
-    return 0;
+    // Only a call that canonicalization put in procedure form has its
+    // result target and operands where the conversion reads them.
+    if (!call->isProcForm()) return 0;
+    convertIntrinsic(as);
+    as.addLink(LINK_KIND_INTRINSIC);
+    return 1;
 }
 
 std::string ExpressionStatement::intrinsicMacroName(const char* function, int order) {

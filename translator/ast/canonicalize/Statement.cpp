@@ -25,20 +25,11 @@ Expression* canonicalizeInto(CanonicalState& cs, DeclarationList& scratch, Expre
 // assignment or an intrinsic call, also as an element of a comma list.
 bool needsStatement(Expression* e) {
     if (e->isNull()) return false;
-    switch (e->isA()) {
-        case ISA_ASSIGN_EXPRESSION:
-            return e->isActive() != 0;
-        case ISA_CALL_EXPRESSION:
-            return e->isIntrinsic() != 0;
-        case ISA_LIST_EXPRESSION: {
-            auto* l = static_cast<ListExpression*>(e);
-            for (int i = 0; i < l->getCount(); i++)
-                if (needsStatement(&l->getExpr(i))) return true;
-            return false;
-        }
-        default:
-            return false;
-    }
+    if (e->isA() != ISA_LIST_EXPRESSION) return isLinkedExpression(*e);
+    auto* l = static_cast<ListExpression*>(e);
+    for (int i = 0; i < l->getCount(); i++)
+        if (needsStatement(&l->getExpr(i))) return true;
+    return false;
 }
 
 // Appends e to `out` as expression statements, one per element of a comma
