@@ -51,15 +51,17 @@ int c_operator_level(const llnd *e)
 
 bool c_tokens_join(int prev, int next)
 {
+    // Two-character tokens (digraphs and C++'s scope operator included).
+    static const char *const pairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=", "|=", "^=",
+                                        "<<", ">>", "<=", ">=", "==", "!=", "&&", "||", "->", "/*",
+                                        "//", "##", "<:", ":>", "<%", "%>", "%:", "::"};
     if (ident_char(prev) && ident_char(next))
         return true;
-    if (prev == next && prev != 0 && strchr("+-&|<>=:", prev) != NULL)
+    // A number runs on into a following '.' or digit, and '.' into a digit.
+    if ((prev == '.' && isdigit(next)) || (isdigit(prev) && next == '.'))
         return true;
-    if (prev == '/' && (next == '*' || next == '/'))
-        return true;
-    if (prev == '-' && next == '>')
-        return true;
-    if ((prev == '<' || prev == '%') && (next == ':' || next == '%' || next == '>'))
-        return true;
-    return prev == ':' && next == '>';
+    for (const char *p : pairs)
+        if (p[0] == prev && p[1] == next)
+            return true;
+    return false;
 }

@@ -1,16 +1,14 @@
 #include "translator/ast/OperatorTable.h"
 
-#include <cctype>
-#include <cstring>
-
 #include "oxr/OXR.h"
+#include "pdb/lowlevel/c_syntax.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/Node.h"
 
 namespace {
 
-// Sorted by code. Codes 2000 and 2001 also name the compound &= and |=,
-// whose rewriting uses the bitwise operators.
+// Sorted by code. The rows of && and || also serve OPC_AND_ASSIGN and
+// OPC_OR_ASSIGN, whose rewriting uses the bitwise operators.
 const OperatorRow kRows[] = {
     {ADD_T, "ADD_T", " + ", 12, OPK_BINARY, 0, " += ", ADD_T},
     {SUB_T, "SUB_T", " - ", 12, OPK_BINARY, 0, " -= ", SUB_T},
@@ -39,14 +37,6 @@ const OperatorRow kRows[] = {
     {OPC_POST_DECREMENT, "OPC_POST_DECREMENT", "--", 15, OPK_POSTFIX, 0, nullptr, 0},
     {0, nullptr, nullptr, 0, OPK_BINARY, 0, nullptr, 0},
 };
-
-// Two-character tokens of C (digraphs included) that two adjacent
-// characters of separate tokens would form.
-const char* const kPairs[] = {"++", "--", "+=", "-=", "*=", "/=", "%=", "&=",   "|=", "^=",
-                              "<<", ">>", "<=", ">=", "==", "!=", "&&", "||",   "->", "/*",
-                              "//", "##", "<:", ":>", "<%", "%>", "%:", nullptr};
-
-bool isIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 } // namespace
 
@@ -107,18 +97,10 @@ int operandWantsParens(int outer, int inner) {
     }
 }
 
-int tokensGlue(char a, char b) {
-    if (isIdentChar(a) && isIdentChar(b)) return 1;
-    if ((a == '.' && std::isdigit(static_cast<unsigned char>(b))) ||
-        (std::isdigit(static_cast<unsigned char>(a)) && b == '.'))
-        return 1;
-    for (const char* const* p = kPairs; *p; p++)
-        if ((*p)[0] == a && (*p)[1] == b) return 1;
-    return 0;
-}
-
 void appendToken(std::string& out, const char* text) {
     if (!text || !*text) return;
-    if (!out.empty() && tokensGlue(out.back(), text[0])) out += ' ';
+    if (!out.empty() &&
+        c_tokens_join(static_cast<unsigned char>(out.back()), static_cast<unsigned char>(text[0])))
+        out += ' ';
     out += text;
 }

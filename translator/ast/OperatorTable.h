@@ -4,8 +4,7 @@
 // The operators of the syntax tree: one row per operator code (the codes of
 // OperatorCode in Expression.h: intermediate-form node types below 2000, the
 // translator's own from 2000). Every writer of the tree takes texts and
-// precedences from here, and glues texts with appendToken, so that no
-// writer keeps its own switch.
+// precedences from here, so that no writer keeps its own switch.
 
 #include <string>
 
@@ -50,12 +49,10 @@ const OperatorRow* operatorRows();
 // the user's source needed them to compile quietly.
 int operandWantsParens(int outer, int inner);
 
-// Whether writing b directly after a would make C read another token
-// ("-" "-" gives "--", "+" "+=", "/" "*" a comment start, an identifier
-// run on into a keyword or a number...).
-int tokensGlue(char a, char b);
 // Appends text to out, with a blank first when its first character would
-// glue to the last character already there.
+// run into one token with the last character already there ("-" "-" gives
+// "--", "/" "*" a comment start, an identifier runs on into a keyword...);
+// the rule is the database writers' c_tokens_join.
 void appendToken(std::string& out, const char* text);
 
 #endif

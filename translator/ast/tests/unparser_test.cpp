@@ -308,7 +308,7 @@ TEST(OperatorTableTest, TokensThatWouldRunTogetherAreKeptApart) {
         {"a -", "-b", "a - -b"}, {"a +", "+b", "a + +b"}, {"x", "y", "x y"},        {"1", ".5", "1 .5"},
         {"a /", "*p", "a / *p"}, {"a &", "&b", "a & &b"}, {"a <", "=b", "a < =b"},  {"p -", ">x", "p - >x"},
         {"a", "(b)", "a(b)"},    {"(", "x", "(x"},        {"a -", " -b", "a - -b"}, {"", "x", "x"},
-        {"a *", "-b", "a *-b"},
+        {"a *", "-b", "a *-b"},  {"A :", ":f", "A : :f"}, {"x +", "=y", "x + =y"},
     };
     for (const Case& c : cases) {
         std::string out = c.before;
