@@ -70,6 +70,15 @@ enum {
     DECL_SPEC_ONEWAY = 0x8000000
 };
 
+// Access bits of a symbol's attr word (the C++ member access of a field or
+// member function), and the bit of an overloaded operator.
+enum {
+    SYMB_ATTR_PRIVATE = 0x10,
+    SYMB_ATTR_PROTECTED = 0x20,
+    SYMB_ATTR_PUBLIC = 0x40,
+    SYMB_ATTR_OPERATOR = 0x4000
+};
+
 // Bucket count of the symbol hash of a file and the procedure hash of a
 // project.
 enum { PDB_HASH_BUCKETS = 1007 };

@@ -28,7 +28,7 @@ void checkArgList(Expression& args) {
 // declared as one).
 DbType* withoutTypedef(DbType* t) {
     if (!Type::isTypedef(t)) return t;
-    int bits = TYPE_DECL_BITS(t->record()) & ~0x1000;
+    int bits = TYPE_DECL_BITS(t->record()) & ~DECL_SPEC_TYPEDEF;
     if (!bits) return t->baseType();
     auto* d = new DbType(T_DESCRIPT, nullptr, t->baseType());
     TYPE_DECL_BITS(d->record()) = bits;

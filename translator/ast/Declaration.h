@@ -8,6 +8,7 @@
 #include <string>
 
 #include "oxr/OXRString.h"
+#include "pdb/db/db.h"
 #include "translator/ast/Node.h"
 
 class DeclarationList;
@@ -18,17 +19,6 @@ class AugmentState;
 class UnparseState;
 class DbType;
 class DbSymbol;
-
-// Bits of DeclSpec::attributes, as in the database's specifier word.
-enum DeclSpecBit {
-    DECLSPEC_PROTECTED = 0x1,
-    DECLSPEC_PUBLIC = 0x2,
-    DECLSPEC_PRIVATE = 0x4,
-    DECLSPEC_INLINE = 0x20,
-    DECLSPEC_EXTERN = 0x2000,
-    DECLSPEC_FRIEND = 0x4000,
-    DECLSPEC_STATIC = 0x8000
-};
 
 class DeclSpec : public Node {
 public:
@@ -48,7 +38,7 @@ public:
     static DeclSpec nil;
 
     DbType* type = nullptr;
-    int attributes = 0;
+    int attributes = 0; // the database's DECL_SPEC_* bits
 };
 
 class Declaration : public Node {

@@ -46,7 +46,12 @@ enum OperatorCode {
     OPC_PRE_INCREMENT = 2010,
     OPC_POST_INCREMENT = 2011,
     OPC_PRE_DECREMENT = 2012,
-    OPC_POST_DECREMENT = 2013
+    OPC_POST_DECREMENT = 2013,
+    // The compound &= and |= of an AssignExpression reuse the codes of && and
+    // ||: the operator table gives their text and the bitwise operator they
+    // are rewritten with.
+    OPC_AND_ASSIGN = OPC_LOGICAL_AND,
+    OPC_OR_ASSIGN = OPC_LOGICAL_OR
 };
 
 // Bit 0 of the flags of canonicalize: the value of the expression is used.

@@ -83,24 +83,36 @@ enum IsaCode {
 // Bit numbers of unionFlags: a summary of a node and its children.
 enum UnionFlag { UNION_FLOAT = 0, UNION_SIDE_EFFECT = 1, UNION_INTRINSIC = 2 };
 
-// Bit numbers of nodeFlags: state of one node. Bits 4 and 5 mean different
-// things on different classes; on expressions bits 5, 6 and 7 carry copies
-// of the symbol attribute bits SYM_ATTR40, SYM_ATTR10 and SYM_ATTR20.
+// Bit numbers of nodeFlags: state of one node. Every bit is listed once
+// below, numbered by the enum itself, so two flags never share a bit by
+// accident; the names after NODE_FLAG_COUNT reuse a bit on purpose, each on
+// classes that never carry the other meaning.
 enum NodeFlag {
-    NODE_INACTIVE = 0,
-    NODE_DEAD = 1,
-    NODE_LOOP_BODY = 4, // DeclarationList: body of a loop or switch
-    NODE_PROMOTE_TO_DOUBLE = 4, // call argument: floating parameter, other argument
-    NODE_FUNCTION_BODY = 5, // DeclarationList: body of a FuncDefinition
-    NODE_HEADER_UNIT = 5, // TranslationUnit: the header unit
-    NODE_NO_AUGMENT = 6, // FuncDefinition: generated init or final function
-    NODE_NO_PROC_CONVERT = 8, // call or function expression
-    NODE_OBJECT_BY_VALUE = 9, // member access, method call: '.' instead of '->'
-    NODE_BINARY_INTRINSIC = 10, // converted intrinsic call of two arguments
-    NODE_NO_VALUE_WRAP = 11, // expression written without the value wrapper
-    NODE_VALUE_CAST = 12, // cast: converts a value, written in the plain type
-    NODE_STORED_ROUNDED = 13 // float operation: its value is rounded where it is stored
+    NODE_INACTIVE,
+    NODE_DEAD,
+    NODE_UNUSED_2,
+    NODE_UNUSED_3,
+    NODE_LOOP_BODY, // DeclarationList: body of a loop or switch
+    NODE_FUNCTION_BODY, // DeclarationList: body of a FuncDefinition
+    NODE_NO_AUGMENT, // FuncDefinition: generated init or final function
+    NODE_SYM_ATTR20, // expression: copy of the symbol's SYM_ATTR20
+    NODE_NO_PROC_CONVERT, // call or function expression
+    NODE_OBJECT_BY_VALUE, // member access, method call: '.' instead of '->'
+    NODE_BINARY_INTRINSIC, // converted intrinsic call of two arguments
+    NODE_NO_VALUE_WRAP, // expression written without the value wrapper
+    NODE_VALUE_CAST, // cast: converts a value, written in the plain type
+    NODE_STORED_ROUNDED, // float operation: its value is rounded where it is stored
+    NODE_FLAG_COUNT,
+
+    // Shared bits. A call argument is never a DeclarationList.
+    NODE_PROMOTE_TO_DOUBLE = NODE_LOOP_BODY, // call argument: floating parameter, other argument
+    // A TranslationUnit and an expression are never a DeclarationList.
+    NODE_HEADER_UNIT = NODE_FUNCTION_BODY, // TranslationUnit: the header unit
+    NODE_SYM_ATTR40 = NODE_FUNCTION_BODY, // expression: copy of the symbol's SYM_ATTR40
+    // An expression is never a FuncDefinition.
+    NODE_SYM_ATTR10 = NODE_NO_AUGMENT // expression: copy of the symbol's SYM_ATTR10
 };
+static_assert(NODE_FLAG_COUNT <= 16, "nodeFlags holds 16 bits");
 
 // Ends the run through fatal() with an internal-error message naming what
 // went wrong; used at every point the phases must never reach.

@@ -65,7 +65,7 @@ void Program::appendMainDeclaration(Declaration& d) {
 void Program::appendMainDeclarationWithHeader(Declaration& d) {
     appendMainDeclaration(d);
     Declaration* c = static_cast<Declaration*>(d.copy());
-    if (c->pSpec != nullptr && !c->pSpec->isNull()) c->pSpec->attributes |= DECLSPEC_EXTERN;
+    if (c->pSpec != nullptr && !c->pSpec->isNull()) c->pSpec->attributes |= DECL_SPEC_EXTERN;
     addToHeader(*c);
 }
 

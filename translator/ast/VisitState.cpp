@@ -145,8 +145,8 @@ int VisitState::nextNumber(const char* kind) { return ++counter(kind)->getValue(
 namespace {
 
 // Descriptor bits a temporary keeps: signedness and size. const, volatile,
-// register and typedef would make the temporary unassignable or wrong.
-const int kTempDescriptorMask = 0x40 | 0x80 | 0x100 | 0x200 | 0x20000;
+// register, auto and typedef would make the temporary unassignable or wrong.
+const int kTempDescriptorMask = DECL_SPEC_UNSIGNED | DECL_SPEC_SIGNED | DECL_SPEC_SHORT | DECL_SPEC_LONG;
 
 // The type a temporary is declared with: NULL gives int, a reference its
 // referred type, a function its result type; qualifiers of the temporary

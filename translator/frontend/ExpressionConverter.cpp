@@ -259,9 +259,9 @@ int Pdb2Expression::opAssignCode(int variant) {
         case SUBTRACT_ASSIGN_OP:
             return SUB_T;
         case BITAND_ASSIGN_OP:
-            return 2000;
+            return OPC_AND_ASSIGN;
         case BITOR_ASSIGN_OP:
-            return 2001;
+            return OPC_OR_ASSIGN;
         case MULTIPLY_ASSIGN_OP:
             return MUL_T;
         case DIVIDE_ASSIGN_OP:
@@ -441,9 +441,9 @@ void Pdb2Expression::checkPdbAttr(Expression& node, DbSymbol* sym) {
     int f = getPdbFlags(sym);
     if (f & SYM_INACTIVE) node.setInactive();
     if (f & SYM_ATTR40)
-        node.setFlag(5);
+        node.setFlag(NODE_SYM_ATTR40);
     else if (f & SYM_ATTR10)
-        node.setFlag(6);
+        node.setFlag(NODE_SYM_ATTR10);
     else if (f & SYM_ATTR20)
-        node.setFlag(7);
+        node.setFlag(NODE_SYM_ATTR20);
 }

@@ -305,7 +305,7 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             if (flags & SYM_INACTIVE) {
                 f->setInactive();
                 if (stateManager->isOption(OPT_PROTOTYPES_ONLY) &&
-                    !(s->record()->decl_specs & DECLSPEC_STATIC) && !f->body->isNull())
+                    !(s->record()->decl_specs & DECL_SPEC_STATIC) && !f->body->isNull())
                     f->body->decls.flush();
             }
             d = f;

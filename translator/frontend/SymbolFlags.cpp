@@ -98,11 +98,11 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     }
     if (cplusplus && (kind == FIELD_SYMB || kind == MEMBER_FUNC_SYMB)) {
         int a = s->attributes();
-        if (a & 0x10)
+        if (a & SYMB_ATTR_PRIVATE)
             r.flags |= SYM_ATTR10;
-        else if (a & 0x20)
+        else if (a & SYMB_ATTR_PROTECTED)
             r.flags |= SYM_ATTR20;
-        else if (a & 0x40)
+        else if (a & SYMB_ATTR_PUBLIC)
             r.flags |= SYM_ATTR40;
     }
     return r;

@@ -18,7 +18,7 @@ int RegularDeclaration::augment(AugmentState& as) {
     // a variable of a struct with active members keeps its struct type.
     bool floating = active && isPdbActive(getBaseType(), 1);
     // A static local's derivative must outlive the call, as its value does.
-    bool lasting = floating && as.curFunc && (pSpec->attributes & DECLSPEC_STATIC);
+    bool lasting = floating && as.curFunc && (pSpec->attributes & DECL_SPEC_STATIC);
     OXRDList statics(1);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {

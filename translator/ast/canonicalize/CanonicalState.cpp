@@ -60,7 +60,7 @@ DbType* withoutConst(DbType* t) {
 void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // A file-level static's initialization runs once, in the unit's init
     // function.
-    if (!curFunc && curDecl && (curDecl->pSpec->attributes & DECLSPEC_STATIC)) {
+    if (!curFunc && curDecl && (curDecl->pSpec->attributes & DECL_SPEC_STATIC)) {
         addInitStatement(s);
         return;
     }
@@ -184,7 +184,7 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     body->add(*new ReturnStatement(*call));
     DbType* result = call->getType(0);
     auto* decl = new Declarator(*new FuncExpression(w, *params), Expression::nil);
-    auto* def = new FuncDefinition(*new DeclSpec(result, DECLSPEC_STATIC), *decl, *body);
+    auto* def = new FuncDefinition(*new DeclSpec(result, DECL_SPEC_STATIC), *decl, *body);
     Declaration* before = curFunc ? static_cast<Declaration*>(curFunc) : curDecl;
     functionValues.push_back({f, w, def, before});
     return w;

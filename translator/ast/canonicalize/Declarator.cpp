@@ -142,7 +142,7 @@ void Declarator::pullInit(CanonicalState& cs) {
     // initializer in place: an assignment would run on every call of some
     // function, or where the name is not visible.
     Declaration* owner = cs.curDecl;
-    bool isStatic = owner && (owner->pSpec->attributes & DECLSPEC_STATIC);
+    bool isStatic = owner && (owner->pSpec->attributes & DECL_SPEC_STATIC);
     Expression* var = pExpr->findVar();
     bool plain = var && var == pExpr;
     if (!cs.curFunc || isStatic) {

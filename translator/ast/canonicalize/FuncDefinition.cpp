@@ -36,7 +36,7 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
         this->floatResult = floatResult;
     }
 
-    if (runview::options().isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECLSPEC_STATIC)) {
+    if (runview::options().isOption(OPT_PROTOTYPES_ONLY) && !(pSpec->attributes & DECL_SPEC_STATIC)) {
         cs.leaveFunc();
         return new VarDeclaration(*pSpec, *static_cast<Declarator*>(decl->copy()));
     }

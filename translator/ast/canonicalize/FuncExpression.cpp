@@ -63,7 +63,7 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         DbType* v = getSimpleType(T_VOID);
         if (typedefName) {
             auto* td = new DbType(T_DESCRIPT, nullptr, v);
-            TYPE_DECL_BITS(td->record()) = 0x1000;
+            TYPE_DECL_BITS(td->record()) = DECL_SPEC_TYPEDEF;
             v = td;
         }
         setType(v);

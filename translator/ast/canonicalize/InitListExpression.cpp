@@ -47,7 +47,7 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
     // (a cast such as the one in offsetof's expansion would).
-    bool isStatic = cs.curDecl && (cs.curDecl->pSpec->attributes & DECLSPEC_STATIC);
+    bool isStatic = cs.curDecl && (cs.curDecl->pSpec->attributes & DECL_SPEC_STATIC);
     bool evaluated = cs.curFunc && !isStatic;
     Declarator* d = owningDeclarator(*this, cs);
     Expression* object = d && d->pExpr ? d->pExpr->findVar() : nullptr;

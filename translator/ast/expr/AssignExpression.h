@@ -43,7 +43,7 @@ public:
 
 class OpAssignExpression : public AssignExpression {
 public:
-    // opCode: ADD_T, SUB_T, MUL_T, DIV_T, 2000 (&=), 2001 (|=), OPC_MODULO,
+    // opCode: ADD_T, SUB_T, MUL_T, DIV_T, OPC_AND_ASSIGN, OPC_OR_ASSIGN, OPC_MODULO,
     // OPC_SHIFT_LEFT, OPC_BIT_XOR, OPC_SHIFT_RIGHT.
     OpAssignExpression(Expression& lhs, Expression& rhs, int opCode);
     ~OpAssignExpression() override = default;

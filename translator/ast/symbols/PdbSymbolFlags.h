@@ -24,7 +24,9 @@ class DbExpression;
 enum SymFlag {
     SYM_INACTIVE = 1,
     SYM_PREFIX = 2, // gets the configured prefix of its kind on output
-    SYM_ATTR10 = 4, // C++ attribute bits, copied to expression nodes
+    // C++ member access, from the database's SYMB_ATTR_PRIVATE, _PROTECTED
+    // and _PUBLIC; copied to expression nodes as NODE_SYM_ATTR10, 20, 40
+    SYM_ATTR10 = 4,
     SYM_ATTR20 = 8,
     SYM_ATTR40 = 16,
     SYM_OPERATOR = 32, // member operator: never turned into a procedure

@@ -38,7 +38,7 @@ void setBase(DbType* t, DbType* base) { TYPE_BASE_TYPE(t->record()) = base->reco
 
 // A descriptor reduced to its typedef bit, or the type below it when it
 // has no such bit.
-DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(0x1000, 0, nullptr); }
+DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(DECL_SPEC_TYPEDEF, 0, nullptr); }
 
 } // namespace
 
@@ -85,7 +85,7 @@ int isPdbSingleFloat(DbType* t) {
 
 DbType* plainFloatingType(DbType* t) {
     if (!isValueType(t) || !isPdbFloat(t, 0)) return t;
-    DbType* e = t->getTrueType(0x200, 3, nullptr);
+    DbType* e = t->getTrueType(DECL_SPEC_LONG, 3, nullptr);
     return e && !Type::isActiveType(e) ? e : t;
 }
 
@@ -190,7 +190,7 @@ int Type::isActiveType(DbType* t) {
 }
 
 int Type::isTypedef(DbType* t) {
-    return isType(t, T_DESCRIPT) && (TYPE_DECL_BITS(t->record()) & 0x1000) ? 1 : 0;
+    return isType(t, T_DESCRIPT) && (TYPE_DECL_BITS(t->record()) & DECL_SPEC_TYPEDEF) ? 1 : 0;
 }
 
 int Type::isReferenceType(DbType* t) { return isType(t, T_REFERENCE); }

@@ -444,7 +444,7 @@ TEST_F(TreeTest, DeclarationTextsAreWrittenAsTheyStand) {
 }
 
 TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
-    DeclSpec spec(integer(), DECLSPEC_PUBLIC | DECLSPEC_STATIC | DECLSPEC_EXTERN);
+    DeclSpec spec(integer(), DECL_SPEC_PUBLIC | DECL_SPEC_STATIC | DECL_SPEC_EXTERN);
     UnparseState us;
     std::string out;
     spec.unparse(&out, us);
@@ -613,7 +613,7 @@ TEST_F(TreeTest, SplitInitializationsStayInTheScopeOfTheirDeclaration) {
 }
 
 TEST_F(TreeTest, StaticAndInactiveDeclarationsKeepTheirInitializers) {
-    auto& body = list({&decl(dbl(), {{&local("sx", dbl()), &c("2.0", T_DOUBLE)}}, DECLSPEC_STATIC),
+    auto& body = list({&decl(dbl(), {{&local("sx", dbl()), &c("2.0", T_DOUBLE)}}, DECL_SPEC_STATIC),
                        &decl(integer(), {{&local("k", integer()), &c("1")}}), &st(assign(v("i"), c("2")))});
     Declaration* fd = canonicalizeFunc(func("keep1", getSimpleType(T_VOID), body));
     EXPECT_EQ(write(*fd),
@@ -669,7 +669,7 @@ TEST_F(TreeTest, WithPrototypesOnlyANonStaticDefinitionBecomesItsPrototype) {
     EXPECT_EQ(r->isA(), ISA_VAR_DECLARATION);
     EXPECT_EQ(write(*r), "int  proto1();\n");
     auto& sfd = func("proto2", integer(), list({&st(assign(v("i"), c("1")))}));
-    sfd.pSpec->attributes = DECLSPEC_STATIC;
+    sfd.pSpec->attributes = DECL_SPEC_STATIC;
     EXPECT_EQ(canonicalizeFunc(sfd), &sfd);
 }
 

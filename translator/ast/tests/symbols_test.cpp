@@ -12,6 +12,8 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
 #include "pdb/db/project.h"
+#include "pdb/lowlevel/cwriter.h"
+#include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
@@ -227,12 +229,32 @@ TEST_F(SymbolsTest, ProcessPdbTypeNeverChangesTheGivenType) {
     EXPECT_EQ(processPdbType(integer), integer);
 }
 
+// The auto bit of a descriptor reads "auto" wherever the type is written:
+// in the translator's type text and in both of the database's C writers.
+TEST_F(SymbolsTest, AutoBitIsAutoInEveryWriter) {
+    project->file(0);
+    DbType* t = descriptor(getSimpleType(T_INT), DECL_SPEC_AUTO | DECL_SPEC_CONST);
+    EXPECT_EQ(typeText(t, 0, 0), "const auto int ");
+    std::string texts[2];
+    char* c = cunparse_type(t->record());
+    texts[0] = c ? c : "";
+    free(c);
+    Init_Unparser();
+    Reset_Unparser2(1000);
+    const char* u = Tool_Unparse_Type(t->record(), 0);
+    texts[1] = u ? u : "";
+    for (const std::string& text : texts) {
+        EXPECT_NE(text.find("auto"), std::string::npos) << text;
+        EXPECT_EQ(text.find("short"), std::string::npos) << text;
+    }
+}
+
 TEST_F(SymbolsTest, TypeText) {
     project->file(0);
     DbType* in = getSimpleType(T_INT);
     EXPECT_EQ(typeText(descriptor(in, 0x800 | 0x40), 0, 0), "unsigned const int ");
-    EXPECT_EQ(typeText(descriptor(in, 0x400 | 0x20000 | 0x1000 | 0x200 | 0x80 | 0x100 | 0x10000), 0, 0),
-              "typedef signed long short register short volatile int ");
+    EXPECT_EQ(typeText(descriptor(in, 0x400 | 0x1000 | 0x200 | 0x80 | 0x100 | 0x10000), 0, 0),
+              "typedef signed long short register volatile int ");
     DbType* dbl = getSimpleType(T_DOUBLE);
     EXPECT_EQ(typeText(dbl, 1, 0), "DERIV_TYPE ");
     EXPECT_EQ(typeText(descriptor(dbl, 0x200), 1, 0), "DERIV_TYPE "); // long double

@@ -19,7 +19,8 @@ const char* valueTypeText(DbType* t) {
             t = name ? name->type() : nullptr;
         } else if (DbDescriptType* d = isDbDescriptType(t)) {
             DbType* base = d->baseType();
-            if ((d->modifiers() & 0x200) && base && Type::isType(base, T_DOUBLE)) return "long double";
+            if ((d->modifiers() & DECL_SPEC_LONG) && base && Type::isType(base, T_DOUBLE))
+                return "long double";
             t = base;
         } else {
             return Type::isType(t, T_FLOAT) ? "float" : nullptr;

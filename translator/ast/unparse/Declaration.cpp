@@ -9,17 +9,17 @@
 void DeclSpec::unparse(std::string* buf, UnparseState&) {
     if (!buf) internalError("a specifier is written only into a text");
     if (Unparser::nLevel != 0) {
-        if (attributes & DECLSPEC_PUBLIC)
+        if (attributes & DECL_SPEC_PUBLIC)
             buf->append("public: ");
-        else if (attributes & DECLSPEC_PRIVATE)
+        else if (attributes & DECL_SPEC_PRIVATE)
             buf->append("private: ");
-        else if (attributes & DECLSPEC_PROTECTED)
+        else if (attributes & DECL_SPEC_PROTECTED)
             buf->append("protected: ");
     }
-    if (attributes & DECLSPEC_EXTERN) buf->append("extern ");
-    if (attributes & DECLSPEC_STATIC) buf->append("static ");
-    if (attributes & DECLSPEC_INLINE) buf->append("inline ");
-    if (attributes & DECLSPEC_FRIEND) buf->append("friend ");
+    if (attributes & DECL_SPEC_EXTERN) buf->append("extern ");
+    if (attributes & DECL_SPEC_STATIC) buf->append("static ");
+    if (attributes & DECL_SPEC_INLINE) buf->append("inline ");
+    if (attributes & DECL_SPEC_FRIEND) buf->append("friend ");
     if (type) unparseType(buf, getPdbFundType(type, 1), isActive(), 0);
 }
 

@@ -53,9 +53,11 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
         static const struct {
             int bit;
             const char* word;
-        } words[] = {{0x1000, "typedef "}, {0x40, "unsigned "}, {0x80, "signed "},
-                     {0x200, "long "},     {0x100, "short "},   {0x10000, "register "},
-                     {0x800, "const "},    {0x20000, "short "}, {0x400, "volatile "}};
+        } words[] = {{DECL_SPEC_TYPEDEF, "typedef "},  {DECL_SPEC_UNSIGNED, "unsigned "},
+                     {DECL_SPEC_SIGNED, "signed "},    {DECL_SPEC_LONG, "long "},
+                     {DECL_SPEC_SHORT, "short "},      {DECL_SPEC_REGISTER, "register "},
+                     {DECL_SPEC_CONST, "const "},      {DECL_SPEC_AUTO, "auto "},
+                     {DECL_SPEC_VOLATILE, "volatile "}};
         int bits = TYPE_DECL_BITS(t->record());
         for (const auto& w : words)
             if (bits & w.bit) out += w.word;
