@@ -32,7 +32,7 @@ static bool keepsPlainForm(Declarator& d) {
 static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
     for (int i = 0; i < unit.count(); i++) {
         auto* e = dynamic_cast<RegularDeclaration*>(unit.getDecl(i));
-        if (!e || !(e->pSpec->attributes & DECLSPEC_EXTERN)) continue;
+        if (!e || !(e->pSpec->attributes & DECL_SPEC_EXTERN)) continue;
         for (int k = 0; e->getDeclarator(k); k++)
             for (int j = 0; d.getDeclarator(j); j++)
                 if (e->getDeclarator(k)->getSymbol() == d.getDeclarator(j)->getSymbol()) return true;
@@ -51,12 +51,12 @@ static bool constAtTop(DbType* t) { return t && t->maskDescriptors(~DECL_SPEC_CO
 // others' linkage away.
 static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
     if (cs.curFunc || !runview::options().isOption(OPT_CPLUSPLUS)) return;
-    if (d.pSpec->attributes & (DECLSPEC_EXTERN | DECLSPEC_STATIC)) return;
+    if (d.pSpec->attributes & (DECL_SPEC_EXTERN | DECL_SPEC_STATIC)) return;
     if (!d.getDeclarator(0)) return;
     for (int i = 0; d.getDeclarator(i); i++)
         if (!constAtTop(d.getDeclarator(i)->getType())) return;
     if (cs.pUnit && declaredExtern(*cs.pUnit, d)) return;
-    d.pSpec->attributes |= DECLSPEC_STATIC;
+    d.pSpec->attributes |= DECL_SPEC_STATIC;
 }
 
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
