@@ -94,6 +94,18 @@ sub find_user_header {
 # character of C text outside comments, strings and directives.
 sub update_last_char {
     my ($state, $line) = @_;
+    # Outside a comment, a line without a comment, quote or brace leaves
+    # the state to its last significant character (or word), so most lines
+    # of code need no walk character by character.
+    if (!$state->{comment} && $line !~ m{[/"'{}]}) {
+        if ($line =~ /(\w+)\s*$/) {
+            $state->{last} = 'w';
+            $state->{word} = $1;
+        } elsif ($line =~ /(\S)\s*$/) {
+            $state->{last} = $1;
+        }
+        return;
+    }
     my $i = 0;
     my $n = length $line;
     while ($i < $n) {
