@@ -1,6 +1,8 @@
-/* Runs a command and prints its wall-clock seconds and peak resident memory
- * (KiB) on one line: "<seconds> <kib> <status>". Used by the benchmark
- * scripts so that timing needs nothing beyond the C library. */
+/* Runs a command and prints its wall-clock seconds, peak resident memory
+ * (KiB), exit status and processor seconds (user and system, of the command
+ * and the programs it waited for) on one line:
+ * "<seconds> <kib> <status> <cpu seconds>". Used by the benchmark scripts so
+ * that timing needs nothing beyond the C library. */
 #define _GNU_SOURCE
 #include <stdio.h>
 #include <stdlib.h>
@@ -38,7 +40,8 @@ int main(int argc, char** argv)
         return 2;
     }
     clock_gettime(CLOCK_MONOTONIC, &t1);
-    printf("%.6f %ld %d\n", (t1.tv_sec - t0.tv_sec) + 1e-9 * (t1.tv_nsec - t0.tv_nsec),
-           ru.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    printf("%.6f %ld %d %.6f\n", (t1.tv_sec - t0.tv_sec) + 1e-9 * (t1.tv_nsec - t0.tv_nsec),
+           ru.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : 128,
+           ru.ru_utime.tv_sec + ru.ru_stime.tv_sec + 1e-6 * (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec));
     return 0;
 }
