@@ -14,14 +14,27 @@ extern "C" {
    released first.  The three integers are reserved and ignored. */
 void ad_map_init(size_t obj_size, int reserved1, int reserved2, int reserved3);
 
+/* Only the address of a key is used, never what it points to: generated
+   code asks for the derivative of a variable before the variable is given
+   a value, which compilers would otherwise take for a read of an
+   uninitialized object. */
+#if defined(__has_attribute)
+#if __has_attribute(access)
+#define AD_MAP_KEY_ONLY __attribute__((access(none, 1)))
+#endif
+#endif
+#ifndef AD_MAP_KEY_ONLY
+#define AD_MAP_KEY_ONLY
+#endif
+
 /* The object of key, zero-filled when created on first use; its address
    stays the same until it is freed.  NULL before ad_map_init or when no
    memory can be had. */
-void *ad_map_get(const void *key);
+void *ad_map_get(const void *key) AD_MAP_KEY_ONLY;
 
 /* Forgets the object of key and releases it; nothing happens when key has
    none. */
-void ad_map_free(const void *key);
+void ad_map_free(const void *key) AD_MAP_KEY_ONLY;
 
 /* Releases every object and the map itself. */
 void ad_map_cleanup(void);

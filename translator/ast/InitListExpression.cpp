@@ -70,10 +70,11 @@ static bool hasConstructor(symb* tag) {
 
 // The members of the structure, class or union behind t (typedef names,
 // references and tag names seen through), in declaration order; a union
-// gives its first member only, the one a list initializes. Tag symbols may
-// be typeless: their fields are then the field symbols that name the tag
-// as owner, which follow the tag in the file.
-static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
+// gives its first member only, the one a list initializes, unless every
+// member is asked for. Tag symbols may be typeless: their fields are then
+// the field symbols that name the tag as owner, which follow the tag in
+// the file.
+static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMember = false) {
     for (int guard = 0; t && guard < 16; guard++) {
         DbType* tt = t->getTrueType(0, 3, nullptr);
         if (!tt) return false;
@@ -87,7 +88,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
             case T_UNION:
                 for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
                     if (out) out->push_back(SymbMapping(s));
-                    if (tt->variant() == T_UNION) break;
+                    if (tt->variant() == T_UNION && !everyMember) break;
                 }
                 return true;
             case T_DERIVED_TYPE: {
@@ -108,7 +109,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out) {
                 for (DbSymbol* f = sym->nextInFile(); f; f = f->nextInFile()) {
                     if (f->variant() != FIELD_SYMB || SYMB_OWNER(f->record()) != tag) continue;
                     if (out) out->push_back(f);
-                    if (tag->variant == UNION_SYMB) break;
+                    if (tag->variant == UNION_SYMB && !everyMember) break;
                 }
                 return true;
             }
@@ -149,6 +150,17 @@ DbSymbol* classWithConstructor(DbType* t) {
 static DbType* arrayType(DbType* t) {
     DbType* tt = t ? t->getTrueType(0, 3, nullptr) : nullptr;
     return tt && tt->variant() == T_ARRAY ? tt : nullptr;
+}
+
+bool holdsFloatingMembers(DbType* t, int depth) {
+    std::vector<DbSymbol*> fields;
+    if (!t || depth > 32 || !aggregateFields(t, &fields, true)) return false;
+    for (DbSymbol* f : fields) {
+        DbType* ft = f->type();
+        while (DbType* at = arrayType(ft)) ft = at->baseType();
+        if (isPdbFloat(ft, 0) || holdsFloatingMembers(ft, depth + 1)) return true;
+    }
+    return false;
 }
 
 bool InitTarget::isScalar() const {

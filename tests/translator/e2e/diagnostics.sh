@@ -14,10 +14,12 @@ need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work diagnostics
 
 ext=c
+opts=
 zero='its derivative is taken as zero; list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this'
 
 # case_ NAME STATUS 'init file lines' 'expected lines' [REGEX]: f.c (written
-# to $work/src.c by the caller) through tavo; the status, and the lines that
+# to $work/src.c by the caller) through tavo with the options in $opts
+# (words without blanks); the status, and the lines that
 # start with "Warning:" or name f.c must be exactly the expected ones (each
 # line, in order). Status 0: the output compiles with -Wall -Wextra -Werror
 # and matches no line of REGEX (grep -E); status 1: no output is left. With
@@ -39,7 +41,8 @@ case_() {
         printf '[fwdgrad]\ngrad_max = 2\n[INTRINSIC_FUNCTIONS]\nsin\ncos\n'
         printf '%s\n' "$init"
     } >"$d/tavo.init"
-    (cd "$d" && "$TAVO_BIN" -s $lang -d fwdgrad "f.$ext") >"$d/log" 2>&1
+    # shellcheck disable=SC2086
+    (cd "$d" && "$TAVO_BIN" -s $lang $opts -d fwdgrad "f.$ext") >"$d/log" 2>&1
     status=$?
     why=
     [ $status -eq "$want" ] || why="status $status"
@@ -180,6 +183,52 @@ double F(double *x)
 }
 EOC
 case_ reference_to_conditional_kept 0 '' ''
+
+# Derivatives kept in a map by the address of their values (-m assoc): a
+# copy of an active value into another object leaves its derivative behind,
+# so a parameter passed by value (unless -j passes it by reference) and a
+# struct holding active values copied as a whole are refused.
+assoc="under -m assoc"
+ext=c
+cat >"$work/src.c" <<'EOC'
+static double scale(double v, double f) { return v * f; }
+double F(double *x)
+{
+    return scale(x[0], x[1]);
+}
+EOC
+opts="-m assoc"
+case_ assoc_by_value 1 '' "f.c, line 1: the active parameter v of scale is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
+opts="-m assoc -j"
+case_ assoc_by_reference 0 '' ''
+cat >"$work/src.c" <<'EOC'
+struct P { int n; struct { double a[2]; } in; };
+double F(double *x)
+{
+    struct P p = {1, {{x[0], x[1]}}}, q;
+    q = p;
+    return q.in.a[0] * p.in.a[1];
+}
+EOC
+opts="-m assoc"
+case_ assoc_struct_copy 1 '' "f.c, line 5: an assignment or initialization of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+cat >"$work/src.c" <<'EOC'
+union U { int n; double d; };
+static union U make(const double *x)
+{
+    union U u;
+    u.d = x[0] * x[1];
+    return u;
+}
+double F(double *x)
+{
+    union U v;
+    v.d = make(x).d;
+    return v.d;
+}
+EOC
+case_ assoc_union_return 1 '' "f.c, line 6: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+opts=
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -5,9 +5,26 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/symbols/Type.h"
+#include "lib/Messages.h"
+#include "translator/driver/RunView.h"
+#include "translator/driver/RunOptions.h"
+
+void refuseAssocStructCopy(CanonicalState& cs, Expression& value, const char* construct) {
+    if (runview::options().getMapModel() != MAP_MODEL_ASSOC || value.isInactive() ||
+        !holdsFloatingMembers(value.getType(0)))
+        return;
+    std::string place = sourcePlace(cs);
+    fatal(
+        "%s%s%s of a struct or union holding active values: under -m assoc its derivatives would stay "
+        "with the original object",
+        place.c_str(), place.empty() ? "" : ": ", construct);
+}
 
 Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    refuseAssocStructCopy(cs, *lhs, "an assignment or initialization");
     lhs = lhs->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
     // A float object stores its value rounded: a wider call result goes
     // through a temporary of its own type first, and a float operation on

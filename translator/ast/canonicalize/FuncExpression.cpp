@@ -79,15 +79,33 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
     // Pass by reference: an active scalar parameter becomes a pointer to the
     // caller's object. The symbol flag makes every use of it, and its
     // declarator, read "*x" (in C, "&*x" would not compile).
-    if (runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
-        !isFlag(NODE_NO_PROC_CONVERT)) {
+    if (!isInactive() && !isFlag(NODE_NO_PROC_CONVERT)) {
+        StateManager& sm = runview::options();
+        int byReference = sm.isOption(OPT_PASS_BY_REFERENCE);
         for (int i = 0; i < countParams(); i++) {
             Expression* e = paramExpr(getParamDecl(i));
-            if (e && e->isA() == ISA_VAR_EXPRESSION && e->isActive())
+            if (!e || e->isA() != ISA_VAR_EXPRESSION || !e->isActive()) continue;
+            if (byReference)
                 setPdbFlag(static_cast<VarExpression*>(e)->getSymbol(), SYM_BY_REFERENCE);
+            else if (sm.getMapModel() == MAP_MODEL_ASSOC)
+                refuseByValue(cs, *static_cast<VarExpression*>(e), i);
         }
     }
     return this;
+}
+
+// Under the assoc model a derivative belongs to the address of its value: a
+// parameter passed by value is another object, whose derivative the caller
+// never set, so the callee would read a derivative of zero or one left
+// there by an earlier call.
+void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int index) {
+    std::string place = sourcePlace(cs);
+    std::string name = param.getName().operator const char*();
+    if (name.empty()) name = "number " + std::to_string(index + 1);
+    fatal(
+        "%s%sthe active parameter %s of %s is passed by value, which under -m assoc leaves its "
+        "derivative with the caller's object: translate with -j",
+        place.c_str(), place.empty() ? "" : ": ", name.c_str(), getName().operator const char*());
 }
 
 // A function-pointer variable, member, parameter or typedef name gets the

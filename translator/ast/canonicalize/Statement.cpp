@@ -208,6 +208,7 @@ Declaration* SwitchStatement::canonicalize(CanonicalState& cs) {
 }
 
 Declaration* ReturnStatement::canonicalize(CanonicalState& cs) {
+    if (!expr->isNull()) refuseAssocStructCopy(cs, *expr, "a return");
     expr = canonicalizeOperand(cs, expr, CANON_VALUE_USED);
     FuncDefinition* f = cs.curFunc;
     // A converted function delivers its result through its first parameter;

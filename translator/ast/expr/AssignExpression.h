@@ -59,4 +59,10 @@ public:
     int opCode;
 };
 
+// Under -m assoc a derivative lives at the address of its value, so a struct
+// or union holding active values copied as a whole (assigned, initialized,
+// returned) arrives without its derivatives: such a copy ends the run with
+// the place and the construct. Nothing happens under the coupled model.
+void refuseAssocStructCopy(CanonicalState& cs, Expression& value, const char* construct);
+
 #endif

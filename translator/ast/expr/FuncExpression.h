@@ -23,6 +23,7 @@
 class DeclarationList;
 class Declaration;
 class VarDeclaration;
+class VarExpression;
 
 class FuncExpression : public Expression {
 public:
@@ -89,6 +90,7 @@ public:
 
 private:
     void recordFloatParams();
+    [[noreturn]] void refuseByValue(CanonicalState& cs, VarExpression& param, int index);
     void setParams(DeclarationList& params);
     void setParams(Expression& params);
     int procConverted = 0;

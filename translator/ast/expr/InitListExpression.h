@@ -56,6 +56,10 @@ public:
 // to the initializer rules).
 int isConstantExpression(Expression& e);
 
+// 1 when t is a structure or union with a floating member, at any depth of
+// members and member arrays (typedef names seen through).
+bool holdsFloatingMembers(DbType* t, int depth = 0);
+
 // What one element of a brace initializer initializes: a type, and, for a
 // database array type of several dimensions, how many of them are still to
 // be taken apart (0: the type as it is).
