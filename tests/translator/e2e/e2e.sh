@@ -59,7 +59,8 @@
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
 # include/ and lib/); CC (default cc) and CXX (default c++); KEEP=1 keeps
 # the work directory; E2E_TAVO_OPTS, tavo options for every program, before
-# its own (-b 1 runs them all in group mode).
+# its own (-b 1 runs them all in group mode, -j and -m assoc other ways of
+# translating).
 
 # The same arithmetic in both programs: no contraction into fused
 # multiply-adds, which would make the values differ in the last bits.
@@ -252,7 +253,7 @@ EOC
         fi
         # shellcheck disable=SC2086
         if ! $comp $gmax -I. -I"$TAVO/include" -o prog "e2e_main.$ext" $objs \
-                -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1; then
+                -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -ltavo_runmap -lm >>../cc-ad.log 2>&1; then
             echo "the output does not link: $(first_errors ../cc-ad.log 'error|undefined')"; exit 1
         fi
         ./prog >../ad.out 2>&1 || { echo "the translated program fails"; exit 1; }
