@@ -16,7 +16,8 @@ Object* ArrayExpression::copy() const {
     return c;
 }
 
-int ArrayExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | base->buildUnionFlags() | subscripts->buildUnionFlags();
-    return setUnionFlags(f);
+void ArrayExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, base);
+    visitChild(f, subscripts);
 }

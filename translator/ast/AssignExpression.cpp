@@ -13,11 +13,10 @@ Object* AssignExpression::copy() const {
     return c;
 }
 
-int AssignExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags();
-    f |= lhs->buildUnionFlags();
-    f |= rhs->buildUnionFlags();
-    return setUnionFlags(f);
+void AssignExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, lhs);
+    visitChild(f, rhs);
 }
 
 Expression* AssignExpression::findVar() { return lhs->findVar(); }

@@ -168,11 +168,10 @@ Object* CallExpression::copy() const {
     return c;
 }
 
-int CallExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags();
-    f |= callee->buildUnionFlags();
-    f |= args->buildUnionFlags();
-    return setUnionFlags(f);
+void CallExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, callee);
+    visitChild(f, args);
 }
 
 DbSymbol* CallExpression::getSymbol() const {
@@ -281,8 +280,7 @@ Object* MethodCallExpression::copy() const {
     return c;
 }
 
-int MethodCallExpression::buildUnionFlags() {
-    int f = CallExpression::buildUnionFlags();
-    f |= object->buildUnionFlags();
-    return setUnionFlags(f);
+void MethodCallExpression::forEachChild(const ChildVisitor& f) {
+    CallExpression::forEachChild(f);
+    visitChild(f, object);
 }

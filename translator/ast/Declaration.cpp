@@ -46,9 +46,9 @@ DbSymbol* DeclSpec::getSymbol() {
 
 // ---- Declaration
 
-int Declaration::buildUnionFlags() {
-    int flags = Node::buildUnionFlags() | pSpec->buildUnionFlags();
-    return setUnionFlags(flags);
+void Declaration::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, pSpec);
 }
 
 int Declaration::isFloat() { return pSpec->isFloat(); }
@@ -64,9 +64,9 @@ void Declaration::setBaseType(DbType* t) {
 
 // ---- RegularDeclaration
 
-int RegularDeclaration::buildUnionFlags() {
-    int flags = Declaration::buildUnionFlags() | pDeclarators->buildUnionFlags();
-    return setUnionFlags(flags);
+void RegularDeclaration::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, pDeclarators);
 }
 
 int RegularDeclaration::isActive() {
@@ -120,9 +120,9 @@ CompoundTypeDeclaration::CompoundTypeDeclaration(DeclSpec& spec, DeclaratorList&
     }
 }
 
-int CompoundTypeDeclaration::buildUnionFlags() {
-    int flags = RegularDeclaration::buildUnionFlags() | pMembers->buildUnionFlags();
-    return setUnionFlags(flags);
+void CompoundTypeDeclaration::forEachChild(const ChildVisitor& f) {
+    RegularDeclaration::forEachChild(f);
+    visitChild(f, pMembers);
 }
 
 template <class T>
@@ -148,8 +148,9 @@ Object* EnumDeclaration::copy() const {
 
 // ---- The other kinds
 
-int ExternLanguageDeclaration::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | pBody->buildUnionFlags());
+void ExternLanguageDeclaration::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, pBody);
 }
 
 Object* CommentDeclaration::copy() const {
@@ -164,8 +165,9 @@ IncludeDeclaration::IncludeDeclaration(const OXRString& line)
 // The collected list is embedded in the declaration: it goes with it.
 IncludeDeclaration::~IncludeDeclaration() { delete pDecls; }
 
-int IncludeDeclaration::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | pDecls->buildUnionFlags());
+void IncludeDeclaration::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, pDecls);
 }
 
 void IncludeDeclaration::add(Declaration& d) { pDecls->add(d); }

@@ -48,7 +48,7 @@ public:
     ~Declaration() override = default;
 
     int isA() const override { return ISA_DECLARATION; }
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isFloat() override;
     OXR* toOXR() override { return nullptr; }
 
@@ -81,7 +81,7 @@ public:
         : Declaration(spec), pDeclarators(&declarators) {}
     ~RegularDeclaration() override = default;
 
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isActive() override;
     int augment(AugmentState& as) override;
 
@@ -111,7 +111,7 @@ public:
     CompoundTypeDeclaration(DeclSpec& spec, DeclaratorList& declarators, DeclarationList& members);
     ~CompoundTypeDeclaration() override = default;
 
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
     // Also differentiates the member functions defined in the type.
     int augment(AugmentState& as) override;
@@ -162,7 +162,7 @@ public:
     ~ExternLanguageDeclaration() override = default;
 
     int isA() const override { return ISA_EXTERN_LANGUAGE_DECLARATION; }
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
     // Its declarations stand at file level and are augmented as such.
     int augment(AugmentState& as) override;
@@ -192,7 +192,7 @@ public:
     ~IncludeDeclaration() override;
 
     int isA() const override { return ISA_INCLUDE_DECLARATION; }
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     void unparse(std::string* buf, UnparseState& us) override;
     void add(Declaration& d);
 

@@ -18,12 +18,12 @@ Object* DeclarationList::copy() const {
     return l;
 }
 
-int DeclarationList::buildUnionFlags() {
-    int flags = 0;
+void DeclarationList::forEachChild(const ChildVisitor& f) {
     OXRDListIterator it(decls);
-    while (it) flags |= static_cast<Declaration*>(it++)->buildUnionFlags();
-    return setUnionFlags(flags);
+    while (it) f(*static_cast<Declaration*>(it++));
 }
+
+int DeclarationList::ownUnionFlags() { return 0; }
 
 void DeclarationList::checkNotNil() const {
     if (isNull()) internalError("a statement was added to the null declaration list");
@@ -137,4 +137,10 @@ VarDeclaration* DeclarationList::findVarDeclaration(DbType* type, int inactive) 
         return static_cast<VarDeclaration*>(d);
     }
     return nullptr;
+}
+
+void forEachBody(Node& n, const std::function<void(DeclarationList&)>& f) {
+    n.forEachChild([&f](Node& child) {
+        if (auto* body = dynamic_cast<DeclarationList*>(&child)) f(*body);
+    });
 }

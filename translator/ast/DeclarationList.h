@@ -32,7 +32,8 @@ public:
     // Deep copy: a new owning list of the copies of the elements.
     Object* copy() const override;
     // OR of the elements' flags.
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
+    int ownUnionFlags() override;
     // One STMTS_T node holding each element's export in order.
     OXR* toOXR() override;
 
@@ -90,5 +91,9 @@ public:
 private:
     void checkNotNil() const;
 };
+
+// Calls f with each child of n that is a list of declarations and
+// statements: the bodies of a statement, in the order they are written.
+void forEachBody(Node& n, const std::function<void(DeclarationList&)>& f);
 
 #endif

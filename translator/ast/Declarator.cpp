@@ -41,12 +41,12 @@ Object* Declarator::copy() const {
     return d;
 }
 
-int Declarator::buildUnionFlags() {
-    int flags = 0;
-    if (pExpr && !pExpr->isNull()) flags |= pExpr->buildUnionFlags();
-    if (pInit && !pInit->isNull()) flags |= pInit->buildUnionFlags();
-    return setUnionFlags(flags);
+void Declarator::forEachChild(const ChildVisitor& f) {
+    visitChild(f, pExpr);
+    visitChild(f, pInit);
 }
+
+int Declarator::ownUnionFlags() { return 0; }
 
 int Declarator::isActive() { return pExpr ? pExpr->isActive() : 0; }
 
@@ -125,12 +125,12 @@ Object* DeclaratorList::copy() const {
     return l;
 }
 
-int DeclaratorList::buildUnionFlags() {
-    int flags = 0;
+void DeclaratorList::forEachChild(const ChildVisitor& f) {
     OXRDListIterator it(declarators);
-    while (it) flags |= static_cast<Declarator*>(it++)->buildUnionFlags();
-    return setUnionFlags(flags);
+    while (it) f(*static_cast<Declarator*>(it++));
 }
+
+int DeclaratorList::ownUnionFlags() { return 0; }
 
 Declarator* DeclaratorList::getDecl(int i) const { return static_cast<Declarator*>(declarators.get(i)); }
 

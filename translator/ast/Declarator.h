@@ -34,7 +34,8 @@ public:
     ~Declarator() override = default;
 
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
+    int ownUnionFlags() override;
     int isActive() override;
 
     // Type of the declared variable.
@@ -74,7 +75,8 @@ public:
     ~DeclaratorList() override = default;
 
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
+    int ownUnionFlags() override;
 
     int count() const { return declarators.getCount(); }
     Declarator* getDecl(int i) const;

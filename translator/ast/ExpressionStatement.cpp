@@ -31,10 +31,9 @@ Object* ExpressionStatement::copy() const {
     return s;
 }
 
-int ExpressionStatement::buildUnionFlags() {
-    int flags = Declaration::buildUnionFlags();
-    if (!expr->isNull()) flags |= expr->buildUnionFlags();
-    return setUnionFlags(flags);
+void ExpressionStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, expr);
 }
 
 int ExpressionStatement::containsSideEffect() {

@@ -30,7 +30,7 @@ public:
 
     int isA() const override { return ISA_EXPRESSION_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
     // 1 when the statement registered a link.
     int augment(AugmentState& as) override;

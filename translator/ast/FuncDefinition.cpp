@@ -26,8 +26,10 @@ Object* FuncDefinition::copy() const {
     return f;
 }
 
-int FuncDefinition::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | decl->buildUnionFlags() | body->buildUnionFlags());
+void FuncDefinition::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, decl);
+    visitChild(f, body);
 }
 
 static FuncExpression* funcExprOf(Declarator* d) {

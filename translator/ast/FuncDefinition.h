@@ -25,7 +25,7 @@ public:
 
     int isA() const override { return ISA_FUNC_DEFINITION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
     int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;

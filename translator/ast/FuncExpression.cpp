@@ -63,11 +63,10 @@ Object* FuncExpression::copy() const {
     return c;
 }
 
-int FuncExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags();
-    f |= name->buildUnionFlags();
-    f |= pParams->buildUnionFlags();
-    return setUnionFlags(f);
+void FuncExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, name);
+    visitChild(f, pParams);
 }
 
 DbSymbol* FuncExpression::getSymbol() const {

@@ -14,10 +14,11 @@ Object* IfExpression::copy() const {
     return c;
 }
 
-int IfExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | cond->buildUnionFlags() | thenExpr->buildUnionFlags() |
-        elseExpr->buildUnionFlags();
-    return setUnionFlags(f);
+void IfExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, cond);
+    visitChild(f, thenExpr);
+    visitChild(f, elseExpr);
 }
 
 static int trueVariant(DbType* t) {

@@ -28,8 +28,9 @@ Object* InitListExpression::copy() const {
     return c;
 }
 
-int InitListExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | elements->buildUnionFlags());
+void InitListExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, elements);
 }
 
 DbType* InitListExpression::buildType() const { return elements->getType(0); }

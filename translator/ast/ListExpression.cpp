@@ -22,11 +22,10 @@ Object* ListExpression::copy() const {
     return c;
 }
 
-int ListExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags();
+void ListExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
     OXRDListIterator it(exprs);
-    while (it) f |= static_cast<Expression*>(it++)->buildUnionFlags();
-    return setUnionFlags(f);
+    while (it) f(*static_cast<Expression*>(it++));
 }
 
 Expression* ListExpression::findVar() {

@@ -4,11 +4,17 @@
 
 void internalError(const char* what) { fatal("Internal error: %s", what); }
 
-int Node::buildUnionFlags() {
+int Node::ownUnionFlags() {
     int flags = 0;
     if (isIntrinsic()) flags |= 1 << UNION_INTRINSIC;
     if (isFloat()) flags |= 1 << UNION_FLOAT;
     if (isSideEffect()) flags |= 1 << UNION_SIDE_EFFECT;
+    return flags;
+}
+
+int Node::buildUnionFlags() {
+    int flags = ownUnionFlags();
+    forEachChild([&flags](Node& child) { flags |= child.buildUnionFlags(); });
     return setUnionFlags(flags);
 }
 

@@ -14,6 +14,7 @@
 // objects are never deleted and never receive children or flags.
 
 #include <cstdint>
+#include <functional>
 
 #include "oxr/Object.h"
 
@@ -127,9 +128,19 @@ public:
     // Identity: lists of nodes find an element only by the element itself.
     int isEquiv(const Object* other) const override { return other == this; }
 
-    // Recomputes unionFlags of this node (composite classes OR in their
+    // Called with each child node, in the order the children are written.
+    using ChildVisitor = std::function<void(Node&)>;
+    // The one walk over a node's children: absent children (NULL or a nil
+    // object) are skipped. The root has none.
+    virtual void forEachChild(const ChildVisitor&) {}
+
+    // Recomputes unionFlags of this node (its own flags, ORed with its
     // children's results) and returns the stored word.
-    virtual int buildUnionFlags();
+    int buildUnionFlags();
+    // The flags of this node alone: from isIntrinsic, isFloat and
+    // isSideEffect; lists and declarators, which only gather their
+    // children's, have none.
+    virtual int ownUnionFlags();
     virtual int isSideEffect() { return 0; }
     virtual int isFloat() { return 0; }
     virtual int isIntrinsic() { return 0; }
@@ -170,5 +181,11 @@ public:
     int16_t unionFlags = 0;
     int16_t nodeFlags = 0;
 };
+
+// Calls f with child unless it is absent (NULL or its class's nil object).
+template <class T>
+void visitChild(const Node::ChildVisitor& f, T* child) {
+    if (child && !child->isNull()) f(*child);
+}
 
 #endif

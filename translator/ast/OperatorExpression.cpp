@@ -13,9 +13,10 @@ Object* BinaryOpExpression::copy() const {
     return c;
 }
 
-int BinaryOpExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | lhs->buildUnionFlags() | rhs->buildUnionFlags();
-    return setUnionFlags(f);
+void BinaryOpExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, lhs);
+    visitChild(f, rhs);
 }
 
 DbType* BinaryOpExpression::buildType() const { return lhs->getType(0); }
@@ -35,8 +36,9 @@ Object* UnaryOpExpression::copy() const {
     return c;
 }
 
-int UnaryOpExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void UnaryOpExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 DbType* UnaryOpExpression::buildType() const { return operand->getType(0); }
@@ -53,8 +55,9 @@ Object* StepExpression::copy() const {
     return c;
 }
 
-int StepExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void StepExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 Expression* StepExpression::findVar() { return operand->findVar(); }

@@ -33,8 +33,9 @@ Object* DerefExpression::copy() const {
     return c;
 }
 
-int DerefExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void DerefExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 DbType* DerefExpression::buildType() const { return pointedType(operand->getType(0)); }
@@ -51,8 +52,9 @@ Object* AddressExpression::copy() const {
     return c;
 }
 
-int AddressExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void AddressExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 DbType* AddressExpression::buildType() const {
@@ -73,9 +75,10 @@ Object* MemberExpression::copy() const {
     return c;
 }
 
-int MemberExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | object->buildUnionFlags() | member->buildUnionFlags();
-    return setUnionFlags(f);
+void MemberExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, object);
+    visitChild(f, member);
 }
 
 DbType* MemberExpression::buildType() const { return member->getType(0); }
@@ -120,9 +123,10 @@ Object* CastExpression::copy() const {
     return c;
 }
 
-int CastExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | operand->buildUnionFlags() | typeExpr->buildUnionFlags();
-    return setUnionFlags(f);
+void CastExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
+    visitChild(f, typeExpr);
 }
 
 DbType* CastExpression::buildType() const { return typeExpr->getType(0); }
@@ -139,9 +143,10 @@ Object* ConstructExpression::copy() const {
     return c;
 }
 
-int ConstructExpression::buildUnionFlags() {
-    int f = Node::buildUnionFlags() | typeExpr->buildUnionFlags() | argument->buildUnionFlags();
-    return setUnionFlags(f);
+void ConstructExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, typeExpr);
+    visitChild(f, argument);
 }
 
 DbType* ConstructExpression::buildType() const { return typeExpr->getType(0); }
@@ -160,8 +165,9 @@ Object* SizeofExpression::copy() const {
     return c;
 }
 
-int SizeofExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void SizeofExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 NewExpression::NewExpression(Expression& e, DbType* t) : Expression(t), operand(&e) {
@@ -174,8 +180,9 @@ Object* NewExpression::copy() const {
     return c;
 }
 
-int NewExpression::buildUnionFlags() {
-    return setUnionFlags(Node::buildUnionFlags() | operand->buildUnionFlags());
+void NewExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
 }
 
 Object* DeclExpression::copy() const {
@@ -184,4 +191,6 @@ Object* DeclExpression::copy() const {
     return c;
 }
 
-int DeclExpression::buildUnionFlags() { return setUnionFlags(declaration->buildUnionFlags()); }
+void DeclExpression::forEachChild(const ChildVisitor& f) { visitChild(f, declaration); }
+
+int DeclExpression::ownUnionFlags() { return 0; }

@@ -5,11 +5,6 @@
 
 namespace {
 
-// Children's flags; the nil objects are never asked, so they never store any.
-int flagsOf(Expression* e) { return (e && !e->isNull()) ? e->buildUnionFlags() : 0; }
-
-int flagsOf(DeclarationList* l) { return (l && !l->isNull()) ? l->buildUnionFlags() : 0; }
-
 int sideEffectOf(Expression* e) { return (e && !e->isNull() && e->isUnionFlag(UNION_SIDE_EFFECT)) ? 1 : 0; }
 
 DeclarationList& copyList(DeclarationList* l) {
@@ -47,10 +42,12 @@ Object* ForStatement::copy() const {
                       *this);
 }
 
-int ForStatement::buildUnionFlags() {
-    int flags =
-        Declaration::buildUnionFlags() | flagsOf(init) | flagsOf(cond) | flagsOf(step) | flagsOf(body);
-    return setUnionFlags(flags);
+void ForStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, init);
+    visitChild(f, cond);
+    visitChild(f, step);
+    visitChild(f, body);
 }
 
 int ForStatement::containsSideEffect() {
@@ -68,8 +65,10 @@ Object* DoWhileStatement::copy() const {
     return finishCopy(new DoWhileStatement(copyExpr(*cond), copyList(body)), *this);
 }
 
-int DoWhileStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(body));
+void DoWhileStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, cond);
+    visitChild(f, body);
 }
 
 int DoWhileStatement::containsSideEffect() { return sideEffectOf(cond); }
@@ -84,8 +83,10 @@ Object* WhileStatement::copy() const {
     return finishCopy(new WhileStatement(copyExpr(*cond), copyList(body)), *this);
 }
 
-int WhileStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(body));
+void WhileStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, cond);
+    visitChild(f, body);
 }
 
 int WhileStatement::containsSideEffect() { return sideEffectOf(cond); }
@@ -96,8 +97,9 @@ BlockStatement::BlockStatement(DeclarationList& body) : body(&ownBody(body)) {}
 
 Object* BlockStatement::copy() const { return finishCopy(new BlockStatement(copyList(body)), *this); }
 
-int BlockStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(body));
+void BlockStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, body);
 }
 
 // ---- if
@@ -111,9 +113,11 @@ Object* IfStatement::copy() const {
     return finishCopy(new IfStatement(copyExpr(*cond), copyList(thenPart), copyList(elsePart)), *this);
 }
 
-int IfStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(cond) | flagsOf(thenPart) |
-                         flagsOf(elsePart));
+void IfStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, cond);
+    visitChild(f, thenPart);
+    visitChild(f, elsePart);
 }
 
 int IfStatement::containsSideEffect() { return sideEffectOf(cond); }
@@ -129,8 +133,10 @@ Object* SwitchStatement::copy() const {
     return finishCopy(new SwitchStatement(copyExpr(*expr), copyList(body)), *this);
 }
 
-int SwitchStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(expr) | flagsOf(body));
+void SwitchStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, expr);
+    visitChild(f, body);
 }
 
 int SwitchStatement::containsSideEffect() { return sideEffectOf(expr); }
@@ -139,8 +145,9 @@ int SwitchStatement::containsSideEffect() { return sideEffectOf(expr); }
 
 Object* ReturnStatement::copy() const { return finishCopy(new ReturnStatement(copyExpr(*expr)), *this); }
 
-int ReturnStatement::buildUnionFlags() {
-    return setUnionFlags(Declaration::buildUnionFlags() | flagsOf(expr));
+void ReturnStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, expr);
 }
 
 int ReturnStatement::containsSideEffect() { return sideEffectOf(expr); }

@@ -26,6 +26,8 @@ public:
 
     int isA() const override { return ISA_STATEMENT; }
     int isDecl() override { return 0; }
+    // Augments the statement's bodies.
+    int augment(AugmentState& as) override;
     // Never reached for a plain Statement.
     void unparse(std::string* buf, UnparseState& us) override;
 
@@ -43,9 +45,8 @@ public:
     ForStatement(Expression& init, Expression& cond, Expression& step, DeclarationList& body);
     int isA() const override { return ISA_FOR_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
     int containsSideEffect();
 
@@ -60,9 +61,8 @@ public:
     DoWhileStatement(Expression& cond, DeclarationList& body);
     int isA() const override { return ISA_DO_WHILE_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
     int containsSideEffect();
 
@@ -75,9 +75,8 @@ public:
     WhileStatement(Expression& cond, DeclarationList& body);
     int isA() const override { return ISA_WHILE_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
     int containsSideEffect();
 
@@ -90,9 +89,8 @@ public:
     explicit BlockStatement(DeclarationList& body);
     int isA() const override { return ISA_BLOCK_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
 
     DeclarationList* body;
@@ -104,9 +102,8 @@ public:
     IfStatement(Expression& cond, DeclarationList& thenPart, DeclarationList& elsePart);
     int isA() const override { return ISA_IF_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
     int containsSideEffect();
 
@@ -120,9 +117,8 @@ public:
     SwitchStatement(Expression& expr, DeclarationList& body);
     int isA() const override { return ISA_SWITCH_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
-    int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;
     int containsSideEffect();
 
@@ -136,7 +132,7 @@ public:
     explicit ReturnStatement(Expression& expr) : expr(&expr) {}
     int isA() const override { return ISA_RETURN_STATEMENT; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     Declaration* canonicalize(CanonicalState& cs) override;
     int augment(AugmentState& as) override;
     void unparse(std::string* buf, UnparseState& us) override;

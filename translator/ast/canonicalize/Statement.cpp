@@ -89,16 +89,9 @@ int redirectContinues(DeclarationList& body, const std::string& label) {
                 n++;
                 break;
             case ISA_BLOCK_STATEMENT:
-                n += redirectContinues(*static_cast<BlockStatement*>(d)->body, label);
-                break;
-            case ISA_IF_STATEMENT: {
-                auto* s = static_cast<IfStatement*>(d);
-                n += redirectContinues(*s->thenPart, label);
-                if (!s->elsePart->isNull()) n += redirectContinues(*s->elsePart, label);
-                break;
-            }
+            case ISA_IF_STATEMENT:
             case ISA_SWITCH_STATEMENT:
-                n += redirectContinues(*static_cast<SwitchStatement*>(d)->body, label);
+                forEachBody(*d, [&](DeclarationList& l) { n += redirectContinues(l, label); });
                 break;
             default:
                 break;

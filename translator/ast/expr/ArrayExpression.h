@@ -18,7 +18,7 @@ public:
 
     int isA() const override { return ISA_ARRAY_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     Expression* findVar() override { return base->findVar(); }
     DbType* buildType() const override { return type; }

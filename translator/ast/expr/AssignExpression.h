@@ -23,7 +23,7 @@ public:
 
     int isA() const override { return ISA_ASSIGN_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     // ASSGN_T with the two sides' trees as children.
     OXR* toOXR() override;

@@ -36,7 +36,7 @@ public:
 
     int isA() const override { return ISA_CALL_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     // A call of a function symbol named as intrinsic.
     int isIntrinsic() override;
@@ -129,7 +129,7 @@ public:
     ~MethodCallExpression() override = default;
 
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     void unparse(std::string* buf, UnparseState& us) override;
     // The object first, then the call.
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;

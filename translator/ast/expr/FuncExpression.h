@@ -39,7 +39,7 @@ public:
 
     int isA() const override { return ISA_FUNC_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isIntrinsic() override;
     Expression* findVar() override;
     // The function's result type (through pointer levels for a

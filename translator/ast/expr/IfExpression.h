@@ -19,7 +19,7 @@ public:
 
     int isA() const override { return ISA_IF_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     DbType* buildType() const override;
     int isFunctionDesignator() override {

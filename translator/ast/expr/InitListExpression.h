@@ -18,7 +18,7 @@ public:
 
     int isA() const override { return ISA_INIT_LIST_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     DbType* buildType() const override;
     int prec() override { return 20; }

@@ -25,7 +25,7 @@ public:
 
     int isA() const override { return ISA_LIST_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     Expression* findVar() override;
     DbType* buildType() const override;

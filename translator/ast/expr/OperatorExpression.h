@@ -16,7 +16,7 @@ public:
 
     int isA() const override { return ISA_BINARY_OP_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     DbType* buildType() const override;
     int prec() override;
@@ -40,7 +40,7 @@ public:
 
     int isA() const override { return ISA_UNARY_OP_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     DbType* buildType() const override;
     int prec() override;
@@ -61,7 +61,7 @@ public:
 
     int isA() const override { return ISA_STEP_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     OXR* toOXR() override;
     Expression* findVar() override;

@@ -18,7 +18,7 @@ public:
 
     int isA() const override { return ISA_DEREF_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     Expression* findVar() override { return operand->findVar(); }
     // The type the operand points to; NULL when the operand has no type.
@@ -41,7 +41,7 @@ public:
 
     int isA() const override { return ISA_ADDRESS_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     Expression* findVar() override { return operand->findVar(); }
     // A pointer to the operand's type; NULL when the operand has no type.
@@ -62,7 +62,7 @@ public:
 
     int isA() const override { return ISA_MEMBER_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     Expression* findVar() override { return member->findVar(); }
     DbType* buildType() const override;
@@ -90,7 +90,7 @@ public:
 
     int isA() const override { return ISA_CAST_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     OXR* toOXR() override;
     Expression* findVar() override { return operand->findVar(); }
@@ -112,7 +112,7 @@ public:
 
     int isA() const override { return ISA_CONSTRUCT_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     OXR* toOXR() override;
     Expression* findVar() override { return typeExpr->findVar(); }
@@ -145,7 +145,7 @@ public:
 
     int isA() const override { return ISA_SIZEOF_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     // An int value: never carries a derivative.
     int isActive() override { return 0; }
     OXR* toOXR() override;
@@ -163,7 +163,7 @@ public:
 
     int isA() const override { return ISA_NEW_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     OXR* toOXR() override;
     int prec() override { return 16; }
@@ -180,7 +180,8 @@ public:
 
     int isA() const override { return ISA_DECL_EXPRESSION; }
     Object* copy() const override;
-    int buildUnionFlags() override;
+    void forEachChild(const ChildVisitor& f) override;
+    int ownUnionFlags() override;
     OXR* toOXR() override;
     int prec() override { return 20; }
     void unparse(std::string* buf, UnparseState& us) override;
