@@ -5,6 +5,10 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+/* The map itself hands the key on to its lookups, which a compiler told
+   that the functions never read through it would take for reads of an
+   uninitialized object. */
+#define AD_MAP_KEY_ONLY
 #include "run-map.h"
 
 typedef struct MapSlot {

@@ -18,9 +18,11 @@ void ad_map_init(size_t obj_size, int reserved1, int reserved2, int reserved3);
    code asks for the derivative of a variable before the variable is given
    a value, which compilers would otherwise take for a read of an
    uninitialized object. */
+#ifndef AD_MAP_KEY_ONLY
 #if defined(__has_attribute)
 #if __has_attribute(access)
 #define AD_MAP_KEY_ONLY __attribute__((access(none, 1)))
+#endif
 #endif
 #endif
 #ifndef AD_MAP_KEY_ONLY
