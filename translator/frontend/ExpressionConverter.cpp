@@ -63,24 +63,6 @@ Expression& subscriptList(DbExpression* x) {
     return *list;
 }
 
-// The variable under a subscripted expression, or NULL when there is none
-// ("abc"[i], f()[i]): unlike findPdbVar, never ends the run.
-DbSymbol* subscriptedSymbol(DbExpression* e) {
-    while (e != nullptr) {
-        switch (e->variant()) {
-            case VAR_REF:
-            case ARRAY_REF:
-                return e->symbol();
-            case FUNCTION_CALL:
-            case STRING_VAL:
-                return nullptr;
-            default:
-                e = e->lhs();
-        }
-    }
-    return nullptr;
-}
-
 bool hasName(DbSymbol* s) { return s != nullptr && s->identifier() != nullptr && s->identifier()[0] != '\0'; }
 
 // Inside a system include: a global variable (or, with a type prefix, a
@@ -385,7 +367,8 @@ Expression* Pdb2Expression::convertArrayExpr(DbExpression& e) {
         return a;
     }
     if (e.variant() != PNTR_ARR_REF) return nullptr;
-    DbSymbol* sym = subscriptedSymbol(e.lhs());
+    DbExpression* var = findPdbVar(e.lhs(), PDB_VAR_NONE);
+    DbSymbol* sym = var != nullptr ? var->symbol() : nullptr;
     ArrayExpression* a = new ArrayExpression(orNil(operand(e, 1, 0)), subscriptList(e.rhs()), e.type());
     checkPdbAttr(*a, sym);
     systemIncludeRuleForVariables(*a, sym);

@@ -101,7 +101,7 @@ DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type) {
     return new DbSymbol(kind, static_cast<const char*>(name), type, static_cast<DbStatement*>(nullptr));
 }
 
-DbExpression* findPdbVar(DbExpression* e) {
+DbExpression* findPdbVar(DbExpression* e, PdbVarStop stop) {
     while (e) {
         switch (e->variant()) {
             case VAR_REF:
@@ -111,11 +111,16 @@ DbExpression* findPdbVar(DbExpression* e) {
             case DEREF_OP:
             case FUNC_PNTR:
                 e = e->lhs();
+                continue;
+            case FUNCTION_CALL:
+            case STRING_VAL:
+                if (stop == PDB_VAR_NONE) return nullptr;
                 break;
             default:
-                if (!e->lhs()) fatal("findVar!: %d", e->variant());
-                e = e->lhs();
+                break;
         }
+        if (!e->lhs() && stop == PDB_VAR_FATAL) fatal("findVar!: %d", e->variant());
+        e = e->lhs();
     }
     return nullptr;
 }

@@ -89,8 +89,17 @@ int isConstructorOrDestructor(DbSymbol* s);
 // current file's atomic type typeCode, or of the given type; no scope.
 DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode);
 DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type);
-// The variable at the bottom of an lvalue (see the .cpp); an expression of
-// another kind without first operand ends the run with "findVar!: %d".
-DbExpression* findPdbVar(DbExpression* e);
+// How findPdbVar ends where no variable is found.
+enum PdbVarStop {
+    // Every operand chain leads to a variable: an expression of another kind
+    // without first operand ends the run with "findVar!: %d".
+    PDB_VAR_FATAL,
+    // The base of a subscript may be no variable ("abc"[i], f()[i]): NULL at
+    // a call or a string, and at an expression without first operand.
+    PDB_VAR_NONE
+};
+// The variable at the bottom of an lvalue: the VAR_REF or ARRAY_REF reached
+// through first operands; NULL for NULL.
+DbExpression* findPdbVar(DbExpression* e, PdbVarStop stop = PDB_VAR_FATAL);
 
 #endif

@@ -432,6 +432,14 @@ TEST_F(SymbolsTest, FindPdbVarReachesTheVariableOfAnLvalue) {
     EXPECT_EQ(findPdbVar(nullptr), nullptr);
     DbExpression* other = new DbExpression(ADD_OP, nullptr, nullptr, nullptr);
     expectFatal([&] { findPdbVar(other); }, "findVar!: " + std::to_string(ADD_OP));
+    // Under a subscript: no variable under a call or a string, nor at the
+    // end of an operand chain; a variable under an operator is found.
+    DbExpression* call = new DbExpression(FUNCTION_CALL, var, nullptr, nullptr);
+    EXPECT_EQ(findPdbVar(call, PDB_VAR_NONE), nullptr);
+    EXPECT_EQ(findPdbVar(call), var);
+    EXPECT_EQ(findPdbVar(new DbExpression(STRING_VAL, nullptr, nullptr, nullptr), PDB_VAR_NONE), nullptr);
+    EXPECT_EQ(findPdbVar(other, PDB_VAR_NONE), nullptr);
+    EXPECT_EQ(findPdbVar(new DbExpression(ADD_OP, deref, nullptr, nullptr), PDB_VAR_NONE), var);
 }
 
 TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
