@@ -21,65 +21,27 @@
 class DbStatement;
 class OXR;
 
-// Class codes returned by isA(); every value from 200 to 255 is used.
+// Class codes returned by isA(), listed in NodeKinds.def.
 enum IsaCode {
-    ISA_NODE = 200,
-    ISA_LIST_EXPRESSION = 201,
-    ISA_ARRAY_EXPRESSION = 202,
-    ISA_VAR_EXPRESSION = 203,
-    ISA_CONST_EXPRESSION = 204,
-    ISA_CALL_EXPRESSION = 205,
-    ISA_CAST_EXPRESSION = 206,
-    ISA_FUNC_EXPRESSION = 207,
-    ISA_DEREF_EXPRESSION = 208,
-    ISA_ASSIGN_EXPRESSION = 209,
-    ISA_ADDRESS_EXPRESSION = 210,
-    ISA_SIZEOF_EXPRESSION = 211,
-    ISA_NEW_EXPRESSION = 212,
-    ISA_TYPE_EXPRESSION = 213,
-    ISA_BINARY_OP_EXPRESSION = 214,
-    ISA_UNARY_OP_EXPRESSION = 215,
-    ISA_STEP_EXPRESSION = 216,
-    ISA_DECL_EXPRESSION = 217,
-    ISA_MEMBER_EXPRESSION = 218,
-    ISA_INIT_LIST_EXPRESSION = 219,
-    ISA_CONSTRUCT_EXPRESSION = 220,
-    ISA_DECLARATION = 221,
-    ISA_VAR_DECLARATION = 222,
-    ISA_STRUCT_DECLARATION = 223,
-    ISA_UNION_DECLARATION = 224,
-    ISA_CLASS_DECLARATION = 225,
-    ISA_ENUM_DECLARATION = 226,
-    ISA_STATEMENT = 227,
-    ISA_AUGMENT_LINK = 228,
-    ISA_IF_EXPRESSION = 229,
-    ISA_FUNC_DEFINITION = 230,
-    ISA_INCLUDE_DECLARATION = 231,
-    ISA_STRING_DECLARATION = 232,
-    ISA_GENERIC_DECLARATION = 233,
-    ISA_EXTERN_LANGUAGE_DECLARATION = 234,
-    ISA_COMMENT_DECLARATION = 235,
-    ISA_FOR_STATEMENT = 236,
-    ISA_DO_WHILE_STATEMENT = 237,
-    ISA_WHILE_STATEMENT = 238,
-    ISA_BLOCK_STATEMENT = 239,
-    ISA_IF_STATEMENT = 240,
-    ISA_SWITCH_STATEMENT = 241,
-    ISA_EXPRESSION_STATEMENT = 242,
-    ISA_RETURN_STATEMENT = 243,
-    ISA_CASE_STATEMENT = 244,
-    ISA_CONTINUE_STATEMENT = 245,
-    ISA_BREAK_STATEMENT = 246,
-    ISA_DEFAULT_STATEMENT = 247,
-    ISA_LABEL_STATEMENT = 248,
-    ISA_GOTO_STATEMENT = 249,
-    ISA_PDB_STATEMENT = 250,
-    ISA_DERIV_EXPRESSION = 251,
-    ISA_VAL_EXPRESSION = 252,
-    ISA_AUGMENT_CONTROL = 253,
-    ISA_VISIT_LINK = 254,
-    ISA_STRING_EXPRESSION = 255
+#define NODE_KIND(name, code, cls, base) name = code,
+#include "translator/ast/NodeKinds.def"
+#undef NODE_KIND
 };
+
+namespace nodekinds {
+constexpr int kCodes[] = {
+#define NODE_KIND(name, code, cls, base) code,
+#include "translator/ast/NodeKinds.def"
+#undef NODE_KIND
+};
+// The codes run from 200 to 255 in order, each once.
+constexpr bool contiguous() {
+    for (unsigned i = 0; i < sizeof kCodes / sizeof kCodes[0]; i++)
+        if (kCodes[i] != 200 + int(i)) return false;
+    return sizeof kCodes / sizeof kCodes[0] == 56;
+}
+static_assert(contiguous(), "NodeKinds.def lists the codes 200 to 255 in order");
+} // namespace nodekinds
 
 // Bit numbers of unionFlags: a summary of a node and its children.
 enum UnionFlag { UNION_FLOAT = 0, UNION_SIDE_EFFECT = 1, UNION_INTRINSIC = 2 };
