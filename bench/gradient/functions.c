@@ -1,5 +1,8 @@
 /* The functions whose gradients the benchmark computes; tavo differentiates
- * this file (x active). */
+ * this file (x active). h and t_i depend on no input: as the operator-
+ * overloading versions keep them plain doubles, they are declared with the
+ * type tavo leaves inactive (defined by tavo while it reads the file, and by
+ * ad_deriv.h for the translation), so that both sides do the same work. */
 
 /* Extended Rosenbrock: sum over pairs of 100 (x[i+1] - x[i]^2)^2 + (1 - x[i])^2. */
 double rosen(int n, double* x)
@@ -18,13 +21,13 @@ double rosen(int n, double* x)
  * r_i = 2 x_i - x_{i-1} - x_{i+1} + h^2 (x_i + t_i + 1)^3 / 2, x_0 = x_{n+1} = 0. */
 double bvp(int n, double* x)
 {
-    double h = 1.0 / (n + 1);
+    InactiveDouble h = 1.0 / (n + 1);
     double f = 0.0;
     int i;
     for (i = 0; i < n; i++) {
         double left = 0.0;
         double right = 0.0;
-        double ti = (i + 1) * h;
+        InactiveDouble ti = (i + 1) * h;
         double c;
         double r;
         if (i > 0)
