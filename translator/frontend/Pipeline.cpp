@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -43,6 +44,21 @@ void checkStep(int status, const char* notRun, const char* step, const std::stri
     if (status == 0) return;
     if (status == SHELL_NOT_RUN) fatal("%s", notRun);
     fatal("%s refused %s.", step, source.c_str());
+}
+
+// A preprocessor always writes at least a line marker; an empty result is
+// a command that did something else with status 0 (a compiler given as
+// the CPP entry compiles and links), and translating it would give an
+// empty program without a word.
+void checkPreprocessed(const std::string& source, const char* command) {
+    struct stat st;
+    std::string out = source + "_2.c";
+    if (stat(out.c_str(), &st) == 0 && st.st_size > 0) return;
+    fatal(
+        "The C preprocessor wrote nothing for %s: check the preprocessor command of the init file (\"%s\"); "
+        "a value "
+        "with blanks is written in double quotes.",
+        source.c_str(), command);
 }
 
 } // namespace
@@ -138,6 +154,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             removeFile(source + "_2.c");
             checkStep(runShellCommand(cppCommand(driver, source)),
                       "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
+            checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);

@@ -230,5 +230,15 @@ EOC
 case_ assoc_union_return 1 '' "f.c, line 6: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
 opts=
 
+# A preprocessor entry that names a compiler (a value with blanks not in
+# double quotes keeps its first word) exits 0 and writes nothing: refused,
+# rather than translating an empty file.
+cat >"$work/src.c" <<'EOC'
+double F(double *x) { return x[0] * x[0]; }
+int main(void) { return 0; }
+EOC
+case_ cpp_writes_nothing 1 '[SYSTEM]
+cpp = cc -E' 'The C preprocessor wrote nothing for f.c: check the preprocessor command of the init file ("cc"); a value with blanks is written in double quotes.'
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
