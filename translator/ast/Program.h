@@ -3,7 +3,7 @@
 
 // The whole program being translated: its translation units in source
 // order, the main unit (the last one added, since no option names a main
-// file), the generated header unit and the type specifications the modules
+// file), the generated header unit and the type descriptions the modules
 // return. The one Program of a run lives to its end.
 //
 // The phases walk the units in order; `select` makes the database file of

@@ -23,7 +23,7 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
         start = end;
     }
     auto invalid = [&]() {
-        fatal("Invalid module specification in the control file \n\t%s=%s", name, value.c_str());
+        fatal("Invalid module entry in the control file \n\t%s=%s", name, value.c_str());
     };
     if (words.empty()) invalid();
     if (words[0] == "deriv")

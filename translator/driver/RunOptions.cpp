@@ -204,13 +204,13 @@ OXRString StateManager::getStringControlValue(int which) {
             if (isOption(OPT_CPLUSPLUS)) {
                 initManager.getString("SYSTEM", "CPP", value);
                 if (value.length() == 0) {
-                    msg("Missing CPP specification -- using \"c++ -E\" as default!");
+                    msg("Missing CPP entry -- using \"c++ -E\" as default!");
                     value = "c++ -E";
                 }
             } else {
                 initManager.getString("SYSTEM", "cpp", value);
                 if (value.length() == 0) {
-                    msg("Missing cpp specification -- using \"cc -E\" as default!");
+                    msg("Missing cpp entry -- using \"cc -E\" as default!");
                     value = "cc -E";
                 }
             }

@@ -15,7 +15,7 @@
 //   AD_INIT_FUNC   = <f>, AD_INIT_FUNC_ARGS = <T>,<T>..., AD_FINAL_FUNC = <f>
 //
 // Values are split into words at runs of blanks; every name that reaches
-// the generated code must be a C identifier. Part A runs once per run (in
+// the generated code must be a C identifier. The first half runs once per run (in
 // the first pass), also when no AD_TYPE_ binding comes back, so that the
 // derivative type and the init parameters are never written twice. A
 // global variable is defined in the main unit and declared "extern" in the
@@ -79,7 +79,7 @@ class Bindings {
 public:
     Bindings() = delete;
 
-    // Part A over the returned bindings (StringPairs in file order): the
+    // The first half over the returned bindings (StringPairs in file order): the
     // types are appended to typeSpecs, the texts to `out`.
     static void build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions& options,
                       HeaderPieces& out);
@@ -89,7 +89,7 @@ public:
     // The options of this run (run options of the driver).
     static HeaderOptions runOptions();
 
-    // Part A once per run: run() does nothing after its first call until
+    // The first half, once per run: run() does nothing after its first call until
     // reset().
     static void run(Program& program, OXRList& returned);
     static void reset() { done = false; }

@@ -51,7 +51,7 @@ public:
 
     // The tree to send: VAR_T nodes wrapped in VAL_T nodes, at any depth.
     OXR* preprocess(OXR* tree);
-    // Part A (Bindings), then the result trees to statements.
+    // The first half (Bindings), then the result trees to statements.
     void postprocess(OXR* result, OXRList& returned);
     // Appends one statement per tree of the chain to list.
     void fromOXR(DeclarationList& list, OXR* chain);

@@ -216,7 +216,7 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-d", "nx"},
          "Error: nx Module (file name: " + home + "/bin/linux/plain) not found or executable!\n"},
         {{"-s", "-i", "bad.ctl", "-d", "a"},
-         "Invalid module specification in the control file \n\tbad=Deriv,./amod\n"},
+         "Invalid module entry in the control file \n\tbad=Deriv,./amod\n"},
         {{"-s", "-d", "a", "-d", "a"}, "The module a is selected twice with -d!\n"},
         {{"-s", "-d", "r"},
          "The module r is of kind adj, which is never run; select deriv or other modules "

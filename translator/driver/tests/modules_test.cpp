@@ -1,4 +1,4 @@
-// The module table: specifications, selection, program lookup, orders and
+// The module table: entries, selection, program lookup, orders and
 // exchange files.
 
 #include <string>
@@ -39,7 +39,7 @@ TEST(ModuleSpecification, Table) {
     }
     for (const char* bad : {"deriv", "deriv 2", "Deriv ./fwd", "", " , ", "fwd"})
         expectFatal([&] { ModuleInfo("k", bad); },
-                    std::string("^Invalid module specification in the control file \n\tk=") + bad + "\n$");
+                    std::string("^Invalid module entry in the control file \n\tk=") + bad + "\n$");
 }
 
 class ModuleTable : public WorkDir {

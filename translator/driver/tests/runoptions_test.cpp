@@ -107,9 +107,9 @@ TEST_F(RunOptions, ControlValues) {
     sm.optionFlags = 1 << OPT_CPLUSPLUS;
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "c++ -E");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Missing cpp specification -- using \"cc -E\" as default!\n"
-              "Missing cpp specification -- using \"cc -E\" as default!\n"
-              "Missing CPP specification -- using \"c++ -E\" as default!\n");
+              "Missing cpp entry -- using \"cc -E\" as default!\n"
+              "Missing cpp entry -- using \"cc -E\" as default!\n"
+              "Missing CPP entry -- using \"c++ -E\" as default!\n");
 
     init("[SYSTEM]\ncpp = \"gcc -E -P\"\nCPP = \"g++ -E\"\n");
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "gcc -E -P");

@@ -1,5 +1,5 @@
-// Part A of the result conversion: returned bindings to type
-// specifications and the texts of the header, the main unit and the init
+// The first half of the result conversion: returned bindings to type
+// descriptions and the texts of the header, the main unit and the init
 // and final functions.
 #include <gtest/gtest.h>
 
