@@ -125,6 +125,23 @@ static int cmp(const void* a, const void* b)
 
 volatile double sink;
 
+/* reps calls of the seeding (which = 0) or the propagation; the sum of the
+ * first values keeps the compiler from dropping them. */
+static double repeat(const struct method* m, int which, int fn, int n, const double* x, double* y, double* J,
+                     long reps)
+{
+    double s = 0.0;
+    long r;
+    for (r = 0; r < reps; r++) {
+        if (which)
+            m->propagate(fn, n, P, y, J);
+        else
+            m->seed(fn, n, P, x);
+        s += y[0];
+    }
+    return s;
+}
+
 /* Seconds per call of the seeding (which = 0) or the propagation, the
  * median over samples of at least 20 ms each, so that a busy machine's
  * interruptions fall into a few samples. */
@@ -133,29 +150,17 @@ static double timeit(const struct method* m, int which, int fn, int n, const dou
 {
     double t[101];
     double s = 0.0, t0;
-    long reps = 1, r;
+    long reps = 1;
     int k;
     for (;;) {
         t0 = now();
-        for (r = 0; r < reps; r++) {
-            if (which)
-                m->propagate(fn, n, P, y, J);
-            else
-                m->seed(fn, n, P, x);
-            s += y[0];
-        }
+        s += repeat(m, which, fn, n, x, y, J, reps);
         if (now() - t0 >= 0.02) break;
         reps *= 2;
     }
     for (k = 0; k < samples; k++) {
         t0 = now();
-        for (r = 0; r < reps; r++) {
-            if (which)
-                m->propagate(fn, n, P, y, J);
-            else
-                m->seed(fn, n, P, x);
-            s += y[0];
-        }
+        s += repeat(m, which, fn, n, x, y, J, reps);
         t[k] = (now() - t0) / reps;
     }
     sink = s;
