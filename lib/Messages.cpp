@@ -1,5 +1,7 @@
 #include "lib/Messages.h"
 
+#include "lib/RunFailure.h"
+
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -28,9 +30,7 @@ void fatal(const char* format, ...) {
     vprintf(format, ap);
     va_end(ap);
     putchar('\n');
-    // The message comes before anything the clean-up prints.
-    fflush(stdout);
-    exit(1);
+    failRun();
 }
 
 void fatalRun(const char* format, ...) {
@@ -40,9 +40,7 @@ void fatalRun(const char* format, ...) {
     vprintf(format, ap);
     va_end(ap);
     putchar('\n');
-    // The message comes before anything the clean-up prints.
-    fflush(stdout);
-    exit(1);
+    failRun();
 }
 
 char* toUpper(char* s) {

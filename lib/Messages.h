@@ -10,8 +10,8 @@
 void msg(const char* format, ...) TAVO_PRINTF(1, 2);
 // The text without a newline; standard output is flushed.
 void msgString(const char* format, ...) TAVO_PRINTF(1, 2);
-// The text and a newline, then exit status 1 through exit(), so that static
-// objects are destroyed and temporary files get removed.
+// The text and a newline, then the run fails (RunFailure: the program ends
+// with status 1).
 [[noreturn]] void fatal(const char* format, ...) TAVO_PRINTF(1, 2);
 // As fatal, prefixed with "Runtime Error: ".
 [[noreturn]] void fatalRun(const char* format, ...) TAVO_PRINTF(1, 2);

@@ -1,4 +1,5 @@
 #include "lib/OptionsParser.h"
+#include "lib/RunFailure.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@ int OptionsParser::get() {
     const char* spec = letter == ':' ? nullptr : strchr(options, letter);
     if (!spec) {
         msg("Invalid option: '%c'", letter);
-        exit(1);
+        failRun();
     }
     if (spec[1] != ':')
         return static_cast<unsigned char>(letter);
@@ -36,7 +37,7 @@ int OptionsParser::get() {
     } else {
         if (index > last) {
             msg("Missing option argument: '%c'", letter);
-            exit(1);
+            failRun();
         }
         argument = argv[index++];
     }

@@ -1,4 +1,5 @@
 #include "oxr/AST.h"
+#include "lib/RunFailure.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -143,7 +144,7 @@ PCCTS_AST* PCCTS_AST::sibling_index(int i) {
 
 void PCCTS_AST::panic(const char* message) {
     fprintf(stderr, "PCCTS_AST: %s\n", message);
-    exit(1);
+    failRun();
 }
 
 PCCTS_AST* PCCTS_AST::make(PCCTS_AST* root, ...) {

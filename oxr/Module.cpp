@@ -1,4 +1,5 @@
 #include "oxr/Module.h"
+#include "lib/RunFailure.h"
 
 #include <cassert>
 #include <cctype>
@@ -26,7 +27,7 @@ const int defaultVersion = 10;
 [[noreturn]] void openError(const char* name, const char* how) {
     printf("Module error: cannot open %s for %s\n", name, how);
     fflush(stdout);
-    exit(1);
+    failRun();
 }
 
 // Bindings nodes are handed out (getReturnBindingNode, the value texts of
@@ -81,7 +82,7 @@ OXR* Module::own(OXR* node) {
 
 OXR* Module::process(OXR*) {
     fprintf(stderr, "Module Error: the \"process\" method not defined!\n");
-    exit(1);
+    failRun();
 }
 
 void Module::toText(OXR* trees, std::ostream* stream) {
@@ -90,7 +91,7 @@ void Module::toText(OXR* trees, std::ostream* stream) {
     if (!stream) {
         printf("Output file not specified!!\n");
         fflush(stdout);
-        exit(1);
+        failRun();
     }
     errno = 0;
     returnBindings->OXR2Text(*stream, version);
@@ -113,13 +114,13 @@ void Module::toText(OXR* trees, std::ostream* stream) {
         else
             printf("Module error: cannot write the output\n");
         fflush(stdout);
-        exit(1);
+        failRun();
     }
 }
 
 void Module::formatError() {
     fprintf(stderr, "Error: incorrect OXR text format\n");
-    exit(1);
+    failRun();
 }
 
 bool Module::readWord(std::string& word) {

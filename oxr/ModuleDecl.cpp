@@ -1,6 +1,7 @@
 // Declarations, variables and constants that module programs return to the
 // translator through their return bindings.
 #include <cctype>
+#include "lib/RunFailure.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,7 @@ const char* const typeWords[] = {"integer ", "float ", "active ", "void "};
 
 [[noreturn]] void unknownValue(const char* what, int code) {
     fprintf(stderr, "Module Error: unknown %s value: %d\n", what, code);
-    exit(1);
+    failRun();
 }
 
 // NULL texts count as empty.
@@ -30,7 +31,7 @@ void Module::setReturnBindingText(const std::string& name, const std::string& va
 void Module::checkType(const char* typeName) {
     if (!types.exist(typeName, 0)) {
         fprintf(stderr, "The typename %s has not been defined!\n", str(typeName).c_str());
-        exit(1);
+        failRun();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "oxr/OXR.h"
+#include "lib/RunFailure.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +173,7 @@ OXR* OXR::shallowCopy() {
 
 void OXR::panic(const char* message) {
     fprintf(stderr, "PCCTS_AST: %s\n", message);
-    exit(1);
+    failRun();
 }
 
 OXR* OXR::lhs() {
@@ -334,7 +335,7 @@ void writeHead(OXR* n, std::ostream& out, int version) {
             if (!isWritableAttrName(name)) {
                 out.flush();
                 fprintf(stderr, "Error: incorrect OXR text format\n");
-                exit(1);
+                failRun();
             }
             out << "[+ " << name << " = ";
             writeEscaped(out, a->getValue());

@@ -1,6 +1,7 @@
 // Tree matching: structural matches, the resumable preorder search and the
 // template scanner of PCCTS_AST.
 #include <cctype>
+#include "lib/RunFailure.h"
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -212,7 +213,7 @@ _scanast* PCCTS_AST::new_scanast(int token) {
     auto* p = static_cast<_scanast*>(calloc(1, sizeof(_scanast)));
     if (!p) {
         fprintf(stderr, "out of mem\n");
-        exit(-1);
+        failRun();
     }
     p->token = token;
     return p;

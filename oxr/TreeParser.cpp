@@ -1,4 +1,5 @@
 #include "oxr/TreeParser.h"
+#include "lib/RunFailure.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,7 @@ void STreeParser::WILDCARD(PCCTS_AST* t) {
 
 void STreeParser::panic(const char* message) {
     fprintf(stderr, "panic: %s\n", message);
-    exit(-1);
+    failRun();
 }
 
 void STreeParser::save_state(STreeParser* into) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -47,13 +49,13 @@ TEST(Array, GrowthRoundsToTheIncrement) {
 
 TEST(ArrayDeath, FixedSizeArrayEndsTheRunWhenFull) {
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             stdoutToStderr();
             Array a(2, 0, 0);
             a.add(new Probe(1));
             a.add(new Probe(2));
             a.add(new Probe(3));
-        },
+        }),
         ::testing::ExitedWithCode(1), "^Error: Attempting to expand a fixed size array.\n$");
 }
 

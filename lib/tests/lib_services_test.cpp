@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -71,17 +73,17 @@ TEST(Messages, MsgAndMsgString) {
 
 TEST(MessagesDeath, FatalExitsWithStatusOneAfterCleanUp) {
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             stdoutToStderr();
             atexit([] { fputs("cleanup\n", stderr); });
             fatal("bye %d", 3);
-        },
+        }),
         ::testing::ExitedWithCode(1), "^bye 3\ncleanup\n$");
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             stdoutToStderr();
             fatalRun("x");
-        },
+        }),
         ::testing::ExitedWithCode(1), "^Runtime Error: x\n$");
 }
 
@@ -225,13 +227,13 @@ TEST_F(TempDir, FilerReadsStandardInput) {
     write("in", "from stdin\n");
     std::string p = path("in");
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             int fd = open(p.c_str(), O_RDONLY);
             dup2(fd, 0);
             Filer in("-i", 100);
             in.readLine();
             exit(strcmp(in.getLine(), "from stdin") == 0 ? 0 : 2);
-        },
+        }),
         ::testing::ExitedWithCode(0), "");
 }
 
@@ -344,10 +346,10 @@ TEST(OptionsParserDeath, InvalidLettersAndMissingArguments) {
         stdoutToStderr();
         parse(std::move(words), "svo:");
     };
-    EXPECT_EXIT(run({"-x"}), ::testing::ExitedWithCode(1), "^Invalid option: 'x'\n$");
-    EXPECT_EXIT(run({"-:"}), ::testing::ExitedWithCode(1), "^Invalid option: ':'\n$");
-    EXPECT_EXIT(run({"--"}), ::testing::ExitedWithCode(1), "^Invalid option: '-'\n$");
-    EXPECT_EXIT(run({"-s", "-o"}), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { run({"-x"}); }), ::testing::ExitedWithCode(1), "^Invalid option: 'x'\n$");
+    EXPECT_EXIT(endsRun([&] { run({"-:"}); }), ::testing::ExitedWithCode(1), "^Invalid option: ':'\n$");
+    EXPECT_EXIT(endsRun([&] { run({"--"}); }), ::testing::ExitedWithCode(1), "^Invalid option: '-'\n$");
+    EXPECT_EXIT(endsRun([&] { run({"-s", "-o"}); }), ::testing::ExitedWithCode(1),
                 "^Missing option argument: 'o'\n$");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include "lib/LineParser.h"
 #include "lib/Values.h"
 
@@ -131,15 +133,15 @@ TEST(LineParser, SecondParseDropsOldValues) {
 
 TEST(LineParserDeath, FormatErrorsAreAssertions) {
     EXPECT_DEATH(
-        {
+        endsRun([&] {
             Parser p("<i<i>", 0);
             p.parse("< 1 < 2 >", 0);
-        },
+        }),
         "pRepeatStart");
     EXPECT_DEATH(
-        {
+        endsRun([&] {
             Parser p("i>", 0);
             p.parse("1 >", 0);
-        },
+        }),
         "pRepeatStart");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <csignal>
 #include <functional>
 #include <vector>
@@ -62,12 +64,12 @@ TEST(ObjectRoot, StringProbeFindsKeyedRecordsOfTheSameCode) {
 
 TEST(ObjectRootDeath, AbstractOperationsAbort) {
     Plain p;
-    EXPECT_EXIT(p.copy(), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(endsRun([&] { p.copy(); }), ::testing::KilledBySignal(SIGABRT), "");
     OXRList l;
     OXRList m;
-    EXPECT_EXIT(l.isEquiv(&m), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(endsRun([&] { l.isEquiv(&m); }), ::testing::KilledBySignal(SIGABRT), "");
     ContainerIterator base;
-    EXPECT_EXIT((void)base++, ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(endsRun([&] { (void)base++; }), ::testing::KilledBySignal(SIGABRT), "");
 }
 
 TEST(OXRList, AddDetachFindAndNull) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <sys/wait.h>
@@ -323,7 +325,7 @@ TEST(ModuleExchange, Failures) {
         if (pid == 0) {
             if (!freopen(path.c_str(), "w", stdout))
                 _exit(3);
-            f();
+            endsRun(f);
             _exit(0);
         }
         int status = 0;
@@ -362,10 +364,10 @@ TEST(ModuleExchange, Failures) {
               "1:Module error: cannot write " + closeFails + ": Input/output error\n");
     unlink(closeFails.c_str());
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             Module m(nullptr, nullptr);
             m.process(nullptr);
-        },
+        }),
         ::testing::ExitedWithCode(1), "^Module Error: the \"process\" method not defined!\n$");
 }
 
@@ -404,9 +406,9 @@ TEST(ModuleDeclarations, TypeBindings) {
     EXPECT_EQ(m.getReturnBinding(("AD_TYPE_" + longName).c_str(), &v), 1);
     EXPECT_EQ(std::string(v), "scope=local  type=integer  shape=" + longShape);
 
-    EXPECT_EXIT(m.declareType("x", 3, 0, nullptr), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { m.declareType("x", 3, 0, nullptr); }), ::testing::ExitedWithCode(1),
                 "^Module Error: unknown scope value: 3\n$");
-    EXPECT_EXIT(m.declareType("x", 0, 4, nullptr), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { m.declareType("x", 0, 4, nullptr); }), ::testing::ExitedWithCode(1),
                 "^Module Error: unknown type value: 4\n$");
 }
 
@@ -465,7 +467,7 @@ TEST(ModuleDeclarations, ConstantsVariablesDerivatives) {
                    +[](Module& x) { x.declareGlobalVar("c", "nope", "1"); },
                    +[](Module& x) { x.declareDerivativeObject("c", "nope"); },
                    +[](Module& x) { delete x.getVar("c", "nope"); }})
-        EXPECT_EXIT(f(m), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(endsRun([&] { f(m); }), ::testing::ExitedWithCode(1),
                     "^The typename nope has not been defined!\n$");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -186,7 +188,7 @@ TEST(OXRText, MalformedInputEndsWithTheFormatError) {
     std::string path = tempName("bad");
     for (const char* in : inputs) {
         writeFile(path, in);
-        EXPECT_EXIT(readFile(path), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(endsRun([&] { readFile(path); }), ::testing::ExitedWithCode(1),
                     "^Error: incorrect OXR text format\n$")
             << in;
     }
@@ -196,7 +198,7 @@ TEST(OXRText, MalformedInputEndsWithTheFormatError) {
 TEST(OXRText, NamesTheReaderWouldRefuseAreNotWritten) {
     for (const char* name : {"", "a=b", "=", "a +] b"}) {
         OXR* n = leaf(VAR_T, name, "v");
-        EXPECT_EXIT(text(*n, 10), ::testing::ExitedWithCode(1),
+        EXPECT_EXIT(endsRun([&] { text(*n, 10); }), ::testing::ExitedWithCode(1),
                     "^Error: incorrect OXR text format\n$")
             << name;
         n->tfree();

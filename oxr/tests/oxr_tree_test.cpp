@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -216,7 +218,7 @@ TEST(OXRNode, ChildChains) {
 
 TEST(OXRNode, SiblingIndexBelowOnePanics) {
     OXR n;
-    EXPECT_EXIT(n.sibling_index(0), ::testing::ExitedWithCode(1), "PCCTS_AST: sibling_index: i<=0");
+    EXPECT_EXIT(endsRun([&] { n.sibling_index(0); }), ::testing::ExitedWithCode(1), "PCCTS_AST: sibling_index: i<=0");
 }
 
 TEST(OXRNode, MakeAndCutBetween) {

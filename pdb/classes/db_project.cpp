@@ -1,5 +1,6 @@
 // The project object and the file wrappers.
 #include <stdio.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 
 #include "pdb/classes/dbclasses.h"
@@ -22,14 +23,14 @@ DbProject::DbProject(const char *projectFile)
 {
     if (projectFile == NULL) {
         Message("Cannot open project: no file specified", 0);
-        exit(1);
+        failRun();
     }
     if (open_proj_toolbox(projectFile, projectFile) < 0) {
         // The name and the warning stand on one line.
         fprintf(stderr, "%s   ", projectFile);
         fflush(stderr);
         Message("Cannot open project", 0);
-        exit(1);
+        failRun();
     }
     Init_Tool_Box();
     CurrentProject = this;

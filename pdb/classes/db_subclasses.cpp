@@ -1,5 +1,6 @@
 // Wrapper subclasses: casts, members and constructors.
 #include <float.h>
+#include "lib/RunFailure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -186,7 +187,7 @@ llnd *make_expr(int variant, data_type *type, llnd *op1, llnd *op2)
     llnd *e = (llnd *)newNode(variant);
     if (e == NULL) {
         Message("No current file: cannot create a database node", 0);
-        exit(1);
+        failRun();
     }
     e->type = type;
     e->operand1 = op1;
@@ -217,7 +218,7 @@ data_type *descriptor_over(int bits, int baseVariant)
     data_type *d = (data_type *)newNode(T_DESCRIPT);
     if (d == NULL) {
         Message("No current file: cannot create a database node", 0);
-        exit(1);
+        failRun();
     }
     TYPE_DECL_BITS(d) = bits;
     TYPE_BASE_TYPE(d) = GetAtomicType(baseVariant);
@@ -361,8 +362,10 @@ DbValueExp::DbValueExp(long double d) : DbExpression(LONG_DOUBLE_VAL)
     char text[100];
     snprintf(text, sizeof text, "%.*Le", LDBL_DIG + 3, d);
     char *copy = (char *)xmalloc(strlen(text) + 1);
-    if (copy == NULL)
-        exit(1);
+    if (copy == NULL) {
+        Message("No memory for the text of a constant", 0);
+        failRun();
+    }
     strcpy(copy, text);
     thellnd->value.text = copy;
     thellnd->type = descriptor_over(DECL_SPEC_LONG, T_DOUBLE);
@@ -383,7 +386,7 @@ DbValueExp::DbValueExp(int variant, char *text) : DbExpression(variant)
         break;
     default:
         Message("wrong variant in DbValueExp::DbValueExp(int variant, char *value_string)", 0);
-        exit(-1);
+        failRun();
     }
 }
 
@@ -640,7 +643,7 @@ void check_class_type(int v)
 {
     if (v != T_STRUCT && v != T_UNION && v != T_CLASS && v != TYPE_579 && v != T_COLLECTION) {
         Message("wrong variant specified in DbClassType constructor", 0);
-        exit(1);
+        failRun();
     }
 }
 

@@ -1,5 +1,6 @@
 // Wrapper and attribute tables, file switching and the node mappings.
 #include <stdlib.h>
+#include "lib/RunFailure.h"
 #include <string.h>
 
 #include <unordered_map>
@@ -399,7 +400,7 @@ void SwitchToFile(int n)
 {
     if (n < 0 || n >= DB_MAX_FILES) {
         Message("Too many files", 0);
-        exit(1);
+        failRun();
     }
     if (n == currentFileNumber)
         return;

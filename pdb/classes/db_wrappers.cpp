@@ -1,5 +1,6 @@
 // Statement, expression, symbol, type and label wrappers.
 #include <stdio.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -41,7 +42,7 @@ template <class T> T *must_make(void *p)
 {
     if (p == NULL) {
         Message("No current file: cannot create a database node", 0);
-        exit(1);
+        failRun();
     }
     return (T *)p;
 }
@@ -494,7 +495,7 @@ DbType *int_type() { return TypeMapping(GetAtomicType(T_INT)); }
     if (b != NULL && b->variant == T_DESCRIPT)
         printf("Descriptor type %d\n", TYPE_DECL_BITS(b));
     fflush(stdout);
-    exit(1);
+    failRun();
 }
 
 } // namespace

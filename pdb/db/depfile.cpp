@@ -5,6 +5,7 @@
 // every section in memory first, so that what the format cannot hold is
 // refused before anything is written.
 #include "pdb/db/depfile.h"
+#include "lib/RunFailure.h"
 
 #include <errno.h>
 #include <stdarg.h>
@@ -317,7 +318,7 @@ char *Reader::string_at(unsigned index, const char *owner, int owner_id)
     char *copy = strdup(strings[index]);
     if (copy == nullptr) {
         fprintf(stderr, "read_str_tbl: No more space\n");
-        exit(1);
+        failRun();
     }
     copies.push_back(copy);
     return copy;
@@ -394,7 +395,7 @@ void read_str_tbl(uint32_t offset)
         char *s = (char *)malloc(len + 1);
         if (s == nullptr) {
             fprintf(stderr, "read_str_tbl: No more space\n");
-            exit(1);
+            failRun();
         }
         memcpy(s, &R.buf[R.pos], len);
         s[len] = '\0';
@@ -977,7 +978,7 @@ unsigned store_str(const char *text)
         g_str_tbl->push_back(text);
     } catch (const std::bad_alloc &) {
         fprintf(stderr, "store_str: No more space\n");
-        exit(1);
+        failRun();
     }
     return (unsigned)(g_str_tbl->size() - 1);
 }
@@ -1429,7 +1430,7 @@ void fix_next_symb(symb *first)
         }
     } catch (const std::bad_alloc &) {
         fprintf(stderr, "Out of memory in fix_next_symb\n");
-        exit(1);
+        failRun();
     }
 }
 

@@ -4,6 +4,7 @@
 // The writer composes its text in a growing string, so no node is too large
 // for it; entry points return a malloc'd copy.
 #include <ctype.h>
+#include "lib/RunFailure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,7 +28,7 @@ char *heap_copy(const std::string &text)
     char *copy = (char *)malloc(text.size() + 1);
     if (copy == NULL) {
         Message("No memory for the text of a node", 0);
-        exit(1);
+        failRun();
     }
     memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
@@ -690,7 +691,7 @@ void cunp_func_header(symb *f, bfnd *s, int level)
 {
     printf(" unknown biffnode = %d\n", variant);
     fflush(stdout);
-    exit(1);
+    failRun();
 }
 
 bool writes_nothing(int v)

@@ -1,6 +1,7 @@
 // Copies of types, symbols and statements within the current file and into
 // another file, and symbol replacement inside expressions and statements.
 #include <stdio.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -240,7 +241,7 @@ bfnd *copy_stretch(bfnd *first, long n)
 void fatal_block(const char *text)
 {
     Message(text, 0);
-    exit(1);
+    failRun();
 }
 
 void replace_symb(llnd *e, symb *old_symb, symb *new_symb, int by_name)

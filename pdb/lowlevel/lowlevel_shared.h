@@ -3,6 +3,7 @@
 #define TAVO_PDB_LOWLEVEL_LOWLEVEL_SHARED_H
 
 #include <stdlib.h>
+#include "lib/RunFailure.h"
 
 #include "pdb/db/db.h"
 
@@ -12,7 +13,7 @@ namespace pdb_lowlevel {
 [[noreturn]] inline void no_memory(void)
 {
     Message("Virtual memory exhausted (malloc failed)", 0);
-    exit(1);
+    failRun();
 }
 
 // realloc of count items of size bytes (at least one byte), or the end of

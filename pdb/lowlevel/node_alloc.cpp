@@ -1,6 +1,7 @@
 // Checked allocation, the allocation stack, the low-level node constructors
 // on the current file and the recycling list of expression nodes.
 #include <stdarg.h>
+#include "lib/RunFailure.h"
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,8 +22,10 @@ namespace {
 void *must_alloc(size_t size)
 {
     void *p = xmalloc(size);
-    if (p == NULL)
-        exit(1);
+    if (p == NULL) {
+        Message("No memory for a database node", 0);
+        failRun();
+    }
     return p;
 }
 
@@ -36,7 +39,7 @@ void *must_calloc(size_t size)
 void out_of_memory(void)
 {
     Message("sorry : out of memory\n", 0);
-    exit(1);
+    failRun();
 }
 
 // Takes an expression node out of the expression thread of a file; answers
@@ -112,7 +115,7 @@ int owned_by_another_file(llnd *node, file_obj *freed_in)
 void missing_free_list(void)
 {
     Message("Free list for expression node not defined\n", 0);
-    exit(1);
+    failRun();
 }
 
 } // namespace
@@ -150,7 +153,7 @@ void *mymalloc(size_t size)
 {
     if (malloc_stack_top == NULL) {
         Message("Allocated Stack not defined\n", 0);
-        exit(1);
+        failRun();
     }
     void *block = malloc(size == 0 ? 1 : size);
     struct malloc_cell *cell = (struct malloc_cell *)malloc(sizeof *cell);
@@ -171,7 +174,7 @@ void myfree(void)
     struct malloc_stack *s = malloc_stack_top;
     if (s == NULL) {
         Message("Stack not defined\n", 0);
-        exit(1);
+        failRun();
     }
     for (struct malloc_cell *c = s->first_cell; c != NULL; c = c->next)
         free(c->block);

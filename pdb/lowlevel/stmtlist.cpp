@@ -1,5 +1,6 @@
 // Statement lists and tree surgery over the current file.
 #include <stdint.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -502,14 +503,14 @@ bfnd *computeControlParent(bfnd *where)
 {
     if (where == NULL) {
         Message("where not defined in computeControlParent: abort()", 0);
-        exit(1);
+        failRun();
     }
     if (is_block_opening(where->variant))
         return where;
     bfnd *parent = parent_stmt(where);
     if (parent == NULL) {
         Message("No Control Parent in computeControlParent: abort()", 0);
-        exit(1);
+        failRun();
     }
     if (where->variant == CONTROL_END_STMT) {
         // Statements go behind the closed block; the global block has
@@ -548,7 +549,7 @@ int insertBfndListIn(bfnd *list, bfnd *where, bfnd *parent)
         return 0;
     if (where == NULL) {
         Message("where not defined in insertBfndListIn: abort()", 0);
-        exit(1);
+        failRun();
     }
     if (parent == NULL)
         parent = computeControlParent(where);
@@ -581,11 +582,11 @@ int insertBfndBeforeIn(bfnd *list, bfnd *before, bfnd *parent)
 {
     if (list == NULL || before == NULL) {
         Message("NULL bif node in biftoinsert\n", 0);
-        exit(-1);
+        failRun();
     }
     if (before->variant == GLOBAL_SCOPE_STMT) {
         Message("Cannot insert before global\n", 0);
-        exit(-1);
+        failRun();
     }
     return insertBfndListIn(list, getNodeBefore(before), parent);
 }

@@ -2,6 +2,7 @@
 // expressions and statements, fields of structures and the instantiation of
 // collection classes.
 #include <stdio.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -144,7 +145,7 @@ void replace_type_used(symb *s, bfnd *body, data_type *x, data_type *r,
 void element_type_fault(const char *text)
 {
     Message(text, 0);
-    exit(1);
+    failRun();
 }
 
 } // namespace

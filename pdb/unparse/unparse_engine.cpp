@@ -1,6 +1,7 @@
 // Template unparser engine: template table and its loading, the output
 // buffer, the flag store, %IF conditions and indentation.
 #include <ctype.h>
+#include "lib/RunFailure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,7 +54,7 @@ void ensure_buffer(void)
 {
     if (!reserve(0) && UnparseBuffer == NULL) {
         Message("No memory for the unparse buffer", 0);
-        exit(1);
+        failRun();
     }
 }
 

@@ -1,6 +1,7 @@
 // The three template interpreters with their command words and condition
 // operands, the symbol writer and the type helpers they rely on.
 #include <stdio.h>
+#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -340,7 +341,7 @@ data_type *Find_Type_For_Bif(bfnd *s)
     if (e->value.symbol == NULL) {
         printf("syntax error at line %d\n", s->line);
         fflush(stdout);
-        exit(1);
+        failRun();
     }
     return e->value.symbol->type;
 }
@@ -398,7 +399,7 @@ static data_type *find_base(data_type *t, bool stop_at_pointers)
             return cur;
         if (++steps >= 100) {
             Message("Looping in getting the Basetype; sorry", 0);
-            exit(1);
+            failRun();
         }
         cur = base_of(cur);
     }

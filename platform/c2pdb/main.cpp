@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "lib/LargeStack.h"
+#include "lib/RunFailure.h"
 
 namespace c2pdb {
 
@@ -346,11 +347,22 @@ struct Run {
     int status;
 };
 
+// The conversion's status; a run the database library ended, after its
+// message, is a failure.
+static int convert_status(int argc, char **argv)
+{
+    try {
+        return convert(argc, argv);
+    } catch (const RunFailure &) {
+        return 1;
+    }
+}
+
 static void convert_on_thread(void *p)
 {
     Run *r = static_cast<Run *>(p);
     set_stack_floor(kStackSize);
-    r->status = convert(r->argc, r->argv);
+    r->status = convert_status(r->argc, r->argv);
 }
 
 int main(int argc, char **argv)
@@ -363,5 +375,5 @@ int main(int argc, char **argv)
     struct rlimit limit;
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         set_stack_floor((size_t)limit.rlim_cur);
-    return convert(argc, argv);
+    return convert_status(argc, argv);
 }

@@ -1,5 +1,6 @@
 // c2pdb: making database records and linking statements.
 #include "Parser.h"
+#include "lib/RunFailure.h"
 
 namespace c2pdb {
 
@@ -33,14 +34,14 @@ void Parser::append(bfnd *parent, int list, bfnd *s)
     if (last == nullptr) {
         if (!(list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent))) {
             fprintf(stderr, "%s: out of memory\n", program_name);
-            exit(1);
+            failRun();
         }
         tail = *head;
     } else {
         blob *cell = (blob *)newNode(BLOB_NODE_KIND);
         if (cell == nullptr) {
             fprintf(stderr, "%s: out of memory\n", program_name);
-            exit(1);
+            failRun();
         }
         cell->stmt = s;
         cell->next = nullptr;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lib/RunFailure.h"
 #include "platform/fwdgrad/FwdGrad.h"
 
 namespace {
@@ -67,8 +68,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "fwdgrad: %s and %s are the same file\n", inName, outName);
         return 1;
     }
-    // A stale OUT from an earlier pass must not outlive a refusal; the
-    // library ends the program itself on unreadable input.
+    // A stale OUT from an earlier pass must not outlive a refusal.
     if (unlink(outName) != 0 && errno != ENOENT) {
         fprintf(stderr, "fwdgrad: cannot replace %s: %s\n", outName, strerror(errno));
         return 1;
@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
         writeWhole(outName, text.str());
     } catch (const FwdGradError& e) {
         fprintf(stderr, "fwdgrad: %s: %s\n", inName, e.what());
+        return 1;
+    } catch (const RunFailure&) {
+        // The library has said what failed.
         return 1;
     } catch (const std::exception& e) {
         fprintf(stderr, "fwdgrad: %s: %s\n", inName, e.what());

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "lib/RunFailure.h"
 #include "lib/LargeStack.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
@@ -36,7 +37,7 @@ void remove_project_files()
 }
 
 // Writes the file named by argv[1]; returns the exit status.
-int print_file(char **argv)
+int print_file_unguarded(char **argv)
 {
     char real[PATH_MAX];
     if (realpath(argv[1], real) == NULL) {
@@ -81,6 +82,17 @@ int print_file(char **argv)
         return 1;
     }
     return 0;
+}
+
+// As print_file_unguarded; a run the database library ended, after its
+// message, is a failure.
+int print_file(char **argv)
+{
+    try {
+        return print_file_unguarded(argv);
+    } catch (const RunFailure &) {
+        return 1;
+    }
 }
 
 // The writers recurse once per level of an expression or statement, and a

@@ -2,6 +2,8 @@
 // builders is written by the C template unparser, compiled and run.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -267,9 +269,9 @@ TEST_F(Builders, SubclassMembers)
     EXPECT_EQ(isDbDescriptType(uv->type())->modifiers(), 0x40);
     DbValueExp *lv = new DbValueExp((long double)0.1L);
     EXPECT_EQ(strtold(lv->record()->value.text, nullptr), 0.1L);
-    EXPECT_EXIT(DbValueExp(INT_VAL, (char *)"1"), testing::ExitedWithCode(255),
+    EXPECT_EXIT(endsRun([&] { DbValueExp(INT_VAL, (char *)"1"); }), testing::ExitedWithCode(1),
                 "wrong variant in DbValueExp::DbValueExp");
-    EXPECT_EXIT(DbClassType(T_INT, *cls), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { DbClassType(T_INT, *cls); }), testing::ExitedWithCode(1),
                 "wrong variant specified in DbClassType constructor");
 
     // Function parameters.

@@ -2,6 +2,8 @@
 // across files, symbol flag records as attribute 0, and open failures.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <set>
 
 #include "pdb/classes/tests/classes_fixture.h"
@@ -168,12 +170,12 @@ TEST_F(Project, FileByNameSelectsItOrWarns)
 TEST_F(Project, OpeningFailuresEndTheRun)
 {
     std::string missing = dir + "/none.proj";
-    EXPECT_EXIT(DbProject(missing.c_str()), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { DbProject(missing.c_str()); }), testing::ExitedWithCode(1),
                 missing + "   Warning : Cannot open project\n$");
-    EXPECT_EXIT(DbProject((const char *)nullptr), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { DbProject((const char *)nullptr); }), testing::ExitedWithCode(1),
                 "Warning : Cannot open project: no file specified");
     std::string bad = write_text("bad.proj", dir + "/missing.dep\n");
-    EXPECT_EXIT(DbProject(bad.c_str()), testing::ExitedWithCode(1), "Cannot open project");
+    EXPECT_EXIT(endsRun([&] { DbProject(bad.c_str()); }), testing::ExitedWithCode(1), "Cannot open project");
 }
 
 } // namespace

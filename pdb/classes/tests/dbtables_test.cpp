@@ -2,6 +2,8 @@
 // removal, and records of different files that share an id.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <stdlib.h>
 
 #include "pdb/classes/dbclasses.h"
@@ -118,8 +120,8 @@ TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry)
 
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun)
 {
-    EXPECT_EXIT(SwitchToFile(1000), testing::ExitedWithCode(1), "^Warning : Too many files\n");
-    EXPECT_EXIT(SwitchToFile(-1), testing::ExitedWithCode(1), "Too many files");
+    EXPECT_EXIT(endsRun([&] { SwitchToFile(1000); }), testing::ExitedWithCode(1), "^Warning : Too many files\n");
+    EXPECT_EXIT(endsRun([&] { SwitchToFile(-1); }), testing::ExitedWithCode(1), "Too many files");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // current file: construction with its fallbacks, accessors, effective types.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -216,11 +218,11 @@ TEST_F(Wrappers, DereferencingANonPointerEndsTheRun)
     DbType *bad = pointer_to(descriptor(0x800, tint), -1);
     // The diagnostic goes to standard output; send it where the check looks.
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             fflush(stdout);
             dup2(2, 1);
             bad->getTrueType(0, 3, nullptr);
-        },
+        }),
         testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "lib/RunFailure.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/depfile.h"
 #include "pdb/db/tests/depfile_support.h"
@@ -48,8 +49,8 @@ const int kSanitizerFinding = 86;
 
 void sanitizer_finding() { _exit(kSanitizerFinding); }
 
-// Writes every statement through the C template unparser. Its checks end
-// the run with status 1 on records it cannot write (a reference without a
+// Writes every statement through the C template unparser. Its checks fail
+// the run (RunFailure) on records it cannot write (a reference without a
 // symbol, a base-type chain of 100 types, flags nested too deep), so it
 // runs in a child: such an end is an answer, a signal or a sanitizer
 // report is a finding, and a child that never ends is a hang.
@@ -61,16 +62,17 @@ void unparse_every_statement(file_obj *f)
         return;
     if (pid == 0) {
         __sanitizer_set_death_callback(sanitizer_finding);
-        // The unparser's exit() is an answer: end the child before the
-        // fuzzer's own exit handler takes it for a finding and writes an
-        // artifact and a report.
-        atexit([] { _exit(0); });
         if (freopen("/dev/null", "w", stdout) == nullptr)
             _exit(0);
-        Init_Unparser();
-        for (bfnd *s = f->first_bfnd; s != nullptr; s = s->thread) {
-            Reset_Unparser2(0);
-            Tool_Unparse_Bif(s);
+        // A failed run is an answer: the child ends before the fuzzer's own
+        // exit handler could take it for a finding.
+        try {
+            Init_Unparser();
+            for (bfnd *s = f->first_bfnd; s != nullptr; s = s->thread) {
+                Reset_Unparser2(0);
+                Tool_Unparse_Bif(s);
+            }
+        } catch (const RunFailure &) {
         }
         _exit(0);
     }

@@ -2,6 +2,8 @@
 // function written by the block writer, compiled with cc and run.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -207,8 +209,8 @@ TEST(CWriter, StatementLines)
 
 TEST(CWriterDeath, UnknownStatementEndsTheRunWithFailure)
 {
-    EXPECT_EXIT(take(cunparse_bfnd(st(999))), testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(take(cunparse_bfnd(st(PRINT_STMT))), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(999))); }), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(PRINT_STMT))); }), testing::ExitedWithCode(1), "");
 }
 
 TEST(CWriter, PrintFunctionsUseTheTemplates)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <string>
 
 #include "pdb/db/db.h"
@@ -212,11 +214,11 @@ TEST(DuplicateStmts, OneStatementBlockAndList)
 TEST(DuplicateStmtsDeathTest, BlockThatCannotBePlacedEndsTheRunWithFailure)
 {
     LoopFile file;
-    EXPECT_EXIT(duplicateStmtsBlock(file.global), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(file.global); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find control parent");
     bfnd *stray = (bfnd *)newNode(C_EXP_STMT);
     stray->control_parent = file.loop;
-    EXPECT_EXIT(duplicateStmtsBlock(stray), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(stray); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find the blob");
 }
 

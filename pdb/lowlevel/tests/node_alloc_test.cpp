@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <set>
 #include <vector>
 
@@ -270,18 +272,18 @@ TEST_F(NodeAlloc, AllocationLevels)
 TEST_F(NodeAlloc, AllocationWithoutALevelEndsTheRun)
 {
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             while (malloc_stack_top != NULL)
                 myfree();
             mymalloc(8);
-        },
+        }),
         testing::ExitedWithCode(1), "Warning : Allocated Stack not defined\n\n");
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             while (malloc_stack_top != NULL)
                 myfree();
             myfree();
-        },
+        }),
         testing::ExitedWithCode(1), "Warning : Stack not defined\n");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <string>
 
 #include "pdb/db/db.h"
@@ -288,15 +290,15 @@ TEST(StmtListDeathTest, BadInsertionPointsEndTheRun)
 {
     StmtTree t;
     bfnd *x = t.loose(ASSIGN_STMT, "x");
-    EXPECT_EXIT(computeControlParent(NULL), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { computeControlParent(NULL); }), ::testing::ExitedWithCode(1),
                 "where not defined in computeControlParent");
-    EXPECT_EXIT(insertBfndListIn(x, NULL, NULL), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { insertBfndListIn(x, NULL, NULL); }), ::testing::ExitedWithCode(1),
                 "where not defined in insertBfndListIn");
-    EXPECT_EXIT(computeControlParent(x), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { computeControlParent(x); }), ::testing::ExitedWithCode(1),
                 "No Control Parent in computeControlParent");
-    EXPECT_EXIT(insertBfndBeforeIn(x, t.global, NULL), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(endsRun([&] { insertBfndBeforeIn(x, t.global, NULL); }), ::testing::ExitedWithCode(1),
                 "Cannot insert before global");
-    EXPECT_EXIT(insertBfndBeforeIn(NULL, t.b, NULL), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(endsRun([&] { insertBfndBeforeIn(NULL, t.b, NULL); }), ::testing::ExitedWithCode(1),
                 "NULL bif node in biftoinsert");
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <string>
 
 #include "pdb/db/db.h"
@@ -405,14 +407,14 @@ TEST(TypeCollectionsDeathTest, ElementTypeMustBeAClass)
     tb_named(T_DERIVED_TYPE, newSymbol(TYPENAME_SYMB, "ElementType", NULL));
     symb *cs = newSymbol(COLLECTION_SYMB, "List", tb_type(T_COLLECTION));
     data_type *coll = tb_named(T_DERIVED_TYPE, cs);
-    EXPECT_EXIT(LibcreateCollectionWithType(coll, tb_type(T_INT)),
+    EXPECT_EXIT(endsRun([&] { LibcreateCollectionWithType(coll, tb_type(T_INT)); }),
                 testing::ExitedWithCode(1), "The element type must be a class type-1");
-    EXPECT_EXIT(LibcreateCollectionWithType(
-                    coll, tb_named(T_DERIVED_TYPE, newSymbol(CLASS_SYMB, "P", NULL))),
+    EXPECT_EXIT(endsRun([&] { LibcreateCollectionWithType(
+                    coll, tb_named(T_DERIVED_TYPE, newSymbol(CLASS_SYMB, "P", NULL))); }),
                 testing::ExitedWithCode(1), "The element type must be a class type-2");
-    EXPECT_EXIT(LibcreateCollectionWithType(
+    EXPECT_EXIT(endsRun([&] { LibcreateCollectionWithType(
                     coll, tb_named(T_DERIVED_TYPE,
-                                   newSymbol(STRUCT_SYMB, "S", tb_type(T_STRUCT)))),
+                                   newSymbol(STRUCT_SYMB, "S", tb_type(T_STRUCT)))); }),
                 testing::ExitedWithCode(1), "The element type must be a class type-3");
     testing::internal::CaptureStderr();
     EXPECT_EQ(LibcreateCollectionWithType(tb_type(T_INT), tb_type(T_INT)), nullptr);

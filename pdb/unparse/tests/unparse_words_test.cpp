@@ -1,6 +1,8 @@
 // Command words and type helpers that the C set exercises only in part.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <unistd.h>
 
 #include <string>
@@ -155,7 +157,7 @@ TEST(UnparseWords, BaseTypeSearchAndDeclaredTypes)
     data_type *deep = over(T_POINTER, tint);
     for (int k = 0; k < 99; k++)
         deep = over(T_POINTER, deep);
-    EXPECT_EXIT(Find_BaseType(over(T_POINTER, deep)), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { Find_BaseType(over(T_POINTER, deep)); }), testing::ExitedWithCode(1),
                 "Looping in getting the Basetype; sorry");
     data_type *cint = descr(tint, 0x800);
     EXPECT_EQ(cint, Find_BaseType(over(T_ARRAY, cint)));
@@ -171,10 +173,10 @@ TEST(UnparseWords, BaseTypeSearchAndDeclaredTypes)
     // The message goes to standard output; the child sends it where the
     // death test looks.
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             dup2(2, 1);
             Find_Type_For_Bif(broken);
-        },
+        }),
         testing::ExitedWithCode(1), "^syntax error at line 12\n$");
 
     symb *op = sym(FUNCTION_SYMB, "op");

@@ -2,6 +2,8 @@
 // writer of the tree shares, and the node handles of a module pass.
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -203,7 +205,7 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
     // A file size limit stands for a full disk: writes past it fail with
     // EFBIG once the signal is ignored.
     EXPECT_EXIT(
-        {
+        endsRun([&] {
             signal(SIGXFSZ, SIG_IGN);
             struct rlimit limit;
             limit.rlim_cur = limit.rlim_max = 2000;
@@ -213,7 +215,7 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
             // Only the message of the close is to be read.
             dup2(2, 1);
             Unparser::close();
-        },
+        }),
         ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
     Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
     Unparser::outSepln(nullptr, "int x");

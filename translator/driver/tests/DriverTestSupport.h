@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/tests/EndsRun.h"
+
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
 
@@ -54,17 +56,16 @@ inline std::vector<std::string> texts(const OXRList& list) {
     return v;
 }
 
-// f() ends the run with status 1 and a message matching the pattern.
-// Messages go to standard output; the child sends it to standard error,
-// which is what a death test reads.
+// f() fails the run (status 1, as the program ends) with a message matching
+// the pattern. Messages go to standard output; the child sends it to
+// standard error, which is what a death test reads.
 template <class F>
 void expectFatal(F f, const std::string& pattern) {
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            f();
-        },
-        ::testing::ExitedWithCode(1), pattern);
+    EXPECT_EXIT(endsRun([&] {
+                    dup2(2, 1);
+                    f();
+                }),
+                ::testing::ExitedWithCode(1), pattern);
 }
 
 // Each test runs in a directory of its own, removed afterwards; prefix

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "lib/RunFailure.h"
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "oxr/OXRList.h"
@@ -81,7 +82,7 @@ void convert(OXR* trees, OXRList& returned) {
     state->tempDecls.unparse(&out, us);
 }
 
-// The conversion ends the run through fatal() on a result it refuses, so it
+// The conversion fails the run through fatal() on a result it refuses, so it
 // runs in a child: such an end is an answer, a signal or a sanitizer report
 // is a finding, and a child that never ends is a hang.
 void convert_in_child(OXR* trees, OXRList& returned) {
@@ -90,11 +91,13 @@ void convert_in_child(OXR* trees, OXRList& returned) {
     if (pid < 0) return;
     if (pid == 0) {
         __sanitizer_set_death_callback(sanitizer_finding);
-        // fatal()'s exit is an answer: end the child before the fuzzer's own
-        // exit handler takes it for a finding.
-        atexit([] { _exit(0); });
         if (freopen("/dev/null", "w", stdout) == nullptr) _exit(0);
-        convert(trees, returned);
+        // A failed run is an answer: the child ends before the fuzzer's own
+        // exit handler could take it for a finding.
+        try {
+            convert(trees, returned);
+        } catch (const RunFailure&) {
+        }
         _exit(0);
     }
     int status = 0;
@@ -113,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out << text;
     }
     // Read as the module pass reads the last file; a format error here
-    // (exit) is a finding, since the check let the text through.
+    // (a failed run) is a finding, since the check let the text through.
     Module* in = new Module(scratch_path(), nullptr, nullptr);
     OXR* trees = in->fromText();
     OXRList returned(0);
