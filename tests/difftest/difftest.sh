@@ -1,7 +1,7 @@
 #!/bin/sh
 # Differential test of the translator on generated programs.
 #
-#   difftest.sh [-j JOBS] [-k KEEPDIR] [-g GENOPTIONS] SEED...
+#   difftest.sh [-j JOBS] [-k KEEPDIR] [-g GENOPTIONS] [-M MODE] SEED...
 #
 # For each SEED the generator (difftest_gen) writes a C program with
 # `double F(double *x)`, the same program as C++ over the dual numbers of
@@ -16,12 +16,24 @@
 # original's bit for bit, its derivatives the oracle's (relative 1e-12 of the
 # oracle's scale of the summed terms, which covers values near 0).
 #
-# One line per seed: PASS, INVALID or FAIL with the stage (tavo refused,
-# tavo crashed, tavo hung, output does not compile, warning of tavo's own,
-# output does not link, run failed, wrong value, wrong derivative), then
-# "N passed, M failed" (INVALID and ORACLE count as failed). With -k, the
-# work directory of every program that did not pass is kept in KEEPDIR as
-# SEED.STAGE/ with the generator's command line in its file `gen`.
+# MODE is the run mode: "default", or words joined by '-': j (tavo -j), p
+# (-p, with the hooks of hooks.h, which create and release every derivative
+# object and check that each is created once and released once, and every
+# floating variable of the program must have its create call), b1 (-b 1),
+# assoc (-m assoc, linked with the map library), t (the make rule's road:
+# the source with -t, AD_Init and AD_Final from an empty unit, and the
+# unit's own init and final functions called where tavo asks for them).
+# Under assoc the generator leaves out what the README lists as refused
+# there. "all" spreads the seeds over MODES below by the seed's remainder.
+#
+# One line per seed: PASS, INVALID or FAIL with the mode and the stage (tavo
+# refused, tavo crashed, tavo hung, output does not compile, warning of
+# tavo's own, output does not link, pointer-derivative hooks, run failed,
+# wrong value, wrong derivative), then "N passed, M failed" (INVALID and
+# ORACLE count as failed), under "all" after the counts per mode. With -k,
+# the work directory of every program that did not pass is kept in KEEPDIR
+# as SEED.MODE.STAGE/ with the generator's command line and tavo's options
+# in its file `gen`.
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home); DIFFTEST_GEN (the
 # generator); CC (default cc), CXX (default c++); DIFFTEST_TIMEOUT (seconds
@@ -40,6 +52,8 @@ CC=${CC:-cc}
 CXX=${CXX:-c++}
 limit=${DIFFTEST_TIMEOUT:-60}
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod"
+# The run modes that -M all spreads the seeds over (seed modulo their number).
+MODES="default j p b1 assoc t j-p assoc-j p-t b1-j"
 
 # one SEED: the program of SEED through every stage, in $work/SEED; prints
 # its result line.
@@ -48,7 +62,34 @@ one() {
     d="$work/$seed"
     rm -rf "$d"
     mkdir -p "$d/ad" || exit 1
-    echo "$DIFFTEST_GEN $GENOPTS $seed DIR" >"$d/gen"
+    mode=$MODE
+    if [ "$mode" = all ]; then
+        # shellcheck disable=SC2086
+        set -- $MODES
+        shift $((seed % $#))
+        mode=$1
+    fi
+    # The mode's tavo options, road, hooks and libraries, and the
+    # constructs it refuses by a limit the README states.
+    TOPTS= ROAD=single HOOKS=0 LIBS= assoc=0 byref=0
+    for t in $(echo "$mode" | tr '-' ' '); do
+        case $t in
+            default) ;;
+            j) TOPTS="$TOPTS -j" byref=1 ;;
+            p) TOPTS="$TOPTS -p" HOOKS=1 ;;
+            b1) TOPTS="$TOPTS -b 1" ;;
+            assoc) TOPTS="$TOPTS -m assoc" LIBS=-ltavo_runmap assoc=1 ;;
+            t) ROAD=perfile ;;
+            *) echo "FAIL $seed ($mode): unknown mode $t"; return ;;
+        esac
+    done
+    MODEGEN=
+    if [ "$assoc" = 1 ]; then
+        MODEGEN="--no struct-copy,sscanf"
+        [ "$byref" = 1 ] || MODEGEN="$MODEGEN,value-params"
+    fi
+    gen="$GENOPTS $MODEGEN"
+    echo "$DIFFTEST_GEN $gen $seed DIR; tavo$TOPTS${ROAD#single}" >"$d/gen"
     result=$(
         cd "$d" || exit 1
         verdict() { echo "$1"; exit 0; }
@@ -64,8 +105,8 @@ one() {
             done
         }
         # shellcheck disable=SC2086
-        "$DIFFTEST_GEN" $GENOPTS "$seed" . >gen.log 2>&1 || verdict "INVALID generator: $(head -c 200 gen.log)"
-        read -r N K NPTS NOCD OPTS <meta
+        "$DIFFTEST_GEN" $gen "$seed" . >gen.log 2>&1 || verdict "INVALID generator: $(head -c 200 gen.log)"
+        read -r N K NPTS NOCD <meta
         $CC $CFLAGS -Wall -Wextra -Werror -o orig prog.c main_orig.c -lm >cc-orig.log 2>&1 ||
             verdict "INVALID original does not compile cleanly: $(grep -m2 -E 'error|warning' cc-orig.log | tr '\n' ' ')"
         $CC $CFLAGS -fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all -o orig-ub prog.c main_orig.c -lm >cc-ub.log 2>&1 &&
@@ -98,33 +139,74 @@ one() {
         cd ad || exit 1
         cp ../prog.c ../main_ad.c .
         {
-            printf '[GENERAL]\noxr_version = 10\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
+            printf '[GENERAL]\noxr_version = 10\n[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
             printf '[fwdgrad]\ngrad_max = %s\n[INTRINSIC_FUNCTIONS]\n' "$K"
             for f in $intrinsics; do echo "$f"; done
         } >tavo.init
-        # shellcheck disable=SC2086
-        timeout "$limit" "$TAVO/bin/tavo" -s $OPTS -d fwdgrad prog.c >tavo.log 2>&1
-        st=$?
-        [ "$st" -eq 124 ] && verdict "FAIL tavo hung (more than ${limit}s)"
-        [ "$st" -gt 128 ] && verdict "FAIL tavo crashed (status $st): $(tail -c 200 tavo.log | tr '\n' ' ')"
-        if [ "$st" -ne 0 ]; then
-            if [ -f prog.ad.c ]; then
-                verdict "FAIL tavo failed (status $st) and left prog.ad.c: $(head -c 300 tavo.log | tr '\n' ' ')"
+        # tavo's run on SOURCE with OPTIONS, its messages into LOG.
+        translate() {
+            src=$1 log=$2 out=${1%.c}.ad.c
+            shift 2
+            # shellcheck disable=SC2086
+            timeout "$limit" "$TAVO/bin/tavo" -s $TOPTS "$@" -d fwdgrad "$src" >"$log" 2>&1
+            st=$?
+            [ "$st" -eq 124 ] && verdict "FAIL tavo hung (more than ${limit}s)"
+            [ "$st" -gt 128 ] && verdict "FAIL tavo crashed (status $st): $(tail -c 200 "$log" | tr '\n' ' ')"
+            if [ "$st" -ne 0 ]; then
+                if [ -f "$out" ]; then
+                    verdict "FAIL tavo failed (status $st) and left $out: $(head -c 300 "$log" | tr '\n' ' ')"
+                fi
+                verdict "FAIL tavo refused: $(head -c 300 "$log" | tr '\n' ' ')"
             fi
-            verdict "FAIL tavo refused: $(head -c 300 tavo.log | tr '\n' ' ')"
+            [ -f "$out" ] && [ -f ad_deriv.h ] || verdict "FAIL tavo crashed: status 0 without its output"
+        }
+        units=prog.ad.c
+        if [ "$ROAD" = perfile ]; then
+            # A make rule's road: the source with -t, the program's
+            # AD_Init and AD_Final from an empty unit.
+            translate prog.c tavo.log -t
+            : >ad_init.c
+            translate ad_init.c tavo-init.log
+            units="prog.ad.c ad_init.ad.c"
+        else
+            translate prog.c tavo.log
         fi
-        [ -f prog.ad.c ] && [ -f ad_deriv.h ] || verdict "FAIL tavo crashed: status 0 without its output"
-        if ! $CC $CFLAGS $WARN -I. -I"$TAVO/include" -c prog.ad.c >cc-ad.log 2>&1; then
-            verdict "FAIL output does not compile: $(grep -m2 'error' cc-ad.log | tr '\n' ' ')"
+        # The unit's own init and final functions, where tavo asks for them.
+        uinit=$(sed -n "s/.*Add the call '\(AD_Init_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
+        ufinal=$(sed -n "s/.*Add the call '\(AD_Final_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
+        mflags=
+        [ -n "$uinit" ] && mflags="-DDT_UNIT_INIT=$uinit -DDT_UNIT_FINAL=${ufinal:-$uinit}"
+        hflags= hobj=
+        if [ "$HOOKS" = 1 ]; then
+            hflags="-include $here/hooks.h"
+            mflags="$mflags -DDT_HOOKS"
+            hobj=hooks.o
+            $CC $CFLAGS -I. -I"$TAVO/include" -I"$here" -c -o hooks.o "$here/hooks.c" >cc-hooks.log 2>&1 ||
+                verdict "FAIL output does not compile with the hooks: $(grep -m2 'error' cc-hooks.log | tr '\n' ' ')"
+            # Every floating variable and array the program declares is
+            # created under -p.
+            for v in $(sed '/^struct S {/,/^};/d' prog.c | sed -n 's/^ *\(static \)\{0,1\}\(const \)\{0,1\}\(double\|float\) \([A-Za-z_][A-Za-z0-9_]*\)\( *\[[^]]*\]\)* *[=;].*/\4/p'); do
+                grep -q -E "AD_(VAR|ARRAY)_INIT\($v\)" $units ||
+                    verdict "FAIL pointer-derivative hooks: no AD_VAR_INIT or AD_ARRAY_INIT of $v"
+            done
         fi
+        for u in $units; do
+            # shellcheck disable=SC2086
+            if ! $CC $CFLAGS $WARN $hflags -I. -I"$TAVO/include" -c "$u" >>cc-ad.log 2>&1; then
+                verdict "FAIL output does not compile: $(grep -m2 'error' cc-ad.log | tr '\n' ' ')"
+            fi
+        done
         # The original compiles without a warning, so any warning is tavo's.
         grep -q 'warning:' cc-ad.log &&
             verdict "FAIL warning of tavo's own: $(grep -m2 'warning:' cc-ad.log | tr '\n' ' ')"
-        $CC $CFLAGS -I. -I"$TAVO/include" -o prog main_ad.c prog.ad.o \
-            -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>cc-ad.log 2>&1 ||
+        # shellcheck disable=SC2086
+        $CC $CFLAGS $mflags -I. -I"$TAVO/include" -o prog main_ad.c $(echo "$units" | sed 's/\.c/.o/g') $hobj \
+            -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun $LIBS -lm >>cc-ad.log 2>&1 ||
             verdict "FAIL output does not link: $(grep -m2 -E 'error|undefined' cc-ad.log | tr '\n' ' ')"
         timeout "$limit" ./prog >../ad.out 2>../ad.err
         st=$?
+        [ "$st" -eq 3 ] && [ "$HOOKS" = 1 ] &&
+            verdict "FAIL pointer-derivative hooks: $(sed -n 's/^hooks error: //p' ../ad.err | head -c 200)"
         [ "$st" -eq 0 ] || verdict "FAIL run failed (status $st): $(head -c 200 ../ad.err | tr '\n' ' ')"
         cd ..
         [ "$(wc -l <ad.out)" -eq "$NPTS" ] || verdict "FAIL run failed: printed $(wc -l <ad.out) lines for $NPTS points"
@@ -144,13 +226,13 @@ one() {
     )
     echo "$result" >"$d/result"
     case $result in
-        PASS) rm -rf "$d"; echo "PASS $seed" ;;
+        PASS) rm -rf "$d"; echo "PASS $seed ($mode)" ;;
         *)
-            echo "${result%% *} $seed: ${result#* }"
+            echo "${result%% *} $seed ($mode): ${result#* }"
             if [ -n "$KEEP" ]; then
                 stage=$(echo "$result" | sed 's/^\(INVALID\|ORACLE\|FAIL\) //; s/[:(].*//; s/ at point.*//; s/ *$//; s/[^A-Za-z0-9]\{1,\}/-/g')
-                rm -rf "$KEEP/$seed.$stage"
-                mv "$d" "$KEEP/$seed.$stage"
+                rm -rf "$KEEP/$seed.$mode.$stage"
+                mv "$d" "$KEEP/$seed.$mode.$stage"
             else
                 rm -rf "$d"
             fi
@@ -168,16 +250,19 @@ fi
 jobs=1
 KEEP=
 GENOPTS=
-while getopts j:k:g: opt; do
+MODE=default
+usage="Usage: $0 [-j JOBS] [-k KEEPDIR] [-g GENOPTIONS] [-M MODE] SEED..."
+while getopts j:k:g:M: opt; do
     case $opt in
         j) jobs=$OPTARG ;;
         k) KEEP=$OPTARG ;;
         g) GENOPTS=$OPTARG ;;
-        *) echo "Usage: $0 [-j JOBS] [-k KEEPDIR] [-g GENOPTIONS] SEED..." >&2; exit 1 ;;
+        M) MODE=$OPTARG ;;
+        *) echo "$usage" >&2; exit 1 ;;
     esac
 done
 shift $((OPTIND - 1))
-[ $# -gt 0 ] || { echo "Usage: $0 [-j JOBS] [-k KEEPDIR] [-g GENOPTIONS] SEED..." >&2; exit 1; }
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 1; }
 [ -x "$TAVO/bin/tavo" ] && [ -x "$DIFFTEST_GEN" ] || { echo "$0: tavo or the generator is missing" >&2; exit 1; }
 if [ -n "$KEEP" ]; then
     mkdir -p "$KEEP" || exit 1
@@ -185,13 +270,18 @@ if [ -n "$KEEP" ]; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/difftest.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
-export work KEEP GENOPTS CC CXX TAVO TAVO_ARCH DIFFTEST_GEN DIFFTEST_TIMEOUT
+export work KEEP GENOPTS MODE MODES CC CXX TAVO TAVO_ARCH DIFFTEST_GEN DIFFTEST_TIMEOUT
 for s in "$@"; do echo "$s"; done | xargs -n 1 -P "$jobs" sh "$0" --one | tee "$work/results"
 passed=$(grep -c '^PASS' "$work/results")
 failed=$(grep -c -v '^PASS' "$work/results")
+if [ "$MODE" = all ]; then
+    echo "by mode (passed failed):"
+    sed -n 's/^\([A-Z]*\) [0-9]* (\([^)]*\)).*/\2 \1/p' "$work/results" |
+        awk '{ n[$1]++; if ($2 == "PASS") p[$1]++ } END { for (m in n) printf "  %-10s %5d %5d\n", m, p[m], n[m] - p[m] }' | sort
+fi
 if [ "$failed" -gt 0 ]; then
     echo "by stage:"
-    grep -v '^PASS' "$work/results" | sed 's/^\([A-Z]*\) [0-9]*: \([^:(]*\).*/  \1 \2/; s/ at point.*//' | sort | uniq -c | sort -rn
+    grep -v '^PASS' "$work/results" | sed 's/^\([A-Z]*\) [0-9]* ([^)]*): \([^:(]*\).*/  \1 \2/; s/ at point.*//' | sort | uniq -c | sort -rn
 fi
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

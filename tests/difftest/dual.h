@@ -14,7 +14,10 @@
 #define DIFFTEST_DUAL_H
 
 #include <cmath>
+#include <cstdarg>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #ifndef DT_K
 #error "DT_K must be defined"
@@ -29,6 +32,8 @@ struct Dual {
     double s[DT_K];
     Dual() : v(0) { zero(); }
     Dual(int i) : v(static_cast<V>(i)) { zero(); }
+    Dual(unsigned i) : v(static_cast<V>(i)) { zero(); }
+    Dual(unsigned long i) : v(static_cast<V>(i)) { zero(); }
     Dual(double d) : v(static_cast<V>(d)) { zero(); }
     template <class W>
     explicit Dual(const Dual<W> &o) : v(static_cast<V>(o.v))
@@ -44,6 +49,10 @@ struct Dual {
 
 typedef Dual<double> Dd;
 typedef Dual<float> Df;
+
+// The value alone, as C passes a floating value in a variadic part.
+inline double dt_val(const Dd &a) { return a.v; }
+inline double dt_val(const Df &a) { return a.v; }
 
 // r = f with the partials da, db of a and b.
 template <class V>

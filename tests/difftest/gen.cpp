@@ -4,10 +4,13 @@
 // over the dual numbers of dual.h (the oracle) and the two main programs
 // that call it.
 //
-//   difftest_gen [--size N] [--no FEATURE[,FEATURE...]] [--list] SEED DIR
+//   difftest_gen [--size N] [--no FEATURE,...] [--with FEATURE,...] [--list] SEED DIR
+//
+// Every feature is on unless --no names it, but those marked "later" by
+// --list, which are off unless --with names them.
 //
 // writes DIR/prog.c, DIR/main_orig.c, DIR/main_ad.c, DIR/oracle.cpp and
-// DIR/meta ("N K POINTS STATEFUL OPTS"). The same seed and options give
+// DIR/meta ("N K POINTS STATEFUL"). The same seed and options give
 // the same files on every machine: the random numbers come from a generator
 // of this file, not from the library's distributions.
 //
@@ -40,6 +43,7 @@ namespace {
 struct Feature {
     const char *name;
     const char *what;
+    bool later = false;  // off unless asked for
 };
 const Feature features[] = {
     {"float", "float variables, parameters and conversions"},
@@ -66,10 +70,20 @@ const Feature features[] = {
     {"neg-cast", "the negation of a cast"},
     {"mixed-logic", "&& as an operand of ||"},
     {"fallthrough", "switch cases falling through"},
-    {"opt-p", "translating some programs with tavo -p"},
+    {"value-params", "floating parameters passed by value"},
+    {"struct-copy", "structs passed by value"},
+    {"unsigned", "unsigned, unsigned long and size_t factors of floating values", true},
+    {"variadic", "floating values in the variadic part of a call of the program's function", true},
+    {"sscanf", "sscanf into floating variables", true},
 };
-std::set<std::string> disabled;
-bool on(const char *f) { return !disabled.count(f); }
+std::set<std::string> disabled, enabled;
+bool on(const char *f)
+{
+    if (disabled.count(f)) return false;
+    for (const Feature &x : features)
+        if (x.later && !std::strcmp(x.name, f)) return enabled.count(f) > 0;
+    return true;
+}
 
 // ------------------------------------------------------------------ random
 
@@ -158,7 +172,7 @@ Ex dblConst(double v, Ty t = TD)
 
 // ---------------------------------------------------------------- program
 
-enum Kind { SCALAR, ARRAY1, ARRAY2, STRUCTV, STRUCTP, DPTR, INPUT, LOOPVAR, FNPTR };
+enum Kind { SCALAR, ARRAY1, ARRAY2, STRUCTV, STRUCTP, DPTR, INPUT, LOOPVAR, FNPTR, UNSIGNED };
 
 const int structDoubles = 2;  // members d0, d1 of struct S, then w[3], k, and f
 const double arrayBound = 1e3;
@@ -180,6 +194,7 @@ struct Var {
     bool used = false;
     bool isParam = false;
     int fnArity = 0;
+    std::string ctype;       // unsigned, unsigned long or size_t (an UNSIGNED or a counter)
 };
 
 struct Func {
@@ -201,7 +216,6 @@ struct Scope {
 struct Gen {
     int nIn = 2, nDir = 2;
     bool stateful = false;
-    bool useP = false;
     std::vector<Var *> globals;
     std::vector<std::string> globalInitC, globalInitO, resetC, resetO;
     std::vector<Func *> funcs;
@@ -271,6 +285,7 @@ struct Gen {
         std::vector<Var *> cands;
         for (Var *v : visible()) {
             if (v->kind != SCALAR && v->kind != LOOPVAR && v->kind != INPUT) continue;
+            if (!v->ctype.empty()) continue;
             double m = v->kind == INPUT ? 2 : v->t == TI ? static_cast<double>(std::max(std::labs(v->lo), std::labs(v->hi))) : v->vb;
             if (m > maxMag) continue;
             if (writes.count(v->name)) continue;
@@ -300,6 +315,57 @@ struct Gen {
         e.hi = v->hi;
         if (v->t == TI) e.mag = static_cast<double>(std::max(std::labs(v->lo), std::labs(v->hi)));
         return true;
+    }
+
+    bool usesSizeT = false;
+    std::string unsignedType()
+    {
+        static const char *ts[] = {"unsigned", "unsigned long", "size_t"};
+        std::string t = ts[rnd(3)];
+        usesSizeT |= t == "size_t";
+        return t;
+    }
+
+    // A read of an unsigned variable or counter in use, as the factor of a
+    // floating value (C converts it to the floating type first), or nothing.
+    bool unsignedFactor(Ex &e)
+    {
+        std::vector<Var *> cands;
+        for (Var *v : visible()) {
+            if (v->ctype.empty() || writes.count(v->name)) continue;
+            if (v->kind == LOOPVAR) {
+                bool active = false;
+                for (long a : activeCounters) active |= v->name == "i_" + std::to_string(a);
+                if (!active) continue;
+            }
+            cands.push_back(v);
+        }
+        if (cands.empty()) return false;
+        Var *v = cands[rnd(static_cast<int>(cands.size()))];
+        v->used = true;
+        reads.insert(v->name);
+        e = Ex();
+        e.c = e.o = v->name;
+        e.t = TI;
+        e.lo = v->lo;
+        e.hi = v->hi;
+        e.mag = static_cast<double>(std::max(v->hi, 1L));
+        return true;
+    }
+
+    // u * a (or a * u) for the unsigned u; a is made floating first.
+    Ex unsignedTimes(const Ex &u, Ex a)
+    {
+        if (a.t == TI) {
+            Ex d;
+            d.c = "(double)" + paren(a, false);
+            d.o = "Dd(" + a.o + ")";
+            d.t = TD;
+            d.mag = a.mag;
+            d.atom = false;
+            a = d;
+        }
+        return chance(50) ? binop(u, a, '*') : binop(a, u, '*');
     }
 
     // An index into [0, n): a constant, or an active loop counter that fits.
@@ -870,6 +936,8 @@ struct Gen {
             if (chance(20)) v = -v;
             return dblConst(v, on("float") && chance(10) ? TF : TD);
         }
+        Ex u;
+        if (on("unsigned") && chance(8) && unsignedFactor(u)) return unsignedTimes(u, bounded(1e11, depth - 1));
         int k = rnd(20);
         if (k < 8) {
             static const char ops[] = {'+', '-', '*', '+', '-', '*', '+', '*'};
@@ -980,6 +1048,22 @@ struct Gen {
     // A new local, initialized.
     void declStmt()
     {
+        if (on("unsigned") && chance(8)) {
+            // An unsigned count in [1, 9] from the int values.
+            Var *v = newVar();
+            v->kind = UNSIGNED;
+            v->t = TI;
+            v->ctype = unsignedType();
+            v->name = fresh("u");
+            beginStmt(v->name);
+            Ex e = intWithin(-4, 4, exprDepth());
+            v->lo = e.lo + 5;
+            v->hi = e.hi + 5;
+            line(v->ctype + " " + v->name + " = " + paren(e, false) + " + 5;",
+                 v->ctype + " " + v->name + " = " + paren(e, true) + " + 5;");
+            declare(v);
+            return;
+        }
         int k = rnd(10);
         bool fl = on("float") && chance(20);
         if (k < 5) {
@@ -1143,7 +1227,7 @@ struct Gen {
                 return;
             }
         }
-        if (k < 10 && on("fnptr-lib") && chance(50)) {
+        if (k < 10 && on("fnptr-lib") && on("value-params") && chance(50)) {
             static const char *fs[] = {"sin", "cos", "atan", "tanh"};
             Var *p = newVar();
             p->kind = FNPTR;
@@ -1154,7 +1238,7 @@ struct Gen {
             fnptrUse(p);
             return;
         }
-        if (k < 10 && on("fnptr")) {
+        if (k < 10 && on("fnptr") && on("value-params")) {
             std::vector<Func *> cands;
             for (Func *f : funcs)
                 if (f->pure && f->ret == TD && f->params.size() == 1 && f->params[0].kind == SCALAR &&
@@ -1205,7 +1289,7 @@ struct Gen {
     {
         std::vector<Var *> cands;
         for (Var *v : visible()) {
-            if (v->readonly || v->kind == INPUT || v->kind == LOOPVAR || v->kind == FNPTR) continue;
+            if (v->readonly || v->kind == INPUT || v->kind == LOOPVAR || v->kind == FNPTR || v->kind == UNSIGNED) continue;
             if (v->global && cur->pure) continue;
             if ((v->kind == DPTR || v->kind == STRUCTP) && cur->pure && v->persistent) continue;
             cands.push_back(v);
@@ -1283,7 +1367,9 @@ struct Gen {
         int k = rnd(8);
         double lim = lv.v->budget / mult;
         if (k <= 1 && lv.accum && lim >= 0.1) {
-            Ex e = bounded(lim, d);
+            Ex e, u;
+            if (on("unsigned") && chance(30) && unsignedFactor(u)) e = unsignedTimes(u, bounded(lim / u.mag, d));
+            else e = bounded(lim, d);
             double cost = mult * e.mag;
             {
                 lv.v->budget -= cost;
@@ -1402,13 +1488,21 @@ struct Gen {
     {
         int id = uid++;
         std::string i = "i_" + std::to_string(id);
-        loopVars.push_back(i);
         int trips = 1 + rnd(mult >= 16 ? 2 : 6);
         int form = rnd(4);
         Var *lv = newVar();
         lv->name = i;
         lv->kind = LOOPVAR;
         lv->t = TI;
+        if (on("unsigned") && form != 1 && chance(30)) {
+            // An unsigned counter (never counting down to -1), read as an
+            // index and as a factor of floating values only.
+            lv->ctype = unsignedType();
+            scratchC.push_back(lv->ctype + " " + i + ";");
+            scratchO.push_back(lv->ctype + " " + i + ";");
+        } else {
+            loopVars.push_back(i);
+        }
         std::string n = std::to_string(trips);
         if (form == 0) {
             line("for (" + i + " = 0; " + i + " < " + n + "; " + i + "++) {", "for (" + i + " = 0; " + i + " < " + n + "; " + i + "++) {");
@@ -1514,9 +1608,88 @@ struct Gen {
              a.o + " = " + conv(ea, a.t) + ", " + b.o + " = " + conv(eb, b.t) + ";");
     }
 
+    // Values formatted by the program's variadic function into a buffer
+    // and read back with strtod into a new local: the floating values of
+    // the variadic part are passed as values.
+    bool usesVariadic = false, usesStdio = false;
+    // e made floating, for a %g of a variadic part.
+    Ex floating(Ex e)
+    {
+        if (e.t != TI) return e;
+        e.c = "(double)" + paren(e, false);
+        e.o = "Dd(" + e.o + ")";
+        e.t = TD;
+        e.atom = false;
+        return e;
+    }
+    void variadicStmt()
+    {
+        usesVariadic = usesStdio = true;
+        beginStmt();
+        std::string b = fresh("b"), e = fresh("e");
+        Ex a1 = floating(bounded(1e6, 2)), k = intWithin(-intBound / 2, intBound / 2, 1), a2 = floating(bounded(1e6, 2));
+        // A float in the variadic part is promoted to double.
+        auto val = [](const Ex &x) { return x.t == TI ? x.o : "dt_val(" + x.o + ")"; };
+        line("char " + b + "[96];", "char " + b + "[96];");
+        line("char *" + e + ";", "char *" + e + ";");
+        Var *v = newVar();
+        v->name = fresh("d");
+        v->vb = 4 * (a1.mag + a2.mag + intBound + 1e3);
+        v->budget = v->vb / 2;
+        std::string call = "vfmt(" + b + ", sizeof " + b + ", ";
+        if (on("value-params")) {
+            // The variadic function has an active parameter of its own.
+            Ex s = bounded(1e3, 1);
+            line("double " + v->name + " = " + call + s.c + ", \"%.17g %d %.17g\", " + a1.c + ", " + k.c + ", " + a2.c + ");",
+                 "Dd " + v->name + " = " + call + conv(s, TD) + ", \"%.17g %d %.17g\", " + val(a1) + ", " + val(k) + ", " + val(a2) + ");");
+            line(v->name + " += strtod(" + b + ", &" + e + ");", v->name + " += Dd(strtod(" + b + ", &" + e + "));");
+        } else {
+            line(call + "\"%.17g %d %.17g\", " + a1.c + ", " + k.c + ", " + a2.c + ");",
+                 call + "\"%.17g %d %.17g\", " + val(a1) + ", " + val(k) + ", " + val(a2) + ");");
+            line("double " + v->name + " = strtod(" + b + ", &" + e + ");", "Dd " + v->name + " = Dd(strtod(" + b + ", &" + e + "));");
+        }
+        line(v->name + " += 0.5 * strtod(" + e + ", &" + e + ");", v->name + " += Dd(0.5 * strtod(" + e + ", &" + e + "));");
+        line(v->name + " -= 0.25 * strtod(" + e + ", NULL);", v->name + " -= Dd(0.25 * strtod(" + e + ", NULL));");
+        declare(v);
+    }
+
+    // One or two floating lvalues read with sscanf from a buffer that
+    // snprintf filled with values of the program: the values read, with
+    // zero derivatives.
+    void sscanfStmt()
+    {
+        LV a, b;
+        if (!pickLvalue(a) || a.t == TI) return assignStmt();
+        bool two = chance(40);
+        std::string an = a.v->name;
+        if (two && (!pickLvalue(b) || b.t == TI || b.v->name == an)) two = false;
+        usesStdio = true;
+        beginStmt();
+        std::string buf = fresh("b");
+        Ex ea = floating(bounded(a.vb / 2, 2)), eb;
+        if (two) eb = floating(bounded(b.vb / 2, 2));
+        auto val = [](const Ex &x) { return x.t == TI ? x.o : "dt_val(" + x.o + ")"; };
+        auto fmt = [](const LV &l) { return l.t == TF ? "%f" : "%lf"; };
+        line("char " + buf + "[64];", "char " + buf + "[64];");
+        std::string sc = two ? "\"%.17g %.17g\", " + ea.c + ", " + eb.c : "\"%.17g\", " + ea.c;
+        std::string so = two ? "\"%.17g %.17g\", " + val(ea) + ", " + val(eb) : "\"%.17g\", " + val(ea);
+        line("snprintf(" + buf + ", sizeof " + buf + ", " + sc + ");", "snprintf(" + buf + ", sizeof " + buf + ", " + so + ");");
+        std::string f = std::string(fmt(a)) + (two ? std::string(" ") + fmt(b) : "");
+        std::string ta = a.t == TF ? "float" : "double", tb = b.t == TF ? "float" : "double";
+        std::string wa = a.t == TF ? "Df" : "Dd", wb = b.t == TF ? "Df" : "Dd";
+        std::string args = "&" + a.c + (two ? ", &" + b.c : "");
+        std::string n = two ? "2" : "1";
+        line("if (sscanf(" + buf + ", \"" + f + "\", " + args + ") != " + n + ")",
+             "{ " + ta + " t0_ = 0; " + tb + " t1_ = 0; if (sscanf(" + buf + ", \"" + f + "\", &t0_" + (two ? ", &t1_" : "") +
+                 ") != " + n + ") t0_ = 0;");
+        line("    " + a.c + " = 0.0;", "  " + a.o + " = " + wa + "(t0_);" + (two ? " " + b.o + " = " + wb + "(t1_);" : " (void)t1_;") + " }");
+    }
+
     void stmt(int nest)
     {
         int k = rnd(100);
+        if (on("variadic") && chance(3)) return variadicStmt();
+        if (on("sscanf") && chance(3)) return sscanfStmt();
         if (nest < 3 && k < 10) return loopStmt(nest);
         if (nest < 3 && k < 18) return ifStmt(nest);
         if (nest < 3 && k < 21 && on("switch")) return switchStmt(nest);
@@ -1567,6 +1740,13 @@ struct Gen {
         case STRUCTP: e.c = e.o = v->name + "->d0"; break;
         case INPUT: e.c = e.o = "x[0]"; e.mag = 2; e.t = TD; break;
         case FNPTR: e.c = e.o = v->name + "(0.5)"; e.mag = 1e3; e.t = TD; break;
+        case UNSIGNED:
+            e.c = "(double)" + v->name;
+            e.o = "Dd(" + v->name + ")";
+            e.t = TD;
+            e.mag = static_cast<double>(v->hi);
+            e.atom = false;
+            break;
         default: return false;
         }
         s = e;
@@ -1694,6 +1874,27 @@ struct Gen {
             } else {
                 p.t = TD;
                 p.vb = 1e3;
+            }
+            if (p.kind == STRUCTV && !on("struct-copy")) {
+                p.kind = STRUCTP;
+                p.persistent = true;
+                p.readonly = f->pure || chance(40);
+            }
+            if (p.kind == SCALAR && p.t != TI && !on("value-params")) {
+                // Through a pointer instead, or an int when there are many.
+                if (np > 8) {
+                    p.t = TI;
+                    p.lo = -intBound / 2;
+                    p.hi = intBound / 2;
+                    p.budget = intBound / 2;
+                } else {
+                    p.t = TD;
+                    p.kind = DPTR;
+                    p.n1 = 1 + rnd(4);
+                    p.vb = arrayBound;
+                    p.readonly = f->pure || chance(40);
+                    p.persistent = true;
+                }
             }
             f->params.push_back(p);
         }
@@ -1879,11 +2080,10 @@ struct Gen {
     {
         nIn = 1 + rnd(4);
         nDir = 1 + rnd(3);
-        useP = on("opt-p") && chance(20);
         if (on("global")) globalsDecl();
         int nh = size < 10 ? rnd(2) : 1 + rnd(std::min(8, 1 + size / 15));
         int perHelper = std::max(2, size / (nh + 2));
-        if (on("recursion") && chance(40)) recursive();
+        if (on("recursion") && on("value-params") && chance(40)) recursive();
         for (int i = 0; i < nh; i++) helper(i, 1 + rnd(perHelper));
 
         Func *F = new Func;
@@ -1980,13 +2180,30 @@ struct Gen {
                 floats |= t[i] == 'f' && std::isdigit(static_cast<unsigned char>(t[i - 1])) &&
                           !std::isalnum(static_cast<unsigned char>(t[i + 1])) && t[i + 1] != '_';
         }
-        bool noCD = stateful || floats;
+        // Values passed through text (sscanf, the variadic function) keep no
+        // derivative, which central differences would see.
+        bool noCD = stateful || floats || usesStdio;
         bool anyStruct = true;
         std::ofstream p(dir + "/prog.c");
-        p << "#include <math.h>\n\n";
+        p << "#include <math.h>\n";
+        if (usesSizeT || usesVariadic) p << "#include <stddef.h>\n";
+        if (usesVariadic) p << "#include <stdarg.h>\n";
+        if (usesStdio) p << "#include <stdio.h>\n";
+        if (usesVariadic) p << "#include <stdlib.h>\n";
+        p << "\n";
         if (anyStruct) p << "struct S {\n    double d0, d1;\n    double w[3];\n    int k;\n    float f;\n};\n\n";
         for (auto &g : globalInitC) p << g << "\n";
         if (!globalInitC.empty()) p << "\n";
+        // The variadic function hands its variadic part to vsnprintf.
+        const char *vfmtC =
+            "(char *buf, size_t n, %sconst char *fmt, ...)\n{\n    va_list ap;\n    va_start(ap, fmt);\n"
+            "    vsnprintf(buf, n, fmt, ap);\n    va_end(ap);\n%s}\n\n";
+        bool vActive = on("value-params");
+        char vbuf[512];
+        if (usesVariadic) {
+            std::snprintf(vbuf, sizeof vbuf, vfmtC, vActive ? "double scale, " : "", vActive ? "    return 0.5 * scale;\n" : "");
+            p << (vActive ? "static double vfmt" : "static void vfmt") << vbuf;
+        }
         for (Func *f : funcs) p << f->cText << "\n";
         bool pOk = p.good();
         p.close();
@@ -1996,6 +2213,10 @@ struct Gen {
         o << "struct S {\n    Dd d0, d1;\n    Dd w[3];\n    int k;\n    Df f;\n};\n\n";
         for (auto &g : globalInitO) o << g << "\n";
         o << "\n";
+        if (usesVariadic) {
+            std::snprintf(vbuf, sizeof vbuf, vfmtC, vActive ? "Dd scale, " : "", vActive ? "    return Dd(0.5) * scale;\n" : "");
+            o << (vActive ? "static Dd vfmt" : "static void vfmt") << vbuf;
+        }
         for (Func *f : funcs) o << f->oText << "\n";
 
         // Points inside [-2, 2] away from 0, and seeded directions.
@@ -2055,8 +2276,11 @@ struct Gen {
         // The translated program's main, as a user writes it.
         std::ofstream a(dir + "/main_ad.c");
         a << "#include <stdio.h>\n#include <string.h>\n#include \"ad_deriv.h\"\n"
-          << "void F(DERIV_TYPE *r, DERIV_TYPE *x);\n" << ptsT << dirT
+          << "void F(DERIV_TYPE *r, DERIV_TYPE *x);\n"
+          << "#ifdef DT_HOOKS\nint dt_hooks_check(void);\n#endif\n"
+          << "#ifdef DT_UNIT_INIT\nvoid DT_UNIT_INIT(void);\nvoid DT_UNIT_FINAL(void);\n#endif\n" << ptsT << dirT
           << "int main(void)\n{\n    int p, i, k;\n    AD_Init();\n"
+          << "#ifdef DT_UNIT_INIT\n    DT_UNIT_INIT();\n#endif\n"
           << "    for (p = 0; p < " << npts << "; p++) {\n"
           << "        DERIV_TYPE x[" << nIn << "], r;\n"
           << "        memset(x, 0, sizeof x);\n        memset(&r, 0, sizeof r);\n"
@@ -2065,10 +2289,14 @@ struct Gen {
           << "            for (k = 0; k < " << nDir << "; k++) DERIV_grad(x[i])[k] = dirs[i][k];\n"
           << "        }\n        F(&r, x);\n        printf(\"%.17g\", DERIV_val(r));\n"
           << "        for (k = 0; k < " << nDir << "; k++) printf(\" %.17g\", DERIV_grad(r)[k]);\n"
-          << "        printf(\"\\n\");\n    }\n    AD_Final();\n    return 0;\n}\n";
+          << "        printf(\"\\n\");\n    }\n"
+          << "#ifdef DT_UNIT_INIT\n    DT_UNIT_FINAL();\n#endif\n"
+          << "    AD_Final();\n"
+          << "#ifdef DT_HOOKS\n    if (dt_hooks_check())\n        return 3;\n#endif\n"
+          << "    return 0;\n}\n";
 
         std::ofstream meta(dir + "/meta");
-        meta << nIn << " " << nDir << " " << npts << " " << (noCD ? 1 : 0) << " " << (useP ? "-p" : "") << "\n";
+        meta << nIn << " " << nDir << " " << npts << " " << (noCD ? 1 : 0) << "\n";
         meta.close();
         return pOk && o.good() && m.good() && a.good() && meta.good();
     }
@@ -2076,8 +2304,28 @@ struct Gen {
 
 int usage()
 {
-    std::fprintf(stderr, "Usage: difftest_gen [--size N] [--no FEATURE[,FEATURE...]] [--list] SEED DIR\n");
+    std::fprintf(stderr, "Usage: difftest_gen [--size N] [--no FEATURE,...] [--with FEATURE,...] [--list] SEED DIR\n");
     return 1;
+}
+
+// The features of a comma-separated list into set; false for an unknown one.
+bool featureList(const std::string &l, std::set<std::string> &set)
+{
+    size_t s = 0;
+    while (s <= l.size()) {
+        size_t e = l.find(',', s);
+        if (e == std::string::npos) e = l.size();
+        std::string name = l.substr(s, e - s);
+        bool known = name.empty();
+        for (const Feature &f : features) known |= name == f.name;
+        if (!known) {
+            std::fprintf(stderr, "difftest_gen: unknown feature '%s' (--list shows them)\n", name.c_str());
+            return false;
+        }
+        if (!name.empty()) set.insert(name);
+        s = e + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -2089,26 +2337,14 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
         if (a == "--list") {
-            for (const Feature &f : features) std::printf("%-18s %s\n", f.name, f.what);
+            for (const Feature &f : features) std::printf("%-18s %s%s\n", f.name, f.what, f.later ? " (later)" : "");
             return 0;
         } else if (a == "--size" && i + 1 < argc) {
             size = std::atoi(argv[++i]);
         } else if (a == "--no" && i + 1 < argc) {
-            std::string l = argv[++i];
-            size_t s = 0;
-            while (s <= l.size()) {
-                size_t e = l.find(',', s);
-                if (e == std::string::npos) e = l.size();
-                std::string name = l.substr(s, e - s);
-                bool known = name.empty();
-                for (const Feature &f : features) known |= name == f.name;
-                if (!known) {
-                    std::fprintf(stderr, "difftest_gen: unknown feature '%s' (--list shows them)\n", name.c_str());
-                    return 1;
-                }
-                if (!name.empty()) disabled.insert(name);
-                s = e + 1;
-            }
+            if (!featureList(argv[++i], disabled)) return 1;
+        } else if (a == "--with" && i + 1 < argc) {
+            if (!featureList(argv[++i], enabled)) return 1;
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {

@@ -1,7 +1,13 @@
 #!/bin/sh
-# The differential test's fixed seeds, run by the test suite (programs of
-# 35 to 600 lines), with every construct on. scripts/fuzz-ad runs the same
-# tester on any number of seeds.
+# The differential test's fixed seeds of one run mode, run by the test
+# suite with every construct on:
+#
+#   suite.sh MODE SEED...
+#
+# (modes as difftest.sh -M takes them). scripts/fuzz-ad runs the same tester
+# on any number of seeds spread over the modes.
 here=$(cd "$(dirname "$0")" && pwd)
-exec sh "$here/difftest.sh" -j 4 \
-    1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24
+[ $# -ge 2 ] || { echo "Usage: $0 MODE SEED..." >&2; exit 1; }
+mode=$1
+shift
+exec sh "$here/difftest.sh" -j 2 -M "$mode" "$@"

@@ -1,0 +1,84 @@
+/* The hooks of hooks.h, compiled with the ad_deriv.h of the translation. */
+#include <math.h>
+#include <stdio.h>
+#include <string.h>
+#include "hooks.h"
+#include "ad_deriv.h"
+
+#define DT_LIVE_MAX 4096
+
+static struct {
+    char *p;
+    size_t n;
+    const char *what;
+} live[DT_LIVE_MAX];
+static int nlive, inits, finals, params, errors;
+static char first[256];
+
+static void fail(const char *msg, const char *what)
+{
+    if (!errors++) snprintf(first, sizeof first, "%s %s", msg, what);
+}
+
+/* Every derivative of the DERIV_TYPE objects in [p, p + n) set to v. */
+static void set_grads(void *p, size_t n, double v)
+{
+    DERIV_TYPE *d = (DERIV_TYPE *)p;
+    size_t i;
+    int k;
+    if (n % sizeof(DERIV_TYPE)) return;
+    for (i = 0; i < n / sizeof(DERIV_TYPE); i++)
+        for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(d[i])[k] = v;
+}
+
+void dt_hook_init(void *p, size_t n, const char *what, int array)
+{
+    int i;
+    char *c = (char *)p;
+    inits++;
+    if (n % sizeof(DERIV_TYPE)) fail(array ? "AD_ARRAY_INIT of no active array:" : "AD_VAR_INIT of no active object:", what);
+    for (i = 0; i < nlive; i++)
+        if (c < live[i].p + live[i].n && live[i].p < c + n) {
+            fail("created while alive:", what);
+            return;
+        }
+    if (nlive == DT_LIVE_MAX) {
+        fail("more objects alive than the hooks hold:", what);
+        return;
+    }
+    live[nlive].p = c;
+    live[nlive].n = n;
+    live[nlive].what = what;
+    nlive++;
+    set_grads(p, n, 0.0);
+}
+
+void dt_hook_final(void *p, size_t n, const char *what, int array)
+{
+    int i;
+    (void)array;
+    finals++;
+    for (i = nlive - 1; i >= 0; i--)
+        if (live[i].p == (char *)p && live[i].n == n) {
+            live[i] = live[--nlive];
+            set_grads(p, n, NAN);
+            return;
+        }
+    fail("released while not alive:", what);
+}
+
+void dt_hook_param(void *p, size_t n, const char *what)
+{
+    (void)p;
+    (void)n;
+    (void)what;
+    params++;
+}
+
+int dt_hooks_check(void)
+{
+    if (nlive) fail("alive at the end:", live[0].what);
+    fprintf(stderr, "hooks: %d created, %d released, %d parameters\n", inits, finals, params);
+    if (errors) fprintf(stderr, "hooks error: %s\n", first);
+    return errors != 0;
+}
