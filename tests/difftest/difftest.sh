@@ -29,8 +29,11 @@
 # One line per seed: PASS, INVALID or FAIL with the mode and the stage (tavo
 # refused, tavo crashed, tavo hung, output does not compile, warning of
 # tavo's own, output does not link, pointer-derivative hooks, run failed,
-# wrong value, wrong derivative), then "N passed, M failed" (INVALID and
-# ORACLE count as failed), under "all" after the counts per mode. With -k,
+# wrong value, wrong derivative), or REFUSED for the one refusal that the
+# README states for what the generator writes (sscanf into an active
+# variable: status 1, no output, the message naming the line of a sscanf
+# call), then "N passed, M failed" (INVALID and ORACLE count as failed),
+# under "all" after the counts per mode. With -k,
 # the work directory of every program that did not pass is kept in KEEPDIR
 # as SEED.MODE.STAGE/ with the generator's command line and tavo's options
 # in its file `gen`.
@@ -153,6 +156,13 @@ one() {
             [ "$st" -eq 124 ] && verdict "FAIL tavo hung (more than ${limit}s)"
             [ "$st" -gt 128 ] && verdict "FAIL tavo crashed (status $st): $(tail -c 200 "$log" | tr '\n' ' ')"
             if [ "$st" -ne 0 ]; then
+                # The refusal the README states for a pointer to active
+                # data in a variable part: sscanf into a floating variable.
+                line=$(sed -n "s/^$src, line \([0-9]*\): argument [0-9]* of sscanf points to active floating-point data in the variable part of the call.*/\1/p" "$log" | head -n 1)
+                if [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ] &&
+                    sed -n "${line}p" "$src" | grep -q 'sscanf('; then
+                    verdict "REFUSED as documented: sscanf into active data, line $line"
+                fi
                 if [ -f "$out" ]; then
                     verdict "FAIL tavo failed (status $st) and left $out: $(head -c 300 "$log" | tr '\n' ' ')"
                 fi
@@ -227,6 +237,7 @@ one() {
     echo "$result" >"$d/result"
     case $result in
         PASS) rm -rf "$d"; echo "PASS $seed ($mode)" ;;
+        REFUSED*) rm -rf "$d"; echo "REFUSED $seed ($mode): ${result#REFUSED }" ;;
         *)
             echo "${result%% *} $seed ($mode): ${result#* }"
             if [ -n "$KEEP" ]; then
@@ -273,15 +284,21 @@ trap 'rm -rf "$work"' EXIT
 export work KEEP GENOPTS MODE MODES CC CXX TAVO TAVO_ARCH DIFFTEST_GEN DIFFTEST_TIMEOUT
 for s in "$@"; do echo "$s"; done | xargs -n 1 -P "$jobs" sh "$0" --one | tee "$work/results"
 passed=$(grep -c '^PASS' "$work/results")
-failed=$(grep -c -v '^PASS' "$work/results")
+refused=$(grep -c '^REFUSED' "$work/results")
+failed=$(grep -c -v -E '^(PASS|REFUSED)' "$work/results")
 if [ "$MODE" = all ]; then
-    echo "by mode (passed failed):"
+    echo "by mode (passed, refused as documented, failed):"
     sed -n 's/^\([A-Z]*\) [0-9]* (\([^)]*\)).*/\2 \1/p' "$work/results" |
-        awk '{ n[$1]++; if ($2 == "PASS") p[$1]++ } END { for (m in n) printf "  %-10s %5d %5d\n", m, p[m], n[m] - p[m] }' | sort
+        awk '{ n[$1]++; if ($2 == "PASS") p[$1]++; if ($2 == "REFUSED") r[$1]++ }
+             END { for (m in n) printf "  %-10s %5d %5d %5d\n", m, p[m], r[m], n[m] - p[m] - r[m] }' | sort
 fi
 if [ "$failed" -gt 0 ]; then
     echo "by stage:"
-    grep -v '^PASS' "$work/results" | sed 's/^\([A-Z]*\) [0-9]* ([^)]*): \([^:(]*\).*/  \1 \2/; s/ at point.*//' | sort | uniq -c | sort -rn
+    grep -v -E '^(PASS|REFUSED)' "$work/results" | sed 's/^\([A-Z]*\) [0-9]* ([^)]*): \([^:(]*\).*/  \1 \2/; s/ at point.*//' | sort | uniq -c | sort -rn
 fi
-echo "$passed passed, $failed failed"
+if [ "$refused" -gt 0 ]; then
+    echo "$passed passed, $refused refused as documented, $failed failed"
+else
+    echo "$passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]

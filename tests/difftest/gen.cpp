@@ -74,7 +74,7 @@ const Feature features[] = {
     {"struct-copy", "structs passed by value"},
     {"unsigned", "unsigned, unsigned long and size_t factors of floating values", true},
     {"variadic", "floating values in the variadic part of a call of the program's function", true},
-    {"sscanf", "sscanf into floating variables", true},
+    {"sscanf", "sscanf into floating variables (in one program of ten; tavo refuses it)", true},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -1612,6 +1612,8 @@ struct Gen {
     // and read back with strtod into a new local: the floating values of
     // the variadic part are passed as values.
     bool usesVariadic = false, usesStdio = false;
+    // Some programs read with sscanf, which tavo refuses for active data.
+    bool scanProgram = false;
     // e made floating, for a %g of a variadic part.
     Ex floating(Ex e)
     {
@@ -1689,7 +1691,7 @@ struct Gen {
     {
         int k = rnd(100);
         if (on("variadic") && chance(3)) return variadicStmt();
-        if (on("sscanf") && chance(3)) return sscanfStmt();
+        if (scanProgram && chance(3)) return sscanfStmt();
         if (nest < 3 && k < 10) return loopStmt(nest);
         if (nest < 3 && k < 18) return ifStmt(nest);
         if (nest < 3 && k < 21 && on("switch")) return switchStmt(nest);
@@ -2080,6 +2082,7 @@ struct Gen {
     {
         nIn = 1 + rnd(4);
         nDir = 1 + rnd(3);
+        scanProgram = on("sscanf") && chance(10);
         if (on("global")) globalsDecl();
         int nh = size < 10 ? rnd(2) : 1 + rnd(std::min(8, 1 + size / 15));
         int perHelper = std::max(2, size / (nh + 2));
