@@ -43,10 +43,14 @@ DbType* callResultType(DbType* t) {
     if (Type::isType(t, T_FUNCTION)) return withoutTypedef(t->baseType());
     DbType* u = t->getTrueType(-1, 3, nullptr);
     if (Type::isType(u, T_FUNCTION)) return withoutTypedef(u->baseType());
+    // A function type named by a typedef (typedef int cmp_t(...); the
+    // callee (*compar) of cmp_t *compar) is a function type too.
     int pointer = 0;
     for (int depth = 0; u && depth < 64; depth++) {
         if (Type::isType(u, T_FUNCTION)) return pointer ? withoutTypedef(u->baseType()) : t;
-        if (Type::isType(u, T_POINTER))
+        if (Type::isTypedef(u))
+            pointer = 1;
+        else if (Type::isType(u, T_POINTER))
             pointer = 1;
         else if (!Type::isType(u, T_DESCRIPT))
             break;

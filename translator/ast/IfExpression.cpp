@@ -43,12 +43,13 @@ static int isPointerLike(DbType* t) {
 // C's usual arithmetic conversion of the two branches, as far as it
 // matters here: a floating branch makes the conditional floating (double
 // over float), so k ? 0 : x keeps the fraction of x; a pointer branch
-// against a constant makes it a pointer.
+// against a constant makes it a pointer. A function (k ? sq : NULL) is a
+// pointer to it, whatever its result.
 DbType* IfExpression::buildType() const {
     DbType* tt = thenExpr->getType(0);
     DbType* et = elseExpr->getType(0);
-    int tf = tt && isPdbFloat(tt, 0);
-    int ef = et && isPdbFloat(et, 0);
+    int tf = tt && trueVariant(tt) != T_FUNCTION && isPdbFloat(tt, 0);
+    int ef = et && trueVariant(et) != T_FUNCTION && isPdbFloat(et, 0);
     if (tf && ef) return trueVariant(tt) == T_FLOAT && trueVariant(et) != T_FLOAT ? et : tt;
     if (tf) return tt;
     if (ef) return et;

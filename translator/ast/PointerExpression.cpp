@@ -1,6 +1,9 @@
 #include "translator/ast/expr/PointerExpression.h"
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbtables.h"
+#include "pdb/db/db.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/symbols/Type.h"
 
@@ -85,7 +88,8 @@ DbType* MemberExpression::buildType() const { return member->getType(0); }
 
 namespace {
 // 1 when t is a pointer (through any number of pointer levels) to a
-// floating type: written as a pointer to the active type, as a declared
+// floating type, or to a structure with active members: written as a
+// pointer to the active type or to the translated structure, as a declared
 // one is, so what is read through it is active data.
 int pointsToFloating(DbType* t) {
     int levels = 0;
@@ -95,7 +99,16 @@ int pointsToFloating(DbType* t) {
         levels++;
         t = u->baseType();
     }
-    return levels > 0 && isPdbFloat(t, 0) ? 1 : 0;
+    if (levels == 0 || !t) return 0;
+    if (isPdbFloat(t, 0)) return 1;
+    // A structure named by its tag (struct pt *) is a derived type whose
+    // symbol is the tag.
+    DbType* u = t->getTrueType(0, 3, nullptr);
+    if (u && u->variant() == T_DERIVED_TYPE) {
+        DbSymbol* tag = SymbMapping(TYPE_TYPE_SYMBOL(u->record()));
+        return tag && isPdbFlag(tag, SYM_ACTIVE_STRUCT) ? 1 : 0;
+    }
+    return u && isPdbFloatStruct(u) ? 1 : 0;
 }
 } // namespace
 

@@ -166,6 +166,22 @@ DbType* adjustTempType(DbType* type) {
     return type;
 }
 
+// The specifier type of a temporary's declaration. A result type read from
+// a typedef (typedef void *(*munge_t)(void *)) can hold the typedef's own
+// storage-class descriptor under its pointers: the temporary is an object
+// of that type, never a typedef or a static.
+DbType* tempBaseType(DbType* type) {
+    DbType* base = Declarator::removeDecorators(type);
+    const int storage = DECL_SPEC_TYPEDEF | DECL_SPEC_EXTERN | DECL_SPEC_STATIC | DECL_SPEC_REGISTER |
+        DECL_SPEC_AUTO | DECL_SPEC_INLINE | DECL_SPEC_FRIEND | DECL_SPEC_VIRTUAL;
+    if (!base || base->variant() != T_DESCRIPT || !(TYPE_DECL_BITS(base->record()) & storage)) return base;
+    int bits = TYPE_DECL_BITS(base->record()) & ~storage;
+    if (!bits) return base->baseType();
+    auto* d = new DbType(T_DESCRIPT, nullptr, base->baseType());
+    TYPE_DECL_BITS(d->record()) = bits;
+    return d;
+}
+
 int descriptorBits(DbType* t) {
     return (t && t->variant() == T_DESCRIPT) ? static_cast<DbDescriptType*>(t)->modifiers() : 0;
 }
@@ -204,7 +220,7 @@ Expression* VisitState::tempVar(DbType* type, const char* kind, int num, int ina
     type = adjustTempType(type);
     if (visitMode != 0 && Type::isType(type, T_DOUBLE)) inactive = 1;
     std::string name = tempName(kind, num);
-    VarDeclaration* decl = findTempDeclaration(tempDecls, Declarator::removeDecorators(type), inactive);
+    VarDeclaration* decl = findTempDeclaration(tempDecls, tempBaseType(type), inactive);
     if (!decl) internalError("a reused temporary has no declaration");
     Declarator& d = decl->findDeclarator(OXRString(name.c_str()));
     if (d.isNull() || !d.pExpr || !d.pExpr->findVar()) internalError("a reused temporary has no declarator");
@@ -217,7 +233,7 @@ Expression* VisitState::tempVarCreate(DbType* type, const char* kind, int num, i
     auto* sym = new DbSymbol(VARIABLE_SYMB, name.c_str(), type, static_cast<DbStatement*>(nullptr));
     auto* var = new VarExpression(sym);
 
-    DbType* base = Declarator::removeDecorators(type);
+    DbType* base = tempBaseType(type);
     Declarator& declarator = Declarator::buildDecorators(*var);
     if (visitMode != 0 && Type::isType(type, T_DOUBLE)) inactive = 1;
 

@@ -210,7 +210,32 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
     return value;
 }
 
+// The subscripts in a callee (tab[k](x), (*tab[k])(x), tab[k].f(x)) are
+// evaluated before the call like any operand: a call in one takes its
+// canonical form. What the callee designates stays in place.
+static void canonicalizeCalleeSubscripts(CanonicalState& cs, Expression* e) {
+    switch (e->isA()) {
+        case ISA_ARRAY_EXPRESSION:
+            e->canonicalize(cs, 0, nullptr);
+            return;
+        case ISA_DEREF_EXPRESSION:
+            canonicalizeCalleeSubscripts(cs, static_cast<DerefExpression*>(e)->operand);
+            return;
+        case ISA_MEMBER_EXPRESSION:
+            canonicalizeCalleeSubscripts(cs, static_cast<MemberExpression*>(e)->object);
+            return;
+        case ISA_LIST_EXPRESSION: {
+            auto* l = static_cast<ListExpression*>(e);
+            if (l->getCount() == 1) canonicalizeCalleeSubscripts(cs, &l->get(0));
+            return;
+        }
+        default:
+            return;
+    }
+}
+
 void CallExpression::canonicalizeOperands(CanonicalState& cs, int flags) {
+    canonicalizeCalleeSubscripts(cs, callee);
     if (isUntranslated()) {
         // A library function calls the functions it is given as they are.
         ListExpression* l = argList();

@@ -10,6 +10,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
@@ -121,6 +122,17 @@ static void bindReference(Declarator& d, CanonicalState& cs) {
     d.pInit->setFlag(NODE_NO_VALUE_WRAP);
 }
 
+// Whether the tree n names the variable s (sizeof *p in p's own
+// initializer).
+static bool namesSymbol(Node& n, DbSymbol* s) {
+    if (n.isA() == ISA_VAR_EXPRESSION && static_cast<VarExpression&>(n).getSymbol() == s) return true;
+    bool found = false;
+    n.forEachChild([&found, s](Node& c) {
+        if (!found) found = namesSymbol(c, s);
+    });
+    return found;
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
     if (Type::isReferenceType(getType())) {
@@ -159,11 +171,15 @@ void Declarator::pullInit(CanonicalState& cs) {
     // An active variable is initialized by a statement of its own, which is
     // differentiated; a later variable, pointer or function pointer of the
     // same run of declarations follows it, since its initializer may read
-    // the split variable (a later list splits its own elements).
+    // the split variable (a later list splits its own elements). So does a
+    // variable whose initializer names it (p = malloc(n * sizeof *p)): what
+    // the initializer hoists must come after the declaration.
     bool active = plain && isActive();
     bool assignable = var && (plain || declared.isScalar());
     bool list = pInit->isA() == ISA_INIT_LIST_EXPRESSION;
-    if (active || (assignable && !list && cs.followsSplit())) {
+    bool namesItself = assignable && !list && var->isA() == ISA_VAR_EXPRESSION &&
+        namesSymbol(*pInit, static_cast<VarExpression*>(var)->getSymbol());
+    if (active || (assignable && !list && (namesItself || cs.followsSplit()))) {
         if (active && pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
             if (owner)
                 warning(*owner, "Please check the following initializer!");

@@ -7,6 +7,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
 
 // The value is not used: the if statement did all there is to do, and a
 // constant stands where the conditional was.
@@ -14,6 +15,12 @@ static Expression* inactiveZero() {
     auto* zero = new ConstExpression(0);
     zero->setInactive();
     return zero;
+}
+
+static bool isFunctionOrNull(Expression* e) {
+    if (e->isFunctionDesignator()) return true;
+    while (e->isA() == ISA_CAST_EXPRESSION) e = static_cast<CastExpression*>(e)->operand;
+    return e->isA() == ISA_CONST_EXPRESSION;
 }
 
 // The condition is always evaluated for its value. An active conditional
@@ -26,6 +33,10 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
         if (Expression* r = convertToCode(cs, nullptr, nullptr, flags & CANON_VALUE_USED)) return r;
         return inactiveZero();
     }
+
+    // k ? sq : NULL: a function or a null pointer on each side, which C
+    // takes as they stand (a temporary would need the function's type).
+    if (isFunctionDesignator() && isFunctionOrNull(thenExpr) && isFunctionOrNull(elseExpr)) return this;
 
     auto* thenPre = new DeclarationList(0);
     cs.pushScope(*thenPre);

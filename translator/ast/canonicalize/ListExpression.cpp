@@ -25,6 +25,15 @@ static bool isVoidCast(Expression* e) {
     return e->isA() == ISA_CAST_EXPRESSION && Type::isType(e->getType(0), T_VOID);
 }
 
+// Whether evaluating e does anything. The operand of sizeof is never
+// evaluated ((void) sizeof (p != NULL ? 1 : 0), which assert expands to,
+// computes nothing).
+static bool hasSideEffect(Expression* e) {
+    while (isVoidCast(e)) e = static_cast<CastExpression*>(e)->operand;
+    if (e->isA() == ISA_SIZEOF_EXPRESSION) return false;
+    return (e->buildUnionFlags() & (1 << UNION_SIDE_EFFECT)) != 0;
+}
+
 // The elements before the last run first, each as a statement of its own
 // placed before the current statement, in order, so that what one of them
 // hoists follows what the ones before it did. An element without a side
@@ -32,7 +41,7 @@ static bool isVoidCast(Expression* e) {
 static Expression* runLeadingElements(CanonicalState& cs, ListExpression* l) {
     while (l->getCount() > 1) {
         Expression& first = l->detachHead();
-        if (!(first.buildUnionFlags() & (1 << UNION_SIDE_EFFECT))) continue;
+        if (!hasSideEffect(&first)) continue;
         auto* stmt = new ExpressionStatement(first);
         cs.addPred(*stmt->canonicalize(cs));
     }
@@ -62,7 +71,7 @@ Expression* discardValue(CanonicalState& cs, Expression* e) {
     }
     // What computes nothing keeps its cast, which tells the compiler that
     // the value is dropped on purpose.
-    if (cast && !(e->buildUnionFlags() & (1 << UNION_SIDE_EFFECT))) {
+    if (cast && !hasSideEffect(e)) {
         cast->operand = e;
         return cast;
     }
