@@ -127,13 +127,17 @@ sub update_last_char {
         last if $c eq '/' && substr($line, $i + 1, 1) eq '/';
         if ($c eq '"' || $c eq "'") {
             my $q = $c;
-            $i++;
+            my $start = ++$i;
             while ($i < $n) {
                 my $d = substr($line, $i, 1);
                 if ($d eq '\\') { $i += 2; next; }
                 last if $d eq $q;
                 $i++;
             }
+            # extern "C" (or "C++"): the brace after it opens a linkage
+            # block, which holds declarations as the file level does.
+            $state->{linkage} = $q eq '"' && $state->{last} eq 'w' && $state->{word} eq 'extern'
+                && substr($line, $start, $i - $start) =~ /^C(\+\+)?$/;
             $i++;
             $state->{last} = $q;
             next;
@@ -151,7 +155,8 @@ sub update_last_char {
             my $prev = $state->{last};
             my $code = $prev eq '' || $prev =~ /^[;)}]$/
                 || ($prev eq '{' && (!@{$state->{braces}} || $state->{braces}[-1]))
-                || ($prev eq 'w' && $state->{word} =~ /^(else|do)$/);
+                || ($prev eq 'w' && $state->{word} =~ /^(else|do)$/)
+                || ($prev eq '"' && $state->{linkage});
             push @{$state->{braces}}, $code ? 1 : 0;
         } elsif ($c eq '}') {
             pop @{$state->{braces}};

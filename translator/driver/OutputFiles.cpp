@@ -118,6 +118,8 @@ void OutputFiles::check(TAVO& driver) {
     if (!sources.empty())
         outputs.emplace_back(sources[0] + "_2.proj", "the project list " + sources[0] + "_2.proj");
 
+    written.clear();
+    for (const RunFile& o : outputs) written.emplace_back(o.name, o.role);
     for (size_t i = 0; i < outputs.size(); i++) {
         const RunFile* clash = nullptr;
         for (const RunFile& in : inputs)
@@ -129,6 +131,16 @@ void OutputFiles::check(TAVO& driver) {
             what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
             fatal("%s is the same file as %s; nothing was written.", what.c_str(), clash->role.c_str());
         }
+    }
+}
+
+void OutputFiles::checkRead(const std::string& file, const std::string& source) const {
+    RunFile in(file, "the header " + file + " that " + source + " includes");
+    for (const auto& w : written) {
+        if (!RunFile(w.first, w.second).sameAs(in)) continue;
+        std::string what = w.second;
+        what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
+        fatal("%s is the same file as %s; nothing was written.", what.c_str(), in.role.c_str());
     }
 }
 

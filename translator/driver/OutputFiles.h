@@ -8,7 +8,9 @@
 // check() runs before anything is written: an output that is the same file
 // as a source, as an init, control or INCLUDE file that was read, or as
 // another output ends the run with both names; so does an intermediate file
-// of the pipeline that is an input or an output. Files are the same when
+// of the pipeline that is an input or an output. The headers the
+// preprocessor read are known once it has run: checkRead() compares each
+// with the outputs, still before anything is written. Files are the same when
 // their normalized paths are equal (the directory resolved, so a name that
 // does not exist yet is compared too) or when both exist with the same
 // device and inode (hard and symbolic links).
@@ -40,6 +42,9 @@ public:
 
     // Compares the run's outputs with its inputs and with each other.
     void check(TAVO& driver);
+    // A file the preprocessor read for `source` (a header it includes) is
+    // an input too: fatal when it is one of the outputs check() saw.
+    void checkRead(const std::string& file, const std::string& source) const;
 
     // The name to write `output` under; registered for removal at exit.
     std::string stage(const std::string& output);
@@ -49,6 +54,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> staged; // staging name, output
+    std::vector<std::pair<std::string, std::string>> written; // output, its role
 };
 
 #endif

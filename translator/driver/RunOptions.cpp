@@ -1,6 +1,8 @@
 #include "translator/driver/RunOptions.h"
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -148,6 +150,23 @@ void StateManager::buildNameSets() {
     });
 }
 
+namespace {
+
+// Whether dir is one of the compiler's own header directories (/usr/include
+// and the directories under it, /usr/local/include, the compiler's
+// /usr/lib/gcc/.../include).
+bool isSystemHeaderDir(const std::string& dir) {
+    char* real = realpath(dir.c_str(), nullptr);
+    if (!real) return false;
+    std::string p = real;
+    free(real);
+    auto under = [&p](const std::string& top) { return p == top || p.compare(0, top.size() + 1, top + "/") == 0; };
+    return under("/usr/include") || p == "/usr/local/include" ||
+        (p.compare(0, 13, "/usr/lib/gcc/") == 0 && p.size() >= 8 && p.compare(p.size() - 8, 8, "/include") == 0);
+}
+
+} // namespace
+
 void StateManager::buildIncludeDirs(OXRList& dirs) {
     includeDirs.flush();
     OXRListIterator it(dirs);
@@ -160,6 +179,17 @@ void StateManager::buildIncludeDirs(OXRList& dirs) {
         if (end == std::string::npos) end = value.size();
         if (end > start) includeDirs.add(new OXRString(value.substr(start, end - start).c_str()));
         start = end + 1;
+    }
+    // A header found in a directory the user gave is the program's and is
+    // translated: the C library's headers cannot be.
+    OXRListIterator all(includeDirs);
+    while (all) {
+        const char* dir = *static_cast<OXRString*>(all++);
+        if (isSystemHeaderDir(dir))
+            fatal("The include directory %s (-I or include_dirs) is a system directory of the compiler: "
+                  "its headers would be taken as the program's and translated. Leave it out; the "
+                  "preprocessor searches it anyway.",
+                  dir);
     }
 }
 

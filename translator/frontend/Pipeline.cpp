@@ -1,11 +1,16 @@
 #include "translator/frontend/Pipeline.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <fstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
@@ -59,6 +64,25 @@ void checkPreprocessed(const std::string& source, const char* command) {
         "a value "
         "with blanks is written in double quotes.",
         source.c_str(), command);
+}
+
+// The files named by the line markers of the preprocessed text (# 1 "f.h"),
+// each once, in order; the preprocessor's own (<built-in>) left out.
+std::vector<std::string> filesRead(const std::string& preprocessed) {
+    std::vector<std::string> names;
+    std::ifstream in(preprocessed);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.size() < 4 || line[0] != '#') continue;
+        size_t p = line.find_first_not_of(' ', 1);
+        if (p == std::string::npos || !isdigit(static_cast<unsigned char>(line[p]))) continue;
+        size_t open = line.find('"', p);
+        size_t close = open == std::string::npos ? open : line.find('"', open + 1);
+        if (close == std::string::npos || close == open + 1 || line[open + 1] == '<') continue;
+        std::string name = line.substr(open + 1, close - open - 1);
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    return names;
 }
 
 } // namespace
@@ -156,6 +180,9 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
                       "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
+        // What the preprocessor read is an input: an output may not be one.
+        for (const std::string& f : filesRead(source + "_2.c"))
+            if (f != source + "_1.c") driver.outputs.checkRead(f, source);
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
             checkStep(runShellCommand(parserCommand(driver, source)),

@@ -5,6 +5,7 @@
 
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
@@ -249,6 +250,18 @@ void Pdb2TranslationUnit::fixPdbTypeBug(DbStatement* s) {
     }
 }
 
+// An enum of a system header keeps its tag and enumerators as the header
+// declares them.
+void Pdb2TranslationUnit::keepEnumNames(DbSymbol* tag) {
+    if (tag == nullptr || file == nullptr) return;
+    clearPdbFlag(tag, SYM_PREFIX);
+    for (DbSymbol* f = file->firstSymbol(); f != nullptr; f = f->nextInFile()) {
+        DbFieldSymb* fs = f->variant() == FIELD_SYMB ? isDbFieldSymb(f) : nullptr;
+        if (fs != nullptr && fs->owner() != nullptr && fs->owner()->record() == tag->record())
+            clearPdbFlag(f, SYM_PREFIX);
+    }
+}
+
 void Pdb2TranslationUnit::checkTypeName(DbStatement* s) {
     DbSymbol* sym = s->symbol();
     if (sym == nullptr || sym->identifier() == nullptr || sym->identifier()[0] == '\0') return;
@@ -282,6 +295,7 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             break;
         }
         case ENUM_STMT: {
+            if (inSystemInclude) keepEnumNames(s->symbol());
             DeclSpec& spec = convertDeclSpec(s);
             DeclaratorList& decls = convertDeclarators(s);
             d = new EnumDeclaration(spec, decls, *convertBody(s, 1));

@@ -26,6 +26,7 @@ class TranslationUnit;
 class StateManager;
 class DbFile;
 class DbStatement;
+class DbSymbol;
 class Declaration;
 class DeclarationList;
 class DeclSpec;
@@ -75,6 +76,7 @@ public:
     DeclaratorList& convertDeclarators(DbStatement* s);
     void fixPdbTypeBug(DbStatement* s);
     void checkTypeName(DbStatement* s);
+    void keepEnumNames(DbSymbol* tag);
     // Part of SymbolFlags.cpp.
     void handleSymbols();
 

@@ -78,6 +78,18 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
         s->record()->attr = 0;
         cModeCleared = true;
     }
+    // With a type prefix, an enum's tag and enumerators take it too: the
+    // original's declaration and the translation's can then be seen in one
+    // file, as those of structures can.
+    const char* typePrefix = sm.getTypePrefix();
+    if (typePrefix != nullptr && *typePrefix != '\0' && *name != '\0') {
+        if (kind == ENUM_SYMB) r.flags |= SYM_PREFIX;
+        if (kind == FIELD_SYMB) {
+            DbFieldSymb* fs = isDbFieldSymb(s);
+            DbSymbol* owner = fs != nullptr ? fs->owner() : nullptr;
+            if (owner != nullptr && owner->variant() == ENUM_SYMB) r.flags |= SYM_PREFIX;
+        }
+    }
     if (!cModeCleared) {
         if (kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB) {
             // A type name that nothing in the program declares (bool) is the
@@ -87,13 +99,6 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
                 r.flags |= SYM_INACTIVE;
             else if (declared)
                 r.flags |= SYM_PREFIX;
-        }
-        const char* tp = sm.getTypePrefix();
-        if (sm.isOption(OPT_PREFIX_ENUMERATORS) && tp != nullptr && *tp != '\0' && *name != '\0' &&
-            kind == FIELD_SYMB) {
-            DbFieldSymb* fs = isDbFieldSymb(s);
-            DbSymbol* owner = fs != nullptr ? fs->owner() : nullptr;
-            if (owner != nullptr && owner->variant() == ENUM_SYMB) r.flags |= SYM_PREFIX;
         }
     }
     if (cplusplus && (kind == FIELD_SYMB || kind == MEMBER_FUNC_SYMB)) {

@@ -16,6 +16,7 @@ make_work diagnostics
 ext=c
 opts=
 zero='its derivative is taken as zero; list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this'
+norule='its derivative is taken as zero; tavo has no derivative rule for it: write it in C in the program, or list it under INACTIVE_FUNCTIONS to silence this'
 
 # case_ NAME STATUS 'init file lines' 'expected lines' [REGEX]: f.c (written
 # to $work/src.c by the caller) through tavo with the options in $opts
@@ -92,15 +93,26 @@ double F(double *x)
 }
 EOC
 case_ untranslated_math 0 '' "Warning: f.c, line 6: the call of exp: $zero
-Warning: f.c, line 9: the call of erf: $zero
-Warning: f.c, line 10: the call of log1p: $zero
+Warning: f.c, line 9: the call of erf: $norule
+Warning: f.c, line 10: the call of log1p: $norule
 Warning: f.c, line 13: the call of exp: $zero
-Warning: f.c, line 14: the call of cbrt: $zero"
+Warning: f.c, line 14: the call of cbrt: $norule"
 case_ untranslated_math_silenced 0 '[INACTIVE_FUNCTIONS]
 exp
 erf
 log1p
 cbrt' ''
+
+# A function listed under INTRINSIC_FUNCTIONS that the run-time library has
+# no derivative rule for is refused where it is called, by name.
+cat >"$work/src.c" <<'EOC'
+#include <math.h>
+double F(double *x)
+{
+    return hypot(x[0], x[1]) + sin(x[0]);
+}
+EOC
+case_ intrinsic_without_rule 1 'hypot' 'f.c, line 4: the call of hypot: hypot is listed under INTRINSIC_FUNCTIONS, but the run-time library has no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the program, or list it under INACTIVE_FUNCTIONS if its derivative is zero'
 
 # A function that is not intrinsic used as a function value: passed as a
 # function of the unit that gives its value, with the same warning; a

@@ -1,7 +1,8 @@
 #!/bin/sh
 # What tavo writes, and what it never writes, with real files:
-#   - an output that is the same file as a source, the init, control or an
-#     INCLUDE file, or another output is refused before anything is written
+#   - an output that is the same file as a source, a header a source
+#     includes, the init, control or an INCLUDE file, or another output is
+#     refused before anything is written
 #     (by name, through links and through other spellings of the path); so
 #     is an intermediate file, a staging name or a post-processing file that
 #     is a source;
@@ -106,6 +107,11 @@ refuse intermediate_over_source 'cp p.c p.c_1.c' 'p.c p.c_1.c' \
     '^The intermediate file p\.c_1\.c of p\.c is the same file as the source p\.c_1\.c;'
 refuse staging_over_source 'cp p.c p.ad.c.tavo-part' 'p.c p.ad.c.tavo-part' \
     '^The staging name p\.ad\.c\.tavo-part of p\.ad\.c is the same file as the source p\.ad\.c\.tavo-part; nothing was written\.$'
+refuse output_over_included_header \
+    'printf "[GENERAL]\nfilename_trans = %%b.h\n" >>tavo.init; printf "#define K 2.0\n" >p.h; { echo "#include \"p.h\""; cat p.c; } >q.c; mv q.c p.c' \
+    'p.c' '^The output p\.h of p\.c is the same file as the header p\.h that p\.c includes; nothing was written\.$'
+refuse system_include_dir '' '-I /usr/include p.c' \
+    '^The include directory /usr/include \(-I or include_dirs\) is a system directory of the compiler'
 refuse header_staging_over_source ': >ad_deriv.h.tavo-part' 'p.c ad_deriv.h.tavo-part' \
     '^The staging name ad_deriv\.h\.tavo-part of ad_deriv\.h is the same file as the source ad_deriv\.h\.tavo-part;'
 refuse folded_over_source 'cp p.c p.ad.c.tavo-part.fold' 'p.c p.ad.c.tavo-part.fold' \

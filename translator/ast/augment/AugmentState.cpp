@@ -1,13 +1,19 @@
 #include "translator/ast/augment/AugmentState.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lib/Messages.h"
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
+#include "pdb/classes/dbtables.h"
 #include "pdb/db/db.h"
 #include "translator/ast/Declaration.h"
+#include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
@@ -264,6 +270,39 @@ void giveFileLevelName(DbSymbol* sym, const char* function) {
     setPdbSymbolIdentifier(sym, name.c_str());
 }
 
+// The enums declared in the function whose enumerators the tree n names
+// (static double c = NPT * 0.5; after enum { NPT = 3 };), as their tag
+// symbols.
+void namedEnums(Node& n, std::vector<const symb*>& tags) {
+    if (n.isA() == ISA_VAR_EXPRESSION) {
+        DbSymbol* s = static_cast<VarExpression&>(n).getSymbol();
+        DbFieldSymb* f = s && s->variant() == FIELD_SYMB ? isDbFieldSymb(s) : nullptr;
+        DbSymbol* owner = f ? f->owner() : nullptr;
+        if (owner && owner->variant() == ENUM_SYMB) {
+            const symb* r = owner->record();
+            if (std::find(tags.begin(), tags.end(), r) == tags.end()) tags.push_back(r);
+        }
+    }
+    n.forEachChild([&tags](Node& c) { namedEnums(c, tags); });
+}
+
+// The enum declaration of that tag under n, and the list that holds it.
+bool findEnum(Node& n, const symb* tag, EnumDeclaration*& found, DeclarationList*& list) {
+    bool done = false;
+    n.forEachChild([&](Node& c) {
+        if (done) return;
+        if (c.isA() == ISA_ENUM_DECLARATION && c.pdbStmt && c.pdbStmt->symbol() &&
+            c.pdbStmt->symbol()->record() == tag && dynamic_cast<DeclarationList*>(&n)) {
+            found = static_cast<EnumDeclaration*>(&c);
+            list = dynamic_cast<DeclarationList*>(&n);
+            done = true;
+            return;
+        }
+        done = findEnum(c, tag, found, list);
+    });
+    return done;
+}
+
 } // namespace
 
 bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
@@ -283,6 +322,31 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     }
     if (!anchor) return false;
     OXRString function = curFunc->decl ? curFunc->decl->getName() : OXRString();
+    // An enum of the function that the declaration names goes with it, its
+    // names made unique at file level; one that declares variables of its
+    // own cannot, and the static then stays where it is.
+    std::vector<const symb*> tags;
+    namedEnums(decl, tags);
+    std::vector<std::pair<EnumDeclaration*, DeclarationList*>> enums;
+    for (const symb* tag : tags) {
+        EnumDeclaration* e = nullptr;
+        DeclarationList* holder = nullptr;
+        if (!findEnum(*curFunc, tag, e, holder)) continue;
+        if (e->pDeclarators && e->pDeclarators->count() > 0) return false;
+        enums.emplace_back(e, holder);
+    }
+    for (auto& [e, holder] : enums) {
+        DbSymbol* tag = e->pdbStmt->symbol();
+        if (tag->identifier() && *tag->identifier()) giveFileLevelName(tag, function);
+        for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread) {
+            DbSymbol* f = SymbMapping(s);
+            DbFieldSymb* field = f && f->variant() == FIELD_SYMB ? isDbFieldSymb(f) : nullptr;
+            if (field && field->owner() && field->owner()->record() == tag->record())
+                giveFileLevelName(f, function);
+        }
+        holder->remove(*e);
+        pUnit->addDeclBefore(*e, anchor);
+    }
     auto* r = dynamic_cast<RegularDeclaration*>(&decl);
     for (int i = 0; r && r->getDeclarator(i); i++)
         if (DbSymbol* s = r->getDeclarator(i)->getSymbol()) giveFileLevelName(s, function);

@@ -270,6 +270,16 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     // Already in procedure form (a statement canonicalized again): its
     // arguments are canonical and its value is delivered.
     if (procForm) return this;
+    if (isIntrinsic()) {
+        const char* name = getPdbSymbolIdentifier(getSymbol());
+        if (!hasDerivativeRule(name)) {
+            std::string place = sourcePlace(cs);
+            fatal("%s%sthe call of %s: %s is listed under INTRINSIC_FUNCTIONS, but the run-time library has "
+                  "no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the "
+                  "program, or list it under INACTIVE_FUNCTIONS if its derivative is zero",
+                  place.c_str(), place.empty() ? "" : ": ", name, name);
+        }
+    }
     canonicalizeOperands(cs, flags);
     if (Expression* r = pointerResults(cs, flags, target)) return r;
     // Hoisting may have replaced an argument by a temporary: mark again what
@@ -403,9 +413,14 @@ void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
             // A statement canonicalized twice says it once.
             static std::set<std::string> told;
             if (told.insert(place + '\n' + name).second) {
+                // Listing it as intrinsic helps only where the run-time
+                // library has a rule for it.
                 std::string text = place + (place.empty() ? "" : ": ") + "the call of " + name +
-                    ": its derivative is taken as zero; list it under "
-                    "INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this";
+                    ": its derivative is taken as zero; " +
+                    (hasDerivativeRule(name) ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
+                                             : "tavo has no derivative rule for it: write it in C in the "
+                                               "program, or list it under INACTIVE_FUNCTIONS") +
+                    " to silence this";
                 if (cs.curDecl)
                     warning(*cs.curDecl, "%s", text.c_str());
                 else

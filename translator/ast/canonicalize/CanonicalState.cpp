@@ -170,9 +170,12 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     if (!StateManager::isIntrinsicName(OXRString(fname)) &&
         !StateManager::isInactiveFuncName(OXRString(fname)) && curDecl)
         warning(*curDecl,
-                "%s%s%s used as a function value: its derivative is taken as zero; list "
-                "it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this",
-                place.c_str(), at, fname);
+                "%s%s%s used as a function value: its derivative is taken as zero; %s to silence this",
+                place.c_str(), at, fname,
+                hasDerivativeRule(fname)
+                    ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
+                    : "tavo has no derivative rule for it: write it in C in the program, or list it under "
+                      "INACTIVE_FUNCTIONS");
 
     std::string base = std::string(fname) + "_value";
     std::string name = base;

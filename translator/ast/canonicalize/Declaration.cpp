@@ -7,6 +7,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/TranslationUnit.h"
@@ -23,9 +24,15 @@ static bool resultMoved(Declarator& d, DbType* old) {
 }
 
 // Whether d declares a function that keeps its plain floating types (a
-// user's own prototype of a library or intrinsic function).
+// user's own prototype of a library or intrinsic function), or a variable
+// or type name the init file lists as inactive (INACTIVE_VARIABLES,
+// INACTIVE_TYPES), which every use reads as a plain value.
 static bool keepsPlainForm(Declarator& d) {
-    return d.pExpr && d.pExpr->isA() == ISA_FUNC_EXPRESSION && d.pExpr->isInactive();
+    if (!d.pExpr) return false;
+    if (d.pExpr->isA() == ISA_FUNC_EXPRESSION) return d.pExpr->isInactive();
+    DbSymbol* s = d.getSymbol();
+    return s && (s->variant() == VARIABLE_SYMB || s->variant() == TYPENAME_SYMB) &&
+        (getPdbFlags(s) & SYM_INACTIVE);
 }
 
 // Whether the unit declares one of d's variables extern somewhere.

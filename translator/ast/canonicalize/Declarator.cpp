@@ -14,6 +14,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
 
@@ -161,7 +162,9 @@ void Declarator::pullInit(CanonicalState& cs) {
         pInit = functionValuesIn(cs, pInit);
         // A list wraps its floating elements now, since the declaration is
         // written with the active type whether augmentation follows or not.
-        if (pInit->isA() == ISA_INIT_LIST_EXPRESSION)
+        // A variable the init file lists as inactive keeps its plain type
+        // and its list as written.
+        if (pInit->isA() == ISA_INIT_LIST_EXPRESSION && !(getSymbol() && (getPdbFlags(getSymbol()) & SYM_INACTIVE)))
             pInit = pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
         else if (plain && isActive())
             wrapKeptInitializer(*this, owner);

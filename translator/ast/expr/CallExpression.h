@@ -143,6 +143,10 @@ public:
 // names it active or intrinsic.
 int isUntranslatedFunction(DbSymbol* s);
 
+// 1 when the run-time library has a derivative rule for the function of
+// that name, so that it can be listed under INTRINSIC_FUNCTIONS.
+int hasDerivativeRule(const char* name);
+
 // 1 for a floating result type (float, double, the active type, through
 // typedef names and descriptors); pointers, arrays and functions are not.
 int isFloatingResultType(DbType* t);

@@ -75,9 +75,9 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
     if (kind == VARIABLE_SYMB) return OXRString((sm.getVarPrefix() + name).c_str());
     if (isFunctionKind(kind)) return OXRString((sm.getPrefix() + name).c_str());
     if (isTypeKind(kind)) return OXRString((sm.getTypePrefix() + name).c_str());
-    // Enumerators are flagged only under -E, which asks for the type prefix
-    // on them; without this rule the option would do nothing.
-    if (kind == FIELD_SYMB && sm.isOption(OPT_PREFIX_ENUMERATORS)) {
+    // Enum tags and enumerators take the type prefix.
+    if (kind == ENUM_SYMB) return OXRString((sm.getTypePrefix() + name).c_str());
+    if (kind == FIELD_SYMB) {
         DbFieldSymb* field = isDbFieldSymb(s);
         DbSymbol* owner = field ? field->owner() : nullptr;
         if (owner && owner->variant() == ENUM_SYMB) return OXRString((sm.getTypePrefix() + name).c_str());
