@@ -66,6 +66,13 @@ void checkPreprocessed(const std::string& source, const char* command) {
         source.c_str(), command);
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (a == b) return true;
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+        sa.st_ino == sb.st_ino;
+}
+
 // The files named by the line markers of the preprocessed text (# 1 "f.h"),
 // each once, in order; the preprocessor's own (<built-in>) left out.
 std::vector<std::string> filesRead(const std::string& preprocessed) {
@@ -182,7 +189,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         }
         // What the preprocessor read is an input: an output may not be one.
         for (const std::string& f : filesRead(source + "_2.c"))
-            if (f != source + "_1.c") driver.outputs.checkRead(f, source);
+            if (!sameFile(f, source + "_1.c")) driver.outputs.checkRead(f, source);
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
             checkStep(runShellCommand(parserCommand(driver, source)),

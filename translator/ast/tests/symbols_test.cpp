@@ -355,8 +355,9 @@ TEST_F(SymbolsTest, FlaggedSymbolsGetThePrefixOfTheirKindOnce) {
     EXPECT_STREQ(fc->identifier(), "fc");
     EXPECT_STREQ(gb->identifier(), "gv_gb");
     EXPECT_STREQ(gj->identifier(), "gj");
-    EXPECT_STREQ(color->identifier(), "color");
-    EXPECT_STREQ(red->identifier(), "RED");
+    // Enum tags and enumerators take the type prefix too.
+    EXPECT_STREQ(color->identifier(), "ty_color");
+    EXPECT_STREQ(red->identifier(), "ty_RED");
     EXPECT_STREQ(real->identifier(), "ty_real");
     EXPECT_STREQ(deriv->identifier(), "DERIV_TYPE");
 
@@ -367,15 +368,14 @@ TEST_F(SymbolsTest, FlaggedSymbolsGetThePrefixOfTheirKindOnce) {
     SymbolTable::prefixSymbols(nullptr);
 }
 
-TEST_F(SymbolsTest, EnumeratorsGetTheTypePrefixOnlyUnderPrefixEnumerators) {
+TEST_F(SymbolsTest, FlaggedEnumeratorsGetTheTypePrefix) {
     runview::options().typePrefix = "T_";
     DbSymbol* green = sym(0, "GREEN");
     ASSERT_NE(green, nullptr);
     ASSERT_EQ(green->variant(), FIELD_SYMB);
-    setPdbFlag(green, SYM_PREFIX);
     EXPECT_EQ(SymbolTable::prefixSymbol(green), 0);
     EXPECT_STREQ(green->identifier(), "GREEN");
-    runview::options().optionFlags = 1 << OPT_PREFIX_ENUMERATORS;
+    setPdbFlag(green, SYM_PREFIX);
     EXPECT_EQ(SymbolTable::prefixSymbol(green), 1);
     EXPECT_STREQ(green->identifier(), "T_GREEN");
 }
