@@ -108,11 +108,15 @@ OXR* scaled(OXR* coef, OXR* k) {
     return node(MUL_T, coef, k);
 }
 
-// A term's coefficient as an expression.
+// A term's coefficient as an expression. A negated one is negated in
+// double: the original converts an integer factor before the minus applies,
+// and -k of an unsigned k is a huge positive number.
 OXR* coefficient(const FwdGradTerm& t) {
     if (!t.coef)
         return constant(t.neg ? "-1.0" : "1.0");
-    return t.neg ? node(MINUS_T, t.coef) : t.coef;
+    if (!t.neg)
+        return t.coef;
+    return node(MINUS_T, isDouble(t.coef) ? t.coef : node(MUL_T, constant("1.0"), t.coef));
 }
 
 OXR* call(const std::string& name, const std::vector<OXR*>& args) {

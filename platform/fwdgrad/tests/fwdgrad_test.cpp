@@ -71,8 +71,13 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         {"difference", op("SUB_T", V(2), V(3)),
          call("ad_grad_axpy_2", {grad(1), one, grad(2), minusOne, grad(3)})},
         {"unary minus", op("MINUS_T", V(2)), call("ad_grad_axpy_1", {grad(1), minusOne, grad(2)})},
+        // An unsigned i would make -i huge: the factor is negated in double.
         {"minus of a product", op("MINUS_T", op("MUL_T", V(2), L(5))),
-         call("ad_grad_axpy_1", {grad(1), op("MINUS_T", L(5)), grad(2)})},
+         call("ad_grad_axpy_1", {grad(1), op("MINUS_T", op("MUL_T", K("1.0"), L(5))), grad(2)})},
+        {"difference with an int factor", op("SUB_T", V(2), op("MUL_T", L(5), V(3))),
+         call("ad_grad_axpy_2", {grad(1), one, grad(2), op("MINUS_T", op("MUL_T", K("1.0"), L(5))), grad(3)})},
+        {"minus of a double product", op("MINUS_T", op("MUL_T", V(2), V(3))),
+         call("ad_grad_axpy_2", {grad(1), op("MINUS_T", V(3)), grad(2), op("MINUS_T", V(2)), grad(3)})},
         {"product", op("MUL_T", V(2), V(3)), call("ad_grad_axpy_2", {grad(1), V(3), grad(2), V(2), grad(3)})},
         {"quotient", op("DIV_T", V(2), V(3)),
          call("ad_grad_axpy_2", {grad(1), inv3, grad(2),
@@ -149,6 +154,9 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
         // int coefficients are added in double, as the original adds n*x and m*x.
         {"n * x + m * x", op("ADD_T", op("MUL_T", L(5), V(2, 2)), op("MUL_T", L(6), V(3, 2))),
          call("ad_grad_axpy_1", {grad(1), op("ADD_T", op("MUL_T", K("1.0"), L(5)), L(6)), grad(2, 2)})},
+        {"n * x - m * x", op("SUB_T", op("MUL_T", L(5), V(2, 2)), op("MUL_T", L(6), V(3, 2))),
+         call("ad_grad_axpy_1",
+              {grad(1), op("ADD_T", L(5), op("MINUS_T", op("MUL_T", K("1.0"), L(6)))), grad(2, 2)})},
         {"s = s", V(2, 1), ""},
     };
     for (const Case& c : cases) {
