@@ -22,8 +22,8 @@
 # found there are left to the preprocessor. Markers are
 # only placed where a declaration may stand (at the start of the file or
 # after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
-# is passed on unmarked. A packed or aligned attribute in the files it
-# processes ends the run with a message for each, and no output.
+# is passed on unmarked. An attribute in the files it processes (other than
+# fallthrough) ends the run with a message for each, and no output.
 use strict;
 use warnings;
 use File::Basename qw(dirname);
@@ -173,13 +173,16 @@ sub at_declaration_boundary {
     return $state->{last} eq '' || $state->{last} =~ /^[;{}]$/;
 }
 
-# The macros file defines __attribute__ away for the parser, so a packed or
-# aligned attribute of the user's own code would silently give its struct
-# another layout in the translated program. Each such attribute (outside
-# comments and strings) is refused, all of them before anything is written.
+# The macros file defines __attribute__ away for the parser, so an attribute
+# of the user's own code would be dropped without a word: a packed or aligned
+# one would give its struct another layout, a constructor would no longer run
+# before main, and the output would draw the warnings that unused and format
+# kept quiet. Each attribute (outside comments and strings) is refused, all
+# of them before anything is written; fallthrough alone passes, since the
+# output writes it back where a switch section falls through.
 my @refusals;
 
-sub check_layout_attributes {
+sub check_attributes {
     my ($path, $text) = @_;
     (my $code = $text) =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
         (my $m = $1) =~ s/[^\n]/ /g;
@@ -188,15 +191,24 @@ sub check_layout_attributes {
     while ($code =~ /\b__attribute(?:__)?\s*\(/g) {
         my $start = $-[0];
         my $end = $+[0];
+        my $names = '';
         for (my $depth = 1; $depth > 0 && $end < length $code; $end++) {
             my $c = substr($code, $end, 1);
             $depth++ if $c eq '(';
             $depth-- if $c eq ')';
+            # The list inside the double parentheses, without the
+            # attributes' own arguments.
+            $names .= $c if $depth == 2 && $c ne '(' && $c ne ')';
         }
-        if (substr($code, $start, $end - $start) =~ /\b(?:__)?(packed|aligned)(?:__)?\b/) {
-            my $line = 1 + (substr($code, 0, $start) =~ tr/\n//);
-            push @refusals, "$path:$line: error: the attribute $1 cannot be translated: attributes are "
-                . "removed before parsing, which would change the layout";
+        my $line = 1 + (substr($code, 0, $start) =~ tr/\n//);
+        for my $item (split /,/, $names) {
+            next unless $item =~ /^\s*(\w+)/;
+            (my $name = $1) =~ s/^__(\w+)__$/$1/;
+            next if $name eq 'fallthrough';
+            my $why = $name =~ /^(?:packed|aligned)$/ ? 'which would change the layout'
+                : 'and the translation would be compiled without it';
+            push @refusals, "$path:$line: error: the attribute $name cannot be translated: attributes are "
+                . "removed before parsing, $why";
         }
         pos($code) = $end;
     }
@@ -205,7 +217,7 @@ sub check_layout_attributes {
 # Processes one file's text and returns the text to write.
 sub process {
     my ($path, $text) = @_;
-    check_layout_attributes($path, $text);
+    check_attributes($path, $text);
     my @lines = split /\n/, $text, -1;
     pop @lines if @lines && $lines[-1] eq '';
     my $out = line_directive(1, $path);

@@ -291,20 +291,27 @@ perl "$PREPROCESS" p.c r.c_1.c 0 1 ., . >/dev/null 2>&1 && fail "preprocess.pl w
 perl "$PREPROCESS" p.c s.c_1.c 0 1 ., ., nosuchfile >/dev/null 2>&1 && fail "preprocess.pl without macros file succeeded"
 [ ! -e s.c_1.c ] || fail "preprocess.pl without macros file wrote its output"
 
-# preprocess.pl refuses the packed and aligned attributes of the user's own
-# files, each with its file and line, and writes nothing: the macros file
-# defines __attribute__ away, which would change the layout. Other
-# attributes, and the words in comments and strings, pass.
+# preprocess.pl refuses the attributes of the user's own files, each with
+# its file and line, and writes nothing: the macros file defines
+# __attribute__ away, which would change the layout (packed, aligned) or
+# what the program does (constructor). fallthrough, which the output writes
+# back, and the words in comments and strings pass.
 printf '#include "layout.h"\nstruct a { char c; int i; } __attribute__((packed));\nstruct b { char c; int i __attribute__ ((__aligned__(16))); };\nstruct d { char c; int i; } __attribute__ ((\n    __packed__));\n/* __attribute__((packed)) */\nint main(void) { return 0; }\n' >layout.c
 printf 'struct h { char c; short s; } __attribute__((unused, aligned(8)));\n' >layout.h
 perl "$PREPROCESS" layout.c layout.c_1.c 0 1 ., ., macros >layout.out 2>&1 && fail "preprocess.pl accepted packed and aligned attributes"
-for where in 'layout.c:2: .*packed' 'layout.c:3: .*aligned' 'layout.c:4: .*packed' 'layout.h:1: .*aligned'; do
+for where in 'layout.c:2: .*packed' 'layout.c:3: .*aligned' 'layout.c:4: .*packed' 'layout.h:1: .*unused' \
+        'layout.h:1: .*aligned'; do
     grep -q "^preprocess.pl: $where" layout.out || fail "preprocess.pl: no message matching '$where' in: $(cat layout.out)"
 done
-[ "$(grep -c 'error:' layout.out)" -eq 4 ] || fail "preprocess.pl: not 4 refusals in: $(cat layout.out)"
+[ "$(grep -c 'error:' layout.out)" -eq 5 ] || fail "preprocess.pl: not 5 refusals in: $(cat layout.out)"
 [ ! -e layout.c_1.c ] || fail "preprocess.pl wrote its output despite a refused attribute"
-printf 'static int helper(void) __attribute__((unused));\nconst char *s = "__attribute__((packed))";\nint main(void) { return 0; }\n' >unused.c
-perl "$PREPROCESS" unused.c unused.c_1.c 0 1 ., ., macros || fail "preprocess.pl refused an unused attribute"
+printf 'static int helper(void) __attribute__((unused));\n__attribute__((__constructor__)) static void setup(void) {}\nint report(const char *f, ...) __attribute__ ((format (printf, 1, 2)));\n' >unused.c
+perl "$PREPROCESS" unused.c unused.c_1.c 0 1 ., ., macros >unused.out 2>&1 && fail "preprocess.pl accepted unused, constructor and format"
+for where in 'unused.c:1: .*unused' 'unused.c:2: .*constructor' 'unused.c:3: .*format'; do
+    grep -q "^preprocess.pl: $where" unused.out || fail "preprocess.pl: no message matching '$where' in: $(cat unused.out)"
+done
+printf 'int f(int k)\n{\n    switch (k) {\n    case 1:\n        k++;\n        __attribute__((fallthrough));\n    default:\n        return k;\n    }\n}\nconst char *s = "__attribute__((packed))";\n' >fall.c
+perl "$PREPROCESS" fall.c fall.c_1.c 0 1 ., ., macros || fail "preprocess.pl refused a fallthrough attribute"
 
 if [ $failures -eq 0 ]; then
     echo "all front-end failure checks passed"
