@@ -254,6 +254,17 @@ void CallExpression::checkName() {
 
 DbSymbol* CallExpression::paramMaskSymbol() const { return maskSymbol(getSymbol()); }
 
+int CallExpression::variadicFrom() const {
+    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
+    if (!f) return -1;
+    int n = f->paramListLength();
+    for (int i = 0; i < n; i++) {
+        DbSymbol* p = f->param(i);
+        if (p && p->identifier() && std::strcmp(p->identifier(), "...") == 0) return i + procForm;
+    }
+    return -1;
+}
+
 // Calls through function pointers (fp(i), (*fp)(i), s.fn(i), table[k](i))
 // read the masks that the pointer's declarator or its typedef recorded.
 void CallExpression::checkArgs() {

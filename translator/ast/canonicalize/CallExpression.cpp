@@ -59,7 +59,7 @@ DbType* pointeeType(DbType* t, int* levels) {
 // An untranslated function reads plain floating-point values through its
 // pointer parameters; active data there are objects of the active type, so
 // the call could only compute garbage. A void* parameter (memcpy, fwrite)
-// and variadic arguments move bytes and pass.
+// moves bytes and passes; the variadic part is checkVariadicArgs's.
 void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
     ListExpression* l = argList();
     DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
@@ -82,6 +82,28 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
             "read: tavo does not translate it",
             place.c_str(), place.empty() ? "" : ": ", i + 1, getSymbol()->identifier(),
             getSymbol()->identifier());
+    }
+}
+
+// The `...` part of a call is read by library code only (sscanf's, or
+// vsnprintf's through a translated function's va_list, since va_arg is not
+// translated): it takes plain values, so a pointer to active data there
+// would have plain numbers read or written in objects of the active type.
+void CallExpression::checkVariadicArgs(CanonicalState& cs) {
+    ListExpression* l = argList();
+    int from = variadicFrom();
+    if (!l || from < 0) return;
+    for (int i = from; i < l->getCount(); i++) {
+        Expression& e = l->get(i);
+        int levels = 0;
+        DbType* abase = pointeeType(e.getType(0), &levels);
+        if (e.isInactive() || levels == 0 || !isPdbActive(abase, 1)) continue;
+        std::string place = sourcePlace(cs);
+        const char* name = getSymbol()->identifier();
+        fatal(
+            "%s%sargument %d of %s points to active floating-point data in the variable part of the "
+            "call, where library code reads or writes plain numbers: tavo cannot translate it",
+            place.c_str(), place.empty() ? "" : ": ", i + 1 - procForm, name);
     }
 }
 
@@ -108,8 +130,11 @@ void CallExpression::pullArgs(CanonicalState& cs) {
                 e.setFlag(NODE_NO_VALUE_WRAP);
         }
         checkUntranslatedArgs(cs);
+        checkVariadicArgs(cs);
         return;
     }
+    checkVariadicArgs(cs);
+    int variadic = variadicFrom();
     int byReference =
         runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() && !isFlag(NODE_NO_PROC_CONVERT);
     DbType* d = getSimpleType(T_DOUBLE);
@@ -118,6 +143,12 @@ void CallExpression::pullArgs(CanonicalState& cs) {
     for (int i = 0; i < l->getCount(); i++) {
         Expression* e = &l->get(i);
         e->setFlag(NODE_NO_VALUE_WRAP);
+        if (variadic >= 0 && i >= variadic) {
+            // Library code reads the `...` part (the callee hands on its
+            // va_list): an active value goes as its value.
+            if (e->isActive() && e->isFloat()) e->clearFlag(NODE_NO_VALUE_WRAP);
+            continue;
+        }
         Expression* r = nullptr;
         // A float parameter holds a float: a wider value (or an int) is
         // rounded into a float temporary, as the original's call converts it.
@@ -251,7 +282,7 @@ void CallExpression::canonicalizeOperands(CanonicalState& cs, int flags) {
     if (ListExpression* l = argList()) {
         // Recorded once: a call canonicalized again holds canonical
         // arguments.
-        int record = isUntranslated() && argValueTypes.empty();
+        int record = (isUntranslated() || variadicFrom() >= 0) && argValueTypes.empty();
         for (int n = l->getCount(); n > 0; n--) {
             Expression* e = &l->detachHead();
             if (record) argValueTypes.push_back(e->getType(0));

@@ -96,6 +96,9 @@ public:
     // that is neither floating nor a structure (an int): it receives the
     // plain value of an active argument. 0 for calls through pointers.
     int takesPlainValue(int i) const;
+    // The index in the argument list of the first argument of the callee's
+    // `...` part, or -1 (no such part, or a call through a pointer).
+    int variadicFrom() const;
 
     Expression* callee;
     Expression* args; // Expression::nil or a ListExpression
@@ -110,13 +113,17 @@ protected:
     // Untranslated callee: refuses an active pointer or array passed to a
     // floating pointer parameter.
     void checkUntranslatedArgs(CanonicalState& cs);
+    // Any callee: refuses a pointer to active data in the `...` part, which
+    // only library code reads (va_arg is not translated).
+    void checkVariadicArgs(CanonicalState& cs);
     // Intrinsic callee: an argument pointing to active data (modf's &ip)
     // gets a plain temporary, and the active object is assigned its value,
     // without derivative, after the call; NULL when there is none.
     Expression* pointerResults(CanonicalState& cs, int flags, Expression* target);
 
     int procForm = 0;
-    // Untranslated callee: the type of each argument as written, taken
+    // Untranslated callee, and the `...` part of a translated one: the
+    // type of each argument as written (before procedure form), taken
     // before canonicalization drops casts between floating types, so that
     // an active value goes converted back to a float or long double one.
     std::vector<DbType*> argValueTypes;

@@ -33,15 +33,23 @@ const char* valueTypeText(DbType* t) {
 
 void CallExpression::unparseArgs(std::string* buf, UnparseState& us) {
     exprOut(buf, "(");
-    if (!args->isNull() && isUntranslated()) {
+    // The `...` part of a translated callee is read by library code too.
+    int variadic = variadicFrom();
+    int untranslated = isUntranslated();
+    if (!args->isNull() && (untranslated || variadic >= 0)) {
         ListExpression* l = static_cast<ListExpression*>(args);
         ListExpressionIterator it(*l);
         for (size_t i = 0; it; i++) {
             Expression* e = it++;
             if (i) exprOut(buf, ", ");
             const char* type = nullptr;
-            if (e->wantsValueWrap())
-                type = valueTypeText(i < argValueTypes.size() ? argValueTypes[i] : e->getType(0));
+            // argValueTypes were taken before procedure form added the
+            // result argument in front.
+            size_t k = i - procForm;
+            if (e->wantsValueWrap() && (untranslated || static_cast<int>(i) >= variadic))
+                type = valueTypeText(i >= static_cast<size_t>(procForm) && k < argValueTypes.size()
+                                         ? argValueTypes[k]
+                                         : e->getType(0));
             if (type) {
                 exprOut(buf, "(");
                 exprOut(buf, type);
