@@ -108,6 +108,16 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     splitLast = &s;
 }
 
+void CanonicalState::placeAfterSplits(Declaration& d) {
+    if (DoubleElement* cell = currentCell())
+        curScope->removeCell(cell);
+    else
+        curScope->remove(d);
+    curCell = nullptr;
+    curScope->addDeclAfter(d, splitLast);
+    splitLast = &d;
+}
+
 void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s); }
 
 void CanonicalState::leaveFunc() {

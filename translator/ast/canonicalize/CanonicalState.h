@@ -33,6 +33,11 @@ public:
     // initialization split off: a later initializer must then wait for it
     // and be split as well.
     bool followsSplit();
+    // Under C, moves the current declaration d (whose size may read a
+    // variable of the run) behind the initializations split off so far,
+    // where the walk meets it again: a variable-length array is sized where
+    // it is declared. Later initializations of the run follow it.
+    void placeAfterSplits(Declaration& d);
 
     void leaveFunc() override;
 

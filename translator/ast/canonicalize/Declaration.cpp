@@ -6,6 +6,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
+#include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/RunView.h"
@@ -66,7 +67,47 @@ static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
     d.pSpec->attributes |= DECL_SPEC_STATIC;
 }
 
+// Whether n reads a variable or calls a function anywhere in it.
+static bool readsSomething(Node& n) {
+    int isA = n.isA();
+    if (isA == ISA_VAR_EXPRESSION || isA == ISA_CALL_EXPRESSION) return true;
+    bool found = false;
+    n.forEachChild([&found](Node& c) {
+        if (!found) found = readsSomething(c);
+    });
+    return found;
+}
+
+// Whether an array size in d's declarators is computed when the
+// declaration is reached (double v[n], double (*p)[n]).
+static bool hasVariableSize(Node& n) {
+    if (n.isA() == ISA_ARRAY_EXPRESSION) {
+        auto& a = static_cast<ArrayExpression&>(n);
+        if (readsSomething(*a.subscripts)) return true;
+    }
+    bool found = false;
+    n.forEachChild([&found](Node& c) {
+        if (!found) found = hasVariableSize(c);
+    });
+    return found;
+}
+
+static bool declaresVariableSize(VarDeclaration& d) {
+    for (int i = 0; d.getDeclarator(i); i++) {
+        Declarator* dr = d.getDeclarator(i);
+        if (dr->pExpr && hasVariableSize(*dr->pExpr)) return true;
+    }
+    return false;
+}
+
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
+    // The size may read a variable whose initialization was split off:
+    // the declaration waits for it, as it does in the source.
+    if (cs.curFunc && !runview::options().isOption(OPT_CPLUSPLUS) && cs.followsSplit() &&
+        declaresVariableSize(*this)) {
+        cs.placeAfterSplits(*this);
+        return this;
+    }
     keepUnitLinkage(cs, *this);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
