@@ -131,6 +131,57 @@ double F(double *x)
 EOC
 case_ untranslated_function_value 0 '' "Warning: f.c, line 9: exp used as a function value: $zero"
 
+# A pointer to active data in the variable part of a call, which library
+# code reads or writes as plain numbers: sscanf's own, and a translated
+# function's handed on as a va_list. Refused, whatever the mode.
+cat >"$work/src.c" <<'EOC'
+#include <stdio.h>
+double F(double *x)
+{
+    double a = 0.0;
+    float f = 0.0f;
+    int n = sscanf("4.15 2.5", "%lf %f", &a, &f);
+    return x[0] * a + x[1] * f + n;
+}
+EOC
+scanf_args="f.c, line 6: argument 3 of sscanf points to active floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it"
+for opts in '' -j -p '-b 1' '-m assoc -j'; do
+    case_ "variadic_pointer$(echo "$opts" | tr -d ' ')" 1 '' "$scanf_args"
+done
+opts=
+cat >"$work/src.c" <<'EOC'
+#include <stdarg.h>
+#include <stdio.h>
+static int scan(const char *s, const char *fmt, ...)
+{
+    va_list ap;
+    int n;
+    va_start(ap, fmt);
+    n = vsscanf(s, fmt, ap);
+    va_end(ap);
+    return n;
+}
+double F(double *x)
+{
+    double a[2];
+    scan("4.15", "%lf", a);
+    return x[0] * a[0];
+}
+EOC
+case_ variadic_pointer_translated 1 '' "f.c, line 15: argument 3 of scan points to active floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it"
+
+# Attributes are gone by the time the code is parsed: each one of the
+# user's code is refused (a constructor would no longer run before main).
+cat >"$work/src.c" <<'EOC'
+static double scale = 1.0;
+__attribute__((constructor)) static void setup(void) { scale = 3.0; }
+static int helper(void) __attribute__((unused));
+double F(double *x) { return scale * x[0]; }
+EOC
+case_ attributes 1 '' "preprocess.pl: f.c:2: error: the attribute constructor cannot be translated: attributes are removed before parsing, and the translation would be compiled without it
+preprocess.pl: f.c:3: error: the attribute unused cannot be translated: attributes are removed before parsing, and the translation would be compiled without it
+The preprocessing script (preprocess.pl) refused f.c."
+
 # The compiler's builtins (va_start's) keep their names under a prefix.
 cat >"$work/src.c" <<'EOC'
 #include <stdarg.h>
