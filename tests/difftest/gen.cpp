@@ -279,6 +279,14 @@ struct Gen {
 
     // -------------------------------------------------------- leaves
 
+    // Whether loop counter v (named i_N) belongs to a loop being generated.
+    bool counterInUse(const Var &v) const
+    {
+        for (long a : activeCounters)
+            if (v.name == "i_" + std::to_string(a)) return true;
+        return false;
+    }
+
     // A read of a scalar floating or int value, or nothing.
     bool readScalar(Ty want, bool anyType, Ex &e, double maxMag = 1e300)
     {
@@ -290,11 +298,7 @@ struct Gen {
             if (m > maxMag) continue;
             if (writes.count(v->name)) continue;
             if (!anyType && v->t != want) continue;
-            if (v->kind == LOOPVAR) {
-                bool active = false;
-                for (long a : activeCounters) active |= a == std::stol(v->name.substr(v->name.find_last_of('_') + 1));
-                if (!active) continue;
-            }
+            if (v->kind == LOOPVAR && !counterInUse(*v)) continue;
             cands.push_back(v);
         }
         if (cands.empty()) return false;
@@ -333,11 +337,7 @@ struct Gen {
         std::vector<Var *> cands;
         for (Var *v : visible()) {
             if (v->ctype.empty() || writes.count(v->name)) continue;
-            if (v->kind == LOOPVAR) {
-                bool active = false;
-                for (long a : activeCounters) active |= v->name == "i_" + std::to_string(a);
-                if (!active) continue;
-            }
+            if (v->kind == LOOPVAR && !counterInUse(*v)) continue;
             cands.push_back(v);
         }
         if (cands.empty()) return false;
@@ -373,10 +373,8 @@ struct Gen {
     {
         std::vector<std::string> opts;
         for (Var *v : visible())
-            if (v->kind == LOOPVAR && v->lo >= 0 && v->hi < n && !writes.count(v->name)) {
-                for (long a : activeCounters)
-                    if (v->name == "i_" + std::to_string(a)) opts.push_back(v->name);
-            }
+            if (v->kind == LOOPVAR && v->lo >= 0 && v->hi < n && !writes.count(v->name) && counterInUse(*v))
+                opts.push_back(v->name);
         if (!opts.empty() && chance(70)) {
             std::string s = opts[rnd(static_cast<int>(opts.size()))];
             if (chance(30)) {
