@@ -18,6 +18,15 @@ int Node::buildUnionFlags() {
     return setUnionFlags(flags);
 }
 
+bool Node::anyInTree(const std::function<bool(Node&)>& p) {
+    if (p(*this)) return true;
+    bool found = false;
+    forEachChild([&found, &p](Node& child) {
+        if (!found) found = child.anyInTree(p);
+    });
+    return found;
+}
+
 int Node::isActive() {
     if (isInactive()) return 0;
     return isFloat() ? 1 : 0;

@@ -95,6 +95,9 @@ public:
     // The one walk over a node's children: absent children (NULL or a nil
     // object) are skipped. The root has none.
     virtual void forEachChild(const ChildVisitor&) {}
+    // Whether this node or a node below it satisfies p; the walk stops at
+    // the first that does.
+    bool anyInTree(const std::function<bool(Node&)>& p);
 
     // Recomputes unionFlags of this node (its own flags, ORed with its
     // children's results) and returns the stored word.

@@ -5,7 +5,6 @@
 
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/classes/dbsubclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
@@ -256,9 +255,8 @@ void Pdb2TranslationUnit::keepEnumNames(DbSymbol* tag) {
     if (tag == nullptr || file == nullptr) return;
     clearPdbFlag(tag, SYM_PREFIX);
     for (DbSymbol* f = file->firstSymbol(); f != nullptr; f = f->nextInFile()) {
-        DbFieldSymb* fs = f->variant() == FIELD_SYMB ? isDbFieldSymb(f) : nullptr;
-        if (fs != nullptr && fs->owner() != nullptr && fs->owner()->record() == tag->record())
-            clearPdbFlag(f, SYM_PREFIX);
+        DbSymbol* owner = enumOf(f);
+        if (owner != nullptr && owner->record() == tag->record()) clearPdbFlag(f, SYM_PREFIX);
     }
 }
 

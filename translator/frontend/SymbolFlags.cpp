@@ -82,14 +82,8 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     // original's declaration and the translation's can then be seen in one
     // file, as those of structures can.
     const char* typePrefix = sm.getTypePrefix();
-    if (typePrefix != nullptr && *typePrefix != '\0' && *name != '\0') {
-        if (kind == ENUM_SYMB) r.flags |= SYM_PREFIX;
-        if (kind == FIELD_SYMB) {
-            DbFieldSymb* fs = isDbFieldSymb(s);
-            DbSymbol* owner = fs != nullptr ? fs->owner() : nullptr;
-            if (owner != nullptr && owner->variant() == ENUM_SYMB) r.flags |= SYM_PREFIX;
-        }
-    }
+    if (typePrefix != nullptr && *typePrefix != '\0' && *name != '\0' && (kind == ENUM_SYMB || enumOf(s)))
+        r.flags |= SYM_PREFIX;
     if (!cModeCleared) {
         if (kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB) {
             // A type name that nothing in the program declares (bool) is the

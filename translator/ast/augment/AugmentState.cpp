@@ -9,7 +9,6 @@
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/classes/dbsubclasses.h"
 #include "pdb/classes/dbtables.h"
 #include "pdb/db/db.h"
 #include "translator/ast/Declaration.h"
@@ -275,10 +274,8 @@ void giveFileLevelName(DbSymbol* sym, const char* function) {
 // symbols.
 void namedEnums(Node& n, std::vector<const symb*>& tags) {
     if (n.isA() == ISA_VAR_EXPRESSION) {
-        DbSymbol* s = static_cast<VarExpression&>(n).getSymbol();
-        DbFieldSymb* f = s && s->variant() == FIELD_SYMB ? isDbFieldSymb(s) : nullptr;
-        DbSymbol* owner = f ? f->owner() : nullptr;
-        if (owner && owner->variant() == ENUM_SYMB) {
+        DbSymbol* owner = enumOf(static_cast<VarExpression&>(n).getSymbol());
+        if (owner) {
             const symb* r = owner->record();
             if (std::find(tags.begin(), tags.end(), r) == tags.end()) tags.push_back(r);
         }
@@ -340,9 +337,8 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
         if (tag->identifier() && *tag->identifier()) giveFileLevelName(tag, function);
         for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread) {
             DbSymbol* f = SymbMapping(s);
-            DbFieldSymb* field = f && f->variant() == FIELD_SYMB ? isDbFieldSymb(f) : nullptr;
-            if (field && field->owner() && field->owner()->record() == tag->record())
-                giveFileLevelName(f, function);
+            DbSymbol* owner = enumOf(f);
+            if (owner && owner->record() == tag->record()) giveFileLevelName(f, function);
         }
         holder->remove(*e);
         pUnit->addDeclBefore(*e, anchor);

@@ -69,27 +69,15 @@ static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
 
 // Whether n reads a variable or calls a function anywhere in it.
 static bool readsSomething(Node& n) {
-    int isA = n.isA();
-    if (isA == ISA_VAR_EXPRESSION || isA == ISA_CALL_EXPRESSION) return true;
-    bool found = false;
-    n.forEachChild([&found](Node& c) {
-        if (!found) found = readsSomething(c);
-    });
-    return found;
+    return n.anyInTree([](Node& c) { return c.isA() == ISA_VAR_EXPRESSION || c.isA() == ISA_CALL_EXPRESSION; });
 }
 
 // Whether an array size in d's declarators is computed when the
 // declaration is reached (double v[n], double (*p)[n]).
 static bool hasVariableSize(Node& n) {
-    if (n.isA() == ISA_ARRAY_EXPRESSION) {
-        auto& a = static_cast<ArrayExpression&>(n);
-        if (readsSomething(*a.subscripts)) return true;
-    }
-    bool found = false;
-    n.forEachChild([&found](Node& c) {
-        if (!found) found = hasVariableSize(c);
+    return n.anyInTree([](Node& c) {
+        return c.isA() == ISA_ARRAY_EXPRESSION && readsSomething(*static_cast<ArrayExpression&>(c).subscripts);
     });
-    return found;
 }
 
 static bool declaresVariableSize(VarDeclaration& d) {

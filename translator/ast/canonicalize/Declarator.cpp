@@ -126,12 +126,8 @@ static void bindReference(Declarator& d, CanonicalState& cs) {
 // Whether the tree n names the variable s (sizeof *p in p's own
 // initializer).
 static bool namesSymbol(Node& n, DbSymbol* s) {
-    if (n.isA() == ISA_VAR_EXPRESSION && static_cast<VarExpression&>(n).getSymbol() == s) return true;
-    bool found = false;
-    n.forEachChild([&found, s](Node& c) {
-        if (!found) found = namesSymbol(c, s);
-    });
-    return found;
+    return n.anyInTree(
+        [s](Node& c) { return c.isA() == ISA_VAR_EXPRESSION && static_cast<VarExpression&>(c).getSymbol() == s; });
 }
 
 void Declarator::pullInit(CanonicalState& cs) {

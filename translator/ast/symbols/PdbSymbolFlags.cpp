@@ -5,6 +5,7 @@
 
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbsubclasses.h"
 #include "pdb/classes/dbtables.h"
 #include "pdb/db/db.h"
 #include "pdb/db/variants.h"
@@ -83,6 +84,12 @@ void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
 DbSymbol* memberFunctionClass(DbSymbol* s) {
     if (!s || !s->record() || s->variant() != MEMBER_FUNC_SYMB) return nullptr;
     return SymbMapping(SYMB_MEMBER_CLASS(s->record()));
+}
+
+DbSymbol* enumOf(DbSymbol* s) {
+    DbFieldSymb* f = s && s->variant() == FIELD_SYMB ? isDbFieldSymb(s) : nullptr;
+    DbSymbol* owner = f ? f->owner() : nullptr;
+    return owner && owner->variant() == ENUM_SYMB ? owner : nullptr;
 }
 
 int isConstMemberFunction(DbSymbol* s) {

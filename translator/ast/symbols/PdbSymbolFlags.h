@@ -83,6 +83,8 @@ void setPdbSymbolIdentifier(DbSymbol* s, const char* name);
 // whether it is declared const; whether it is a constructor or destructor
 // (a member function without result type).
 DbSymbol* memberFunctionClass(DbSymbol* s);
+// The enum tag symbol whose enumerator s is; NULL for any other symbol.
+DbSymbol* enumOf(DbSymbol* s);
 int isConstMemberFunction(DbSymbol* s);
 int isConstructorOrDestructor(DbSymbol* s);
 // A new database symbol of that kind and name in the current file, of the

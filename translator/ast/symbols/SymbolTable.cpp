@@ -76,12 +76,7 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
     if (isFunctionKind(kind)) return OXRString((sm.getPrefix() + name).c_str());
     if (isTypeKind(kind)) return OXRString((sm.getTypePrefix() + name).c_str());
     // Enum tags and enumerators take the type prefix.
-    if (kind == ENUM_SYMB) return OXRString((sm.getTypePrefix() + name).c_str());
-    if (kind == FIELD_SYMB) {
-        DbFieldSymb* field = isDbFieldSymb(s);
-        DbSymbol* owner = field ? field->owner() : nullptr;
-        if (owner && owner->variant() == ENUM_SYMB) return OXRString((sm.getTypePrefix() + name).c_str());
-    }
+    if (kind == ENUM_SYMB || enumOf(s)) return OXRString((sm.getTypePrefix() + name).c_str());
     return OXRString(id);
 }
 
