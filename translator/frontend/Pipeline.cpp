@@ -24,6 +24,7 @@
 #include "translator/ast/Program.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/SymbolFlags.h"
 
 namespace {
 
@@ -249,6 +250,7 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
         Pdb2TranslationUnit converter(program, *stateManager, name, f);
         program.addUnit(*converter.getUnit());
         // After the conversion, which flags the symbols to be prefixed.
+        checkPrefixedNames(f, *stateManager);
         UsedNames::addFile(f);
     }
 }

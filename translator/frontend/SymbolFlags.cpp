@@ -2,10 +2,15 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "lib/HashTable.h"
+#include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/frontend/StatementConverter.h"
@@ -46,10 +51,13 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     bool cModeCleared = false;
 
     if (kind == VARIABLE_SYMB && *name != '\0' && isFileLevel(s)) {
+        // A name that already begins with the prefix gets it too: left as
+        // it is, it would be the prefixed name of another variable (ad_k
+        // and k both written ad_k).
         const char* vp = sm.getVarPrefix();
         if (inSet(StateManager::getInactiveVarNames(), name))
             r.flags |= SYM_INACTIVE;
-        else if (vp != nullptr && *vp != '\0' && strncmp(name, vp, strlen(vp)) != 0)
+        else if (vp != nullptr && *vp != '\0')
             r.flags |= SYM_PREFIX;
     } else if (kind == FUNCTION_SYMB) {
         const char* fp = sm.getPrefix();
@@ -114,5 +122,80 @@ void Pdb2TranslationUnit::handleSymbols() {
         if (r.flags == 0 && !r.hasFloatParams()) continue;
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
         if (rec != nullptr) *rec = r;
+    }
+}
+
+namespace {
+
+// Whether s is named in the namespace of variables, functions, typedef
+// names and enumerators (in C++ also the classes').
+bool isOrdinaryName(DbSymbol* s, bool cplusplus) {
+    switch (s->variant()) {
+        case VARIABLE_SYMB:
+        case FUNCTION_SYMB:
+        case PROCEDURE_SYMB:
+        case PROGRAM_SYMB:
+        case TYPENAME_SYMB:
+            return true;
+        case STRUCT_SYMB:
+        case UNION_SYMB:
+        case CLASS_SYMB:
+        case ENUM_SYMB:
+            return cplusplus;
+        case FIELD_SYMB: {
+            DbFieldSymb* f = isDbFieldSymb(s);
+            DbSymbol* owner = f != nullptr ? f->owner() : nullptr;
+            return owner != nullptr && owner->variant() == ENUM_SYMB;
+        }
+        default:
+            return false;
+    }
+}
+
+const char* kindWord(DbSymbol* s) {
+    switch (s->variant()) {
+        case VARIABLE_SYMB:
+            return "variable";
+        case TYPENAME_SYMB:
+            return "type name";
+        case FIELD_SYMB:
+            return "enumerator";
+        case STRUCT_SYMB:
+        case UNION_SYMB:
+        case CLASS_SYMB:
+        case ENUM_SYMB:
+            return "type";
+        default:
+            return "function";
+    }
+}
+
+} // namespace
+
+void checkPrefixedNames(DbFile* file, StateManager& sm) {
+    if (file == nullptr) return;
+    bool cplusplus = sm.isOption(OPT_CPLUSPLUS);
+    // Each name of the output, and the first symbol written with it.
+    std::unordered_map<std::string, DbSymbol*> written;
+    for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        const char* id = s->identifier();
+        if (id == nullptr || *id == '\0' || !isOrdinaryName(s, cplusplus)) continue;
+        std::string name = static_cast<const char*>(SymbolTable::prefixedName(s));
+        auto seen = written.emplace(name, s);
+        DbSymbol* other = seen.first->second;
+        // Declarations of one name are one object, or already apart in the
+        // original (a local hiding a global).
+        if (seen.second || other->record() == s->record() || std::strcmp(other->identifier(), id) == 0)
+            continue;
+        DbSymbol* prefixed = isPdbFlag(s, SYM_PREFIX) && name != id ? s : other;
+        DbSymbol* named = prefixed == s ? other : s;
+        std::string where = sourcePlace(prefixed->declaredInStmt());
+        std::string there = sourcePlace(named->declaredInStmt());
+        fatal(
+            "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s%s%s%s: "
+            "the output would make them one; rename one of them",
+            where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(), name.c_str(),
+            kindWord(named), named->identifier(), there.empty() ? "" : " (", there.c_str(),
+            there.empty() ? "" : ")");
     }
 }

@@ -16,4 +16,12 @@ class StateManager;
 
 PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm);
 
+class DbFile;
+
+// Ends the run when a prefix would give a symbol of the file the name of
+// another one (a file-level k written ad_k beside a local ad_k, or beside a
+// function ad_k that keeps its name): the two would be one in the output.
+// The message names both, with their places.
+void checkPrefixedNames(DbFile* file, StateManager& sm);
+
 #endif

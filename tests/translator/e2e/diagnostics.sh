@@ -293,6 +293,29 @@ EOC
 case_ assoc_union_return 1 '' "f.c, line 6: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
 opts=
 
+# A prefixed name that another name of the program has: refused with
+# both. (A file-level name that begins with the prefix gets it too, so two
+# file-level variables never meet.)
+cat >"$work/src.c" <<'EOC'
+double k = 2.0;
+double F(double *x)
+{
+    double ad_k = x[0];
+    return ad_k * k;
+}
+EOC
+case_ prefixed_meets_local 1 '[GENERAL]
+var_prefix = ad_' 'f.c, line 1: the variable k is written ad_k under the configured prefix, which is the name of the variable ad_k (f.c, line 4): the output would make them one; rename one of them'
+cat >"$work/src.c" <<'EOC'
+static double k;
+double p_k(double v) { return v; }
+double F(double *x) { k = x[0]; return p_k(k); }
+EOC
+case_ prefixed_meets_function 1 '[GENERAL]
+var_prefix = p_
+[NO_PREFIX_FUNCTIONS]
+p_k' 'f.c, line 1: the variable k is written p_k under the configured prefix, which is the name of the function p_k (f.c, line 2): the output would make them one; rename one of them'
+
 # A preprocessor entry that names a compiler (a value with blanks not in
 # double quotes keeps its first word) exits 0 and writes nothing: refused,
 # rather than translating an empty file.

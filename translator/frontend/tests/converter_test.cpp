@@ -272,7 +272,7 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
         {"real", SYM_PREFIX, {}},
         {"tag", SYM_PREFIX, {}},
         {"x", SYM_PREFIX, {}},
-        {"v_done", 0, {}},
+        {"v_done", SYM_PREFIX, {}},
         {"quiet", SYM_INACTIVE, {}},
         {"mysin", SYM_INTRINSIC, {0}},
         {"mixed", SYM_PREFIX, {1}},

@@ -1,0 +1,1 @@
+double ad_k = 1.0;
