@@ -125,6 +125,40 @@ void ad_map_free(const void *key)
     }
 }
 
+void ad_map_free_range(const void *start, size_t size)
+{
+    const char *from = (const char *)start;
+    size_t i;
+
+    if (capacity == 0 || start == NULL || size == 0)
+        return;
+    /* A large range is cheaper to find among the slots than by asking
+       for each of its addresses. */
+    if (size / 2 > capacity) {
+        uintptr_t lo = (uintptr_t)from, hi = lo + size;
+        for (i = 0; i < capacity; i++) {
+            uintptr_t k = (uintptr_t)slots[i].key;
+            if (slots[i].object != NULL && k >= lo && k < hi) {
+                free(slots[i].object);
+                slots[i].object = NULL;
+            }
+        }
+        return;
+    }
+    for (i = 0; i < size; i++)
+        ad_map_free(from + i);
+}
+
+void *ad_map_calloc(size_t n, size_t size)
+{
+    void *p = calloc(n, size);
+
+    /* calloc fails when n * size does not fit. */
+    if (p != NULL)
+        ad_map_free_range(p, n * size);
+    return p;
+}
+
 void ad_map_cleanup(void)
 {
     size_t i;

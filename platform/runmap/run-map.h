@@ -38,6 +38,13 @@ void *ad_map_get(const void *key) AD_MAP_KEY_ONLY;
    none. */
 void ad_map_free(const void *key) AD_MAP_KEY_ONLY;
 
+/* Forgets the objects of every key in [start, start + size) and releases
+   them: the storage there starts again with zero derivatives. */
+void ad_map_free_range(const void *start, size_t size) AD_MAP_KEY_ONLY;
+
+/* calloc(n, size), whose storage starts with zero derivatives. */
+void *ad_map_calloc(size_t n, size_t size);
+
 /* Releases every object and the map itself. */
 void ad_map_cleanup(void);
 

@@ -26,6 +26,8 @@ DbSymbol* StateManager::varParamSymbol = nullptr;
 DbSymbol* StateManager::varInitSymbol = nullptr;
 DbSymbol* StateManager::arrayInitSymbol = nullptr;
 DbSymbol* StateManager::varFinalSymbol = nullptr;
+DbSymbol* StateManager::freeDerivsSymbol = nullptr;
+DbSymbol* StateManager::zeroedAllocSymbol = nullptr;
 DbSymbol* StateManager::arrayFinalSymbol = nullptr;
 
 ModuleManager ModuleManager::modules;

@@ -328,6 +328,12 @@ DbSymbol* StateManager::getVarInitSymbol() { return routineSymbol(varInitSymbol,
 DbSymbol* StateManager::getArrayInitSymbol() {
     return routineSymbol(arrayInitSymbol, "AD_ARRAY_INIT", T_VOID);
 }
+DbSymbol* StateManager::getFreeDerivsSymbol() {
+    return routineSymbol(freeDerivsSymbol, "AD_FREE_DERIV_OBJS", T_VOID);
+}
+DbSymbol* StateManager::getZeroedAllocSymbol() {
+    return routineSymbol(zeroedAllocSymbol, "AD_MAP_CALLOC", T_VOID);
+}
 DbSymbol* StateManager::getVarFinalSymbol() { return routineSymbol(varFinalSymbol, "AD_VAR_FINAL", T_VOID); }
 DbSymbol* StateManager::getArrayFinalSymbol() {
     return routineSymbol(arrayFinalSymbol, "AD_ARRAY_FINAL", T_VOID);

@@ -122,6 +122,11 @@ public:
     static DbSymbol* getArrayInitSymbol();
     static DbSymbol* getVarFinalSymbol();
     static DbSymbol* getArrayFinalSymbol();
+    // AD_FREE_DERIV_OBJS(address, size): under -m assoc the storage there
+    // starts again with zero derivatives.
+    static DbSymbol* getFreeDerivsSymbol();
+    // AD_MAP_CALLOC(n, size): calloc, whose storage has zero derivatives.
+    static DbSymbol* getZeroedAllocSymbol();
 
     // Name sets, compared by exact text.
     static int isIntrinsicName(OXRString name);
@@ -178,6 +183,8 @@ public:
     static DbSymbol* varInitSymbol;
     static DbSymbol* arrayInitSymbol;
     static DbSymbol* varFinalSymbol;
+    static DbSymbol* freeDerivsSymbol;
+    static DbSymbol* zeroedAllocSymbol;
     static DbSymbol* arrayFinalSymbol;
 
 private:

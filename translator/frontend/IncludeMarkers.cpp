@@ -1,5 +1,6 @@
 #include "translator/frontend/IncludeMarkers.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "oxr/OXRString.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
 
@@ -95,6 +97,19 @@ bool inList(OXRList& names, const std::string& name) {
     return false;
 }
 
+// The name a #define line defines goes into the used names: the output
+// defines it again, so a name tavo makes up must not be it.
+void noteMacroName(const std::string& line) {
+    size_t i = line.find_first_not_of(" \t");
+    if (i == std::string::npos || line[i] != '#') return;
+    i = line.find_first_not_of(" \t", i + 1);
+    if (i == std::string::npos || line.compare(i, 6, "define") != 0) return;
+    i = line.find_first_not_of(" \t", i + 6);
+    size_t end = i;
+    while (end < line.size() && (isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) end++;
+    if (i != std::string::npos && end > i) UsedNames::addMacro(line.substr(i, end - i));
+}
+
 } // namespace
 
 IncludeHandler::IncludeHandler(StateManager& sm) : stateManager(&sm) { init(); }
@@ -165,6 +180,7 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
         if (m.init == nullptr) return nullptr;
         s->setVariant(STRING_STMT);
         setConstantText(m.init, unescapeDefine(constantText(m.init)));
+        noteMacroName(constantText(m.init));
         s->setExpression(0, *m.init);
         m.signal = SIGNAL_NONE;
     } else if (m.isMarker && m.id <= 0) {

@@ -12,6 +12,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/frontend/StatementConverter.h"
 
@@ -181,6 +182,13 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
         const char* id = s->identifier();
         if (id == nullptr || *id == '\0' || !isOrdinaryName(s, cplusplus)) continue;
         std::string name = static_cast<const char*>(SymbolTable::prefixedName(s));
+        if (name != id && UsedNames::isMacro(name)) {
+            std::string where = sourcePlace(s->declaredInStmt());
+            fatal(
+                "%s%sthe %s %s is written %s under the configured prefix, which is the name of a macro "
+                "of the program: the macro would replace it in the output; rename one of them",
+                where.c_str(), where.empty() ? "" : ": ", kindWord(s), id, name.c_str());
+        }
         auto seen = written.emplace(name, s);
         DbSymbol* other = seen.first->second;
         // Declarations of one name are one object, or already apart in the

@@ -20,8 +20,9 @@ class DbFile;
 
 // Ends the run when a prefix would give a symbol of the file the name of
 // another one (a file-level k written ad_k beside a local ad_k, or beside a
-// function ad_k that keeps its name): the two would be one in the output.
-// The message names both, with their places.
+// function ad_k that keeps its name, or a macro ad_k of the user's files):
+// the two would be one in the output. The message names both, with their
+// places.
 void checkPrefixedNames(DbFile* file, StateManager& sm);
 
 #endif

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +66,51 @@ TEST_F(RunMap, ManyKeysSurviveGrowthAndFreeing)
             AD_FREE_DERIV_OBJ(&vals[k]);
             ASSERT_NE(AD_GET_DERIV_OBJ(vals[k]), nullptr);
         }
+}
+
+// A range forgets the keys inside it, whatever their alignment, and none
+// outside; a range much larger than the table is found among the slots.
+TEST_F(RunMap, RangesStartAgainAtZero)
+{
+    AD_INIT_MAP();
+    struct {
+        double a[4];
+        float f;
+        char pad[3];
+        double after;
+    } s;
+    char *base = (char *)&s;
+    for (int k = 0; k < 4; k++) AD_GET_DERIV_OBJ(s.a[k])->grad[0] = 1.0 + k;
+    AD_GET_DERIV_OBJ(s.f)->grad[0] = 7.0;
+    AD_GET_DERIV_OBJ(s.after)->grad[0] = 9.0;
+    ((DERIV_OBJ_TYPE *)ad_map_get(base + 3))->grad[0] = 4.0;  // an odd key
+    ad_map_free_range(&s.a[1], (char *)&s.after - (char *)&s.a[1]);
+    EXPECT_EQ(AD_GET_DERIV_OBJ(s.a[0])->grad[0], 1.0);
+    EXPECT_EQ(((DERIV_OBJ_TYPE *)ad_map_get(base + 3))->grad[0], 4.0);
+    for (int k = 1; k < 4; k++) EXPECT_EQ(AD_GET_DERIV_OBJ(s.a[k])->grad[0], 0.0);
+    EXPECT_EQ(AD_GET_DERIV_OBJ(s.f)->grad[0], 0.0);
+    EXPECT_EQ(AD_GET_DERIV_OBJ(s.after)->grad[0], 9.0);
+    ad_map_free_range(base, 4);
+    EXPECT_EQ(((DERIV_OBJ_TYPE *)ad_map_get(base + 3))->grad[0], 0.0);
+
+    std::vector<double> big(100000);
+    for (size_t k = 0; k < 10; k++) AD_GET_DERIV_OBJ(big[k * 1000])->grad[1] = 2.0;
+    AD_GET_DERIV_OBJ(s.after)->grad[1] = 3.0;
+    ad_map_free_range(big.data(), big.size() * sizeof big[0]);
+    for (size_t k = 0; k < 10; k++) EXPECT_EQ(AD_GET_DERIV_OBJ(big[k * 1000])->grad[1], 0.0);
+    EXPECT_EQ(AD_GET_DERIV_OBJ(s.after)->grad[1], 3.0);
+    ad_map_free_range(nullptr, 8);
+    ad_map_free_range(&s, 0);
+
+    // Storage calloc hands out again starts with zero derivatives.
+    double *p = (double *)ad_map_calloc(4, sizeof(double));
+    ASSERT_NE(p, nullptr);
+    AD_GET_DERIV_OBJ(p[2])->grad[0] = 5.0;
+    free(p);
+    double *q = (double *)ad_map_calloc(4, sizeof(double));
+    ASSERT_NE(q, nullptr);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(AD_GET_DERIV_OBJ(q[k])->grad[0], 0.0);
+    free(q);
 }
 
 TEST_F(RunMap, EdgesOfTheLifecycle)

@@ -291,6 +291,63 @@ double F(double *x)
 }
 EOC
 case_ assoc_union_return 1 '' "f.c, line 6: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+# A library function given a pointer to active data to write, move or sort
+# leaves the derivatives behind: refused; reading through a pointer to const
+# (memcpy's source, fwrite) and free pass. A structure passed by value is a
+# copy as well, also under -j.
+cat >"$work/src.c" <<'EOC'
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+static int cmp(const void *a, const void *b) { return *(const double *)a < *(const double *)b; }
+double F(double *x)
+{
+    double a[2] = {x[0], x[1]}, *h = malloc(2 * sizeof *h);
+    int n[2];
+    memcpy(n, a, sizeof n);
+    fwrite(a, sizeof a[0], 2, stderr);
+    free(h);
+    memmove(a, a + 1, sizeof a[0]);
+    qsort(a, 2, sizeof a[0], cmp);
+    return a[0] + n[0];
+}
+EOC
+opts="-m assoc"
+case_ assoc_library_writes 1 '' "f.c, line 12: argument 1 of memmove points to active data: $assoc its derivatives stay at their addresses, where the library function does not write them"
+sed -i 's/^    memmove/    \/\/ memmove/' "$work/src.c"
+case_ assoc_library_sorts 1 '' "f.c, line 13: argument 1 of qsort points to active data: $assoc its derivatives stay at their addresses, where the library function does not write them"
+sed -i 's/^    qsort.*/    (void)cmp;/' "$work/src.c"
+case_ assoc_library_reads 0 '' ''
+cat >"$work/src.c" <<'EOC'
+struct P { double v[2]; };
+static double sum(struct P p) { return p.v[0] + p.v[1]; }
+double F(double *x)
+{
+    struct P p;
+    p.v[0] = x[0];
+    p.v[1] = x[1];
+    return sum(p);
+}
+EOC
+opts="-m assoc -j"
+case_ assoc_struct_by_value 1 '' "f.c, line 2: the active parameter p of sum is passed by value, which $assoc leaves its derivatives with the caller's object: pass a pointer to it"
+ext=cpp
+cat >"$work/src.cpp" <<'EOC'
+struct P {
+    double x;
+    double y;
+};
+double F(double *x)
+{
+    P a;
+    a.x = x[0];
+    a.y = x[1];
+    P b = a;
+    return b.x * b.y;
+}
+EOC
+case_ assoc_object_copy 1 '' "f.cpp, line 10: an initialization of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+ext=c
 opts=
 
 # A prefixed name that another name of the program has: refused with

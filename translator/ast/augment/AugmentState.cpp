@@ -22,6 +22,7 @@
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/InitFile.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/RunView.h"
@@ -253,6 +254,7 @@ void AugmentState::addVarFinals(AugmentControl& c) {
 namespace {
 
 bool nameTaken(const std::string& name, const symb* own) {
+    if (UsedNames::isMacro(name)) return true;
     for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread)
         if (s != own && s->name && name == s->name) return true;
     return false;

@@ -314,6 +314,8 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             "#define AD_CLEANUP_MAP() ad_map_cleanup()\n"
             "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&x))\n"
             "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n"
+            "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range(p,n)\n"
+            "#define AD_MAP_CALLOC(n,size) ad_map_calloc(n,size)\n"
             "#include \"run-map.h\"\n"
             "typedef double DERIV_TYPE;\ntypedef struct {\n" +
             fieldLines() + "} DERIV_OBJ_TYPE;\n");
@@ -325,12 +327,20 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         h.push_back(
             "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
             "#define AD_GET_DERIV_OBJ(x) ((void*)(&x.value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
+            "#define AD_FREE_DERIV_OBJS(p,n)\n"
             "typedef struct {\n\tdouble value;\n" +
             fieldLines() + "} DERIV_TYPE;\n");
         h.push_back("#define DERIV_val(a) ((a).value)\n");
         fieldMacros("#define DERIV_%s(a) ((void*)(a).%s)\n", "#define DERIV_%s(a) ((a).%s)\n");
         h.push_back("#define _FLOAT_INITIALIZER_(x) { x, 0.0 }\n");
     }
+    // The wrapper of a library function used as a value is defined in every
+    // unit that uses it, and is one function of the program, as the library
+    // function is: pointers to it compare equal whatever unit took them.
+    h.push_back(
+        "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n"
+        "#elif defined(__GNUC__)\n#define AD_ONE_DEFINITION __attribute__((weak))\n"
+        "#else\n#define AD_ONE_DEFINITION\n#endif\n");
 
     // The declaration of AD_Init states the parameters its definition gets.
     bool params = !initFunc.empty() && !initParams.empty() && options.specialFuncs;

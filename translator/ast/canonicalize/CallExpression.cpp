@@ -107,6 +107,58 @@ void CallExpression::checkVariadicArgs(CanonicalState& cs) {
     }
 }
 
+namespace {
+// Whether e points to active floating-point data, or to a structure holding
+// floating members that are active (through casts to void * and the like,
+// at any level of pointers).
+bool pointsToActive(Expression& e) {
+    Expression* x = &e;
+    while (x->isA() == ISA_CAST_EXPRESSION) x = static_cast<CastExpression*>(x)->operand;
+    if (x->isInactive()) return false;
+    int levels = 0;
+    DbType* base = pointeeType(x->getType(0), &levels);
+    if (levels == 0 || !base) return false;
+    return isPdbActive(base, 1) || holdsFloatingMembers(base);
+}
+
+// Whether parameter p takes a pointer to const data, which the function
+// only reads.
+bool readsOnly(DbSymbol* p) {
+    DbType* t = p && p->type() ? p->type()->getTrueType(-1, 3, nullptr) : nullptr;
+    if (!t || !Type::isType(t, T_POINTER)) return false;
+    DbType* b = t->baseType();
+    return b && b->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != b;
+}
+} // namespace
+
+// Under -m assoc a derivative belongs to the address of its value, and a
+// library function that writes, moves or sorts active data through a
+// pointer (memcpy, memmove, qsort, fread, realloc) leaves the derivatives
+// where they were. Reading through a pointer to const, and free, which
+// ends the object, pass.
+void CallExpression::checkAssocArgs(CanonicalState& cs) {
+    if (runview::options().getMapModel() != MAP_MODEL_ASSOC) return;
+    ListExpression* l = argList();
+    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
+    const char* name = getSymbol() ? getSymbol()->identifier() : nullptr;
+    if (!l || !name || std::strcmp(name, "free") == 0) return;
+    int n = f ? f->paramListLength() : 0;
+    bool variadic = false;
+    for (int i = 0; i < l->getCount(); i++) {
+        DbSymbol* p = i < n && !variadic ? f->param(i) : nullptr;
+        if (p && p->identifier() && std::strcmp(p->identifier(), "...") == 0) {
+            variadic = true;
+            p = nullptr;
+        }
+        if (readsOnly(p) || !pointsToActive(l->get(i))) continue;
+        std::string place = sourcePlace(cs);
+        fatal(
+            "%s%sargument %d of %s points to active data: under -m assoc its derivatives stay at their "
+            "addresses, where the library function does not write them",
+            place.c_str(), place.empty() ? "" : ": ", i + 1, name);
+    }
+}
+
 int CallExpression::takesPlainValue(int i) const {
     DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
     if (!f || i >= f->paramListLength()) return 0;
@@ -131,6 +183,7 @@ void CallExpression::pullArgs(CanonicalState& cs) {
         }
         checkUntranslatedArgs(cs);
         checkVariadicArgs(cs);
+        checkAssocArgs(cs);
         return;
     }
     checkVariadicArgs(cs);

@@ -1,6 +1,7 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "pdb/classes/dbclasses.h"
@@ -19,6 +20,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/TranslationUnit.h"
@@ -128,8 +130,10 @@ void CanonicalState::leaveFunc() {
 
 namespace {
 
-// Whether a symbol of any file of the project is named `name`.
+// Whether a symbol of any file of the project, or a macro the output
+// defines, is named `name`.
 bool nameTaken(const std::string& name) {
+    if (UsedNames::isMacro(name)) return true;
     if (!CurrentProject) return false;
     for (int i = 0; i < CurrentProject->numberOfFiles(); i++) {
         DbFile* f = CurrentProject->file(i);
@@ -139,6 +143,13 @@ bool nameTaken(const std::string& name) {
         }
     }
     return false;
+}
+
+// Per library function used as a value, the name of its wrapper in every
+// unit of the run.
+std::map<std::string, std::string>& wrapperNames() {
+    static std::map<std::string, std::string> names;
+    return names;
 }
 
 } // namespace
@@ -187,9 +198,22 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
                     : "tavo has no derivative rule for it: write it in C in the program, or list it under "
                       "INACTIVE_FUNCTIONS");
 
+    // One function for the whole program, as the library function is: every
+    // unit names it alike and defines it as the one definition (the header's
+    // AD_ONE_DEFINITION), so that pointers to it from any unit compare equal.
     std::string base = std::string(fname) + "_value";
-    std::string name = base;
-    for (int k = 1; nameTaken(name); k++) name = base + "_" + std::to_string(k);
+    std::string& name = wrapperNames()[fname];
+    if (name.empty()) {
+        name = base;
+        // A unit translated alone cannot know the name another unit's
+        // wrapper took instead.
+        if (nameTaken(name) && runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+            fatal(
+                "%s%s%s is used as a function value, and its wrapper, which every unit translated "
+                "with -t names %s, would meet a name of the program: rename that one",
+                place.c_str(), at, fname, base.c_str());
+        for (int k = 1; nameTaken(name); k++) name = base + "_" + std::to_string(k);
+    }
     DbSymbol* w = buildSymbol(OXRString(name.c_str()), FUNCTION_SYMB, f->type());
     auto* callee = new VarExpression(f);
     auto* call = new CallExpression(*callee, *args, nullptr);
@@ -197,7 +221,7 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     body->add(*new ReturnStatement(*call));
     DbType* result = call->getType(0);
     auto* decl = new Declarator(*new FuncExpression(w, *params), Expression::nil);
-    auto* def = new FuncDefinition(*new DeclSpec(result, DECL_SPEC_STATIC), *decl, *body);
+    auto* def = new FuncDefinition(*new DeclSpec(result, 0), *decl, *body);
     Declaration* before = curFunc ? static_cast<Declaration*>(curFunc) : curDecl;
     functionValues.push_back({f, w, def, before});
     return w;
@@ -217,6 +241,7 @@ void CanonicalState::placeFunctionValues() {
         setCurDecl(*v.definition);
         Declaration* r = v.definition->canonicalize(*this);
         if (r != v.definition) pUnit->replace(r, *v.definition);
+        pUnit->addDeclBefore(*new StringDeclaration(OXRString("AD_ONE_DEFINITION")), r);
     }
     popScope();
 }

@@ -136,6 +136,16 @@ void Declarator::pullInit(CanonicalState& cs) {
         bindReference(*this, cs);
         return;
     }
+    // A structure, union or object initialized by a copy of another (P b =
+    // a; in C++ the implicit copy constructor): under -m assoc the
+    // derivatives stay with the original.
+    if (pInit->isA() != ISA_INIT_LIST_EXPRESSION && pInit->isA() != ISA_CONSTRUCT_EXPRESSION &&
+        pInit->isA() != ISA_CALL_EXPRESSION) {
+        Expression* value = pInit;
+        while (value->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(value)->getCount() == 1)
+            value = &static_cast<ListExpression*>(value)->get(0);
+        refuseAssocStructCopy(cs, *value, "an initialization");
+    }
     // A scalar's initializer may be written in braces ({1.5}); it is the
     // value itself, which an assignment or the initializer macro can take.
     InitTarget declared;

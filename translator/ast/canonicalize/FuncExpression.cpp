@@ -9,6 +9,7 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "lib/Messages.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -84,7 +85,12 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         int byReference = sm.isOption(OPT_PASS_BY_REFERENCE);
         for (int i = 0; i < countParams(); i++) {
             Expression* e = paramExpr(getParamDecl(i));
-            if (!e || e->isA() != ISA_VAR_EXPRESSION || !e->isActive()) continue;
+            if (!e || e->isA() != ISA_VAR_EXPRESSION) continue;
+            // A structure or object holding active values is a copy too.
+            if (!e->isActive() && !e->isInactive() && sm.getMapModel() == MAP_MODEL_ASSOC &&
+                holdsFloatingMembers(e->getType(0)))
+                refuseByValue(cs, *static_cast<VarExpression*>(e), i);
+            if (!e->isActive()) continue;
             if (byReference)
                 setPdbFlag(static_cast<VarExpression*>(e)->getSymbol(), SYM_BY_REFERENCE);
             else if (sm.getMapModel() == MAP_MODEL_ASSOC)
@@ -102,10 +108,13 @@ void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int
     std::string place = sourcePlace(cs);
     std::string name = param.getName().operator const char*();
     if (name.empty()) name = "number " + std::to_string(index + 1);
+    // -j passes scalars by reference, never a structure or object.
+    bool scalar = param.isActive();
     fatal(
         "%s%sthe active parameter %s of %s is passed by value, which under -m assoc leaves its "
-        "derivative with the caller's object: translate with -j",
-        place.c_str(), place.empty() ? "" : ": ", name.c_str(), getName().operator const char*());
+        "derivative%s with the caller's object: %s",
+        place.c_str(), place.empty() ? "" : ": ", name.c_str(), getName().operator const char*(),
+        scalar ? "" : "s", scalar ? "translate with -j" : "pass a pointer to it");
 }
 
 // A function-pointer variable, member, parameter or typedef name gets the

@@ -16,6 +16,9 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/driver/RunView.h"
+#include "translator/ast/Statement.h"
 
 // The declarator of the current declaration whose initializer is `il`.
 static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) {
@@ -43,6 +46,18 @@ static bool hasInnerList(ListExpression& elements) {
     return false;
 }
 
+// Under -m assoc a derivative belongs to an address, which an object that
+// no longer lives may have used: the storage of the declared object starts
+// with no derivatives, before its elements that are assigned take theirs,
+// so that its constant elements, and those the list leaves out, have zero.
+static void freshDerivatives(Expression& object, CanonicalState& cs) {
+    auto* args = new ListExpression(*new AddressExpression(copyExpr(object)), 0);
+    args->addLastExpr(*new SizeofExpression(copyExpr(object)));
+    ExpressionStatement* call = Statement::buildCall(StateManager::getFreeDerivsSymbol(), *args);
+    call->expr->setInactive();
+    cs.addStatement(*call, 0);
+}
+
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
@@ -63,6 +78,8 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
             "tavo cannot pass them to it; write the construction, as %s(...)",
             place.c_str(), place.empty() ? "" : ": ", name, name);
     }
+    if (evaluated && object && active && runview::options().getMapModel() == MAP_MODEL_ASSOC)
+        freshDerivatives(*object, cs);
     if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
         splitNonConstant(*object, object->getType(0), cs);
     if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);

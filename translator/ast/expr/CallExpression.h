@@ -116,6 +116,8 @@ protected:
     // Any callee: refuses a pointer to active data in the `...` part, which
     // only library code reads (va_arg is not translated).
     void checkVariadicArgs(CanonicalState& cs);
+    // Under -m assoc: refuses a pointer to active data that a library call may write, move or sort.
+    void checkAssocArgs(CanonicalState& cs);
     // Intrinsic callee: an argument pointing to active data (modf's &ip)
     // gets a plain temporary, and the active object is assigned its value,
     // without derivative, after the call; NULL when there is none.

@@ -15,6 +15,11 @@ std::unordered_set<std::string>& names() {
     return set;
 }
 
+std::unordered_set<std::string>& macros() {
+    static std::unordered_set<std::string> set;
+    return set;
+}
+
 // Per stem, the numbers n whose stem_n is in use, ascending; rebuilt after
 // the set changes.
 std::map<std::string, std::vector<long>>& takenNumbers() {
@@ -65,6 +70,13 @@ void UsedNames::add(const std::string& name) {
     if (names().insert(name).second) takenNumbers().clear();
 }
 
+void UsedNames::addMacro(const std::string& name) {
+    macros().insert(name);
+    add(name);
+}
+
+bool UsedNames::isMacro(const std::string& name) { return macros().count(name) != 0; }
+
 bool UsedNames::isUsed(const std::string& name) { return names().count(name) != 0; }
 
 std::string UsedNames::numbered(const std::string& stem, int num) {
@@ -86,5 +98,6 @@ std::string UsedNames::fresh(const std::string& stem) {
 
 void UsedNames::clear() {
     names().clear();
+    macros().clear();
     takenNumbers().clear();
 }

@@ -4,7 +4,9 @@
 // The identifiers of the program being translated (every symbol of every
 // database file: variables, parameters, functions, typedefs, tags,
 // enumerators, members, labels and what the included headers declare), in
-// the form written and in the form they are output under their prefixes.
+// the form written and in the form they are output under their prefixes,
+// and the names of the macros the user's files define, which the output
+// defines again.
 // The names the translator and the modules invent (temporaries, the result
 // parameter, loop labels, module temporaries) are chosen outside this set,
 // so that none of them captures, shadows or redeclares a user's name. With
@@ -19,6 +21,10 @@ public:
     // Adds the symbols of one database file; nothing for NULL.
     static void addFile(DbFile* file);
     static void add(const std::string& name);
+    // A macro of the user's files: a used name, and one no prefixed name
+    // may take either.
+    static void addMacro(const std::string& name);
+    static bool isMacro(const std::string& name);
     static bool isUsed(const std::string& name);
     // stem + "_" + n, where n is the num-th (from 0) number that gives a
     // name not in use: num itself when no such name is taken. The same num

@@ -1,10 +1,14 @@
 #include "translator/ast/expr/CallExpression.h"
 
+#include <cstring>
+
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/driver/RunView.h"
 
 namespace {
 
@@ -67,6 +71,15 @@ void CallExpression::unparseArgs(std::string* buf, UnparseState& us) {
 // A pointer callee is parenthesised by precedence: (*fp)(x).
 void CallExpression::unparse(std::string* buf, UnparseState& us) {
     callee->setFlag(NODE_NO_VALUE_WRAP);
+    // Under -m assoc zero-filled storage has zero derivatives, whatever an
+    // object that lived at its addresses before left there.
+    DbSymbol* s = getSymbol();
+    if (runview::options().getMapModel() == MAP_MODEL_ASSOC && s && s->identifier() &&
+        std::strcmp(s->identifier(), "calloc") == 0 && isUntranslated()) {
+        exprOut(buf, StateManager::getZeroedAllocSymbol()->identifier());
+        unparseArgs(buf, us);
+        return;
+    }
     unparseEnclose(checkPrec(*callee, -1), *callee, buf, us);
     unparseArgs(buf, us);
 }

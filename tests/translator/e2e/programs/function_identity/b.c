@@ -1,0 +1,8 @@
+#include <math.h>
+
+double (*chosen)(double);
+
+void choose(int k)
+{
+    chosen = k ? sin : cos;
+}
