@@ -119,10 +119,13 @@ TEST(Bindings, CoupledModelHeaderOfTheGradientModule) {
               "#if !defined(ad_GRAD_MAX) \n#define ad_GRAD_MAX 2\n#endif\n|"
               "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
               "#define AD_GET_DERIV_OBJ(x) ((void*)(&x.value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
+              "#define AD_FREE_DERIV_OBJS(p,n)\n"
               "typedef struct {\n\tdouble value;\n\tdouble  grad[ad_GRAD_MAX];\n} DERIV_TYPE;\n|"
               "#define DERIV_val(a) ((a).value)\n|"
               "#define DERIV_grad(a) ((a).grad)\n|"
               "#define _FLOAT_INITIALIZER_(x) { x, 0.0 }\n|"
+              "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n#elif defined(__GNUC__)\n"
+              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n|"
               "void AD_Init();|void AD_Final();|"
               "#include \"ad_fwdgrad.h\"\n|#include \"pdfunlib.h\"\n|"
               "#define nullFunc(x) 0\n|#endif\n|");
@@ -135,7 +138,7 @@ TEST(Bindings, CoupledModelHeaderOfTheGradientModule) {
 TEST(Bindings, NoBindingsStillGiveTheWholeBlock) {
     Returned r;
     r.build();
-    EXPECT_EQ(r.out.header.size(), 9u);
+    EXPECT_EQ(r.out.header.size(), 10u);
     EXPECT_EQ(r.out.header.front(), "#if !defined(AD_DERIV_H)\n#define AD_DERIV_H\n");
     EXPECT_EQ(r.out.header.back(), "#endif\n");
     EXPECT_TRUE(r.out.initStmts.empty());
@@ -169,13 +172,17 @@ TEST(Bindings, AssocModelMpiGlobalsConstantsAndInitArguments) {
               "#define AD_INIT_MAP() ad_map_init(sizeof(DERIV_OBJ_TYPE),0,0,0)\n"
               "#define AD_CLEANUP_MAP() ad_map_cleanup()\n"
               "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&x))\n"
-              "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n#include \"run-map.h\"\n"
+              "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n"
+              "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range(p,n)\n"
+              "#define AD_MAP_CALLOC(n,size) ad_map_calloc(n,size)\n#include \"run-map.h\"\n"
               "typedef double DERIV_TYPE;\ntypedef struct {\n\tdouble  d1;\n\tdouble  h[2][3];\n"
               "} DERIV_OBJ_TYPE;\n|"
               "#define DERIV_val(a) a\n|"
               "#define DERIV_d1(a) AD_GET_DERIV_OBJ(a)->d1\n|"
               "#define DERIV_h(a) ((void*)AD_GET_DERIV_OBJ(a)->h)\n|"
               "#define _FLOAT_INITIALIZER_(x) x\n|"
+              "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n#elif defined(__GNUC__)\n"
+              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n|"
               // The declaration matches the definition: MPI parameters, then
               // the module's.
               "void ad_AD_Init(int*,char***,double  arg0,int  *arg1);|void ad_AD_Final();|"
@@ -193,7 +200,7 @@ TEST(Bindings, InitArgumentsWithoutMpiAndWithoutSpecialFunctions) {
     r.add("AD_INIT_FUNC", "mod_init");
     r.add("AD_INIT_FUNC_ARGS", "dbl,dbl");
     r.build();
-    EXPECT_EQ(r.out.header[5], "void AD_Init(double  arg0,double  arg1);");
+    EXPECT_EQ(r.out.header[6], "void AD_Init(double  arg0,double  arg1);");
     EXPECT_EQ(joined(r.out.initStmts), "mod_init(arg0,arg1);\n|");
     // Under -t the init function gets no parameter: the declaration has none.
     Returned t;
@@ -203,7 +210,7 @@ TEST(Bindings, InitArgumentsWithoutMpiAndWithoutSpecialFunctions) {
     HeaderOptions o;
     o.specialFuncs = false;
     t.build(o);
-    EXPECT_EQ(t.out.header[5], "void AD_Init();");
+    EXPECT_EQ(t.out.header[6], "void AD_Init();");
 }
 
 TEST(Bindings, NamesThatWouldBreakTheGeneratedCodeAreModuleErrors) {
