@@ -2,9 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbtables.h"
+#include "pdb/db/db.h"
 #include "pdb/db/project.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
@@ -35,8 +38,23 @@ bool isTypeKind(int kind) {
     return kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB;
 }
 
+// Per file, the last symbol of its thread that was walked. A file's symbols
+// are only ever appended to its thread, so a walk resumes after that one and
+// each symbol is looked at once per run, however many units are written.
+std::unordered_map<const file_obj*, const symb*>& walked() {
+    static std::unordered_map<const file_obj*, const symb*> map;
+    return map;
+}
+
+// The file is selected on return (its tables installed), walked or not.
 void prefixFileSymbols(DbFile* file) {
-    for (DbSymbol* s = file->firstSymbol(); s; s = s->nextInFile()) SymbolTable::prefixSymbol(s);
+    DbSymbol* first = file->firstSymbol();
+    const symb*& last = walked()[file->record()];
+    if (last && last == file->record()->last_symb) return;
+    for (DbSymbol* s = last ? SymbMapping(last->thread) : first; s; s = s->nextInFile()) {
+        SymbolTable::prefixSymbol(s);
+        last = s->record();
+    }
 }
 
 } // namespace
