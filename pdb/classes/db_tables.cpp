@@ -103,19 +103,40 @@ void grow(int kind) { grow(tables[kind].cur, tables[kind].size); }
 // above it are all empty.
 int highestFileNumber = 0;
 
-// The slot of another file's saved table that belongs to the record.
-DbTableSlot *saved_slot(const Table &t, const void *node, int index)
+// Per kind, the file number whose table holds each record's slot (entries in
+// the side tables have none): a record of a file that is not installed is
+// found in one step, however many files the project has. Kept from the
+// first switch to another file on; until then there are no saved tables.
+typedef std::unordered_map<const void *, int> HomeTable;
+bool homesKept = false;
+
+HomeTable &home(int kind)
 {
-    if (t.saved == NULL || index < 0)
+    static HomeTable homes[KINDS];
+    return homes[kind];
+}
+
+void forget_home(int kind, const void *node)
+{
+    if (homesKept)
+        home(kind).erase(node);
+}
+
+// The slot of another file's saved table that belongs to the record.
+DbTableSlot *saved_slot(int kind, const void *node, int index)
+{
+    const Table &t = tables[kind];
+    if (t.saved == NULL || index < 0 || !homesKept)
         return NULL;
-    for (int f = 0; f <= highestFileNumber; f++) {
-        if (f == currentFileNumber || index >= t.savedSize[f])
-            continue;
-        DbTableSlot &slot = t.saved[f][index];
-        if (slot.ptr != NULL && slot.node == node)
-            return &slot;
-    }
-    return NULL;
+    const HomeTable &h = home(kind);
+    auto it = h.find(node);
+    if (it == h.end())
+        return NULL;
+    int f = it->second;
+    if (f == currentFileNumber || index >= t.savedSize[f])
+        return NULL;
+    DbTableSlot &slot = t.saved[f][index];
+    return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
 
 void set_entry(int kind, const void *node, int index, void *ptr)
@@ -140,14 +161,18 @@ void set_entry(int kind, const void *node, int index, void *ptr)
     DbTableSlot *table = t.cur;
     if (index < t.size && table[index].ptr != NULL && table[index].node == node) {
         table[index].ptr = ptr;
-        if (ptr == NULL)
+        if (ptr == NULL) {
             table[index].node = NULL;
+            forget_home(kind, node);
+        }
         return;
     }
-    if (DbTableSlot *other = saved_slot(t, node, index)) {
+    if (DbTableSlot *other = saved_slot(kind, node, index)) {
         other->ptr = ptr;
-        if (ptr == NULL)
+        if (ptr == NULL) {
             other->node = NULL;
+            forget_home(kind, node);
+        }
         return;
     }
     if (ptr == NULL)
@@ -162,6 +187,8 @@ void set_entry(int kind, const void *node, int index, void *ptr)
     }
     slot.node = node;
     slot.ptr = ptr;
+    if (t.saved != NULL && homesKept)
+        home(kind)[node] = currentFileNumber;
 }
 
 void *get_entry(int kind, const void *node, int index)
@@ -177,7 +204,7 @@ void *get_entry(int kind, const void *node, int index)
         if (it != s.end())
             return it->second;
     }
-    DbTableSlot *other = saved_slot(t, node, index);
+    DbTableSlot *other = saved_slot(kind, node, index);
     return other != NULL ? other->ptr : NULL;
 }
 
@@ -191,6 +218,7 @@ void remove_wrapper(int kind, void *wrapper)
     const Table &t = tables[kind];
     for (int i = 0; i < t.size; i++) {
         if (t.cur[i].ptr == wrapper) {
+            forget_home(kind, t.cur[i].node);
             t.cur[i] = DbTableSlot{NULL, NULL};
             return;
         }
@@ -209,6 +237,7 @@ void remove_wrapper(int kind, void *wrapper)
             continue;
         for (int i = 0; i < t.savedSize[f]; i++) {
             if (t.saved[f][i].ptr == wrapper) {
+                forget_home(kind, t.saved[f][i].node);
                 t.saved[f][i] = DbTableSlot{NULL, NULL};
                 return;
             }
@@ -376,8 +405,11 @@ void RemoveFromTableLlnd(void *wrapper)
 
 void ResetbfndTableClass(void)
 {
-    for (int i = 0; i < allocatedForbfndTableClass; i++)
+    for (int i = 0; i < allocatedForbfndTableClass; i++) {
+        if (bfndTableClass[i].ptr != NULL)
+            forget_home(BFND, bfndTableClass[i].node);
         bfndTableClass[i] = DbTableSlot{NULL, NULL};
+    }
 }
 
 void InitializeTable(void)
@@ -391,8 +423,11 @@ void InitializeTable(void)
         t.cur = NULL;
         t.size = 0;
     }
-    for (int kind = 0; kind < KINDS; kind++)
+    for (int kind = 0; kind < KINDS; kind++) {
         side(kind).clear();
+        home(kind).clear();
+    }
+    homesKept = false;
     highestFileNumber = currentFileNumber;
 }
 
@@ -406,6 +441,17 @@ void SwitchToFile(int n)
         return;
     if (n > highestFileNumber)
         highestFileNumber = n;
+    if (!homesKept) {
+        for (int kind = 0; kind < KINDS; kind++) {
+            const Table &t = tables[kind];
+            if (t.saved == NULL)
+                continue;
+            for (int i = 0; i < t.size; i++)
+                if (t.cur[i].ptr != NULL)
+                    home(kind)[t.cur[i].node] = currentFileNumber;
+        }
+        homesKept = true;
+    }
     // The file tables are the project's, not one file's: they stay.
     for (const Table &t : tables) {
         if (t.saved == NULL)
