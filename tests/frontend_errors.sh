@@ -253,6 +253,8 @@ auto 2 the keyword auto
 double f(double x) {\n    auto y = x * 2;\n    return y;\n}\n
 lambda 2 a lambda
 double f(double x) {\n    double r = [](double v) { return v; }(x);\n    return r;\n}\n
+lambdaptr 3 a lambda
+static double apply(double (*f)(double), double v) { return f(v); }\ndouble f(double x)\n{ return apply([](double v) { return v * v; }, x); }\n
 rangefor 3 a range-based for
 double f() {\n    double a[2] = {1, 2}, s = 0;\n    for (double v : a) s += v;\n    return s;\n}\n
 rvalue 1 an rvalue reference

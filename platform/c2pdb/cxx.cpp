@@ -5,6 +5,16 @@
 
 namespace c2pdb {
 
+// Whether a function's name is that of an operator (operator+, operator()):
+// "operator" followed by no further character of a name, so that
+// operator_norm and operators are plain names.
+static bool operator_name(const std::string &name)
+{
+    if (name.compare(0, 8, "operator") != 0)
+        return false;
+    return name.size() == 8 || (!isalnum((unsigned char)name[8]) && name[8] != '_');
+}
+
 // The language of a linkage block, extern "C" { ... } or
 // extern "C" decl: "C" or "C++"; empty for any other cursor. libclang
 // shows these as unexposed declarations: they are told by their tokens.
@@ -228,8 +238,7 @@ void Parser::check_function(CXCursor fn)
         if (clang_getCursorKind(a) == CXCursor_CXXFinalAttr)
             unsupported("the keyword final", fn);
     }
-    if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8]) ||
-                                                 name[8] == ' '))
+    if (operator_name(name))
         unsupported("operator overloading (" + name + ")", fn);
     if (k == CXCursor_ConversionFunction)
         unsupported("a conversion function", fn);
@@ -742,6 +751,12 @@ llnd *Parser::cxx_expression(CXCursor c, int parent_variant, bool *handled)
             CXCursor y = strip(x);
             if (clang_getCursorKind(y) == CXCursor_LambdaExpr)
                 unsupported("a lambda", y);
+            // A lambda converted to a pointer to function: the call of its
+            // conversion function on it.
+            if (clang_getCursorKind(y) == CXCursor_MemberRefExpr)
+                for (CXCursor o : children(y))
+                    if (clang_getCursorKind(strip(o)) == CXCursor_LambdaExpr)
+                        unsupported("a lambda", strip(o));
             CXCursor d = clang_getCursorReferenced(y);
             if (clang_getCursorKind(y) == CXCursor_DeclRefExpr && clang_getCursorKind(d) == CXCursor_VarDecl &&
                 in_namespace(d))
@@ -755,7 +770,7 @@ llnd *Parser::cxx_expression(CXCursor c, int parent_variant, bool *handled)
             llnd *l = expression(ch[0], ASSIGN_OP);
             return expr(ASSIGN_OP, l->type, l, expression(ch[2], ASSIGN_OP));
         }
-        if (name.compare(0, 8, "operator") == 0 && (name.size() == 8 || !isalnum((unsigned char)name[8])))
+        if (operator_name(name))
             unsupported("operator overloading (" + name + ")", c);
         // A function of a system header whose declaration was left out: the
         // C++ library's own (its overloads of strchr are extern "C++").

@@ -736,6 +736,11 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                 member->expr[0] = elist(items, spec);
             }
         }
+        // A definition without members still has its body, "{}", which a
+        // forward declaration "struct S;" lacks: an end of list tells them
+        // apart.
+        if (members.empty())
+            end_list(s, 1);
     }
     std::vector<llnd *> items;
     data_type *spec = nullptr;

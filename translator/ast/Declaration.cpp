@@ -19,6 +19,7 @@ Declaration Declaration::nil;
 
 Object* DeclSpec::copy() const {
     auto* s = new DeclSpec(type, attributes);
+    s->constPointee = constPointee;
     s->copyNodeInfo(*this);
     return s;
 }

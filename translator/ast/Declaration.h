@@ -39,6 +39,11 @@ public:
 
     DbType* type = nullptr;
     int attributes = 0; // the database's DECL_SPEC_* bits
+    // The floating type that every declarator points or refers to is const:
+    // the active type written in its place keeps the const (a const object
+    // binds only to such a pointer or reference, and nothing is assigned
+    // through it).
+    bool constPointee = false;
 };
 
 class Declaration : public Node {
@@ -84,6 +89,9 @@ public:
     void forEachChild(const ChildVisitor& f) override;
     int isActive() override;
     int augment(AugmentState& as) override;
+    // Sets the specifier's constPointee when the base type is a const
+    // floating type and every declarator declares a pointer or reference.
+    void markConstPointee();
 
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;

@@ -263,10 +263,12 @@ void usage(const char* programName) {
 }
 
 void printCopyright() {
+    // Under -C the sources are C++.
+    const char* language = g_tavo.optionFlags & (1 << OPT_CPLUSPLUS) ? "C++" : "C";
     msg("tavo " TAVO_VERSION
-        ", source-to-source differentiation of C programs, built %s.\n"
+        ", source-to-source differentiation of %s programs, built %s.\n"
         "The generated code carries a disclaimer at its head; read it before use.\n",
-        buildDate);
+        language, buildDate);
 }
 
 OXRString encodeName(const OXRString& name) {

@@ -234,13 +234,15 @@ OXRString StateManager::getStringControlValue(int which) {
             if (isOption(OPT_CPLUSPLUS)) {
                 initManager.getString("SYSTEM", "CPP", value);
                 if (value.length() == 0) {
-                    msg("Missing CPP entry -- using \"c++ -E\" as default!");
+                    if (!cppDefaultReported) msg("Missing CPP entry -- using \"c++ -E\" as default!");
+                    cppDefaultReported = true;
                     value = "c++ -E";
                 }
             } else {
                 initManager.getString("SYSTEM", "cpp", value);
                 if (value.length() == 0) {
-                    msg("Missing cpp entry -- using \"cc -E\" as default!");
+                    if (!cppDefaultReported) msg("Missing cpp entry -- using \"cc -E\" as default!");
+                    cppDefaultReported = true;
                     value = "cc -E";
                 }
             }

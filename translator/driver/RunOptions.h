@@ -188,6 +188,9 @@ public:
     static DbSymbol* arrayFinalSymbol;
 
 private:
+    // Whether the missing preprocessor entry was reported: once per run,
+    // though every source asks for the command.
+    bool cppDefaultReported = false;
     // Ends the run when a configured prefix is not the start of a C name.
     void checkPrefixes();
     void buildNameSets();

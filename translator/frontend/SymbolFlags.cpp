@@ -76,8 +76,14 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     } else if (kind == MEMBER_FUNC_SYMB) {
         if (!isalpha(static_cast<unsigned char>(*name))) r.flags |= SYM_OPERATOR;
         // Listed by its bare name, as a function of the file is: every
-        // class's member function of that name.
-        if (StateManager::isInactiveFuncName(OXRString(name))) r.flags |= SYM_INACTIVE;
+        // class's member function of that name; or by Class::name, that
+        // class's alone.
+        DbSymbol* cls = memberFunctionClass(s);
+        const char* clsName = cls != nullptr ? cls->identifier() : nullptr;
+        if (StateManager::isInactiveFuncName(OXRString(name)) ||
+            (clsName != nullptr &&
+             StateManager::isInactiveFuncName(OXRString((std::string(clsName) + "::" + name).c_str()))))
+            r.flags |= SYM_INACTIVE;
         // Known before any body is read: a member function may be called
         // in the class before its own declaration.
         markFloatParams(s, r);

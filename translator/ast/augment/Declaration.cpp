@@ -3,6 +3,12 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
+#include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
 
@@ -12,7 +18,29 @@ static bool isVarOrArray(Expression* e) {
     return e && (e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION);
 }
 
+void RegularDeclaration::markConstPointee() {
+    if (pSpec->isNull() || !pDeclarators->count()) return;
+    DbType* fund = getPdbFundType(getBaseType(), 1);
+    if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
+        !isPdbActive(getBaseType(), 1))
+        return;
+    for (int i = 0; i < pDeclarators->count(); i++) {
+        Expression* e = pDeclarators->getDecl(i)->pExpr;
+        if (!e) return;
+        if (e->isA() == ISA_DEREF_EXPRESSION) continue;
+        // A parameter passed by address under -j is written as a pointer
+        // but was declared as a value.
+        if (e->isA() != ISA_ADDRESS_EXPRESSION) return;
+        Expression* v = static_cast<AddressExpression*>(e)->operand;
+        if (v->isA() == ISA_VAR_EXPRESSION &&
+            isPdbFlag(static_cast<VarExpression*>(v)->getSymbol(), SYM_BY_REFERENCE))
+            return;
+    }
+    pSpec->constPointee = true;
+}
+
 int RegularDeclaration::augment(AugmentState& as) {
+    markConstPointee();
     int active = isActive();
     // Only a declaration whose own type is floating takes the active type;
     // a variable of a struct with active members keeps its struct type.

@@ -18,6 +18,7 @@ void Declarator::augment(AugmentState& as) {
     OXRDListIterator it(f->pParams->decls);
     while (it) {
         auto* p = static_cast<Declaration*>(it++);
+        if (auto* r = dynamic_cast<RegularDeclaration*>(p)) r->markConstPointee();
         if (isPdbActive(p->getBaseType(), 1)) p->setBaseType(Type::getActiveType());
     }
 }

@@ -50,7 +50,10 @@ static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
 
 // Whether t is const itself (const double, double *const; not a pointer to
 // const).
-static bool constAtTop(DbType* t) { return t && t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != t; }
+static bool constAtTop(DbType* t) {
+    if (t && t->variant() == T_POINTER) return TYPE_QUALIFIER_BITS(t->record()) & DECL_SPEC_CONST;
+    return t && t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != t;
+}
 
 // A file-level const variable of C++ is local to its unit. The active type
 // drops the const, and with it that linkage, so two units that each define

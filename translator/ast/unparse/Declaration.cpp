@@ -20,7 +20,10 @@ void DeclSpec::unparse(std::string* buf, UnparseState&) {
     if (attributes & DECL_SPEC_STATIC) buf->append("static ");
     if (attributes & DECL_SPEC_INLINE) buf->append("inline ");
     if (attributes & DECL_SPEC_FRIEND) buf->append("friend ");
-    if (type) unparseType(buf, getPdbFundType(type, 1), isActive(), 0);
+    if (!type) return;
+    int active = isActive();
+    if (active && constPointee) buf->append("const ");
+    unparseType(buf, getPdbFundType(type, 1), active, 0);
 }
 
 std::string Declaration::specText(UnparseState& us) {
@@ -54,7 +57,9 @@ void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
 void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
     Declaration::unparse(buf, us);
     int inClass = us.setFlags(UNPARSE_IN_CLASS);
-    if (pMembers->count() > 0) pMembers->unparse(buf, us);
+    // A type defined without members keeps its braces: without them it
+    // would only be declared.
+    if (!pMembers->isNull()) pMembers->unparse(buf, us);
     us.restoreFlags(inClass);
     std::string text;
     int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);

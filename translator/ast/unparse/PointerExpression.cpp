@@ -1,15 +1,21 @@
 #include "translator/ast/expr/PointerExpression.h"
 
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
+#include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
 void DerefExpression::unparse(std::string* buf, UnparseState& us) {
+    // In a declarator, the pointer level keeps its const (double *const q).
+    DbType* level = us.isFlags(UNPARSE_DECLARATOR_LIST) ? operand->getType(0) : nullptr;
+    bool constLevel = Type::isType(level, T_POINTER) && (TYPE_QUALIFIER_BITS(level->record()) & DECL_SPEC_CONST);
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
     int wrap = wantsValueWrap();
     if (wrap) exprOut(buf, "DERIV_val(");
-    exprOut(buf, "*");
+    exprOut(buf, constLevel ? "*const " : "*");
     unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
     if (wrap) exprOut(buf, ")");
     us.restoreFlags(old);

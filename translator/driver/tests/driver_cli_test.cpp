@@ -246,6 +246,10 @@ TEST_F(Program, BannerUnlessSilent) {
     // The banner ends with a blank line.
     EXPECT_EQ(banner.substr(banner.size() - 2), "\n\n");
     EXPECT_EQ(loud.status, 1);
+    // It names the language of the sources: C++ under -C.
+    EXPECT_NE(banner.find("differentiation of C programs"), std::string::npos) << banner;
+    RunResult cxx = tavo({"-C"});
+    EXPECT_NE(cxx.out.find("differentiation of C++ programs"), std::string::npos) << cxx.out;
 }
 
 TEST_F(Program, RunsTheTranslatorsPhases) {

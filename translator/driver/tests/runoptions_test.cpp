@@ -100,16 +100,18 @@ TEST_F(RunOptions, ControlValues) {
     EXPECT_EQ(sm.getStringControlValue(-1), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    // The preprocessor default comes with its message on every request.
+    // The preprocessor default comes with its message once per run, though
+    // every source asks for it.
     testing::internal::CaptureStdout();
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "cc -E");
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "cc -E");
-    sm.optionFlags = 1 << OPT_CPLUSPLUS;
-    EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "c++ -E");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Missing cpp entry -- using \"cc -E\" as default!\n"
-              "Missing cpp entry -- using \"cc -E\" as default!\n"
-              "Missing CPP entry -- using \"c++ -E\" as default!\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing cpp entry -- using \"cc -E\" as default!\n");
+    StateManager cxx;
+    cxx.optionFlags = 1 << OPT_CPLUSPLUS;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(cxx.getStringControlValue(CONTROL_VALUE_CPP), "c++ -E");
+    EXPECT_EQ(cxx.getStringControlValue(CONTROL_VALUE_CPP), "c++ -E");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Missing CPP entry -- using \"c++ -E\" as default!\n");
 
     init("[SYSTEM]\ncpp = \"gcc -E -P\"\nCPP = \"g++ -E\"\n");
     EXPECT_EQ(sm.getStringControlValue(CONTROL_VALUE_CPP), "gcc -E -P");

@@ -1,9 +1,11 @@
-// Two units, each with a file-level const of the same name: under C++ each
-// has its own, and the translated units must link.
+// Two units, each with a file-level const of the same name, a double and
+// a const pointer to double: under C++ each has its own, and the translated
+// units must link.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 const double k = 3.0;
-double fa(double x) { return k * x; }
+double *const q = nullptr;
+double fa(double x) { return q == nullptr ? k * x : *q; }
 double fb(double x);
 
 double F(double *v) { return fa(v[0]) + fb(v[1]); }

@@ -1,2 +1,3 @@
 const double k = 4.0;
-double fb(double x) { return k * x; }
+double *const q = nullptr;
+double fb(double x) { return q == nullptr ? k * x : *q; }
