@@ -253,6 +253,16 @@ auto 2 the keyword auto
 double f(double x) {\n    auto y = x * 2;\n    return y;\n}\n
 lambda 2 a lambda
 double f(double x) {\n    double r = [](double v) { return v; }(x);\n    return r;\n}\n
+alias 1 an alias declaration
+using real = double;\nreal f(real x) { return x; }\n
+usingnamespace 2 a using declaration of a namespace
+#include <cmath>\nusing namespace std;\ndouble f(double x) { return sin(x); }\n
+copyctor 5 a second function named C (overloading)
+class C {\npublic:\n    double v;\n    C(double x) : v(x) {}\n    C(const C &o) : v(o.v) {}\n};\n
+valueinit 2 a value-initialized object
+struct P { double v; };\ndouble f() { P p = P(); return p.v; }\n
+braceinit 2 this conversion to a class
+struct P { double v; };\ndouble f() { P p = P{}; return p.v; }\n
 lambdaptr 3 a lambda
 static double apply(double (*f)(double), double v) { return f(v); }\ndouble f(double x)\n{ return apply([](double v) { return v * v; }, x); }\n
 rangefor 3 a range-based for

@@ -227,6 +227,13 @@ Expression* VisitState::tempVar(DbType* type, const char* kind, int num, int ina
     return static_cast<Expression*>(d.pExpr->findVar()->copy());
 }
 
+Expression* VisitState::tempObject(DbType* type, Expression& init) {
+    std::string name = tempName("var", nextNumber("var"));
+    auto* sym = new DbSymbol(VARIABLE_SYMB, name.c_str(), type, static_cast<DbStatement*>(nullptr));
+    addPred(*new VarDeclaration(*new DeclSpec(type, 0), *new Declarator(sym, init)));
+    return new VarExpression(sym);
+}
+
 Expression* VisitState::tempVarCreate(DbType* type, const char* kind, int num, int inactive) {
     type = adjustTempType(type);
     std::string name = tempName(kind, num);

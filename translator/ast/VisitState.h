@@ -69,6 +69,10 @@ public:
     // a number given before in this function returns a fresh copy.
     Expression* tempVar(DbType* type, const char* kind = "var", int num = -1, int inactive = 0);
     Expression* tempVarCreate(DbType* type, const char* kind, int num, int inactive);
+    // A new temporary object of class type, declared before the current
+    // element with init as its initializer: a class need not have a
+    // constructor without arguments.
+    Expression* tempObject(DbType* type, Expression& init);
     // Next number of a per-function counter of `kind` (shared with the
     // temporaries' counters), for names the walks invent.
     int nextNumber(const char* kind);

@@ -48,6 +48,8 @@
 #                  original F must give the original values too
 #         home     no tavo.init in the working directory: the home's is
 #                  read (module grad); compiled with -Dad_GRAD_MAX=4
+#         both     the one run over all sources, then perfile (reported
+#                  as NAME+perfile)
 # For every point the translated F, seeded with the unit directions, must
 # give the original's value (relative 1e-13), the analytic gradient
 # (relative 1e-12) and the central differences of the original (h = 1e-6,
@@ -81,7 +83,13 @@ intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fab
 one() {
     find_sources "$1"
     again=$( (cd "$srcdir" && cat $sources) | sed -n "s|^[ \t]*// E2E-AGAIN:[ \t]*||p")
+    road=
     run_once "$1" ""
+    if (cd "$srcdir" && cat $sources) | grep -q '^[ 	]*// E2E-ROAD:[ 	]*both[ 	]*$'; then
+        road=perfile
+        run_once "$1" "" "+perfile"
+        road=
+    fi
     k=0
     while IFS= read -r more; do
         [ -n "$more" ] || continue
@@ -117,6 +125,7 @@ $(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         CHECK=$(meta CHECK)
         INCLUDE=$(meta INCLUDE)
         ROAD=$(meta ROAD)
+        [ "$ROAD" = both ] && ROAD=$road
         case $ROAD in
         '' | perfile | mixed | home) ;;
         *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;

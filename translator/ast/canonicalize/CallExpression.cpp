@@ -254,6 +254,12 @@ void CallExpression::pullArgs(CanonicalState& cs) {
 // The statement holds a copy of the target; the parent gets the target
 // itself, so each node stands in one place.
 Expression* CallExpression::pull(CanonicalState& cs, Expression* target) {
+    // An object a call returns is initialized in its temporary's
+    // declaration: declared ahead and assigned, it would need a constructor
+    // without arguments.
+    if (!target && !shouldConvert() && runview::options().isOption(OPT_CPLUSPLUS) &&
+        Type::isClassType(getType(0)))
+        return cs.tempObject(getType(0), *this);
     if (!target) target = cs.tempVar(getType(0), "var", -1, 0);
     Expression* t = static_cast<Expression*>(target->copy());
     Expression* stmt =
