@@ -75,7 +75,7 @@ function(tavo_add_test name)
   # discovery.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "env;TAVO=${TAVO_HOME};TAVO_ARCH=${TAVO_ARCH}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
 endfunction()
 
 # tavo_home_program(<target> <dir>): the program lands in <home>/<dir> of the

@@ -96,6 +96,9 @@ public:
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;
     void addDeclarator(Declarator& d);
+    // Whether d only names an object defined elsewhere (extern, no
+    // initializer).
+    bool declaresElsewhere(Declarator& d) const;
 
     DeclaratorList* pDeclarators;
 };

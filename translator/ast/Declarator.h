@@ -52,6 +52,13 @@ public:
     // statements of its own).
     void pullInit(CanonicalState& cs);
     void augment(AugmentState& as);
+    // What the run-time calls of -p take for the declarator's object: the
+    // variable when it holds one active value, or, for an array of them
+    // (of any rank, typedef names followed), the array named without
+    // subscripts; NULL for a pointer, a function, a struct (whose members
+    // have calls of their own), an unnamed declarator or an inactive
+    // variable.
+    Expression* derivObject();
     // Appends the declarator and its initializer to buf (never NULL).
     void unparse(std::string* buf, UnparseState& us);
 

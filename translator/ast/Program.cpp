@@ -80,3 +80,11 @@ void Program::addInitFuncParam(Declaration& d) {
 void Program::addToFinalFunc(Declaration& d) {
     if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToFinalFunc(d);
 }
+
+void Program::addRuntimeInit(Declaration& d) {
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addRuntimeInit(d);
+}
+
+void Program::addRuntimeFinal(Declaration& d) {
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addRuntimeFinal(d);
+}

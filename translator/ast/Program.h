@@ -44,6 +44,9 @@ public:
     static void addToInitFunc(Declaration& d);
     static void addInitFuncParam(Declaration& d);
     static void addToFinalFunc(Declaration& d);
+    // The run-time's start and close, in the main unit (TranslationUnit).
+    static void addRuntimeInit(Declaration& d);
+    static void addRuntimeFinal(Declaration& d);
 
     bool isNull() const { return this == &nil; }
     static Program nil;

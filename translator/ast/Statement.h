@@ -202,6 +202,8 @@ class GotoStatement : public Statement {
 public:
     explicit GotoStatement(DbLabel* label) : label(label) {}
     int isA() const override { return ISA_GOTO_STATEMENT; }
+    // Pointer derivatives: an exit of the scopes its label is not in.
+    int augment(AugmentState& as) override;
     Object* copy() const override;
     void unparse(std::string* buf, UnparseState& us) override;
     std::string getName() const;

@@ -95,7 +95,23 @@ void TranslationUnit::addToInitFunc(Declaration& stmt) {
 }
 
 void TranslationUnit::addToFinalFunc(Declaration& stmt) {
+    specialFunction(0).addStatement(stmt, runtimeFinalFirst ? *runtimeFinalFirst : Declaration::nil);
+}
+
+void TranslationUnit::addRuntimeInit(Declaration& stmt) {
+    DeclarationList& body = *specialFunction(1).body;
+    if (runtimeInitLast)
+        body.addDeclAfter(stmt, runtimeInitLast);
+    else if (body.count() > 0)
+        body.addDeclBefore(stmt, body.getDecl(0));
+    else
+        body.add(stmt);
+    runtimeInitLast = &stmt;
+}
+
+void TranslationUnit::addRuntimeFinal(Declaration& stmt) {
     specialFunction(0).addStatement(stmt, Declaration::nil);
+    if (!runtimeFinalFirst) runtimeFinalFirst = &stmt;
 }
 
 void TranslationUnit::addInitFuncParam(Declaration& param) {

@@ -35,7 +35,15 @@ public:
     OXRString finalFuncName() const;
     void addToInitFunc(Declaration& stmt);
     void addInitFuncParam(Declaration& param);
+    // Before the statements the final function holds or gets later: objects
+    // are released before the run-time is closed.
     void addToFinalFunc(Declaration& stmt);
+    // The run-time's own start and close (the modules' init and final
+    // code): first in the init function, after the earlier ones, and last in
+    // the final function, so that every object is made after the start and
+    // released before the close.
+    void addRuntimeInit(Declaration& stmt);
+    void addRuntimeFinal(Declaration& stmt);
 
     int isHeader() const { return isFlag(NODE_HEADER_UNIT); }
 
@@ -49,6 +57,9 @@ public:
 
 private:
     FuncDefinition& specialFunction(int init);
+
+    Declaration* runtimeInitLast = nullptr; // the last run-time start statement
+    Declaration* runtimeFinalFirst = nullptr; // the first run-time close statement
 };
 
 #endif

@@ -36,6 +36,11 @@
 #     // E2E-CHECK: C statements        run after the last point; they end
 #                                       the program with a non-zero status
 #                                       when a check fails (optional)
+#     // E2E-REFUSED: OPTION: TEXT      under OPTION (words of the run's
+#                                       options, e.g. -m assoc) tavo must
+#                                       refuse the program with a message
+#                                       holding TEXT: a limit of that mode
+#                                       (optional, once per option)
 #     // E2E-NO-CD                      no central differences (points where
 #                                       the function is not differentiable)
 #     // E2E-ROAD: perfile              how the program is translated and
@@ -63,6 +68,16 @@
 # the work directory; E2E_TAVO_OPTS, tavo options for every program, before
 # its own (-b 1 runs them all in group mode, -j and -m assoc other ways of
 # translating).
+#
+# Under -p the translated units are compiled with hooks for the run-time
+# calls (AD_VAR_INIT, AD_ARRAY_INIT, AD_VAR_FINAL, AD_ARRAY_FINAL,
+# AD_PARAM_INIT) that do what a run-time holding derivatives apart would
+# need done right: an init makes a new derivative object (its derivatives
+# zeroed), a final releases it (its derivatives poisoned with NaN). The
+# program fails when an object is made twice without a release between,
+# released without being made, released with another size, or is still
+# live after AD_Final, or when a call names something that is not an
+# active object.
 
 # The same arithmetic in both programs: no contraction into fused
 # multiply-adds, which would make the values differ in the last bits.
@@ -78,6 +93,126 @@ need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work e2e
 
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod ldexp frexp modf"
+
+# write_hooks: e2e_hooks.h (the -p hooks, given to every translated unit
+# with -include) in this directory and their definitions in ../e2e_hooks.c,
+# which the harness's main takes in.
+write_hooks() {
+    cat >e2e_hooks.h <<'EOH'
+#include <stddef.h>
+#ifdef __cplusplus
+extern "C" {
+#endif
+void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line);
+void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line);
+void e2e_param_init(void *p, size_t size, const char *what, const char *file, int line);
+#ifdef __cplusplus
+}
+#endif
+#define AD_VAR_INIT(x) e2e_var_init((void *)&(x), sizeof(x), #x, __FILE__, __LINE__)
+#define AD_ARRAY_INIT(a) e2e_var_init((void *)&(a), sizeof(a), #a, __FILE__, __LINE__)
+#define AD_VAR_FINAL(x) e2e_var_final((void *)&(x), sizeof(x), #x, __FILE__, __LINE__)
+#define AD_ARRAY_FINAL(a) e2e_var_final((void *)&(a), sizeof(a), #a, __FILE__, __LINE__)
+#define AD_PARAM_INIT(p) e2e_param_init((void *)&(p), sizeof(p), #p, __FILE__, __LINE__)
+EOH
+    cat >../e2e_hooks.c <<'EOH'
+#include <math.h>
+#include <stdlib.h>
+/* The live derivative objects, made by an init call and not yet released. */
+static struct e2e_object {
+    char *p;
+    size_t size;
+    const char *what, *file;
+    int line;
+} e2e_live[4096];
+static int e2e_nlive;
+static long e2e_inits, e2e_finals, e2e_params;
+
+static void e2e_fail(const char *call, const char *what, const char *file, int line, const char *why)
+{
+    fprintf(stderr, "%s(%s) at %s:%d: %s\n", call, what, file, line, why);
+    exit(3);
+}
+
+/* Each element's derivatives set to v; size must hold whole active objects. */
+static void e2e_fill(const char *call, void *p, size_t size, double v, const char *what, const char *file, int line)
+{
+    size_t n, i;
+    int k;
+    if (size == 0 || size % sizeof(DERIV_TYPE) != 0)
+        e2e_fail(call, what, file, line, "not an active object or array of them");
+    n = size / sizeof(DERIV_TYPE);
+    for (i = 0; i < n; i++)
+        for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(((DERIV_TYPE *)p)[i])[k] = v;
+}
+
+void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line)
+{
+    char *c = (char *)p;
+    int i;
+    for (i = 0; i < e2e_nlive; i++)
+        if (c < e2e_live[i].p + e2e_live[i].size && e2e_live[i].p < c + size) {
+            static char why[300];
+            snprintf(why, sizeof why, "made again while live (made for %s at %s:%d)", e2e_live[i].what,
+                     e2e_live[i].file, e2e_live[i].line);
+            e2e_fail("AD_VAR_INIT", what, file, line, why);
+        }
+    if (e2e_nlive == (int)(sizeof e2e_live / sizeof e2e_live[0]))
+        e2e_fail("AD_VAR_INIT", what, file, line, "more live objects than the hooks hold");
+    e2e_fill("AD_VAR_INIT", p, size, 0.0, what, file, line);
+    e2e_live[e2e_nlive].p = c;
+    e2e_live[e2e_nlive].size = size;
+    e2e_live[e2e_nlive].what = what;
+    e2e_live[e2e_nlive].file = file;
+    e2e_live[e2e_nlive].line = line;
+    e2e_nlive++;
+    e2e_inits++;
+}
+
+void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line)
+{
+    int i;
+    for (i = e2e_nlive - 1; i >= 0; i--)
+        if (e2e_live[i].p == (char *)p) break;
+    if (i < 0) e2e_fail("AD_VAR_FINAL", what, file, line, "released but not live");
+    if (e2e_live[i].size != size) e2e_fail("AD_VAR_FINAL", what, file, line, "released with another size than made");
+    e2e_fill("AD_VAR_FINAL", p, size, NAN, what, file, line);
+    e2e_live[i] = e2e_live[--e2e_nlive];
+    e2e_finals++;
+}
+
+void e2e_param_init(void *p, size_t size, const char *what, const char *file, int line)
+{
+    int i;
+    char *c = (char *)p;
+    if (size == 0 || size % sizeof(DERIV_TYPE) != 0)
+        e2e_fail("AD_PARAM_INIT", what, file, line, "not an active parameter");
+    for (i = 0; i < e2e_nlive; i++)
+        if (c < e2e_live[i].p + e2e_live[i].size && e2e_live[i].p < c + size)
+            e2e_fail("AD_PARAM_INIT", what, file, line, "a live variable's object");
+    e2e_params++;
+}
+
+static void e2e_hooks_done(void)
+{
+    FILE *f;
+    int i;
+    for (i = 0; i < e2e_nlive; i++)
+        fprintf(stderr, "%s made at %s:%d is still live after AD_Final\n", e2e_live[i].what, e2e_live[i].file,
+                e2e_live[i].line);
+    if (e2e_nlive > 0) exit(3);
+    if (e2e_inits != e2e_finals) {
+        fprintf(stderr, "%ld inits, %ld finals\n", e2e_inits, e2e_finals);
+        exit(3);
+    }
+    f = fopen("e2e_hooks.count", "w");
+    if (f) {
+        fprintf(f, "-p hooks: %ld made and released, %ld parameters\n", e2e_inits, e2e_params);
+        fclose(f);
+    }
+}
+EOH
+}
 
 # one PROGRAM: the program's run, and one more for each E2E-AGAIN line.
 one() {
@@ -120,6 +255,17 @@ $(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         N=$(meta N)
         POINTS=$(meta POINTS)
         OPTS="$E2E_TAVO_OPTS $(meta OPTS)"
+        # A limit of this run's mode: tavo must refuse, with its message.
+        refused=
+        refusals=$( (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-REFUSED:[ \t]*||p")
+        while IFS= read -r r; do
+            [ -n "$r" ] || continue
+            case " $(echo $OPTS) " in *" ${r%%:*} "*) refused=$(echo "${r#*:}" | sed 's/^ *//') ;; esac
+        done <<EOR
+$refusals
+EOR
+        hooks=
+        case " $(echo $OPTS) " in *" -p "*) hooks=1 ;; esac
         XCFLAGS=$(meta CFLAGS)
         SETUP=$(meta SETUP)
         CHECK=$(meta CHECK)
@@ -205,6 +351,20 @@ EOC
                 [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
                 outs="$outs $o"
             done
+        elif [ -n "$refused" ]; then
+            # shellcheck disable=SC2086
+            if "$TAVO_BIN" -s $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" $sources >../tavo.log 2>&1; then
+                echo "tavo took what it must refuse under $OPTS ($refused)"; exit 1
+            fi
+            grep -qF -- "$refused" ../tavo.log ||
+                { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
+            grep -qE '^[^ :]+:[0-9]+:' ../tavo.log ||
+                { echo "the refusal names no file and line: $(head -c 300 ../tavo.log)"; exit 1; }
+            for o in $(for x in $sources; do ad_name "$x"; done) ad_deriv.h; do
+                [ -e "$o" ] && { echo "the refusal left $o behind"; exit 1; }
+            done
+            echo "refused under $OPTS, as it must: $refused" >../refused
+            exit 0
         else
             # shellcheck disable=SC2086
             run_tavo ../tavo.log $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"
@@ -218,17 +378,40 @@ EOC
             orig_decl="double F(double *x);"
             orig_call="{ double y[$N]; for (i = 0; i < $N; i++) y[i] = pts[p][i]; printf(\" %.17g\", F(y)); }"
         fi
+        # Per file (-t), the init and final functions tavo asks the
+        # program to call, as the README says: after AD_Init and before
+        # AD_Final.
+        unit_inits=$(sed -n "s/.*Add the call '\([A-Za-z_0-9]*\)()' to the main init function.*/\1/p" ../tavo.log)
+        unit_finals=$(sed -n "s/.*Add the call '\([A-Za-z_0-9]*\)()' to the main cleanup function.*/\1/p" ../tavo.log)
+        unit_decls=$(for f in $unit_inits $unit_finals; do printf 'void %s(void); ' "$f"; done)
+        unit_init_calls=$(for f in $unit_inits; do printf '%s(); ' "$f"; done)
+        unit_final_calls=$(for f in $unit_finals; do printf '%s(); ' "$f"; done)
+        hook_defs=
+        hook_done=
+        hook_inc=
+        hook_hdr=
+        if [ -n "$hooks" ]; then
+            write_hooks
+            hook_hdr='#include "e2e_hooks.h"'
+            hook_defs=$(cat ../e2e_hooks.c)
+            hook_done="e2e_hooks_done();"
+            hook_inc="-include e2e_hooks.h"
+        fi
         cat >"e2e_main.$ext" <<EOC
 #include <stdio.h>
 #include <string.h>
+$hook_hdr
 #include "ad_deriv.h"
 void ${P}F(DERIV_TYPE *r, DERIV_TYPE *x);
 $orig_decl
+$unit_decls
+$hook_defs
 static double pts[$npts][$N] = { $rows };
 int main(void)
 {
     int p, i, k;
     ${P}AD_Init();
+    $unit_init_calls
     $SETUP
     for (p = 0; p < $npts; p++) {
         DERIV_TYPE x[$N], r;
@@ -245,12 +428,14 @@ int main(void)
         printf("\n");
     }
     $CHECK
+    $unit_final_calls
     ${P}AD_Final();
+    $hook_done
     return 0;
 }
 EOC
         # shellcheck disable=SC2086
-        if ! $comp $WARN $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        if ! $comp $WARN $hook_inc $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
         objs=$(for o in $outs; do printf '%s ' "${o%.*}.o"; done)
@@ -265,7 +450,7 @@ EOC
                 -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -ltavo_runmap -lm >>../cc-ad.log 2>&1; then
             echo "the output does not link: $(first_errors ../cc-ad.log 'error|undefined')"; exit 1
         fi
-        ./prog >../ad.out 2>&1 || { echo "the translated program fails"; exit 1; }
+        ./prog >../ad.out 2>../ad.err || { echo "the translated program fails: $(head -c 400 ../ad.err)"; exit 1; }
         cd ..
         # orig.out: value, N analytic partials, N central differences;
         # ad.out: value, N partials (mixed: and the original's value).
@@ -285,10 +470,13 @@ EOC
             END { exit bad }' >compare.log
         [ "$(wc -l <orig.out)" -eq "$(wc -l <ad.out)" ] || { echo "the translated program printed $(wc -l <ad.out) lines"; exit 1; }
         [ -s compare.log ] && { head -3 compare.log | tr '\n' ' '; exit 1; }
+        [ -s ad.err ] && { echo "the translated program wrote to standard error: $(head -c 300 ad.err)"; exit 1; }
+        [ -f ad/e2e_hooks.count ] && cat ad/e2e_hooks.count
         exit 0
     ) >"$work/result" 2>&1
     status=$?
-    report $status "$prog$3" "$(listed "$here/known_faults" "$name$3")" "" " ($(head -c 300 "$work/result"))"
+    note=$(head -c 300 "$work/result")
+    report $status "$prog$3" "$(listed "$here/known_faults" "$name$3")" "${note:+ ($note)}" " ($note)"
 }
 
 run_each one "$@"

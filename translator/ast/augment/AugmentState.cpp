@@ -71,6 +71,7 @@ void AugmentState::pushScope(DeclarationList& list) {
         c->loopFlag = SCOPE_UNIT;
     else
         c->loopFlag = SCOPE_OTHER;
+    c->scope = &list;
     controls.addHead(c);
 }
 
@@ -162,7 +163,14 @@ void AugmentState::addParamInits(DeclarationList& params) {
         if (!p || !p->isActive()) continue;
         RegularDeclaration* r = dynamic_cast<RegularDeclaration*>(p);
         Declarator* d = r ? r->getDeclarator(0) : nullptr;
-        if (d && d->pExpr) addParamInit(*d->pExpr, first);
+        Expression* object = d ? d->derivObject() : nullptr;
+        // An array parameter points to the caller's objects, whose
+        // derivatives the function must reach; an unnamed one has nothing
+        // to name. Passed by reference (-j), it is the caller's object.
+        if (!object || object->isA() == ISA_ARRAY_EXPRESSION) continue;
+        DbSymbol* s = static_cast<VarExpression*>(object)->getSymbol();
+        if (s && isPdbFlag(s, SYM_BY_REFERENCE)) continue;
+        addParamInit(*object, first);
     }
 }
 
@@ -219,16 +227,34 @@ void AugmentState::addVarFinal(Expression& v, Declaration& exit) {
         curScope->addDeclBefore(*call, &exit);
 }
 
+namespace {
+
+// Whether list, or a body within it at any depth, holds the label name.
+bool holdsLabel(DeclarationList& list, const std::string& name) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e->isA() == ISA_LABEL_STATEMENT && static_cast<LabelStatement*>(e)->getName() == name) return true;
+        bool found = false;
+        forEachBody(*e, [&](DeclarationList& body) { found = found || holdsLabel(body, name); });
+        if (found) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void AugmentState::addVarFinals(AugmentControl& c) {
     Declaration& last = curScope->last();
     if (curScope->count() > 0 && last.isA() != ISA_RETURN_STATEMENT) c.exits.add(Declaration::nil);
     for (int i = 0; i < c.exits.count(); i++) {
         Declaration& d = *c.exits.getDecl(i);
+        // A goto leaves the scopes up to the one that holds its label.
+        std::string label = d.isA() == ISA_GOTO_STATEMENT ? static_cast<GotoStatement&>(d).getName() : "";
         OXRDListIterator ctl(controls);
         while (ctl) {
             AugmentControl& k = *static_cast<AugmentControl*>(ctl++);
             // File-level variables are released by the unit's final function.
             if (k.loopFlag == SCOPE_UNIT) break;
+            if (!label.empty() && k.scope && holdsLabel(*k.scope, label)) break;
             // An exit of this scope that comes before a declaration leaves
             // before its variable exists: nothing to release there. Outer
             // scopes hold only the variables declared before this one.
@@ -246,7 +272,7 @@ void AugmentState::addVarFinals(AugmentControl& c) {
             if (a == ISA_BREAK_STATEMENT &&
                 (k.loopFlag == SCOPE_LOOP_BODY || k.loopFlag == SCOPE_SWITCH_BODY))
                 break;
-            if (a == ISA_RETURN_STATEMENT && k.loopFlag == SCOPE_FUNCTION_BODY) break;
+            if ((a == ISA_RETURN_STATEMENT || a == ISA_GOTO_STATEMENT) && k.loopFlag == SCOPE_FUNCTION_BODY) break;
         }
     }
 }
@@ -365,9 +391,21 @@ void AugmentState::addUnitCalls(AugmentControl& c) {
     // released in: its derivative object is made by the unit's init
     // function and released by its final function.
     if (!pUnit) return;
+    // A variable declared more than once (a tentative definition again,
+    // or after an extern declaration in C++) has one object.
+    std::vector<DbSymbol*> seen;
     OXRDListIterator it(c.vars);
     while (it) {
         Expression& v = *static_cast<Expression*>(it++);
+        Expression* var = v.findVar();
+        DbSymbol* s =
+            var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
+        if (s) {
+            bool again = false;
+            for (DbSymbol* t : seen) again = again || t->record() == s->record();
+            if (again) continue;
+            seen.push_back(s);
+        }
         pUnit->addToInitFunc(*varCall(v, 1));
         pUnit->addToFinalFunc(*varCall(v, 0));
     }

@@ -10,7 +10,7 @@
 // holds the bindings sent with every pass (AugmentState::binds).
 //
 // With pointer derivatives (-p) it also tracks, scope by scope, the active
-// variables and the exits (return, break, continue), and inserts the
+// variables and the exits (return, break, continue, goto), and inserts the
 // run-time calls that create and release their derivative objects.
 // Variables at file level get their calls in the unit's init and final
 // functions.
@@ -77,8 +77,9 @@ public:
 
     OXRDList vars{1}; // Expression: declarator expressions, in order
     std::vector<Declaration*> varDecls; // the declaration of each of vars
-    DeclarationList exits{1}; // return/break/continue; Declaration::nil = scope end
+    DeclarationList exits{1}; // return/break/continue/goto; Declaration::nil = scope end
     int loopFlag = SCOPE_OTHER;
+    DeclarationList* scope = nullptr; // the scope's list
 };
 
 class AugmentState : public VisitState {

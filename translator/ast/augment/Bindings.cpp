@@ -395,11 +395,11 @@ HeaderOptions Bindings::runOptions() {
 void Bindings::apply(Program& program, const HeaderPieces& pieces) {
     for (const std::string& t : pieces.header) program.addToHeader(OXRString(t.c_str()));
     for (const std::string& t : pieces.initStmts)
-        Program::addToInitFunc(*new StringDeclaration(OXRString(t.c_str())));
+        Program::addRuntimeInit(*new StringDeclaration(OXRString(t.c_str())));
     for (const std::string& t : pieces.initParams)
         Program::addInitFuncParam(*new StringDeclaration(OXRString(t.c_str())));
     for (const std::string& t : pieces.finalStmts)
-        Program::addToFinalFunc(*new StringDeclaration(OXRString(t.c_str())));
+        Program::addRuntimeFinal(*new StringDeclaration(OXRString(t.c_str())));
     for (const std::string& t : pieces.mainDecls)
         program.appendMainDeclaration(*new StringDeclaration(OXRString(t.c_str())));
 }

@@ -14,8 +14,9 @@
 
 int Declaration::augment(AugmentState&) { return 0; }
 
-static bool isVarOrArray(Expression* e) {
-    return e && (e->isA() == ISA_VAR_EXPRESSION || e->isA() == ISA_ARRAY_EXPRESSION);
+
+bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
+    return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }
 
 void RegularDeclaration::markConstPointee() {
@@ -46,21 +47,27 @@ int RegularDeclaration::augment(AugmentState& as) {
     // a variable of a struct with active members keeps its struct type.
     bool floating = active && isPdbActive(getBaseType(), 1);
     // A static local's derivative must outlive the call, as its value does.
-    bool lasting = floating && as.curFunc && (pSpec->attributes & DECL_SPEC_STATIC);
+    bool lasting = as.curFunc && (pSpec->attributes & DECL_SPEC_STATIC);
+    // Arrays and typedef names of them count as active objects here, though
+    // isActive() does not take them.
+    bool objects = !isInactive() && !Type::isTypedef(getBaseType());
     OXRDList statics(1);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);
-        if (active && isVarOrArray(d->pExpr) && d->pExpr->isActive()) {
+        // An extern declaration names an object defined elsewhere, which
+        // gets its calls there.
+        Expression* object = objects && !declaresElsewhere(*d) ? d->derivObject() : nullptr;
+        if (object) {
             if (lasting)
-                statics.add(d->pExpr);
+                statics.add(object);
             else
-                as.addActiveVar(*d->pExpr);
+                as.addActiveVar(*object);
         }
         d->augment(as);
     }
     if (floating) setBaseType(Type::getActiveType());
-    if (lasting && !as.moveStaticLocal(*this, statics)) {
+    if (statics.getCount() > 0 && !as.moveStaticLocal(*this, statics)) {
         OXRDListIterator v(statics);
         while (v) as.addActiveVar(*static_cast<Expression*>(v++));
     }

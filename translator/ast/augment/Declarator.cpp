@@ -1,5 +1,6 @@
 #include "translator/ast/Declarator.h"
 
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Expression.h"
@@ -7,6 +8,10 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/expr/ArrayExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/driver/RunOptions.h"
 
 void Declarator::augment(AugmentState& as) {
     // A variable listed as inactive keeps its list as written.
@@ -21,4 +26,28 @@ void Declarator::augment(AugmentState& as) {
         if (auto* r = dynamic_cast<RegularDeclaration*>(p)) r->markConstPointee();
         if (isPdbActive(p->getBaseType(), 1)) p->setBaseType(Type::getActiveType());
     }
+}
+
+Expression* Declarator::derivObject() {
+    Expression* e = pExpr;
+    bool array = false;
+    while (e && e->isA() == ISA_ARRAY_EXPRESSION) {
+        array = true;
+        e = static_cast<ArrayExpression*>(e)->base;
+    }
+    if (!e || e->isA() != ISA_VAR_EXPRESSION || e->isInactive()) return nullptr;
+    DbSymbol* s = static_cast<VarExpression*>(e)->getSymbol();
+    const char* name = s ? getPdbSymbolIdentifier(s) : nullptr;
+    if (!name || !*name) return nullptr;
+    for (DbType* t = s->type(); t;) {
+        DbType* u = t->getTrueType(0, 1, StateManager::isNoFollowTypeName);
+        if (!u) return nullptr;
+        if (u->variant() != T_ARRAY) {
+            if (!isPdbActive(u, 1)) return nullptr;
+            return array ? new ArrayExpression(*e, Expression::nil, nullptr) : e;
+        }
+        array = true;
+        t = u->baseType();
+    }
+    return nullptr;
 }

@@ -22,7 +22,7 @@ int ExpressionStatement::augment(AugmentState& as) {
         return 1;
     }
     auto* call = static_cast<CallExpression*>(expr);
-    if (runview::options().isOption(OPT_PASS_BY_REFERENCE)) {
+    if (runview::options().isOption(OPT_PASS_BY_REFERENCE) && !call->isIntrinsic()) {
         as.addLink(LINK_KIND_CALL);
         return 1;
     }

@@ -24,3 +24,8 @@ int BreakStatement::augment(AugmentState& as) {
     as.addExit(*this);
     return 0;
 }
+
+int GotoStatement::augment(AugmentState& as) {
+    as.addExit(*this);
+    return 0;
+}

@@ -188,13 +188,18 @@ void CallExpression::pullArgs(CanonicalState& cs) {
     }
     checkVariadicArgs(cs);
     int variadic = variadicFrom();
-    int byReference =
-        runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() && !isFlag(NODE_NO_PROC_CONVERT);
+    // An intrinsic takes values under -j too: the run-time's derivative
+    // macros compute its result.
+    int byReference = runview::options().isOption(OPT_PASS_BY_REFERENCE) && !isInactive() &&
+        !isFlag(NODE_NO_PROC_CONVERT) && !isIntrinsic();
     DbType* d = getSimpleType(T_DOUBLE);
     // Replacing the element just visited keeps its position, so the walk
     // by index goes on with the next argument.
     for (int i = 0; i < l->getCount(); i++) {
         Expression* e = &l->get(i);
+        // The address this pass made of an argument, when a split
+        // initialization's call is canonicalized again: done already.
+        if (byReference && e->isA() == ISA_ADDRESS_EXPRESSION) continue;
         e->setFlag(NODE_NO_VALUE_WRAP);
         if (variadic >= 0 && i >= variadic) {
             // Library code reads the `...` part (the callee hands on its

@@ -14,10 +14,15 @@ void ConstExpression::unparse(std::string* buf, UnparseState&) {
 
 void VarExpression::unparse(std::string* buf, UnparseState& us) {
     const char* name = symbol ? symbol->identifier() : nullptr;
-    if (!name || !*name) return;
+    // An unnamed parameter passed by reference (-j) is still a pointer.
+    bool byReference = symbol && isPdbFlag(symbol, SYM_BY_REFERENCE);
+    if (!name || !*name) {
+        if (byReference) exprOut(buf, "*");
+        return;
+    }
     int wrap = wantsValueWrap() && !us.isFlags(UNPARSE_DECLARATOR_LIST);
     if (wrap) exprOut(buf, "DERIV_val(");
-    if (isPdbFlag(symbol, SYM_BY_REFERENCE)) exprOut(buf, "*");
+    if (byReference) exprOut(buf, "*");
     exprOut(buf, name);
     if (wrap) exprOut(buf, ")");
 }

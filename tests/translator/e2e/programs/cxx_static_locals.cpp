@@ -2,13 +2,12 @@
 // of a linkage block under -p: each keeps its value and its derivative
 // between calls, its derivative object made once by the unit's init
 // function (the declaration moves in front of the class or block). The
-// hooks zero a derivative when its object is made and spoil it when
-// released, so one made anew at every call would lose what the earlier
-// calls accumulated.
+// harness's -p hooks zero a derivative when its object is made and spoil it
+// when released, so one made anew at every call would lose what the
+// earlier calls accumulated.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
-// E2E-CFLAGS: -DAD_VAR_INIT(x)=((void)__builtin_memset(DERIV_grad(x),0,sizeof(DERIV_grad(x)))) -DAD_VAR_FINAL(x)=((void)__builtin_memset(DERIV_grad(x),0x7f,sizeof(DERIV_grad(x))))
 #include <cmath>
 
 class Acc {

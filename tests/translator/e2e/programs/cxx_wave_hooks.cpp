@@ -1,10 +1,9 @@
 // A class with a member function, under pointer derivatives (-p): the
 // run-time calls that create and release derivative objects are kept, and
-// compile with hooks that use their argument.
+// compile with the harness's hooks, which use their argument.
 // E2E-N: 1
 // E2E-POINTS: 0.3; 1.7
 // E2E-OPTS: -p
-// E2E-CFLAGS: -DAD_VAR_INIT(x)=((void)&(x)) -DAD_VAR_FINAL(x)=((void)&(x)) -DAD_PARAM_INIT(x)=((void)&(x))
 #include <cmath>
 
 class Wave {

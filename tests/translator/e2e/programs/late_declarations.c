@@ -1,11 +1,11 @@
 // Declarations after statements (C99) under -p: each variable is created
 // right after its declaration, where it is in scope, and an exit before a
-// declaration releases nothing of it. The hooks take their argument's
-// address, so a call above its variable's declaration does not compile.
+// declaration releases nothing of it. The harness's -p hooks take their
+// argument's address, so a call above its variable's declaration does not
+// compile.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.2 -0.4; 20 10
 // E2E-OPTS: -p
-// E2E-CFLAGS: -DAD_VAR_INIT(x)=((void)&(x)) -DAD_VAR_FINAL(x)=((void)&(x)) -DAD_PARAM_INIT(x)=((void)&(x))
 #include <math.h>
 
 double F(double *v)

@@ -2,14 +2,13 @@
    -p its derivative object is made once by the unit's init function and
    released by its final function (the declaration moves to file level, under
    a name of its own when another symbol has its name), and its initializer
-   runs once. The hooks below zero a derivative when its object is made and
-   spoil it when released, so one made anew at every call would lose what
-   the earlier calls accumulated; they also name their argument, which must
-   be visible where the calls stand. */
+   runs once. The harness's -p hooks zero a derivative when its object is
+   made and spoil it when released, so one made anew at every call would
+   lose what the earlier calls accumulated; they also name their argument,
+   which must be visible where the calls stand. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
-// E2E-CFLAGS: -DAD_VAR_INIT(x)=((void)__builtin_memset(DERIV_grad(x),0,sizeof(DERIV_grad(x)))) -DAD_VAR_FINAL(x)=((void)__builtin_memset(DERIV_grad(x),0x7f,sizeof(DERIV_grad(x)))) -DAD_ARRAY_INIT(a)=((void)sizeof(a)) -DAD_ARRAY_FINAL(a)=((void)sizeof(a))
 #include <math.h>
 
 static double step(double v)

@@ -245,10 +245,13 @@ TEST_F(AugmentStateTest, ActiveParametersAreInitializedBeforeTheFirstStatement) 
     Expression* p;
     VarExpression& a = var("a");
     ArrayExpression& arr = *new ArrayExpression(a, Expression::nil, dbl);
+    // Neither an array parameter (it points to the caller's objects) nor
+    // an unnamed one gets a call.
+    Expression* unnamed;
     DeclarationList& params = body(
         {&decl("p", &p),
          new VarDeclaration(*new DeclSpec(integer, 0), *new Declarator(var("n", integer), Expression::nil)),
-         new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil))});
+         new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil)), &decl("", &unnamed)});
     Expression* x;
     DeclarationList& f = functionBody({&decl("x", &x), &stmt("s")});
     DeclarationList& empty = functionBody({});
@@ -259,8 +262,8 @@ TEST_F(AugmentStateTest, ActiveParametersAreInitializedBeforeTheFirstStatement) 
     as.pushScope(empty);
     as.addParamInits(params);
     as.popScope();
-    EXPECT_EQ(describe(f), "decl; AD_PARAM_INIT(p); AD_PARAM_INIT(a); s");
-    EXPECT_EQ(describe(empty), "AD_PARAM_INIT(p); AD_PARAM_INIT(a)");
+    EXPECT_EQ(describe(f), "decl; AD_PARAM_INIT(p); s");
+    EXPECT_EQ(describe(empty), "AD_PARAM_INIT(p)");
 }
 
 TEST_F(AugmentStateTest, FileLevelVariablesGoToTheUnitsInitAndFinalFunctions) {
