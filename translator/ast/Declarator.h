@@ -52,6 +52,10 @@ public:
     // statements of its own).
     void pullInit(CanonicalState& cs);
     void augment(AugmentState& as);
+    // For a function declarator, keeps const on the active pointees of its
+    // parameters; a member function declared in its class is not augmented
+    // otherwise and must agree with its definition.
+    void markConstParams();
     // What the run-time calls of -p take for the declarator's object: the
     // variable when it holds one active value, or, for an array of them
     // (of any rank, typedef names followed), the array named without

@@ -81,7 +81,13 @@ static void augmentEach(DeclarationList& list, AugmentState& as, bool functionsO
     OXRDListIterator it(list.decls);
     while (it) {
         auto* d = static_cast<Declaration*>(it++);
-        if (functionsOnly && d->isA() != ISA_FUNC_DEFINITION) continue;
+        if (functionsOnly && d->isA() != ISA_FUNC_DEFINITION) {
+            if (auto* r = dynamic_cast<RegularDeclaration*>(d)) {
+                OXRDListIterator ds(r->pDeclarators->declarators);
+                while (ds) static_cast<Declarator*>(ds++)->markConstParams();
+            }
+            continue;
+        }
         as.setCurDecl(*d);
         d->augment(as);
     }

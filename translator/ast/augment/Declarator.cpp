@@ -13,6 +13,15 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/RunOptions.h"
 
+void Declarator::markConstParams() {
+    if (!pExpr || pExpr->isA() != ISA_FUNC_EXPRESSION) return;
+    auto* f = static_cast<FuncExpression*>(pExpr);
+    if (!f->pParams || f->pParams->isNull()) return;
+    OXRDListIterator it(f->pParams->decls);
+    while (it)
+        if (auto* r = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(it++))) r->markConstPointee();
+}
+
 void Declarator::augment(AugmentState& as) {
     // A variable listed as inactive keeps its list as written.
     bool listedInactive = getSymbol() && (getPdbFlags(getSymbol()) & SYM_INACTIVE);
@@ -20,10 +29,10 @@ void Declarator::augment(AugmentState& as) {
     if (!pExpr || pExpr->isA() != ISA_FUNC_EXPRESSION || pExpr->isInactive()) return;
     auto* f = static_cast<FuncExpression*>(pExpr);
     if (!f->pParams || f->pParams->isNull()) return;
+    markConstParams();
     OXRDListIterator it(f->pParams->decls);
     while (it) {
         auto* p = static_cast<Declaration*>(it++);
-        if (auto* r = dynamic_cast<RegularDeclaration*>(p)) r->markConstPointee();
         if (isPdbActive(p->getBaseType(), 1)) p->setBaseType(Type::getActiveType());
     }
 }

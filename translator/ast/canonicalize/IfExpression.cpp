@@ -36,7 +36,13 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
 
     // k ? sq : NULL: a function or a null pointer on each side, which C
     // takes as they stand (a temporary would need the function's type).
-    if (isFunctionDesignator() && isFunctionOrNull(thenExpr) && isFunctionOrNull(elseExpr)) return this;
+    // A library function named there still goes as its wrapper, as it does
+    // anywhere else its value is taken.
+    if (isFunctionDesignator() && isFunctionOrNull(thenExpr) && isFunctionOrNull(elseExpr)) {
+        if (thenExpr->isA() == ISA_VAR_EXPRESSION) thenExpr = thenExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+        if (elseExpr->isA() == ISA_VAR_EXPRESSION) elseExpr = elseExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+        return this;
+    }
 
     auto* thenPre = new DeclarationList(0);
     cs.pushScope(*thenPre);

@@ -755,20 +755,19 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
     EXPECT_TRUE(StateManager::isIntrinsicName(OXRString("AD_INTRINSIC_FIRST_SIN_D")));
 }
 
-TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceStayAsWritten) {
+TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceAreDifferentiatedOnValues) {
     runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
     auto& s1 = st(assign(v("y"), call("sin", {&v("x")})));
     auto* fd =
         static_cast<FuncDefinition*>(canonicalizeFunc(func("intr2", getSimpleType(T_VOID), list({&s1}))));
-    std::string before = text(*s1.expr);
 
     AugmentState as;
     as.enterFunc(*fd);
     fd->body->augment(as);
-    EXPECT_EQ(text(*s1.expr), before);
-    // The active operand is first copied into a temporary, an assignment of
-    // its own.
-    EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_ASSIGN, LINK_KIND_CALL}));
+    // The library function takes values, as without -j: no copy of the
+    // operand, one intrinsic tree.
+    EXPECT_EQ(text(*s1.expr), "AD_INTRINSIC_FIRST_SIN_D(DERIV_val(y), DERIV_val(x), adji_0)");
+    EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_INTRINSIC}));
     as.leaveFunc();
 }
 
@@ -840,13 +839,10 @@ TEST_F(TreeTest, ResultsReplaceAssignmentsAndFlankIntrinsicCalls) {
         fd->body->augment(as);
         as.results.add(*new StringDeclaration(OXRString("r1")));
         as.results.add(*new StringDeclaration(OXRString("r2")));
-        if (byReference) as.results.add(*new StringDeclaration(OXRString("r3")));
         fd->placeResults(as);
-        // Under -j the operand's copy is a linked assignment of its own.
-        if (byReference)
-            EXPECT_EQ(texts(*fd->body), (std::vector<std::string>{"other", "r1", "r2", "r3", "stmt"}));
-        else
-            EXPECT_EQ(texts(*fd->body), (std::vector<std::string>{"r1", "stmt", "r2"}));
+        // -j passes active objects to translated functions, but an
+        // intrinsic call is placed as without it.
+        EXPECT_EQ(texts(*fd->body), (std::vector<std::string>{"r1", "stmt", "r2"})) << byReference;
         as.leaveFunc();
     }
 }
