@@ -45,20 +45,11 @@ int Filer::readLine() {
     buffer.assign(1, '\0');
     if (!file)
         return 0;
+    // A line is returned whole whatever the buffer size, so a long one is
+    // no error and gets no message.
     std::string line;
     int c;
-    bool newline = false;
-    while ((c = getc(file)) != EOF) {
-        if (c == '\n') {
-            newline = true;
-            break;
-        }
-        line += static_cast<char>(c);
-    }
-    // The message of a line that does not fit the buffer size, kept even
-    // though the line is returned whole.
-    if (bufferSize > 0 && static_cast<long>(line.size()) + (newline ? 1 : 0) > bufferSize - 1)
-        msg("Error: line read is too long.");
+    while ((c = getc(file)) != EOF && c != '\n') line += static_cast<char>(c);
     buffer = line;
     return static_cast<int>(line.size());
 }

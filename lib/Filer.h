@@ -19,7 +19,7 @@ public:
 
     // Reads one whole line into the line buffer without its newline and
     // returns its length; 0 without a file or at end of file. A line longer
-    // than the buffer size is reported but kept whole.
+    // than the buffer size is kept whole, without a message.
     int readLine();
     int hasMore() const { return file && !feof(file); }
     char* getLine() { return &buffer[0]; }

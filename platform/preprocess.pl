@@ -214,9 +214,25 @@ sub check_attributes {
     }
 }
 
+# A raw NUL byte inside a string or character literal would end the
+# literal's text in the parser (strlen of "a<NUL>b" would become 1): it is
+# written as the escape \000, three digits so that a digit after it stays a
+# character of its own.
+sub escape_nul_bytes {
+    my ($text) = @_;
+    return $text if index($text, "\0") < 0;
+    $text =~ s{(/\*.*?\*/|//[^\n]*)|("(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
+        defined $1 ? $1 : do { (my $m = $2) =~ s/\0/\\000/g; $m }
+    }gse;
+    return $text;
+}
+
 # Processes one file's text and returns the text to write.
 sub process {
     my ($path, $text) = @_;
+    # A UTF-8 byte-order mark starts no C text; the compiler skips it too.
+    $text =~ s/^\xEF\xBB\xBF//;
+    $text = escape_nul_bytes($text);
     check_attributes($path, $text);
     my @lines = split /\n/, $text, -1;
     pop @lines if @lines && $lines[-1] eq '';
@@ -314,8 +330,13 @@ if (@refusals) {
 }
 
 # Written beside the output and renamed, so that a failure leaves no
-# half-written file behind.
+# half-written file behind: also one by a signal, or by a file size limit
+# (whose signal is ignored, so that the write fails and is handled here).
 my $tmp = "$output.tmp$$";
+for my $sig (qw(INT TERM HUP QUIT PIPE)) {
+    $SIG{$sig} = sub { unlink $tmp; exit 1 };
+}
+$SIG{XFSZ} = 'IGNORE';
 open(my $fh, '>', $tmp) or fail("cannot write $tmp: $!");
 print $fh $text or do { unlink $tmp; fail("cannot write $tmp: $!") };
 close($fh) or do { unlink $tmp; fail("cannot write $tmp: $!") };

@@ -148,12 +148,13 @@ TEST_F(TempDir, FilerKeepsLongLinesWhole) {
     write("f", "12345678\n" + longLine + "\nlast");
     CaptureStdout();
     Filer in(path("f").c_str(), 10);
-    EXPECT_EQ(in.readLine(), 8);  // fits with its newline: no message
+    EXPECT_EQ(in.readLine(), 8);
     EXPECT_EQ(GetCapturedStdout(), "");
     CaptureStdout();
     EXPECT_EQ(in.readLine(), 5000);
     EXPECT_EQ(in.getLine(), longLine);
-    EXPECT_EQ(GetCapturedStdout(), "Error: line read is too long.\n");
+    // Read whole, so nothing to report.
+    EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(in.readLine(), 4);
     EXPECT_STREQ(in.getLine(), "last");
     EXPECT_FALSE(in.hasMore());

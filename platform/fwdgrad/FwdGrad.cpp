@@ -6,6 +6,16 @@
 
 namespace {
 
+// Every node fwdgrad makes; a node owns neither children nor siblings, and
+// answers share subtrees, so they are freed together with the module.
+std::vector<OXR*> madeNodes;
+
+OXR* made(OXR* n) {
+    madeNodes.push_back(n);
+    return n;
+}
+
+
 // Names shared with ad_fwdgrad.h and the bindings.
 const char* const gradField = "grad";
 const char* const intType = "int";
@@ -42,21 +52,21 @@ void expectChildren(OXR* n, int count) {
 }
 
 OXR* node(int type, OXR* c1 = nullptr, OXR* c2 = nullptr) {
-    OXR* n = new OXR(type, nullptr);
+    OXR* n = made(new OXR(type, nullptr));
     n->addLastChild(c1);
     n->addLastChild(c2);
     return n;
 }
 
 OXR* constant(const char* text) {
-    OXR* n = new OXR(CONST_T, nullptr);
+    OXR* n = made(new OXR(CONST_T, nullptr));
     n->addAttr(VALUE_A, text);
     return n;
 }
 
 // A copy of a leaf with its attributes, without links.
 OXR* leafCopy(OXR* n) {
-    return n->shallowCopy();
+    return made(n->shallowCopy());
 }
 
 // An active variable as the translator sends it: VAL_T [VAR_T {LINK_A}].
@@ -120,9 +130,9 @@ OXR* coefficient(const FwdGradTerm& t) {
 }
 
 OXR* call(const std::string& name, const std::vector<OXR*>& args) {
-    OXR* callee = new OXR(NAME_T, nullptr);
+    OXR* callee = made(new OXR(NAME_T, nullptr));
     callee->addAttr(NAME_A, name.c_str());
-    OXR* list = new OXR(LIST_T, nullptr);
+    OXR* list = made(new OXR(LIST_T, nullptr));
     for (OXR* a : args)
         list->addLastChild(a);
     return node(CALL_T, callee, list);
@@ -154,6 +164,12 @@ void FwdGradModule::merge(std::vector<Term>& terms) {
         m = Term{node(ADD_T, a, b), false, m.var};
     }
     terms.swap(merged);
+}
+
+FwdGradModule::~FwdGradModule() {
+    for (OXR* n : madeNodes)
+        delete n;
+    madeNodes.clear();
 }
 
 OXR* FwdGradModule::process(OXR* trees) {
@@ -238,7 +254,7 @@ OXR* FwdGradModule::statement(OXR* tree) {
 // does what their answers do, in order: each statement's gradient reads the
 // values and gradients its predecessors left.
 OXR* FwdGradModule::group(OXR* tree) {
-    OXR* block = new OXR(STMTS_T, nullptr);
+    OXR* block = made(new OXR(STMTS_T, nullptr));
     int index = 1;
     for (OXR* s = tree->firstChild(); s; s = s->nextSibling(), ++index) {
         if (s->type() == STMTS_T)
@@ -263,7 +279,6 @@ OXR* FwdGradModule::group(OXR* tree) {
         // The statements of an answer's block join the group's block.
         block->addLastChild(r->firstChild());
         r->setFirstChild(nullptr);
-        delete r;
     }
     return block;
 }
@@ -274,7 +289,7 @@ OXR* FwdGradModule::assignment(OXR* tree) {
     OXR* lhs = child(tree, 0);
     OXR* rhs = child(tree, 1);
     OXR* value = node(ASSGN_T, echo(lhs, 0), echo(rhs, 0));
-    OXR* block = new OXR(STMTS_T, nullptr);
+    OXR* block = made(new OXR(STMTS_T, nullptr));
     if (isActiveVariable(lhs)) {
         std::vector<Term> terms;
         linearise(rhs, terms, 0);
@@ -342,13 +357,13 @@ OXR* FwdGradModule::intrinsic(OXR* tree) {
         gradient(target->firstChild(), terms, calls);
         if (calls.size() == 1)
             return calls.front();
-        OXR* block = new OXR(STMTS_T, nullptr);
+        OXR* block = made(new OXR(STMTS_T, nullptr));
         for (OXR* c : calls)
             block->addLastChild(c);
         return block;
     }
     if (target->type() == LOC_T && !target->firstChild())
-        return new OXR(STMTS_T, nullptr);  // no gradient; keeps one result per tree
+        return made(new OXR(STMTS_T, nullptr));  // no gradient; keeps one result per tree
     throw FwdGradError("the target of " + std::string(callee) + " is a " + nodeName(target) +
                        " node, not a variable");
 }
@@ -382,7 +397,7 @@ OXR* FwdGradModule::echo(OXR* e, int depth) {
         const char* link = e->getAttr(LINK_A);
         if (!link)
             throw FwdGradError(nodeName(e) + " node without LINK_A");
-        OXR* loc = new OXR(LOC_T, nullptr);
+        OXR* loc = made(new OXR(LOC_T, nullptr));
         loc->addAttr(LINK_A, link);
         return loc;
     }

@@ -48,6 +48,8 @@ public:
     // caller through toText (so that nothing is written before the whole
     // result exists).
     explicit FwdGradModule(const char* inName) : Module(inName, nullptr) {}
+    // Frees every node process() made (one module object at a time).
+    ~FwdGradModule() override;
 
     OXR* process(OXR* trees) override;
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
+#include <vector>
 
 #include "lib/RunFailure.h"
 #include "platform/fwdgrad/FwdGrad.h"
@@ -53,6 +55,24 @@ void writeWhole(const std::string& path, const std::string& text) {
     }
 }
 
+// The nodes of the trees read, gathered before they are processed (the
+// answers link into them); the caller frees them.
+std::vector<OXR*> nodesOf(OXR* roots) {
+    std::vector<OXR*> nodes;
+    std::unordered_set<OXR*> seen;
+    std::vector<OXR*> todo{roots};
+    while (!todo.empty()) {
+        OXR* n = todo.back();
+        todo.pop_back();
+        if (!n || !seen.insert(n).second)
+            continue;
+        nodes.push_back(n);
+        todo.push_back(n->firstChild());
+        todo.push_back(n->nextSibling());
+    }
+    return nodes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,9 +93,19 @@ int main(int argc, char** argv) {
         fprintf(stderr, "fwdgrad: cannot replace %s: %s\n", outName, strerror(errno));
         return 1;
     }
+    std::vector<OXR*> read;
+    // Freed on every way out, a refusal too.
+    struct FreeRead {
+        std::vector<OXR*>& nodes;
+        ~FreeRead() {
+            for (OXR* n : nodes)
+                delete n;
+        }
+    } freeRead{read};
     try {
         FwdGradModule module(inName);
         OXR* trees = module.fromText();
+        read = nodesOf(trees);
         OXR* result = module.process(trees);
         std::ostringstream text;
         module.toText(result, &text);

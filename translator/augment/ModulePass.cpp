@@ -38,7 +38,7 @@ bool readFile(const char* name, std::string& text) {
 namespace modulepass {
 
 int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile,
-               const std::string& errFile) {
+               std::string* errText) {
     // A bare name is the file of the working directory that the lookup
     // found, not whatever a search path would find under that name.
     std::string path = program;
@@ -47,7 +47,7 @@ int runProgram(const std::string& program, const std::string& inFile, const std:
     std::vector<char*> argv{&path[0], &in[0], &out[0], nullptr};
     // The child shares standard output: what we printed must come first.
     fflush(stdout);
-    int status = TempFiles::runChild(path.c_str(), argv.data(), errFile);
+    int status = TempFiles::runChild(path.c_str(), argv.data(), errText);
     return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -142,14 +142,9 @@ void ModulePass::invokeModule(ModuleInfo& entry) {
     const char* program = entry.programPath;
     // The program's messages are passed on; a refusal of tree k is then
     // also told with the place of the user's statement k stands for.
-    std::string errFile = std::string(static_cast<const char*>(entry.outFile)) + ".err";
-    unlink(errFile.c_str());
-    runview::tempFiles().add(errFile);
-    int status = modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
-                                        static_cast<const char*>(entry.outFile), errFile);
     std::string message;
-    readFile(errFile.c_str(), message);
-    unlink(errFile.c_str());
+    int status = modulepass::runProgram(program, static_cast<const char*>(entry.inFile),
+                                        static_cast<const char*>(entry.outFile), &message);
     fputs(message.c_str(), stderr);
     if (status != 0) {
         int k = modulepass::refusedTree(message);
@@ -163,7 +158,8 @@ void ModulePass::invokeModule(ModuleInfo& entry) {
         fatal("Module error: %s wrote no output", entry.name());
 }
 
-ModulePass::ModulePass(ModuleManager& table) : table(table), inModule(nullptr), outModule(nullptr) {}
+ModulePass::ModulePass(ModuleManager& table)
+    : table(table), inModule(nullptr), outModule(nullptr), registered(false) {}
 
 ModulePass& ModulePass::ofRun() {
     // Never destroyed: the result trees of the last pass are read from its
@@ -174,6 +170,15 @@ ModulePass& ModulePass::ofRun() {
 
 OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     int n = table.count();
+    // Named after the run, the files would pile up run after run: they go
+    // with the run's other intermediate files.
+    if (!registered && !runview::options().isOption(OPT_KEEP_INTERMEDIATE))
+        for (int k = 0; k <= n; ++k) {
+            OXRString name;
+            ModuleManager::buildFilename(k, name);
+            runview::tempFiles().add(static_cast<const char*>(name));
+        }
+    registered = true;
     // Files of an earlier pass must never pass for this one's output.
     for (int k = 1; k <= n; ++k) {
         OXRString name;

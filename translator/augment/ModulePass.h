@@ -5,7 +5,7 @@
 // exchanged with them.
 //
 // One pass: the exported trees of a function go with the bindings into
-// exchange file 0 (".tavo.oxr0", made new: a link planted under the name is
+// exchange file 0 (".tavo.<process number>.oxr0", made new: a link planted under the name is
 // removed, never followed), each selected module program reads
 // exchange file k-1 and writes file k, and the last file is read back.
 //
@@ -19,7 +19,9 @@
 // or garbled file ends the run with a "Module error" naming the module.
 //
 // Every failure ends the run through fatal() (status 1). The exchange files
-// stay in the working directory after the run.
+// carry the run's process number, so runs at once in one directory never
+// share them; they are removed at the end of the run unless -z keeps the
+// intermediate files.
 
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ public:
     // The passes replace (and delete) these.
     Module* inModule; // reader of the last exchange file of a pass
     Module* outModule; // writer of exchange file 0 of a pass
+    bool registered; // the exchange files are known to the run's removal
 };
 
 namespace modulepass {
@@ -68,10 +71,10 @@ namespace modulepass {
 std::string checkExchangeText(const std::string& text);
 
 // Runs `program` with the two arguments, without a shell; the exit status,
-// or -1 when it could not be started or did not end normally. With errFile
-// its standard error goes to that file (made new).
+// or -1 when it could not be started or did not end normally. With errText
+// its standard error is gathered there.
 int runProgram(const std::string& program, const std::string& inFile, const std::string& outFile,
-               const std::string& errFile = std::string());
+               std::string* errText = nullptr);
 
 // The number k of the first "tree k:" in a module's message, 0 when none.
 int refusedTree(const std::string& message);

@@ -106,6 +106,8 @@ int TAVO::processCommandLine(int argc, char** argv) {
                     groupMode = 0;
                 else if (std::string(arg) == "1")
                     groupMode = 1;
+                else
+                    fatal("Invalid value \"%s\" of -b: give 0 or 1.", arg);
                 break;
             case 'c':
                 setOption(OPT_UNUSED_C);
@@ -135,6 +137,11 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 setOption(OPT_NO_HEADER);
                 break;
             case 'i':
+                // Only one control file is read: a second one would be
+                // dropped without a word.
+                if (controlFileName.length() != 0)
+                    fatal("The option -i is given twice (%s, %s): give one control file.",
+                          static_cast<const char*>(controlFileName), arg);
                 controlFileName = arg;
                 break;
             case 'I':
@@ -144,6 +151,8 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 setOption(OPT_PASS_BY_REFERENCE);
                 break;
             case 'm':
+                if (std::string(arg) != "assoc" && std::string(arg) != "coupled")
+                    fatal("Invalid value \"%s\" of -m: give assoc or coupled.", arg);
                 model = arg;
                 break;
             case 'M':
@@ -231,7 +240,9 @@ int TAVO::process(TranslationPhases& phases) {
 }
 
 const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
-    std::string name = std::string(".tavo.tmp.") + (tag ? tag : "") + std::to_string(tempCount++);
+    // The process number keeps two runs at once in one directory apart.
+    std::string name = ".tavo.tmp." + std::to_string(getpid()) + "." + (tag ? tag : "") +
+        std::to_string(tempCount++);
     if (reg) tempFiles.add(name);
     // The names are kept, so the reference stays valid.
     static OXRList kept(0);

@@ -40,7 +40,8 @@ public:
     // Checks the outputs against the inputs, runs the phases and moves the
     // outputs into place; returns 0.
     int process(TranslationPhases& phases);
-    // A new name ".tavo.tmp." + tag + count (count from 0 for the run),
+    // A new name ".tavo.tmp." + process number + "." + tag + count (count
+    // from 0 for the run),
     // registered for removal at exit when `reg` is non-zero. The reference
     // stays valid to the end of the run.
     const OXRString& getTempFileName(int reg, const char* tag);

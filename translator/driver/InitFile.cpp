@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "lib/Filer.h"
 #include "lib/Messages.h"
@@ -78,6 +79,11 @@ void InitManager::load(OXRString fileName) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
         fatal("The initialization file %s is not a regular file.", name);
+    // Each level of an INCLUDE chain is a call of its own: a chain that
+    // deep is a mistake (or a generated loop), not a configuration.
+    if (loading.size() >= kMaxIncludeDepth)
+        fatal("The INCLUDE chain of the initialization files goes deeper than %zu files at %s.",
+              kMaxIncludeDepth, name);
     std::string id = fileIdentity(path);
     for (const std::string& open : loading)
         if (open == id) fatal("The initialization file %s includes itself (INCLUDE cycle)", name);
@@ -88,30 +94,37 @@ void InitManager::load(OXRString fileName) {
 }
 
 void InitManager::readLines(const std::string& path, const OXRString& shownName) {
-    // A line longer than the 1000-byte line size is still read whole (one
-    // entry, never cut into two); the line-file service only notes it.
-    Filer file(path.c_str(), 1000, "r", nullptr);
-    if (!file.isOpen()) {
-        // The line-file service named `path`; a user wrote shownName.
-        fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));
+    // The file is read whole and closed before its lines are taken: an
+    // INCLUDE chain must not hold one open file per level.
+    std::vector<std::string> lines;
+    {
+        // A line longer than the 1000-byte line size is still read whole
+        // (one entry, never cut into two).
+        Filer file(path.c_str(), 1000, "r", nullptr);
+        if (!file.isOpen()) {
+            // The line-file service named `path`; a user wrote shownName.
+            fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));
+        }
+        while (file.hasMore()) {
+            long before = file.getPosition();
+            int n = file.readLine();
+            if (n == 0) {
+                // No progress without reaching the end: a read error (a
+                // directory, say) ends the file instead of looping.
+                if (file.hasMore() && file.getPosition() == before)
+                    fatal("Cannot read the initialization file: %s", static_cast<const char*>(shownName));
+                continue;
+            }
+            lines.emplace_back(file.getLine(), static_cast<size_t>(n));
+        }
     }
     InitSection* current = nullptr; // each file starts outside any section
     bool inGeneral = false;
-    while (file.hasMore()) {
-        long before = file.getPosition();
-        int n = file.readLine();
-        if (n == 0) {
-            // No progress without reaching the end: a read error (a
-            // directory, say) ends the file instead of looping.
-            if (file.hasMore() && file.getPosition() == before)
-                fatal("Cannot read the initialization file: %s", static_cast<const char*>(shownName));
-            continue;
-        }
-        char* line = file.getLine();
+    for (std::string& text : lines) {
         // A file written with CRLF line ends reads as if written with LF.
-        if (line[n - 1] == '\r') line[n - 1] = '\0';
+        if (text.back() == '\r') text.pop_back();
+        const char* line = text.c_str();
         if (line[0] == '[') {
-            std::string text = line;
             size_t start = text.find_first_not_of("[]");
             if (start == std::string::npos) fatal("The following init line names no section:\n %s", line);
             size_t end = text.find_first_of("[]", start);

@@ -18,8 +18,9 @@
 // Every file is looked up under its own name, then in the home directory,
 // and must be a regular file. A carriage return ending a line is dropped.
 // Failures (a file that cannot be found or read, an entry before any header
-// of its file, a header without a name, an INCLUDE cycle) end the run through
-// fatal().
+// of its file, a header without a name, an INCLUDE cycle, a chain of more
+// than kMaxIncludeDepth files) end the run through fatal(). Each file is
+// closed before the files it includes are read.
 
 #include <string>
 #include <unordered_map>
@@ -103,6 +104,7 @@ private:
     // Files being loaded, outermost first (resolved identities), to stop an
     // INCLUDE that comes back to one of them.
     std::vector<std::string> loading;
+    static constexpr size_t kMaxIncludeDepth = 64;
     std::vector<std::string> loaded;
 };
 

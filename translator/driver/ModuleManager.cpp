@@ -77,7 +77,9 @@ bool ModuleManager::isIntegrated(OXRString& name) const {
 }
 
 void ModuleManager::buildFilename(int n, OXRString& name) {
-    name = (std::string(".tavo.oxr") + std::to_string(n)).c_str();
+    // The run's process number keeps the files of two runs at once in one
+    // directory apart.
+    name = (".tavo." + std::to_string(getpid()) + ".oxr" + std::to_string(n)).c_str();
 }
 
 void ModuleManager::init(InitManager& files, const char* homeDir, OXRList& selectedNames, int runOrder) {
@@ -117,13 +119,20 @@ OXRString ModuleManager::findProgram(const char* program, OXRString& tried) cons
         if (!strchr(program, '/')) asWritten = "./" + asWritten;
         return OXRString(asWritten.c_str());
     }
+    // An absolute path names the one file meant: the module directories
+    // are no place to look for it, nor to name in the message.
+    if (program[0] == '/') return OXRString();
+    // The message names a candidate that is there but cannot be run, else
+    // the last one looked at.
+    bool named = access(program, F_OK) == 0;
     std::string inBin = std::string(static_cast<const char*>(moduleDir)) + "/" + program;
-    tried = inBin.c_str();
-    if (access(inBin.c_str(), X_OK) == 0) return tried;
+    if (!named) tried = inBin.c_str();
+    if (access(inBin.c_str(), X_OK) == 0) return OXRString(inBin.c_str());
+    named = named || access(inBin.c_str(), F_OK) == 0;
     std::string inArch = std::string(static_cast<const char*>(moduleDir)) + "/" +
         static_cast<const char*>(g_tavo.arch) + "/" + program;
-    tried = inArch.c_str();
-    if (access(inArch.c_str(), X_OK) == 0) return tried;
+    if (!named) tried = inArch.c_str();
+    if (access(inArch.c_str(), X_OK) == 0) return OXRString(inArch.c_str());
     return OXRString();
 }
 

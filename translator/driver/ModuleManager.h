@@ -88,7 +88,7 @@ public:
     ModuleInfo* selected(int i) const;
     const OXRList& getAvailable() const { return available; }
 
-    // ".tavo.oxr" followed by n.
+    // ".tavo.<process number>.oxr" followed by n.
     static void buildFilename(int n, OXRString& name);
 
     // Fields in this order.

@@ -1,5 +1,6 @@
 #include "translator/driver/OutputFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,29 @@ std::string normalPath(const std::string& name) {
 
 // Appended to an output's name while it is written.
 const char* const kStaging = ".tavo-part";
+
+// The staging name of `output`. Runs at once in one directory each write
+// the shared header: its staging name carries the run's process number.
+std::string stagingName(const std::string& output) {
+    std::string part = output + kStaging;
+    if (output == OutputFiles::headerName()) part += "." + std::to_string(getpid());
+    return part;
+}
+
+// A second name of an earlier run's output while the outputs are moved.
+std::string asideName(const std::string& output) {
+    return output + ".tavo-old." + std::to_string(getpid());
+}
+
+// What a file that is not a regular file is, for the message.
+const char* fileKind(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "a special file";
+}
 
 struct RunFile {
     std::string name;
@@ -76,7 +100,14 @@ void OutputFiles::check(TAVO& driver) {
     std::vector<std::string> sources;
     OXRListIterator it(driver.sourceNames);
     while (it) sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(it++)));
-    for (const std::string& s : sources) inputs.emplace_back(s, "the source " + s);
+    for (const std::string& s : sources) {
+        // A FIFO would hang the run and a device such as /dev/zero never
+        // ends: sources are read whole, so only files are taken.
+        struct stat st;
+        if (stat(s.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            fatal("The source %s is %s, not a regular file.", s.c_str(), fileKind(st.st_mode));
+        inputs.emplace_back(s, "the source " + s);
+    }
     for (const std::string& f : sm.getInitManager().getLoadedFiles())
         inputs.emplace_back(f, "the initialization file " + f);
 
@@ -96,7 +127,7 @@ void OutputFiles::check(TAVO& driver) {
     // too (and removed): they must not be an input or an output either.
     size_t outputCount = outputs.size();
     for (size_t i = 0; i < outputCount; i++) {
-        std::string part = outputs[i].name + kStaging;
+        std::string part = stagingName(outputs[i].name);
         outputs.emplace_back(part, "the staging name " + part + " of " + outputs[i].name);
     }
     // The post-processing of a unit's output writes beside its staging name.
@@ -121,6 +152,15 @@ void OutputFiles::check(TAVO& driver) {
     written.clear();
     for (const RunFile& o : outputs) written.emplace_back(o.name, o.role);
     for (size_t i = 0; i < outputs.size(); i++) {
+        // Only regular files are written: renaming over a FIFO or a device
+        // would replace it (as root, /dev/null too). A symbolic link is
+        // replaced, never followed, so one to a regular file may stay.
+        struct stat st;
+        if (stat(outputs[i].name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            std::string what = outputs[i].role;
+            what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
+            fatal("%s is %s, not a regular file; nothing was written.", what.c_str(), fileKind(st.st_mode));
+        }
         const RunFile* clash = nullptr;
         for (const RunFile& in : inputs)
             if (!clash && outputs[i].sameAs(in)) clash = &in;
@@ -145,7 +185,7 @@ void OutputFiles::checkRead(const std::string& file, const std::string& source) 
 }
 
 std::string OutputFiles::stage(const std::string& output) {
-    std::string part = output + kStaging;
+    std::string part = stagingName(output);
     g_tavo.tempFiles.add(part);
     staged.emplace_back(part, output);
     return part;
@@ -155,11 +195,42 @@ void OutputFiles::commit() {
     // A signal must not leave some outputs moved and others not: it is
     // taken once all are in place.
     TempFiles::Hold hold;
+    // The earlier run's files get a second name first, so that when any
+    // move fails they are all put back; they stay in place meanwhile (a
+    // compiler run at the same time still finds the shared header).
+    std::vector<bool> kept(staged.size(), false);
+    auto dropKept = [&](size_t from) {
+        for (size_t j = from; j < staged.size(); j++)
+            if (kept[j]) unlink(asideName(staged[j].second).c_str());
+    };
+    for (size_t i = 0; i < staged.size(); i++) {
+        struct stat st;
+        // What is not a file (a directory made while the run went on) is
+        // left for the move to fail on.
+        if (lstat(staged[i].second.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            continue;
+        std::string aside = asideName(staged[i].second);
+        unlink(aside.c_str());
+        if (linkat(AT_FDCWD, staged[i].second.c_str(), AT_FDCWD, aside.c_str(), 0) != 0) {
+            int err = errno;
+            dropKept(0);
+            fatal("Cannot write file: %s (cannot keep the earlier file as %s: %s).", staged[i].second.c_str(),
+                  aside.c_str(), strerror(err));
+        }
+        kept[i] = true;
+    }
     for (size_t i = 0; i < staged.size(); i++) {
         if (rename(staged[i].first.c_str(), staged[i].second.c_str()) == 0) continue;
         int err = errno;
-        for (size_t j = 0; j < i; j++) unlink(staged[j].second.c_str());
+        for (size_t j = 0; j < i; j++) {
+            if (kept[j])
+                rename(asideName(staged[j].second).c_str(), staged[j].second.c_str());
+            else
+                unlink(staged[j].second.c_str());
+        }
+        dropKept(i);
         fatal("Cannot write file: %s (%s).", staged[i].second.c_str(), strerror(err));
     }
+    dropKept(0);
     staged.clear();
 }

@@ -8,9 +8,10 @@
 // check() runs before anything is written: an output that is the same file
 // as a source, as an init, control or INCLUDE file that was read, or as
 // another output ends the run with both names; so does an intermediate file
-// of the pipeline that is an input or an output. The headers the
-// preprocessor read are known once it has run: checkRead() compares each
-// with the outputs, still before anything is written. Files are the same when
+// of the pipeline that is an input or an output. Any of them that exists and
+// is not a regular file (a FIFO, a device, a directory) ends the run too. The
+// headers the preprocessor read are known once it has run: checkRead()
+// compares each with the outputs, still before anything is written. Files are the same when
 // their normalized paths are equal (the directory resolved, so a name that
 // does not exist yet is compared too) or when both exist with the same
 // device and inode (hard and symbolic links).
@@ -48,8 +49,10 @@ public:
 
     // The name to write `output` under; registered for removal at exit.
     std::string stage(const std::string& output);
-    // Renames every staged file to its output, in staging order. When one
-    // cannot be moved, those already moved are removed and the run ends.
+    // Renames every staged file to its output, in staging order. The files
+    // of an earlier run get a second name first: when one output cannot be
+    // moved, those already moved are removed, the earlier files are put
+    // back and the run ends.
     void commit();
 
 private:

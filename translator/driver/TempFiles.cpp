@@ -96,11 +96,19 @@ void TempFiles::catchSignals(TempFiles& files) {
     }
 }
 
-int TempFiles::runChild(const char* path, char* const argv[], const std::string& errFile) {
+int TempFiles::runChild(const char* path, char* const argv[], std::string* errText) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     posix_spawnattr_t attr;
     if (posix_spawnattr_init(&attr) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        return -1;
+    }
+    // The child's standard error comes through a pipe, not a file: on a
+    // full disk its messages must still reach the user.
+    int errPipe[2] = {-1, -1};
+    if (errText && pipe2(errPipe, O_CLOEXEC) != 0) {
+        posix_spawnattr_destroy(&attr);
         posix_spawn_file_actions_destroy(&actions);
         return -1;
     }
@@ -109,9 +117,7 @@ int TempFiles::runChild(const char* path, char* const argv[], const std::string&
     // The child starts with tavo's mask as it was, not with the signals
     // held here until the handlers know its number.
     bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-        (errFile.empty() ||
-         posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600) ==
-             0) &&
+        (!errText || posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2) == 0) &&
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
         posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
     pid_t pid;
@@ -119,6 +125,18 @@ int TempFiles::runChild(const char* path, char* const argv[], const std::string&
     if (ready && posix_spawn(&pid, path, &actions, &attr, argv, environ) == 0) {
         runningChild = pid;
         sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (errText) {
+            close(errPipe[1]);
+            errPipe[1] = -1;
+            char chunk[4096];
+            for (;;) {
+                ssize_t n = read(errPipe[0], chunk, sizeof chunk);
+                if (n > 0)
+                    errText->append(chunk, static_cast<size_t>(n));
+                else if (n == 0 || errno != EINTR)
+                    break;
+            }
+        }
         int waited;
         while (waitpid(pid, &waited, 0) < 0) {
             if (errno != EINTR) {
@@ -131,6 +149,8 @@ int TempFiles::runChild(const char* path, char* const argv[], const std::string&
         runningChild = 0;
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
+    for (int fd : errPipe)
+        if (fd >= 0) close(fd);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return status;

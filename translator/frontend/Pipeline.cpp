@@ -46,8 +46,16 @@ bool projectListCanHold(const std::string& name) { return name.find_first_of(" \
 // Ends the run when a step failed: with the text for a program that could
 // not be run or did not end by itself, else naming the step that refused
 // the source (its own message came before).
-void checkStep(int status, const char* notRun, const char* step, const std::string& source) {
+void checkStep(const std::string& command, const char* notRun, const char* step, const std::string& source) {
+    int status = runShellCommand(command);
     if (status == 0) return;
+    std::string what = step;
+    what[0] = static_cast<char>(tolower(static_cast<unsigned char>(what[0])));
+    if (status == SHELL_TOO_LONG)
+        fatal(
+            "The command line of %s for %s is too long (%zu bytes; the system takes %zu): it carries every "
+            "macro of -D and of the section DEFINES; define fewer there, or in a header the source includes.",
+            what.c_str(), source.c_str(), command.size(), SHELL_MAX_COMMAND - 1);
     if (status == SHELL_NOT_RUN) fatal("%s", notRun);
     fatal("%s refused %s.", step, source.c_str());
 }
@@ -178,13 +186,13 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
 
         if (driver.runLevel < RUN_SKIP_PERL) {
             removeFile(source + "_1.c");
-            checkStep(runShellCommand(scriptCommand(driver, source, macroNames, macrosFile)),
+            checkStep(scriptCommand(driver, source, macroNames, macrosFile),
                       "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)",
                       source);
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            checkStep(runShellCommand(cppCommand(driver, source)),
+            checkStep(cppCommand(driver, source),
                       "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
@@ -193,7 +201,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             if (!sameFile(f, source + "_1.c")) driver.outputs.checkRead(f, source);
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
-            checkStep(runShellCommand(parserCommand(driver, source)),
+            checkStep(parserCommand(driver, source),
                       "Interrupted or cannot execute TAVO system executable.",
                       sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
                       source);

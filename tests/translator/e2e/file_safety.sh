@@ -6,8 +6,8 @@
 #     (by name, through links and through other spellings of the path); so
 #     is an intermediate file, a staging name or a post-processing file that
 #     is a source;
-#   - names planted as symbolic links (exchange file 0, the project list,
-#     the staging names of the outputs) are never written through;
+#   - names planted as symbolic links (the project list, the staging names
+#     of the outputs) are never written through;
 #   - an init file that is a FIFO ends the run instead of hanging it; one
 #     with CRLF line ends reads as with LF; a prefix that cannot start a C
 #     name is refused;
@@ -17,6 +17,11 @@
 #     as they were; a run that succeeds under a limit writes what an
 #     unlimited run writes. With SIGXFSZ not ignored the signal may end
 #     tavo instead, and leaves the files as a refused run does;
+#   - an output that is a FIFO, a directory or a device, or a source that is
+#     not a regular file, is refused before anything is written;
+#   - a move into place that fails midway keeps the earlier run's outputs;
+#   - runs at once in one directory (make -j) each get their own exchange
+#     and staging files and their own outputs;
 #   - a run ended by a signal (SIGTERM, SIGINT, SIGHUP) while a module
 #     program, a front-end step or the post-processing of an output runs
 #     ends that program and whatever it started, leaves none of its files,
@@ -116,6 +121,21 @@ refuse header_staging_over_source ': >ad_deriv.h.tavo-part' 'p.c ad_deriv.h.tavo
     '^The staging name ad_deriv\.h\.tavo-part of ad_deriv\.h is the same file as the source ad_deriv\.h\.tavo-part;'
 refuse folded_over_source 'cp p.c p.ad.c.tavo-part.fold' 'p.c p.ad.c.tavo-part.fold' \
     '^The post-processing file p\.ad\.c\.tavo-part\.fold of p\.ad\.c is the same file as the source p\.ad\.c\.tavo-part\.fold;'
+# Only regular files are written, and only regular files are read as
+# sources: a FIFO, a directory or a device (through a link too) is refused
+# before anything is written, and never waited on.
+refuse fifo_output 'mkfifo p.ad.c' 'p.c' \
+    '^The output p\.ad\.c of p\.c is a FIFO, not a regular file; nothing was written\.$'
+refuse directory_output 'mkdir p.ad.c' 'p.c' \
+    '^The output p\.ad\.c of p\.c is a directory, not a regular file; nothing was written\.$'
+refuse link_to_fifo_header 'mkfifo f; ln -s f ad_deriv.h' 'p.c' \
+    '^The generated header ad_deriv\.h is a FIFO, not a regular file; nothing was written\.$'
+refuse fifo_raw 'mkfifo p.ad.c.raw' '-r p.c' '^The kept text p\.ad\.c\.raw of p\.c is a FIFO,'
+refuse fifo_intermediate 'mkfifo p.c_1.c' 'p.c' '^The intermediate file p\.c_1\.c of p\.c is a FIFO,'
+refuse fifo_staging 'mkfifo p.ad.c.tavo-part' 'p.c' '^The staging name p\.ad\.c\.tavo-part of p\.ad\.c is a FIFO,'
+refuse fifo_source 'mkfifo q.c' 'p.c q.c' '^The source q\.c is a FIFO, not a regular file\.$'
+refuse device_source '' 'p.c /dev/zero' '^The source /dev/zero is a character device, not a regular file\.$'
+refuse directory_source 'mkdir q.c' 'q.c' '^The source q\.c is a directory, not a regular file\.$'
 refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
     '^The var_prefix "1x_" \(section GENERAL\) cannot start a C identifier'
 
@@ -123,12 +143,12 @@ refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
 #    outputs are real files.
 fresh links
 printf 'precious\n' >"$work/victim"
-for name in .tavo.oxr0 p.c_2.proj p.ad.c.tavo-part ad_deriv.h.tavo-part p.ad.c.tavo-part.fold; do
+for name in p.c_2.proj p.ad.c.tavo-part p.ad.c.tavo-part.fold; do
     ln -s "$work/victim" "$d/$name"
 done
 (cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad p.c) >"$d.log" 2>&1
 st=$?
-[ $st -eq 0 ] && [ "$(cat "$work/victim")" = precious ] && [ ! -L "$d/.tavo.oxr0" ] &&
+[ $st -eq 0 ] && [ "$(cat "$work/victim")" = precious ] &&
     [ -f "$d/p.ad.c" ] && [ ! -L "$d/p.ad.c" ] && [ -f "$d/ad_deriv.h" ] && [ ! -e "$d/p.c_2.proj" ]
 check "planted links are never written through" $? "status $st: $(tr '\n' ' ' <"$d.log") victim: $(cat "$work/victim")"
 ref_out=$(sed 3d "$d/p.ad.c")
@@ -214,7 +234,7 @@ for run in "ignored long.c" "ignored p.c many.c" "default p.c many.c"; do
                 [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not left as it was"
             done
         fi
-        left=$(cd "$d" && ls -A | grep -E 'tavo-part|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.tmp|\.err$')
+        left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.')
         [ -z "$left" ] || why="$why; left behind: $left"
         check "$set under a limit of $limit, SIGXFSZ $xfsz" "$([ -z "$why" ]; echo $?)" \
             "$why: $(tr '\n' ' ' <"$d.log")"
@@ -225,8 +245,8 @@ grep -qx 153 "$work/xfsz-statuses"
 check "SIGXFSZ ended tavo in some run of the ladder" $? "statuses: $(sort -u "$work/xfsz-statuses" | tr '\n' ' ')"
 # The ladder reached tavo's own files and the module program's, not only
 # the programs of the front end.
-for m in '^Module error: cannot write \.tavo\.oxr0: File too large$' \
-         '^fwdgrad: \.tavo\.oxr0: cannot write \.tavo\.oxr1: File too large$' \
+for m in '^Module error: cannot write \.tavo\.[0-9]+\.oxr0: File too large$' \
+         '^fwdgrad: \.tavo\.[0-9]+\.oxr0: cannot write \.tavo\.[0-9]+\.oxr1: File too large$' \
          '^Cannot write file: many\.ad\.c \(File too large\)\.$'; do
     grep -Eq "$m" "$work/disk-messages"
     check "a full disk reported as: $m" $? "$(sort -u "$work/disk-messages" | tr '\n' '|')"
@@ -236,8 +256,7 @@ done
 #    for perl (on the PATH: the post-processing runs once the output is
 #    under its staging name) writes its process group to "ready" and
 #    sleeps; then tavo gets the signal. Whatever the stand-in started must
-#    be gone, and it never gets to write "late". The exchange files
-#    (.tavo.oxrN) stay after every run and are not compared.
+#    be gone, and it never gets to write "late".
 #    interrupt LABEL SIGNAL 'init lines' 'files that must exist when signalled'
 cat >"$work/stand-in" <<'EOS'
 #!/bin/sh
@@ -259,7 +278,7 @@ interrupt() {
     printf '[MODULES]\nmod = deriv,1,./mod\n%b' "$3" >"$d/tavo.init"
     echo "earlier run" >"$d/p.ad.c"
     echo "earlier run" >"$d/ad_deriv.h"
-    before=$(snapshot "$d" | grep -v '^\.tavo\.oxr[0-9]* ')
+    before=$(snapshot "$d")
     # A background job of a script ignores SIGINT: perl puts it back.
     (cd "$d" && exec env PATH="$work/bin:$PATH" "$REAL_PERL" -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die' \
         "$TAVO_BIN" -s -d "$4" p.c) >"$d.log" 2>&1 &
@@ -267,7 +286,7 @@ interrupt() {
     i=0
     while [ ! -s "$d/ready" ] && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
     why=
-    for f in $5; do [ -e "$d/$f" ] || why="$why; no $f when signalled"; done
+    for f in $5; do ls "$d"/$f >/dev/null 2>&1 || why="$why; no $f when signalled"; done
     kill -s "$2" $pid
     wait $pid 2>/dev/null
     st=$?
@@ -279,17 +298,103 @@ interrupt() {
     case $2 in HUP) n=1 ;; INT) n=2 ;; TERM) n=15 ;; esac
     [ "$st" -eq $((128 + n)) ] || why="$why; status $st"
     rm -f "$d/ready"
-    [ "$(snapshot "$d" | grep -v '^\.tavo\.oxr[0-9]* ')" = "$before" ] ||
+    [ "$(snapshot "$d")" = "$before" ] ||
         why="$why; left: $(ls -A "$d" | tr '\n' ' ')"
     check "$1: $2 to tavo" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"
 }
-interrupt module_term TERM '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_2.c p.c_2.proj .tavo.oxr1.err'
-interrupt module_int INT '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_1.c .tavo.oxr1.err'
+interrupt module_term TERM '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_2.c p.c_2.proj .tavo.*.oxr0'
+interrupt module_int INT '[SYSTEM]\ncpp = "cc -E"\n' mod 'p.c_1.c .tavo.*.oxr0'
 interrupt cpp_hup HUP '[SYSTEM]\ncpp = "./slowcpp"\n' mod 'p.c_1.c'
 interrupt postprocess_term TERM '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' fwdgrad \
-    'p.ad.c.tavo-part ad_deriv.h.tavo-part'
+    'p.ad.c.tavo-part ad_deriv.h.tavo-part.*'
 interrupt postprocess_int INT '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' fwdgrad \
     'p.ad.c.tavo-part'
+
+# 6. A move into place that fails midway (a directory made under the name
+#    of the last output while the run went on) leaves every output of the
+#    earlier run as it was: those moved already are put back.
+fresh commit
+printf 'double g(double y) { return y * y; }\n' >"$d/q.c"
+printf '#!/bin/sh\n"$TAVO/bin/fwdgrad" "$@" && mkdir -p q.ad.c\n' >"$d/mod"
+chmod +x "$d/mod"
+printf '[MODULES]\nmod = deriv,1,./mod\n' >>"$d/tavo.init"
+for o in p.ad.c ad_deriv.h; do echo "earlier run" >"$d/$o"; done
+(cd "$d" && timeout 60 "$TAVO_BIN" -s -d mod p.c q.c) >"$d.log" 2>&1
+st=$?
+why=
+[ $st -eq 1 ] || why="status $st"
+grep -q '^Cannot write file: q\.ad\.c (Is a directory)\.$' "$d.log" || why="$why; no message"
+for o in p.ad.c ad_deriv.h; do [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not kept"; done
+left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|^\.tavo\.')
+[ -z "$left" ] || why="$why; left behind: $left"
+check "a failed move into place keeps the earlier outputs" "$([ -z "$why" ]; echo $?)" \
+    "$why: $(tr '\n' ' ' <"$d.log")"
+
+# 7. Runs at once in one directory, as make -j starts them: each source in
+#    a run of its own (-t), all started together, in several rounds. Each
+#    output must hold its own function, and the program linked from all of
+#    them must give every derivative.
+fresh parallel
+rm "$d/p.c"
+k=1
+while [ $k -le 8 ]; do
+    printf 'double f%d(double x)\n{\n    return %d.0 * x * x + x;\n}\n' $k $k >"$d/s$k.c"
+    k=$((k + 1))
+done
+: >"$d/ad_init.c"
+{
+    echo '#include <math.h>'
+    echo '#include <stdio.h>'
+    echo '#include "ad_deriv.h"'
+    k=1
+    while [ $k -le 8 ]; do echo "void f$k(DERIV_TYPE *r, DERIV_TYPE x);"; k=$((k + 1)); done
+    echo 'int main(void) {'
+    echo '    int bad = 0;'
+    echo '    AD_Init();'
+    k=1
+    while [ $k -le 8 ]; do
+        echo "    { DERIV_TYPE x, r; DERIV_val(x) = 0.5; DERIV_grad(x)[0] = 1.0; f$k(&r, x);"
+        echo "      if (fabs(DERIV_grad(r)[0] - ($k.0 * 2.0 * 0.5 + 1.0)) > 1e-12) { printf(\"f$k\\\\n\"); bad = 1; } }"
+        k=$((k + 1))
+    done
+    echo '    AD_Final();'
+    echo '    return bad;'
+    echo '}'
+} >"$d/main.c"
+printf '[GENERAL]\ngrad_max = 1\n' >>"$d/tavo.init"
+why=
+round=1
+while [ $round -le 4 ]; do
+    (cd "$d" && rm -f ./*.ad.c ad_deriv.h)
+    pids=
+    (cd "$d" && exec "$TAVO_BIN" -s -d fwdgrad ad_init.c) >"$d.init.log" 2>&1 &
+    pids="$pids $!"
+    k=1
+    while [ $k -le 8 ]; do
+        (cd "$d" && exec "$TAVO_BIN" -s -d fwdgrad -t "s$k.c") >"$d.$k.log" 2>&1 &
+        pids="$pids $!"
+        k=$((k + 1))
+    done
+    for p in $pids; do wait "$p" || why="$why; round $round: a run failed: $(cat "$d".*log | tr '\n' ' ')"; done
+    k=1
+    while [ $k -le 8 ]; do
+        grep -q "f$k" "$d/s$k.ad.c" 2>/dev/null || why="$why; round $round: s$k.ad.c lacks f$k"
+        o=1
+        while [ $o -le 8 ]; do
+            [ $o -eq $k ] || ! grep -q "\bf$o\b" "$d/s$k.ad.c" 2>/dev/null || why="$why; round $round: s$k.ad.c holds f$o"
+            o=$((o + 1))
+        done
+        k=$((k + 1))
+    done
+    left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|^\.tavo\.')
+    [ -z "$left" ] || why="$why; round $round left behind: $left"
+    round=$((round + 1))
+done
+if [ -z "$why" ]; then
+    (cd "$d" && $CC -I. -I"$TAVO/include" -o prog ./*.ad.c main.c -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm &&
+        ./prog) >"$d.log" 2>&1 || why="the program: $(tr '\n' ' ' <"$d.log")"
+fi
+check "runs at once in one directory keep apart" "$([ -z "$why" ]; echo $?)" "$why"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

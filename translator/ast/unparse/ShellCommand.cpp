@@ -17,6 +17,9 @@ std::string fileWord(const std::string& name) {
 }
 
 int runShellCommand(const std::string& command) {
+    // The shell gets the command as one argument, which the system would
+    // refuse; said as such rather than as a program that cannot run.
+    if (command.size() + 1 > SHELL_MAX_COMMAND) return SHELL_TOO_LONG;
     // Pending output must not be duplicated into, or overtaken by, the child.
     fflush(stdout);
     fflush(stderr);

@@ -8,6 +8,7 @@
 // command, the cpp value, the macro line) are shell text and are used as
 // they stand.
 
+#include <cstddef>
 #include <string>
 
 // The text as one shell word (shellQuote of the run options).
@@ -19,11 +20,16 @@ std::string fileWord(const std::string& name);
 // What runShellCommand returns for a command that could not be started or
 // found (the shell's 126 and 127) or that was ended by a signal.
 const int SHELL_NOT_RUN = -1;
+// What it returns, without starting anything, for a command longer than the
+// system passes to a program as one argument.
+const int SHELL_TOO_LONG = -2;
+// That length, with the terminating NUL (32 pages).
+const size_t SHELL_MAX_COMMAND = 32 * 4096;
 
 // Runs the command through /bin/sh (a child of TempFiles::runChild, ended
 // with whatever it started when tavo is ended by a signal) and returns its
-// exit status: 0 when it succeeded, SHELL_NOT_RUN when it did not run to its own end, else the
-// status it ended with.
+// exit status: 0 when it succeeded, SHELL_NOT_RUN when it did not run to its own end,
+// SHELL_TOO_LONG, else the status it ended with.
 int runShellCommand(const std::string& command);
 
 // unlink() that ignores a missing file.

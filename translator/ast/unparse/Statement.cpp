@@ -63,6 +63,10 @@ void IfStatement::unparse(std::string* buf, UnparseState& us) {
     thenPart->unparse(buf, us);
     if (!elsePart->isNull()) {
         Unparser::out(buf, "else ");
+        // An else that holds an if alone goes without braces: an else-if
+        // chain nests no deeper than in the source, and its text grows with
+        // its length, not with the square of it.
+        if (elsePart->count() == 1 && elsePart->first().isA() == ISA_IF_STATEMENT) us.setFlags(UNPARSE_NO_BRACES);
         elsePart->unparse(buf, us);
     }
 }

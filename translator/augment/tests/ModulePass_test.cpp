@@ -49,16 +49,16 @@ const char* const result =
 TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     entry("a", dir + "/a.sh", "cp \"$1\" \"$2\"\n", 1);
     writeFile("canned", result);
-    entry("b", dir + "/b.sh", "cmp -s \"$1\" .tavo.oxr0 && cp canned \"$2\"\n", 2);
+    entry("b", dir + "/b.sh", "cmp -s \"$1\" " + exchangeName(0) + " && cp canned \"$2\"\n", 2);
     binds.add(new StringPair("AD_DERIV_ORDER", "1"));
     binds.add(new StringPair("grad_max", "2"));
     binds.add(new StringPair("AD_DERIV_ORDER", "3")); // a later pair replaces an earlier one
     OXR* tree = new OXR(ASSGN_T);
     OXRList returned(0);
     OXR* r = pass.process(tree, binds, &returned);
-    EXPECT_EQ(readFile(".tavo.oxr0"),
+    EXPECT_EQ(readFile(exchangeName(0)),
               "[ BIND_T [+ grad_max = 2 +] [+ AD_DERIV_ORDER = 3 +]  ] \n[ ASSGN_T  ] \n");
-    EXPECT_EQ(readFile(".tavo.oxr1"), readFile(".tavo.oxr0"));
+    EXPECT_EQ(readFile(exchangeName(1)), readFile(exchangeName(0)));
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->type(), ASSGN_T);
     ASSERT_NE(r->nextSibling(), nullptr);
@@ -69,14 +69,14 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     EXPECT_STREQ(*second, "AD_TYPE_int");
     EXPECT_STREQ(second->getValue(), "scope=global  type=integer  shape=scalar");
     // The exchange files stay.
-    EXPECT_EQ(access(".tavo.oxr2", F_OK), 0);
+    EXPECT_EQ(access(exchangeName(2).c_str(), F_OK), 0);
 }
 
 TEST_F(ModulePassTest, NoTreeSendsTheBindingsAloneAndNullReturnedIsAllowed) {
     entry("a", "./a.sh", "cp \"$1\" \"$2\"\n", 1);
     binds.add(new StringPair("AD_PREFIX", ""));
     EXPECT_EQ(pass.process(nullptr, binds, nullptr), nullptr);
-    EXPECT_EQ(readFile(".tavo.oxr0"), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
+    EXPECT_EQ(readFile(exchangeName(0)), "[ BIND_T [+ AD_PREFIX =  +]  ] \n");
 }
 
 TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
@@ -84,7 +84,7 @@ TEST_F(ModulePassTest, ShellCharactersInTheProgramPathAreHarmless) {
     ASSERT_EQ(mkdir(odd.c_str(), 0755), 0);
     entry("a", odd + "/mod 'x'.sh", "cp \"$1\" \"$2\"\n", 1);
     pass.process(nullptr, binds, nullptr);
-    EXPECT_NE(access(".tavo.oxr1", F_OK), -1);
+    EXPECT_NE(access(exchangeName(1).c_str(), F_OK), -1);
     EXPECT_EQ(access("pwned", F_OK), -1);
     EXPECT_EQ(access("pwned2", F_OK), -1);
 }
@@ -105,7 +105,7 @@ TEST_F(ModulePassTest, ProgramThatCannotStartEndsTheRun) {
 
 TEST_F(ModulePassTest, ModuleThatWritesNothingNeverHandsOverAnEarlierResult) {
     // A complete result of an earlier pass is in place.
-    writeFile(".tavo.oxr1", result);
+    writeFile(exchangeName(1), result);
     entry("lazy", "./lazy.sh", "exit 0\n", 1);
     expectFatal([&] { pass.process(nullptr, binds, nullptr); }, "Module error: lazy wrote no output");
 }
@@ -133,8 +133,8 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
         writeFile("w.sh", "#!/bin/sh\ncp canned \"$2\"\n", true);
         ModuleInfo* e = new ModuleInfo("writer", "deriv,./w.sh");
         own.add(e);
-        e->inFile = ".tavo.oxr0";
-        e->outFile = ".tavo.oxr1";
+        e->inFile = exchangeName(0).c_str();
+        e->outFile = exchangeName(1).c_str();
         m2.add(e);
         std::string pattern =
             std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +

@@ -43,6 +43,11 @@ inline std::string readFile(const std::string& path) {
     return s.str();
 }
 
+// The name of exchange file n of this process's runs.
+inline std::string exchangeName(int n) {
+    return ".tavo." + std::to_string(getpid()) + ".oxr" + std::to_string(n);
+}
+
 inline bool exists(const std::string& path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;

@@ -66,14 +66,13 @@ TEST(CommandLine, ValuesTaken) {
     EXPECT_EQ(p.sources, (V{"a.c", "-v", "b.c"}));
     EXPECT_EQ(p.verbosity, 1);
 
-    p = parse({"-i", "c1", "-ic2", "-m", "coupled", "-massoc", "-o", "2x", "-y3", "x.c"});
+    p = parse({"-ic2", "-m", "coupled", "-massoc", "-o", "2x", "-y3", "x.c"});
     EXPECT_EQ(p.control, "c2");
     EXPECT_EQ(p.model, "assoc");
     EXPECT_EQ(p.order, 2);
     EXPECT_EQ(p.debugLevel, 3);
     EXPECT_EQ(parse({"x.c"}).order, -1);
 
-    EXPECT_EQ(parse({"-b", "2"}).groupMode, 0);
     EXPECT_EQ(parse({"-b1"}).groupMode, 1);
     EXPECT_EQ(parse({"-b1", "-b0"}).groupMode, 0);
 
@@ -158,6 +157,15 @@ TEST_F(Program, UsageAndOptionErrors) {
         {{"-sk"}, "Invalid option: 'k'\n"},
         {{"-d"}, "Missing option argument: 'd'\n"},
         {{"-s", "-x"}, "Missing option argument: 'x'\n"},
+        // Values outside an option's few are refused, not taken as a default.
+        {{"-b", "2", "a.c"}, "Invalid value \"2\" of -b: give 0 or 1.\n"},
+        {{"-b", "", "a.c"}, "Invalid value \"\" of -b: give 0 or 1.\n"},
+        {{"-b01", "a.c"}, "Invalid value \"01\" of -b: give 0 or 1.\n"},
+        {{"-m", "Assoc", "a.c"}, "Invalid value \"Assoc\" of -m: give assoc or coupled.\n"},
+        {{"-mx", "a.c"}, "Invalid value \"x\" of -m: give assoc or coupled.\n"},
+        // Only one control file is read: a second is refused, not dropped.
+        {{"-i", "a.init", "-i", "b.init", "a.c"},
+         "The option -i is given twice (a.init, b.init): give one control file.\n"},
     };
     for (auto& c : cases) {
         RunResult r = tavo(c.args);
@@ -200,11 +208,13 @@ TEST_F(Program, ModuleTableMessages) {
               "a = deriv,./amod\n"
               "b = \"other 2 archmod\"\n"
               "nx = deriv,plain\n"
-              "r = adj,./amod\n");
+              "r = adj,./amod\n"
+              "abs = deriv,/nonexistent/fwd\n"
+              "none = deriv,nothere\n");
     writeFile(path("bad.ctl"), "[MODULES]\nbad = Deriv,./amod\n");
     writeFile(path("sources.ctl"), "[SOURCE_FILES]\n");
 
-    const std::string list = "\ta\n\tb\n\tnx\n\tr\n\n\n";
+    const std::string list = "\ta\n\tb\n\tnx\n\tr\n\tabs\n\tnone\n\n\n";
     struct {
         V args;
         std::string out;
@@ -214,7 +224,12 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-x12", "-d", "zz", "a.c"},
          "Specify among the following derivative modules (-d modulename): \n" + list},
         {{"-s", "-d", "nx"},
-         "Error: nx Module (file name: " + home + "/bin/linux/plain) not found or executable!\n"},
+         "Error: nx Module (file name: plain) not found or executable!\n"},
+        // Named as the file that is there and cannot run, or as written
+        // when absolute; else the last place looked at.
+        {{"-s", "-d", "abs"}, "Error: abs Module (file name: /nonexistent/fwd) not found or executable!\n"},
+        {{"-s", "-d", "none"},
+         "Error: none Module (file name: " + home + "/bin/linux/nothere) not found or executable!\n"},
         {{"-s", "-i", "bad.ctl", "-d", "a"},
          "Invalid module entry in the control file \n\tbad=Deriv,./amod\n"},
         {{"-s", "-d", "a", "-d", "a"}, "The module a is selected twice with -d!\n"},

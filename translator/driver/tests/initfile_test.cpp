@@ -188,8 +188,8 @@ TEST_F(InitFile, LongLineIsOneEntry) {
     std::string longValue(5000, 'v');
     testing::internal::CaptureStdout();
     InitManager& m = load("[S]\nk = " + longValue + "\nnext = 1\n");
-    // Noted once, and still one entry.
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: line read is too long.\n");
+    // One entry, and no message: nothing went wrong.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(entriesOf(m, "S"), (Entries{{"k", longValue}, {"next", "1"}}));
 }
 

@@ -102,10 +102,10 @@ TEST_F(ModuleTable, ExchangeFilesAndOrder) {
     const std::string init = "[MODULES]\na = deriv,2,./p\nb = other,./p\nc = deriv,./p\n";
     ModuleManager& m = select(init, {"a", "b"});
     ASSERT_EQ(m.count(), 2);
-    EXPECT_EQ(m.selected(0)->inFile, ".tavo.oxr0");
-    EXPECT_EQ(m.selected(0)->outFile, ".tavo.oxr1");
-    EXPECT_EQ(m.selected(1)->inFile, ".tavo.oxr1");
-    EXPECT_EQ(m.selected(1)->outFile, ".tavo.oxr2");
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(0)->inFile)), exchangeName(0));
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(0)->outFile)), exchangeName(1));
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(1)->inFile)), exchangeName(1));
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(1)->outFile)), exchangeName(2));
     // Without -o the last selected module's order is the run's.
     EXPECT_EQ(m.getOrder(), 1);
     EXPECT_EQ(select(init, {"b", "a"}).getOrder(), 2);
@@ -120,7 +120,7 @@ TEST_F(ModuleTable, ExchangeFilesAndOrder) {
     EXPECT_EQ(m.getAvailable().getCount(), 3);
     OXRString name;
     ModuleManager::buildFilename(12, name);
-    EXPECT_EQ(name, ".tavo.oxr12");
+    EXPECT_EQ(std::string(static_cast<const char*>(name)), exchangeName(12));
 }
 
 // An in-process module joins the table without changing the selection; once
@@ -154,8 +154,8 @@ TEST_F(ModuleTable, InProcessModules) {
     EXPECT_FALSE(m.isIntegrated(a));
     EXPECT_TRUE(m.isIntegrated(inproc));
     EXPECT_EQ(m.selected(1)->programPath, "");
-    EXPECT_EQ(m.selected(1)->inFile, ".tavo.oxr1");
-    EXPECT_EQ(m.selected(1)->outFile, ".tavo.oxr2");
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(1)->inFile)), exchangeName(1));
+    EXPECT_EQ(std::string(static_cast<const char*>(m.selected(1)->outFile)), exchangeName(2));
 }
 
 TEST_F(ModuleTable, SelectionFailures) {
