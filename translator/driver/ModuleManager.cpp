@@ -78,8 +78,9 @@ bool ModuleManager::isIntegrated(OXRString& name) const {
 
 void ModuleManager::buildFilename(int n, OXRString& name) {
     // The run's process number keeps the files of two runs at once in one
-    // directory apart.
-    name = (".tavo." + std::to_string(getpid()) + ".oxr" + std::to_string(n)).c_str();
+    // directory apart; taken once, so that every name of a run agrees.
+    static const std::string run = std::to_string(getpid());
+    name = (".tavo." + run + ".oxr" + std::to_string(n)).c_str();
 }
 
 void ModuleManager::init(InitManager& files, const char* homeDir, OXRList& selectedNames, int runOrder) {

@@ -137,7 +137,7 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
         e->outFile = exchangeName(1).c_str();
         m2.add(e);
         std::string pattern =
-            std::string("Module error: the output of writer \\(\\.tavo\\.oxr1\\) is malformed: .*") +
+            std::string("Module error: the output of writer \\(\\.tavo\\.[0-9]+\\.oxr1\\) is malformed: .*") +
             c.message;
         expectFatal([&] { ModulePass(m2).process(nullptr, binds, nullptr); }, pattern.c_str());
     }

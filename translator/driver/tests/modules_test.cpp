@@ -178,8 +178,8 @@ TEST_F(ModuleTable, SelectionFailures) {
          "^Specify among the following derivative modules \\(-d modulename\\): \n\n\n$"},
         {init,
          {"x"},
-         "^Error: x Module \\(file name: " + home + "/bin/" + arch +
-             "/noexec\\) not found or executable!\n$"},
+         // The file that is there but cannot run is the one named.
+         "^Error: x Module \\(file name: noexec\\) not found or executable!\n$"},
         {init, {"a", "a"}, "^The module a is selected twice with -d!\n$"},
         {init,
          {"r"},
