@@ -240,8 +240,10 @@ int TAVO::process(TranslationPhases& phases) {
 }
 
 const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
-    // The process number keeps two runs at once in one directory apart.
-    std::string name = ".tavo.tmp." + std::to_string(getpid()) + "." + (tag ? tag : "") +
+    // The process number keeps two runs at once in one directory apart;
+    // taken once, as the exchange files' is, so every name of a run agrees.
+    static const std::string run = std::to_string(getpid());
+    std::string name = ".tavo.tmp." + run + "." + (tag ? tag : "") +
         std::to_string(tempCount++);
     if (reg) tempFiles.add(name);
     // The names are kept, so the reference stays valid.

@@ -117,8 +117,9 @@ refuse output_over_included_header \
     'p.c' '^The output p\.h of p\.c is the same file as the header p\.h that p\.c includes; nothing was written\.$'
 refuse system_include_dir '' '-I /usr/include p.c' \
     '^The include directory /usr/include \(-I or include_dirs\) is a system directory of the compiler'
-refuse header_staging_over_source ': >ad_deriv.h.tavo-part' 'p.c ad_deriv.h.tavo-part' \
-    '^The staging name ad_deriv\.h\.tavo-part of ad_deriv\.h is the same file as the source ad_deriv\.h\.tavo-part;'
+# The header's staging name bears the run's process number, so no source
+# given beforehand takes it; one named as the output's staging name would
+# (case 2 plants the plain name as a link).
 refuse folded_over_source 'cp p.c p.ad.c.tavo-part.fold' 'p.c p.ad.c.tavo-part.fold' \
     '^The post-processing file p\.ad\.c\.tavo-part\.fold of p\.ad\.c is the same file as the source p\.ad\.c\.tavo-part\.fold;'
 # Only regular files are written, and only regular files are read as
@@ -143,7 +144,7 @@ refuse bad_prefix 'printf "[GENERAL]\nvar_prefix = 1x_\n" >>tavo.init' 'p.c' \
 #    outputs are real files.
 fresh links
 printf 'precious\n' >"$work/victim"
-for name in p.c_2.proj p.ad.c.tavo-part p.ad.c.tavo-part.fold; do
+for name in p.c_2.proj p.ad.c.tavo-part p.ad.c.tavo-part.fold ad_deriv.h.tavo-part; do
     ln -s "$work/victim" "$d/$name"
 done
 (cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad p.c) >"$d.log" 2>&1

@@ -66,8 +66,12 @@ void IfStatement::unparse(std::string* buf, UnparseState& us) {
         // An else that holds an if alone goes without braces: an else-if
         // chain nests no deeper than in the source, and its text grows with
         // its length, not with the square of it.
-        if (elsePart->count() == 1 && elsePart->first().isA() == ISA_IF_STATEMENT) us.setFlags(UNPARSE_NO_BRACES);
+        bool chain = elsePart->count() == 1 && elsePart->first().isA() == ISA_IF_STATEMENT;
+        int saved = chain ? us.setFlags(UNPARSE_NO_BRACES) : us.unparseFlags;
         elsePart->unparse(buf, us);
+        // The list restores the flags it found: the braces it left out are
+        // not left out of what follows the if.
+        us.restoreFlags(saved);
     }
 }
 

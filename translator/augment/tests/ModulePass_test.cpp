@@ -133,8 +133,8 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
         writeFile("w.sh", "#!/bin/sh\ncp canned \"$2\"\n", true);
         ModuleInfo* e = new ModuleInfo("writer", "deriv,./w.sh");
         own.add(e);
-        e->inFile = exchangeName(0).c_str();
-        e->outFile = exchangeName(1).c_str();
+        ModuleManager::buildFilename(0, e->inFile);
+        ModuleManager::buildFilename(1, e->outFile);
         m2.add(e);
         std::string pattern =
             std::string("Module error: the output of writer \\(\\.tavo\\.[0-9]+\\.oxr1\\) is malformed: .*") +

@@ -26,6 +26,7 @@
 
 #include "oxr/OXRList.h"
 #include "oxr/OXRString.h"
+#include "translator/driver/ModuleManager.h"
 
 namespace drivertest {
 
@@ -44,8 +45,12 @@ inline std::string readFile(const std::string& path) {
 }
 
 // The name of exchange file n of this process's runs.
+// The run's n-th exchange file, named as the module pass names it (the
+// process number is the run's, taken once, also in a forked test).
 inline std::string exchangeName(int n) {
-    return ".tavo." + std::to_string(getpid()) + ".oxr" + std::to_string(n);
+    OXRString name;
+    ModuleManager::buildFilename(n, name);
+    return static_cast<const char*>(name);
 }
 
 inline bool exists(const std::string& path) {

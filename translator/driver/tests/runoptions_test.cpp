@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "translator/driver/Driver.h"
@@ -206,8 +207,11 @@ TEST_F(RunOptions, MacrosFile) {
         "#define __NO_MATH_INLINES\n";
     std::string first = static_cast<const char*>(sm.createUnexpandedMacrosFile());
     std::string second = static_cast<const char*>(sm.createUnexpandedMacrosFile());
-    ASSERT_EQ(first.rfind(".tavo.tmp.", 0), 0u);
-    EXPECT_EQ(std::stoi(second.substr(10)), std::stoi(first.substr(10)) + 1);
+    // .tavo.tmp.<pid>.<count>: the run's own, one number up each time.
+    const std::string run = ".tavo.tmp." + std::to_string(getpid()) + ".";
+    ASSERT_EQ(first.rfind(run, 0), 0u);
+    ASSERT_EQ(second.rfind(run, 0), 0u);
+    EXPECT_EQ(std::stoi(second.substr(run.size())), std::stoi(first.substr(run.size())) + 1);
     EXPECT_EQ(readFile(first), fixed + "#define MAX(a,b) ((a)>(b)?(a):(b))\n\n");
     EXPECT_EQ(readFile(second), readFile(first));
 
@@ -233,10 +237,16 @@ TEST_F(RunOptions, PrefixesStartCNames) {
     }
 }
 
+// The name the run's next temporary file takes.
+static std::string nextTempName() {
+    std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
+    size_t count = probe.rfind('.') + 1;
+    return probe.substr(0, count) + std::to_string(std::stoi(probe.substr(count)) + 1);
+}
+
 TEST_F(RunOptions, MacrosFileNeverFollowsAPlantedLink) {
     init("");
-    std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
-    std::string next = ".tavo.tmp." + std::to_string(std::stoi(probe.substr(10)) + 1);
+    std::string next = nextTempName();
     writeFile("victim", "keep\n");
     ASSERT_EQ(symlink("victim", next.c_str()), 0);
     std::string made = static_cast<const char*>(sm.createUnexpandedMacrosFile());
@@ -251,11 +261,10 @@ TEST_F(RunOptions, MacrosFileCannotBeCreated) {
     init("");
     // A non-empty directory under the next name can be neither removed nor
     // replaced.
-    std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
-    std::string next = ".tavo.tmp." + std::to_string(std::stoi(probe.substr(10)) + 1);
+    std::string next = nextTempName();
     std::filesystem::create_directories(next + "/inside");
     expectFatal([&] { sm.createUnexpandedMacrosFile(); },
-                "^Could not write the temporary file \\.tavo\\.tmp\\.[0-9]+: Is a directory\n$");
+                "^Could not write the temporary file \\.tavo\\.tmp\\.[0-9]+\\.[0-9]+: Is a directory\n$");
 }
 
 std::vector<std::string> tempFilesHere() {
@@ -293,8 +302,9 @@ TEST_F(RunOptions, TemporaryFilesGoneAtEveryExit) {
 TEST(Helpers, TemporaryFileNames) {
     std::string a = static_cast<const char*>(g_tavo.getTempFileName(0, "x"));
     std::string b = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
-    ASSERT_EQ(a.rfind(".tavo.tmp.x", 0), 0u);
-    EXPECT_EQ(b, ".tavo.tmp." + std::to_string(std::stoi(a.substr(11)) + 1));
+    const std::string run = ".tavo.tmp." + std::to_string(getpid()) + ".";
+    ASSERT_EQ(a.rfind(run + "x", 0), 0u);
+    EXPECT_EQ(b, run + std::to_string(std::stoi(a.substr(run.size() + 1)) + 1));
 }
 
 TEST(Helpers, EncodeName) {

@@ -396,7 +396,7 @@ TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
     // In the file a later pair replaces the fixed binding of its name.
     ModuleManager none;
     ModulePass(none).process(nullptr, AugmentState::binds, nullptr);
-    EXPECT_EQ(drivertest::readFile(".tavo.oxr0"),
+    EXPECT_EQ(drivertest::readFile(drivertest::exchangeName(0)),
               "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
               "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
     AugmentState::binds.flush();
