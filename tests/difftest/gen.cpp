@@ -72,9 +72,9 @@ const Feature features[] = {
     {"fallthrough", "switch cases falling through"},
     {"value-params", "floating parameters passed by value"},
     {"struct-copy", "structs passed by value"},
-    {"unsigned", "unsigned, unsigned long and size_t factors of floating values", true},
-    {"variadic", "floating values in the variadic part of a call of the program's function", true},
-    {"sscanf", "sscanf into floating variables (in one program of ten; tavo refuses it)", true},
+    {"unsigned", "unsigned, unsigned long and size_t factors of floating values"},
+    {"variadic", "floating values in the variadic part of a call of the program's function"},
+    {"sscanf", "sscanf into floating variables (in one program of ten; tavo refuses it)"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
