@@ -257,6 +257,7 @@ void usage(const char* programName) {
     fatal(
         "Usage: %s [options] inputs ..\n"
         "\t-a: Use gcc preprocessor.\n"
+        "\t-b 1: Sends each group of consecutive active statements to the module as one.\n"
         "\t-C: Process C++ source.\n"
         "\t-d module_name: specify the following OXR derivative module.\n"
         "\t-D define: Defines a macro definition (XX=YY or XX).\n"
@@ -265,13 +266,16 @@ void usage(const char* programName) {
         "\t-G: Use garbage collection.\n"
         "\t-i file: Include the following control file.\n"
         "\t-I dir: Add the following directory to the search path.\n"
+        "\t-j: Passes active parameters by reference.\n"
         "\t-k: Completely regenerates inactive function definitions.\n"
         "\t-m model_name: derivative association model (assoc,coupled).\n"
+        "\t-p: Calls AD_VAR_INIT and its kin to create and release each derivative object.\n"
         "\t-r: Leaves behind the .raw files.\n"
         "\t-s: Silent mode.\n"
         "\t-t: Do not generate the special functions.\n"
         "\t-u: Do not inline the user include files.\n"
-        "\t-v: Verbose mode.\n",
+        "\t-v: Verbose mode.\n"
+        "\t-z: Keeps the intermediate files.\n",
         programName ? programName : "tavo");
 }
 

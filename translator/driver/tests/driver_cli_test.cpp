@@ -133,15 +133,18 @@ protected:
 };
 
 const char* const kUsage =
-    "Usage: %s [options] inputs ..\n\t-a: Use gcc preprocessor.\n\t-C: Process C++ source.\n\t-d "
+    "Usage: %s [options] inputs ..\n\t-a: Use gcc preprocessor.\n"
+    "\t-b 1: Sends each group of consecutive active statements to the module as one.\n\t-C: Process C++ source.\n\t-d "
     "module_name: specify the following OXR derivative module.\n\t-D define: Defines a macro "
     "definition (XX=YY or XX).\n\t-h: Do not generate the header file.\n\t-g: Use guards around "
     "non-modified global declarations.\n\t-G: Use garbage collection.\n\t-i file: Include the "
-    "following control file.\n\t-I dir: Add the following directory to the search path.\n\t-k: "
+    "following control file.\n\t-I dir: Add the following directory to the search path.\n"
+    "\t-j: Passes active parameters by reference.\n\t-k: "
     "Completely regenerates inactive function definitions.\n\t-m model_name: derivative "
-    "association model (assoc,coupled).\n\t-r: Leaves behind the .raw files.\n\t-s: Silent "
+    "association model (assoc,coupled).\n"
+    "\t-p: Calls AD_VAR_INIT and its kin to create and release each derivative object.\n\t-r: Leaves behind the .raw files.\n\t-s: Silent "
     "mode.\n\t-t: Do not generate the special functions.\n\t-u: Do not inline the user include "
-    "files.\n\t-v: Verbose mode.\n";
+    "files.\n\t-v: Verbose mode.\n\t-z: Keeps the intermediate files.\n";
 
 TEST_F(Program, UsageAndOptionErrors) {
     char usage[2000];
