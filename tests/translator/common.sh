@@ -20,6 +20,12 @@ need_programs() {
     done
 }
 
+# check LABEL CONDITION-STATUS [DETAIL]: one PASS or FAIL line, counted.
+check() {
+    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
+    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
+}
+
 # make_work NAME: a fresh $work directory, removed at exit unless KEEP=1;
 # the counts start at zero.
 make_work() {

@@ -38,11 +38,6 @@ need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 export TAVO_BIN
 make_work file_safety
 
-check() {  # check LABEL CONDITION-STATUS [DETAIL]
-    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
-    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
-}
-
 init_text='[MODULES]
 fwdgrad = deriv,1,fwdgrad
 [SYSTEM]

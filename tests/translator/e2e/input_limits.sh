@@ -21,11 +21,6 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work input_limits
 
-check() {  # check LABEL CONDITION-STATUS [DETAIL]
-    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
-    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
-}
-
 init_text='[MODULES]
 fwdgrad = deriv,1,fwdgrad
 [SYSTEM]

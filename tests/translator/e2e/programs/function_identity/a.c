@@ -1,8 +1,10 @@
 /* A library function used as a value is one function in the whole
    program: the pointer another unit stores compares equal to the one this
-   unit takes, as in the original, and calls through either agree. */
+   unit takes, as in the original, and calls through either agree; also
+   with each unit translated on its own (-t). */
 // E2E-N: 2
 // E2E-POINTS: 0.5 1.5; -1.25 2.0
+// E2E-ROAD: both
 #include <math.h>
 
 extern double (*chosen)(double);
