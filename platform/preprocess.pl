@@ -26,9 +26,6 @@
 # fallthrough) ends the run with a message for each, and no output.
 use strict;
 use warnings;
-use File::Basename qw(dirname);
-use File::Spec;
-use Cwd qw(realpath);
 
 my $prog = 'preprocess.pl';
 
@@ -81,13 +78,30 @@ sub read_file {
 # found there, it is left to the preprocessor's own directories.
 sub find_user_header {
     my ($name, $from, $kind) = @_;
-    return $name if File::Spec->file_name_is_absolute($name) && -f $name;
-    my @dirs = $kind eq '"' ? (dirname($from), @include_dirs) : @include_dirs;
+    return $name if $name =~ m{^/} && -f $name;
+    my @dirs = $kind eq '"' ? (directory_of($from), @include_dirs) : @include_dirs;
     for my $d (@dirs) {
-        my $p = ($d eq '.' || $d eq '') ? $name : File::Spec->catfile($d, $name);
+        my $p = ($d eq '.' || $d eq '') ? $name : $d =~ m{/$} ? "$d$name" : "$d/$name";
         return $p if -f $p;
     }
     return undef;
+}
+
+# The directory part of a file's path ("." for a bare name). Written here:
+# the modules that do it cost each run more than the rest of the script.
+sub directory_of {
+    my ($path) = @_;
+    return '.' unless $path =~ m{/};
+    (my $d = $path) =~ s{/+[^/]*$}{};
+    return $d eq '' ? '/' : $d;
+}
+
+# What names a file however its path is spelled ("../inc/a.h" from inc/b.h
+# is inc/a.h, and so is a link to it): its device and inode.
+sub file_identity {
+    my ($path) = @_;
+    my @st = stat($path);
+    return @st ? "$st[0]:$st[1]" : $path;
 }
 
 # State of the scan for "may a declaration stand here": the last significant
@@ -264,9 +278,9 @@ sub process {
                     my $which = $kind eq '<' && !defined $header ? 'SYSTEM' : 'USER';
                     my $str = c_string($name);
                     $out .= "char *g_ad_${which}_INCLUDE_BEGIN$n = \"$str\";\n";
-                    # The real path, so that a cycle is seen however its
-                    # path is spelled ("../inc/a.h" from inc/b.h is inc/a.h).
-                    my $canon = defined $header ? (realpath($header) // File::Spec->rel2abs($header)) : undef;
+                    # The file itself, so that a cycle is seen however its
+                    # path is spelled.
+                    my $canon = defined $header ? file_identity($header) : undef;
                     if (defined $header && !grep { $_ eq $canon } @stack) {
                         if (!$pragma_once_done{$canon}) {
                             my $body = read_file($header);
@@ -322,7 +336,7 @@ my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
 $text .= $macros;
 $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
-push @stack, realpath($source) // File::Spec->rel2abs($source);
+push @stack, file_identity($source);
 $text .= process($source, $src);
 if (@refusals) {
     print STDERR "$prog: $_\n" for @refusals;
