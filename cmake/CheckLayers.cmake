@@ -1,25 +1,46 @@
 # cmake -DSOURCE_DIR=<root> -P CheckLayers.cmake
-# Fails when a file of a translator folder includes a header of a folder it
-# may not depend on (translator/README.md gives the edges). A folder's tests
-# count as the folder; the files at the translator's root (the program)
-# may include every folder.
+# Fails when a file of a library folder includes a header of a folder it may
+# not depend on. The libraries below the translator read one way, each
+# above the ones before it: lib/, oxr/, pdb/db/, pdb/lowlevel/, pdb/unparse/,
+# pdb/classes/; the translator's folders sit above them
+# (translator/README.md gives their edges). A folder's tests count as the
+# folder; the files at the translator's root (the program) may include
+# every folder. Code that no program links lives in the unlinked/ folders:
+# it may use its layer, and nothing outside unlinked/ may include it.
 cmake_minimum_required(VERSION 3.20)
 
-# folder|allowed include prefixes|forbidden headers (translator/ left out).
-# The tree and the module pass read the run through driver/RunView.h, never
-# through the driver's program object.
+# folder|allowed include prefixes|forbidden include prefixes. The longest
+# folder that holds a file gives its rule.
+set(unlinked "lib/unlinked/ oxr/unlinked/ pdb/lowlevel/unlinked/")
+set(libs "lib/ oxr/ pdb/")
 set(rules
-  "driver|driver/|"
-  "augment|augment/ driver/|driver/Driver.h"
-  "ast/symbols|ast/symbols/ ast/Node.h driver/|driver/Driver.h"
-  "ast|ast/ augment/ driver/|driver/Driver.h"
-  "frontend|frontend/ ast/ driver/|")
+  "lib|lib/|${unlinked}"
+  "lib/unlinked|lib/|"
+  "oxr|lib/ oxr/|${unlinked}"
+  "oxr/unlinked|lib/ oxr/|"
+  "pdb/db|lib/ oxr/ pdb/db/|${unlinked}"
+  "pdb/lowlevel|lib/ oxr/ pdb/db/ pdb/lowlevel/|${unlinked}"
+  "pdb/lowlevel/unlinked|lib/ oxr/ pdb/db/ pdb/lowlevel/|"
+  "pdb/unparse|lib/ oxr/ pdb/db/ pdb/lowlevel/ pdb/unparse/|${unlinked}"
+  "pdb/classes|${libs}|${unlinked}"
+  # The reader's fuzz target is a program over the whole database.
+  "pdb/db/fuzz|${libs}|${unlinked}"
+  # The tree and the module pass read the run through driver/RunView.h,
+  # never through the driver's program object.
+  "translator/driver|${libs} translator/driver/|${unlinked}"
+  "translator/augment|${libs} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast/symbols|${libs} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast|${libs} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/frontend|${libs} translator/frontend/ translator/ast/ translator/driver/|${unlinked}")
 
-file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/translator
-  ${SOURCE_DIR}/translator/*.h ${SOURCE_DIR}/translator/*.cpp)
+set(files "")
+foreach(top lib oxr pdb translator)
+  file(GLOB_RECURSE f RELATIVE ${SOURCE_DIR}
+    ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp ${SOURCE_DIR}/${top}/*.c)
+  list(APPEND files ${f})
+endforeach()
 set(errors "")
 foreach(f ${files})
-  # The longest rule folder that holds f.
   set(folder "")
   set(allowed "")
   set(forbidden "")
@@ -43,23 +64,28 @@ foreach(f ${files})
   if(folder STREQUAL "")
     continue()
   endif()
-  file(STRINGS ${SOURCE_DIR}/translator/${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"translator/")
+  file(STRINGS ${SOURCE_DIR}/${f} lines
+    REGEX "^[ \t]*#[ \t]*include[ \t]*\"(lib|oxr|pdb|translator)/")
   foreach(l ${lines})
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"translator/([^\"]*)\".*" "\\1" inc "${l}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${l}")
     set(ok FALSE)
     foreach(a ${allowed})
-      if(inc MATCHES "^${a}")
+      string(FIND "${inc}" "${a}" at)
+      if(at EQUAL 0)
         set(ok TRUE)
       endif()
     endforeach()
-    if(ok AND inc IN_LIST forbidden)
-      set(ok FALSE)
-    endif()
+    foreach(x ${forbidden})
+      string(FIND "${inc}" "${x}" at)
+      if(at EQUAL 0)
+        set(ok FALSE)
+      endif()
+    endforeach()
     if(NOT ok)
-      string(APPEND errors "translator/${f}: ${folder}/ may not include translator/${inc}\n")
+      string(APPEND errors "${f}: ${folder}/ may not include ${inc}\n")
     endif()
   endforeach()
 endforeach()
 if(errors)
-  message(FATAL_ERROR "Layering of the translator broken:\n${errors}")
+  message(FATAL_ERROR "Layering of the libraries broken:\n${errors}")
 endif()

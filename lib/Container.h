@@ -1,7 +1,7 @@
 #ifndef TAVO_LIB_CONTAINER_H
 #define TAVO_LIB_CONTAINER_H
 
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 class ContainerIterator;
 

@@ -1,7 +1,7 @@
 #ifndef TAVO_LIB_FILENAME_H
 #define TAVO_LIB_FILENAME_H
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 // Expands an output-name pattern for one file name: %b the base (the name
 // before the '.' of its suffix, directories included), %s the suffix, %B and

@@ -2,7 +2,7 @@
 #define TAVO_LIB_HASHTABLE_H
 
 #include "lib/Container.h"
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 
 // Table of Object* with a fixed number of buckets, each an owning OXRList
 // made on first use. The table owns every element; elements are placed by

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 // Splits a private copy of a text into tokens at any of the delimiter
 // characters; runs of delimiters separate tokens and leading or trailing ones

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 // Template tree and template scanner of ast_scan (oxr/TreeMatch.cpp).
 struct _scanast;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "oxr/AST.h"
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 
 // One named text attribute of a tree node: the string itself is the name.
 class Attr : public OXRString {

@@ -1,7 +1,7 @@
 #ifndef TAVO_OXR_OXRDLIST_H
 #define TAVO_OXR_OXRDLIST_H
 
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 
 // Doubly linked list of Object*, the ordered list of the syntax tree.
 // noDelete 0: the list owns and deletes its elements; nonzero: references.

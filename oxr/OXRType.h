@@ -1,8 +1,8 @@
 #ifndef TAVO_OXR_OXRTYPE_H
 #define TAVO_OXR_OXRTYPE_H
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 
 // A type declared by a module program: the string itself is the type name.
 // Scope codes: 0 local, 1 function, 2 global; type codes: 0 integer,

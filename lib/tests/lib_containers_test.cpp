@@ -9,9 +9,8 @@
 
 #include "lib/Array.h"
 #include "lib/HashTable.h"
-#include "lib/Values.h"
-#include "oxr/OXRString.h"
-#include "oxr/tests/probe.h"
+#include "lib/OXRString.h"
+#include "lib/tests/probe.h"
 
 int Probe::live = 0;
 
@@ -189,42 +188,15 @@ TEST(HashTable, OneBucketKeepsInsertionOrder) {
     EXPECT_EQ(ids(t), "3,1,2");
 }
 
-// Negative hash values (high bytes, negative numbers, NaN) stay in range and
-// are found again.
+// Negative hash values (high bytes, negative numbers) stay in range and are
+// found again.
 TEST(HashTable, NegativeHashValuesStayInRange) {
     HashTable t(7);
     std::string high(300, '\x80');
     t.add(new OXRString(high.c_str()));
-    t.add(new Integer(-5));
-    t.add(new Integer(INT_MIN));
-    t.add(new Double(-2.9));
-    t.add(new Double(NAN));
-    t.add(new Double(-1e300));
     OXRString hs(high.c_str());
-    Integer m5(-5), mn(INT_MIN);
-    Double d(-2.9), big(-1e300), nan(NAN);
     EXPECT_NE(t.find(&hs, 0), nullptr);
-    EXPECT_NE(t.find(&m5, 0), nullptr);
-    EXPECT_NE(t.find(&mn, 0), nullptr);
-    EXPECT_NE(t.find(&d, 0), nullptr);
-    EXPECT_NE(t.find(&big, 0), nullptr);
-    EXPECT_EQ(t.find(&nan, 0), nullptr);  // NaN equals nothing
     for (int h : {-1, -7, -8, INT_MIN, 6, 7})
         EXPECT_TRUE(t.bucketOf(h) >= 0 && t.bucketOf(h) < 7) << h;
     EXPECT_EQ(t.bucketOf(-1), 6);
-}
-
-TEST(Values, EqualityAndHash) {
-    Integer a(5), b(5), c(6);
-    EXPECT_TRUE(a == b);
-    EXPECT_FALSE(a == c);
-    EXPECT_EQ(a.hashValue(), 5);
-    EXPECT_EQ(Double(2.9).hashValue(), 2);
-    EXPECT_EQ(Double(-2.9).hashValue(), -2);
-    EXPECT_EQ(Double(NAN).hashValue(), 0);
-    EXPECT_TRUE(Double(1.5) == Double(1.5));
-    EXPECT_FALSE(Double(NAN) == Double(NAN));
-    EXPECT_FALSE(Integer(1) == Double(1.0));  // different class codes
-    EXPECT_TRUE(Dual(1, 2) == Dual(1, 2));
-    EXPECT_FALSE(Dual(1, 2) == Dual(1, 3));
 }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
-#include "probe.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
+#include "lib/tests/probe.h"
 
 int Probe::live = 0;
 

@@ -7,7 +7,7 @@
 #include "pdb/classes/db_internal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
-#include "pdb/lowlevel/cwriter.h"
+#include "pdb/unparse/unparse.h"
 #include "pdb/lowlevel/declbuild.h"
 #include "pdb/lowlevel/duplicate.h"
 #include "pdb/lowlevel/evaluate.h"

@@ -11,7 +11,7 @@
 #define TAVO_PDB_DB_PROJECT_H
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/reflist.h"
+#include "pdb/db/reflist.h"
 
 // Every project opened, the newest first: cells {proj_obj*, next}.
 extern blob *head_proj;

@@ -15,7 +15,6 @@
 #include "pdb/lowlevel/c_syntax.h"
 #include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
-#include "pdb/unparse/unparse.h"
 
 int cdr_level = 0;
 
@@ -1017,49 +1016,3 @@ bfnd_text_writer UnparseBlock[2] = {funparse_blck, cunparse_blck};
 llnd_text_writer UnparseLlnd[2] = {funparse_llnd, cunparse_llnd};
 symb_text_writer UnparseSymb[2] = {funparse_symb, cunparse_symb};
 type_text_writer UnparseType[2] = {funparse_type, cunparse_type};
-
-// ---------------------------------------------------------------------------
-// Print functions over the template unparser
-
-static void print_statement(FILE *stream, bfnd *s)
-{
-    Init_Unparser();
-    char *text = Tool_Unparse_Bif(s);
-    if (text == NULL)
-        return;
-    if (Check_Lang_Fortran(cur_proj))
-        text = filter(text);
-    if (text != NULL)
-        fprintf(stream, "%s", text);
-}
-
-void UnparseProgram(FILE *stream)
-{
-    if (pointer_on_file_proj != NULL)
-        print_statement(stream, pointer_on_file_proj->first_bfnd);
-}
-
-void UnparseBif(bfnd *s)
-{
-    print_statement(stdout, s);
-}
-
-void UnparseLLND(llnd *e)
-{
-    Init_Unparser();
-    char *text = Tool_Unparse2_LLnode(e);
-    if (text != NULL)
-        printf("%s", text);
-}
-
-char *UnparseLLNDBuffer(llnd *e)
-{
-    Init_Unparser();
-    return Tool_Unparse2_LLnode(e);
-}
-
-char *UnparseTypeBuffer(data_type *t, int flag)
-{
-    Init_Unparser();
-    return Tool_Unparse_Type(t, flag);
-}

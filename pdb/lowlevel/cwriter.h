@@ -1,9 +1,9 @@
-// The database's own text writers and the low-level print functions.
+// The database's own text writers.
 //
 // Each writer entry point takes one node and returns a heap copy of its text
 // (malloc'd; the caller frees it). The dispatch tables choose the writer by
-// the global `language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print functions write through
-// the template unparser instead.
+// the global `language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print functions,
+// which write through the template unparser, are in pdb/unparse/unparse.h.
 #ifndef TAVO_PDB_LOWLEVEL_CWRITER_H
 #define TAVO_PDB_LOWLEVEL_CWRITER_H
 
@@ -33,12 +33,5 @@ char *cunparse_type(data_type *t); // the type and a newline
 // Indentation level of the statement that the block writer is writing; a
 // cast or new inside it writes its type at this level.
 extern int cdr_level;
-
-// Low-level print functions over the template unparser.
-void UnparseProgram(FILE *out);
-void UnparseBif(bfnd *s);
-void UnparseLLND(llnd *e);
-char *UnparseLLNDBuffer(llnd *e);
-char *UnparseTypeBuffer(data_type *t, int flag);
 
 #endif

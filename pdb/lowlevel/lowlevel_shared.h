@@ -2,29 +2,13 @@
 #ifndef TAVO_PDB_LOWLEVEL_LOWLEVEL_SHARED_H
 #define TAVO_PDB_LOWLEVEL_LOWLEVEL_SHARED_H
 
-#include <stdlib.h>
-#include "lib/RunFailure.h"
-
 #include "pdb/db/db.h"
+#include "pdb/db/db_memory.h"
 
 namespace pdb_lowlevel {
 
-// A missing block would only crash later, so it ends the run instead.
-[[noreturn]] inline void no_memory(void)
-{
-    Message("Virtual memory exhausted (malloc failed)", 0);
-    failRun();
-}
-
-// realloc of count items of size bytes (at least one byte), or the end of
-// the run.
-inline void *must_realloc(void *p, size_t count, size_t size)
-{
-    void *q = realloc(p, (count == 0 ? 1 : count) * size);
-    if (q == NULL)
-        no_memory();
-    return q;
-}
+using pdb_memory::must_realloc;
+using pdb_memory::no_memory;
 
 inline int is_type(data_type *t)
 {

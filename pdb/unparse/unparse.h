@@ -12,6 +12,7 @@
 #define TAVO_PDB_UNPARSE_UNPARSE_H
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include <vector>
 
@@ -125,5 +126,16 @@ extern const char *const DeclSpecKeywords[28];
 const char *unparse_c_type_name(int variant);       // CTypeNames, 551..588
 const char *unparse_fortran_type_name(int variant); // FortranTypeNames, 551..584
 int unparse_fortran_precedence(int variant);        // FortranPrecedence, 328..348; -1 outside
+
+// ---------------------------------------------------------------------------
+// Print functions: each initialises the unparser, then writes the text to
+// the stream (statements; Fortran statements through the line filter) or to
+// standard output, or returns it in the unparser's buffer.
+
+void UnparseProgram(FILE *out); // the current file from its first statement
+void UnparseBif(bfnd *s);
+void UnparseLLND(llnd *e);
+char *UnparseLLNDBuffer(llnd *e);
+char *UnparseTypeBuffer(data_type *t, int flag);
 
 #endif

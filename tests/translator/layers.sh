@@ -1,8 +1,10 @@
 #!/bin/sh
 # The layering check of the build (cmake/CheckLayers.cmake) on small trees:
-# every allowed edge passes; an include across a forbidden edge, or of the
+# every allowed edge passes; an include across a forbidden edge (a library
+# below the translator including one above it, a folder including code that
+# no program links, a translator folder including one above it), or of the
 # driver's program object from the tree or the module pass, fails naming
-# the file and the header.
+# the file and the header. The source tree itself passes.
 #
 #   layers.sh CMAKE SOURCE_DIR
 
@@ -23,6 +25,17 @@ tree() {
     echo "$work/$(basename "$(dirname "$d")")"
 }
 
+# libtree NAME FILE INCLUDE...: a tree holding FILE (from the root) with the
+# includes.
+libtree() {
+    d="$work/$1"
+    mkdir -p "$(dirname "$d/$2")"
+    f="$d/$2"
+    shift 2
+    for i in "$@"; do echo "#include \"$i\"" >>"$f"; done
+    echo "$d"
+}
+
 expect() { # expect pass|fail TREE [MESSAGE]
     out=$("$cmake" -DSOURCE_DIR="$2" -P "$check" 2>&1)
     st=$?
@@ -39,12 +52,28 @@ expect pass "$(tree ok ast/canonicalize/a.cpp ast/b.h augment/ModulePass.h drive
 expect pass "$(tree ok ast/symbols/a.cpp ast/symbols/b.h ast/Node.h driver/RunOptions.h)"
 expect pass "$(tree ok frontend/tests/a.cpp frontend/b.h ast/c.h driver/Driver.h)"
 expect pass "$(tree ok main.cpp frontend/b.h ast/c.h augment/d.h driver/Driver.h)"
-expect fail "$(tree up driver/a.cpp ast/Program.h)" "translator/driver/a.cpp: driver/ may not include translator/ast/Program.h"
+expect fail "$(tree up driver/a.cpp ast/Program.h)" "translator/driver/a.cpp: translator/driver/ may not include translator/ast/Program.h"
 expect fail "$(tree up2 augment/a.cpp ast/augment/AugmentState.h)" "augment/ may not include translator/ast/augment/AugmentState.h"
 expect fail "$(tree back ast/augment/a.cpp frontend/Pipeline.h)" "ast/ may not include translator/frontend/Pipeline.h"
 expect fail "$(tree side ast/symbols/a.cpp ast/unparse/Unparser.h)" "ast/symbols/ may not include translator/ast/unparse/Unparser.h"
 expect fail "$(tree prog ast/tests/a_test.cpp driver/Driver.h)" "ast/ may not include translator/driver/Driver.h"
 expect fail "$(tree prog2 augment/a.cpp driver/Driver.h)" "augment/ may not include translator/driver/Driver.h"
 expect fail "$(tree fe frontend/a.cpp augment/ModulePass.h)" "frontend/ may not include translator/augment/ModulePass.h"
+# The libraries below the translator: lib, oxr, pdb/db, pdb/lowlevel,
+# pdb/unparse, pdb/classes, each above the ones before it.
+expect pass "$(libtree libok lib/A.h lib/B.h)"
+expect pass "$(libtree libok oxr/tests/a_test.cpp oxr/OXR.h lib/Object.h)"
+expect pass "$(libtree libok pdb/lowlevel/a.cpp pdb/db/db.h lib/RunFailure.h)"
+expect pass "$(libtree libok pdb/classes/a.cpp pdb/unparse/unparse.h pdb/lowlevel/query.h pdb/db/db.h)"
+expect pass "$(libtree libok pdb/lowlevel/unlinked/a.cpp pdb/lowlevel/cwriter.h pdb/db/reflist.h)"
+expect pass "$(libtree libok translator/driver/a.cpp pdb/classes/dbclasses.h oxr/OXR.h)"
+expect fail "$(libtree libup lib/Container.h oxr/Object.h)" "lib/Container.h: lib/ may not include oxr/Object.h"
+expect fail "$(libtree dbup pdb/db/project.h pdb/lowlevel/reflist.h)" "pdb/db/ may not include pdb/lowlevel/reflist.h"
+expect fail "$(libtree llup pdb/lowlevel/tests/a_test.cpp pdb/unparse/unparse.h)" "pdb/lowlevel/ may not include pdb/unparse/unparse.h"
+expect fail "$(libtree unpup pdb/unparse/a.cpp pdb/classes/dbclasses.h)" "pdb/unparse/ may not include pdb/classes/dbclasses.h"
+expect fail "$(libtree unl lib/A.cpp lib/unlinked/Values.h)" "lib/ may not include lib/unlinked/Values.h"
+expect fail "$(libtree unl2 translator/ast/a.cpp oxr/unlinked/TreeParser.h)" "translator/ast/ may not include oxr/unlinked/TreeParser.h"
+expect fail "$(libtree unl3 pdb/db/unlinked/a.cpp pdb/lowlevel/query.h)" "pdb/db/ may not include pdb/lowlevel/query.h"
+expect pass "$2"
 [ $failed = 0 ] && echo "layering check: all cases as expected"
 exit $failed

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "pdb/db/db.h"
 #include "translator/ast/Node.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Node.h"
 
 class Expression;

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Declaration.h"
 
 class Declarator;

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 class DbStatement;
 class OXR;

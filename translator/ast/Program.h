@@ -14,7 +14,7 @@
 
 #include "lib/Array.h"
 #include "oxr/OXRDList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Node.h"
 
 class TranslationUnit;

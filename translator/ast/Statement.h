@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 

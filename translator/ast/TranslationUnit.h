@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/DeclarationList.h"
 
 class Program;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/DeclarationList.h"
 
 class Declaration;

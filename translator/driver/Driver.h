@@ -8,8 +8,8 @@
 // the driver, in one fixed order (Globals.cpp). Its destructor removes the
 // registered temporary files, after a normal end and after every fatal().
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "lib/Messages.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"

@@ -26,8 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 
 // One section: an owning list of StringPair entries with the section's name.
 // Sections are equal when their names are equal byte for byte. Entries are

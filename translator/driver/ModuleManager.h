@@ -22,8 +22,8 @@
 // The module passes over the selection (exchange files, running the
 // programs) are augment/ModulePass.
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 
 class InitManager;
 class Module;

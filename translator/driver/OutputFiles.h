@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 class TAVO;
 

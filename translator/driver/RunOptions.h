@@ -13,8 +13,8 @@
 // reporting level and the routine symbols change.
 
 #include "lib/HashTable.h"
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "translator/driver/InitFile.h"
 
 class DbSymbol;

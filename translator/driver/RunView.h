@@ -8,7 +8,7 @@
 // that they depend on the options, not on how a run is started.
 
 #include "lib/Messages.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/driver/RunOptions.h"
 
 class Declaration;

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/UsedNames.h"

@@ -14,7 +14,7 @@
 
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"

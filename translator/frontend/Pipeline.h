@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 class TAVO;
 class StateManager;

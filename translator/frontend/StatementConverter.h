@@ -17,8 +17,8 @@
 
 #include <string>
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "translator/frontend/IncludeMarkers.h"
 
 class Program;

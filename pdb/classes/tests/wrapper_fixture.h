@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 // Wrappers of the wrong kind and misuse warn on standard error.
 using testing::internal::CaptureStderr;

@@ -18,7 +18,7 @@
 
 #include "pdb/db/depfile.h"
 #include "pdb/db/tests/depfile_support.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/db/depfile.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 // A file of that language with one source-file name and a global statement.
 inline file_obj *fx_file(const char *source, int lang)

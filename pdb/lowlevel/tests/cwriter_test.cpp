@@ -16,7 +16,6 @@
 #include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
-#include "pdb/unparse/unparse.h"
 
 namespace {
 
@@ -211,18 +210,6 @@ TEST(CWriterDeath, UnknownStatementEndsTheRunWithFailure)
 {
     EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(999))); }), testing::ExitedWithCode(1), "");
     EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(PRINT_STMT))); }), testing::ExitedWithCode(1), "");
-}
-
-TEST(CWriter, PrintFunctionsUseTheTemplates)
-{
-    Names n;
-    llnd *e = ex(ADD_OP, ref(n.a), ival(INT_VAL, -2));
-    EXPECT_STREQ("a + (-2)", UnparseLLNDBuffer(e));
-    EXPECT_STREQ("double *", UnparseTypeBuffer(n.p->type, 0));
-    testing::internal::CaptureStdout();
-    UnparseLLND(e);
-    UnparseBif(st(C_EXP_STMT, e));
-    EXPECT_EQ("a + (-2)a + (-2);\n", testing::internal::GetCapturedStdout());
 }
 
 // A function of every statement form, written by the block writer with

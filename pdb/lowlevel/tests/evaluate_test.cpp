@@ -5,7 +5,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/evaluate.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
 

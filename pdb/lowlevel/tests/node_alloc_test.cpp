@@ -7,7 +7,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/stmtlist.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace pdbt {
 

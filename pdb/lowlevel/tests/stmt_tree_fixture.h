@@ -8,7 +8,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/stmtlist.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 struct StmtTree {
     file_obj *f;

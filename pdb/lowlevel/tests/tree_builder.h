@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 // A project of the given files (cells in the given order), made current.
 inline proj_obj *tb_project(std::vector<file_obj *> files)

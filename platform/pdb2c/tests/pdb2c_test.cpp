@@ -16,7 +16,7 @@
 #include <string>
 
 #include "pdb/db/depfile.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/VisitState.h"

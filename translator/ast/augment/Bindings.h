@@ -26,8 +26,8 @@
 #include <vector>
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 
 class Program;
 

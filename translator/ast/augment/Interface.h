@@ -32,7 +32,7 @@
 // refuses a result of another length.
 
 #include "oxr/OXRDList.h"
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 
 class AugmentState;
 class DeclarationList;

@@ -2,7 +2,7 @@
 
 #include "lib/Messages.h"
 #include "oxr/OXR.h"
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/augment/AugmentState.h"
 #include "translator/ast/augment/Bindings.h"

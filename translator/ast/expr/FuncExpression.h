@@ -17,7 +17,7 @@
 //
 // The name and the parameter list are not owned (Node rules).
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Expression.h"
 
 class DeclarationList;

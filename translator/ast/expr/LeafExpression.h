@@ -6,7 +6,7 @@
 // module results produce. Precedence 100, no side effect. Symbols and types
 // belong to the program database.
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/Expression.h"
 
 class CallExpression;

@@ -14,7 +14,7 @@
 
 #include <vector>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 class DbSymbol;
 class DbType;

@@ -12,7 +12,7 @@
 // are kept out of a second renaming.
 
 #include "lib/HashTable.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 class DbSymbol;
 class DbType;

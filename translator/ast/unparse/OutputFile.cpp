@@ -6,7 +6,7 @@
 
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/RunView.h"

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "lib/Messages.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "translator/ast/VisitState.h"
 
 class DbStatement;

@@ -24,8 +24,8 @@
 
 #include "lib/tests/EndsRun.h"
 
-#include "oxr/OXRList.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRList.h"
+#include "lib/OXRString.h"
 #include "translator/driver/ModuleManager.h"
 
 namespace drivertest {

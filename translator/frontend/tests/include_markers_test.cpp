@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "FrontEndTestSupport.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 #include "pdb/db/variants.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"

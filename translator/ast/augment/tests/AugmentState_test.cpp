@@ -6,7 +6,7 @@
 
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"

@@ -11,7 +11,7 @@
 #include "oxr/Module.h"
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/Statement.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 namespace {
 // Read during static initialisation, possibly before the library's own

@@ -1,4 +1,4 @@
-#include "oxr/TreeParser.h"
+#include "oxr/unlinked/TreeParser.h"
 #include "lib/RunFailure.h"
 
 #include <cstdio>

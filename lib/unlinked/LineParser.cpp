@@ -1,4 +1,4 @@
-#include "lib/LineParser.h"
+#include "lib/unlinked/LineParser.h"
 
 #include <cassert>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "lib/Tokenizer.h"
-#include "lib/Values.h"
+#include "lib/unlinked/Values.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Reference lists: for every symbol of a file, the statements whose
 // expressions mention it, in the order a walk over the statement tree meets
 // them. Also the list cells and result records used across the database.
-#include "pdb/lowlevel/reflist.h"
-#include "pdb/lowlevel/lowlevel_shared.h"
+#include "pdb/db/reflist.h"
+#include "pdb/db/db_memory.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -11,7 +11,7 @@
 int *ref_ids = NULL;
 int ref_fill = 0;
 
-using namespace pdb_lowlevel;
+using namespace pdb_memory;
 
 namespace {
 

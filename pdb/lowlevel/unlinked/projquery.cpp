@@ -1,4 +1,4 @@
-#include "pdb/db/projquery.h"
+#include "pdb/lowlevel/unlinked/projquery.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 #include <cassert>
 #include <cstdarg>

@@ -5,13 +5,13 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/lowlevel_shared.h"
+#include "pdb/db/db_memory.h"
 
 int tool_box_initialised = 0;
 int bif_thread_counter = 1;
 int bif_chain_count = 0;
 
-using namespace pdb_lowlevel;
+using namespace pdb_memory;
 
 namespace {
 

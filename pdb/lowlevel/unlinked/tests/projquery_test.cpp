@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pdb/db/project.h"
-#include "pdb/db/projquery.h"
+#include "pdb/lowlevel/unlinked/projquery.h"
 #include "pdb/lowlevel/cwriter.h"
 #include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/tests/fortran_program.h"

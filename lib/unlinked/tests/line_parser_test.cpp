@@ -2,8 +2,8 @@
 
 #include "lib/tests/EndsRun.h"
 
-#include "lib/LineParser.h"
-#include "lib/Values.h"
+#include "lib/unlinked/LineParser.h"
+#include "lib/unlinked/Values.h"
 
 namespace {
 

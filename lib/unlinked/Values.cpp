@@ -1,4 +1,4 @@
-#include "lib/Values.h"
+#include "lib/unlinked/Values.h"
 
 #include <climits>
 #include <cmath>

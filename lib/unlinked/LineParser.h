@@ -1,8 +1,8 @@
-#ifndef TAVO_LIB_LINEPARSER_H
-#define TAVO_LIB_LINEPARSER_H
+#ifndef TAVO_LIB_UNLINKED_LINEPARSER_H
+#define TAVO_LIB_UNLINKED_LINEPARSER_H
 
 #include "lib/Array.h"
-#include "oxr/OXRString.h"
+#include "lib/OXRString.h"
 
 // Reads one line against a small field format and keeps the values found.
 //

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pdb/db/tests/project_fixture.h"
-#include "pdb/lowlevel/reflist.h"
+#include "pdb/db/reflist.h"
 
 namespace {
 

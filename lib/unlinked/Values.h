@@ -1,9 +1,9 @@
-#ifndef TAVO_LIB_VALUES_H
-#define TAVO_LIB_VALUES_H
+#ifndef TAVO_LIB_UNLINKED_VALUES_H
+#define TAVO_LIB_UNLINKED_VALUES_H
 
 #include <cstdint>
 
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 // Numbers as objects, so they can be stored in containers and compared.
 // Neither is copied (copy() is the root's).

@@ -1,7 +1,7 @@
-#ifndef TAVO_OXR_OXRSTRING_H
-#define TAVO_OXR_OXRSTRING_H
+#ifndef TAVO_LIB_OXRSTRING_H
+#define TAVO_LIB_OXRSTRING_H
 
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 // Heap text that is never NULL. Every empty string points at the shared,
 // never written OXRString::empty; non-empty strings own a buffer of their own.

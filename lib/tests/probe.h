@@ -1,6 +1,6 @@
 // Test element: compares by id, counts live instances, copies itself.
-#ifndef TAVO_OXR_TESTS_PROBE_H
-#define TAVO_OXR_TESTS_PROBE_H
+#ifndef TAVO_LIB_TESTS_PROBE_H
+#define TAVO_LIB_TESTS_PROBE_H
 
 #include <string>
 #include <vector>

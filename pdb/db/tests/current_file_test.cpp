@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Reference lists of symbols (the database's use-def chains), the visits
 // that build them, the list cells used across the database and the reload
 // of one file of the current project.
-#ifndef TAVO_PDB_LOWLEVEL_REFLIST_H
-#define TAVO_PDB_LOWLEVEL_REFLIST_H
+#ifndef TAVO_PDB_DB_REFLIST_H
+#define TAVO_PDB_DB_REFLIST_H
 
 #include "pdb/db/db.h"
 

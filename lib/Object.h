@@ -1,5 +1,5 @@
-#ifndef TAVO_OXR_OBJECT_H
-#define TAVO_OXR_OBJECT_H
+#ifndef TAVO_LIB_OBJECT_H
+#define TAVO_LIB_OBJECT_H
 
 // Root of nearly every class of tavo. The order of the virtual operations is
 // fixed: other components derive many classes from it and override them.

@@ -1,5 +1,5 @@
-#ifndef TAVO_OXR_OXRLIST_H
-#define TAVO_OXR_OXRLIST_H
+#ifndef TAVO_LIB_OXRLIST_H
+#define TAVO_LIB_OXRLIST_H
 
 #include "lib/Container.h"
 

@@ -1,4 +1,4 @@
-#include "oxr/Object.h"
+#include "lib/Object.h"
 
 #include <cassert>
 

@@ -1,6 +1,6 @@
 // Helpers for tests that build a database file in memory.
-#ifndef TAVO_PDB_LOWLEVEL_TESTS_PDB_TEST_FILE_H
-#define TAVO_PDB_LOWLEVEL_TESTS_PDB_TEST_FILE_H
+#ifndef TAVO_PDB_DB_TESTS_PDB_TEST_FILE_H
+#define TAVO_PDB_DB_TESTS_PDB_TEST_FILE_H
 
 #include <stdlib.h>
 #include <string.h>

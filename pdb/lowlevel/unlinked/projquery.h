@@ -8,11 +8,11 @@
 // tag 0 with a nested list whose first cell describes a group. The caller
 // owns every cell, record and text it receives (names and texts are heap
 // copies). Failures leave their text in db_err_msg where said.
-#ifndef TAVO_PDB_DB_PROJQUERY_H
-#define TAVO_PDB_DB_PROJQUERY_H
+#ifndef TAVO_PDB_LOWLEVEL_UNLINKED_PROJQUERY_H
+#define TAVO_PDB_LOWLEVEL_UNLINKED_PROJQUERY_H
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/reflist.h"
+#include "pdb/db/reflist.h"
 
 // Kinds of GetProjInfo: 1 files, 2 procedures (all top-level statements in
 // Fortran), 4 global declarations (C), 5 source-file names (".c" names, then

@@ -5,9 +5,9 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/lowlevel_shared.h"
+#include "pdb/db/db_memory.h"
 
-using namespace pdb_lowlevel;
+using namespace pdb_memory;
 
 namespace {
 

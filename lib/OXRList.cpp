@@ -1,4 +1,4 @@
-#include "oxr/OXRList.h"
+#include "lib/OXRList.h"
 
 Element::Element(const Element& other)
     : next(other.next), data(other.data ? other.data->copy() : nullptr) {}
