@@ -23,7 +23,7 @@ void HashTable::add(Object* o) {
         return;
     int b = bucketOf(o->hashValue());
     if (!buckets[b])
-        buckets[b] = new OXRList(0);
+        buckets[b] = new OXRList(LIST_OWNS_ELEMENTS);
     buckets[b]->add(o);
     count++;
 }

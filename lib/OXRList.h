@@ -44,11 +44,18 @@ private:
     DoubleElement* prev;
 };
 
-// Singly linked list of Object*. noDelete 0: the list owns and deletes its
-// elements; nonzero: a list of references.
+// What a list does with its elements: the noDelete argument of the lists'
+// constructors.
+enum {
+    LIST_OWNS_ELEMENTS = 0, // deletes them when destroyed or flushed
+    LIST_OF_REFERENCES = 1  // only refers to them
+};
+
+// Singly linked list of Object*. noDelete LIST_OWNS_ELEMENTS: the list owns
+// and deletes its elements; LIST_OF_REFERENCES: a list of references.
 class OXRList : public Container {
 public:
-    explicit OXRList(int noDelete = 0);
+    explicit OXRList(int noDelete = LIST_OWNS_ELEMENTS);
     // Always an owning list of copies, whatever the source's flag.
     OXRList(const OXRList& other);
     OXRList& operator=(const OXRList&) = delete;

@@ -33,7 +33,7 @@ private:
 // Names compare exactly and the first match counts.
 class AttrSystem : public OXRList {
 public:
-    AttrSystem() : OXRList(0) {}
+    AttrSystem() : OXRList(LIST_OWNS_ELEMENTS) {}
     AttrSystem(const AttrSystem& other) : OXRList(other) {}
     Object* copy() const override { return new AttrSystem(*this); }
 

@@ -4,11 +4,12 @@
 #include "lib/OXRList.h"
 
 // Doubly linked list of Object*, the ordered list of the syntax tree.
-// noDelete 0: the list owns and deletes its elements; nonzero: references.
+// noDelete LIST_OWNS_ELEMENTS: the list owns and deletes its elements;
+// LIST_OF_REFERENCES: references.
 // An anchor is "absent" when it is NULL or no element equals it.
 class OXRDList : public Container {
 public:
-    explicit OXRDList(int noDelete = 0);
+    explicit OXRDList(int noDelete = LIST_OWNS_ELEMENTS);
     // Always an owning list of copies, whatever the source's flag.
     OXRDList(const OXRDList& other);
     OXRDList& operator=(const OXRDList&) = delete;

@@ -30,7 +30,7 @@ private:
 // more than once: every lookup takes the first.
 class OXRTypeSystem : public OXRList {
 public:
-    OXRTypeSystem() : OXRList(0) {}
+    OXRTypeSystem() : OXRList(LIST_OWNS_ELEMENTS) {}
 
     // The list takes over the object.
     void addType(OXRType& type) { add(&type); }

@@ -507,7 +507,7 @@ DbType *DbType::getTrueType(int mask, int follow, int (*stop)(const char *))
         data_type *r = t->record();
         switch (r->variant) {
         case T_DERIVED_TYPE: {
-            if ((follow & 1) == 0)
+            if ((follow & TYPE_FOLLOW_TYPEDEFS) == 0)
                 return t;
             symb *s = TYPE_TYPE_SYMBOL(r);
             if (s == NULL || s->type == NULL || (stop != NULL && stop(s->name) != 0))
@@ -516,7 +516,7 @@ DbType *DbType::getTrueType(int mask, int follow, int (*stop)(const char *))
             break;
         }
         case T_REFERENCE:
-            if ((follow & 2) == 0 || TYPE_BASE_TYPE(r) == NULL)
+            if ((follow & TYPE_FOLLOW_REFERENCES) == 0 || TYPE_BASE_TYPE(r) == NULL)
                 return t;
             t = TypeMapping(TYPE_BASE_TYPE(r));
             break;

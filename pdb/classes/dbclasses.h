@@ -241,6 +241,15 @@ protected:
 // ---------------------------------------------------------------------------
 // Types
 
+// What getTrueType follows besides pointer levels and arrays without
+// dimensions (bits of its follow argument).
+enum {
+    TYPE_FOLLOW_NONE = 0,
+    TYPE_FOLLOW_TYPEDEFS = 1,
+    TYPE_FOLLOW_REFERENCES = 2,
+    TYPE_FOLLOW_ALL = TYPE_FOLLOW_TYPEDEFS | TYPE_FOLLOW_REFERENCES
+};
+
 class DbType {
 public:
     explicit DbType(int variant);
@@ -254,9 +263,9 @@ public:
 
     data_type *record() const { return thetype; }
 
-    // The effective type. follow bit 1 follows typedef names (unless stop
-    // answers non-zero for the name), bit 2 references; mask keeps those
-    // declaration-specifier bits of a descriptor layer.
+    // The effective type. follow holds TYPE_FOLLOW_* bits: typedef names
+    // (unless stop answers non-zero for the name), references; mask keeps
+    // those declaration-specifier bits of a descriptor layer.
     DbType *getTrueType(int mask, int follow, int (*stop)(const char *));
     DbType *maskDescriptors(int mask, int follow, int (*stop)(const char *));
     int variant() const { return thetype->variant; }

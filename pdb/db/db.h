@@ -70,6 +70,14 @@ enum {
     DECL_SPEC_ONEWAY = 0x8000000
 };
 
+// The specifier bits that modify a type itself (unsigned, signed, short,
+// long, volatile, const): what a descriptor layer keeps when it is reduced
+// to its type.
+enum {
+    DECL_SPEC_TYPE_MODIFIERS = DECL_SPEC_UNSIGNED | DECL_SPEC_SIGNED | DECL_SPEC_SHORT | DECL_SPEC_LONG |
+                               DECL_SPEC_VOLATILE | DECL_SPEC_CONST
+};
+
 // Access bits of a symbol's attr word (the C++ member access of a field or
 // member function), and the bit of an overloaded operator.
 enum {
@@ -318,6 +326,12 @@ struct proj_obj {
 #define SYMB_HEADER_STMT(s)  ((s)->payload[9].stmt)   // functions
 #define SYMB_NEXT_MEMBER(s)  ((s)->payload[14].symbol) // MEMBER_FUNC_SYMB
 #define SYMB_MEMBER_CLASS(s) ((s)->payload[15].symbol) // MEMBER_FUNC_SYMB
+
+// Bits of SYMB_FUNC_BITS.
+enum {
+    SYMB_FUNC_CONST = 0x40,       // a const member function
+    SYMB_FUNC_PURE_VIRTUAL = 0x80 // "= 0"
+};
 
 // Payload words of types, by variant.
 #define TYPE_BASE_TYPE(t)       ((t)->payload[0].type) // pointer, array, function, descriptor

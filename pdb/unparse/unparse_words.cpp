@@ -1026,11 +1026,11 @@ void s_protection(const char *, int *, void *n, int)
     int bits = Find_Protection_For_Bif(S(n));
     if (bits & 0x80)
         BufPutString("public:\n", 0);
-    else if (bits == 0x10)
+    else if (bits == SYMB_ATTR_PRIVATE)
         BufPutString("private:\n", 0);
-    else if (bits == 0x20)
+    else if (bits == SYMB_ATTR_PROTECTED)
         BufPutString("protected:\n", 0);
-    else if (bits == 0x40)
+    else if (bits == SYMB_ATTR_PUBLIC)
         BufPutString("public:\n", 0);
 }
 
@@ -1259,13 +1259,13 @@ int func_bits(symb *s)
 
 void e_pure(const char *, int *, void *n, int)
 {
-    if (func_bits(value_symbol(E(n))) & 0x80)
+    if (func_bits(value_symbol(E(n))) & SYMB_FUNC_PURE_VIRTUAL)
         BufPutString("= 0", 0);
 }
 
 void e_cnstf(const char *, int *, void *n, int)
 {
-    if (func_bits(value_symbol(E(n))) & 0x40)
+    if (func_bits(value_symbol(E(n))) & SYMB_FUNC_CONST)
         BufPutString(" const", 0);
 }
 

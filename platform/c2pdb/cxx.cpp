@@ -328,7 +328,9 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor> &declara
                 j++;
         Member mem{std::vector<CXCursor>(members.begin() + (long)i, members.begin() + (long)j), access, {}};
         i = j;
-        int attr = access == DECL_SPEC_PUBLIC ? 0x40 : access == DECL_SPEC_PRIVATE ? 0x10 : 0x20;
+        int attr = access == DECL_SPEC_PUBLIC    ? SYMB_ATTR_PUBLIC
+                   : access == DECL_SPEC_PRIVATE ? SYMB_ATTR_PRIVATE
+                                                 : SYMB_ATTR_PROTECTED;
         try {
         switch (k) {
         case CXCursor_CXXAccessSpecifier:
@@ -393,7 +395,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor> &declara
             fs->attr = attr;
             SYMB_MEMBER_CLASS(fs) = tag;
             if (k == CXCursor_CXXMethod && clang_CXXMethod_isConst(m))
-                SYMB_FUNC_BITS(fs) |= 0x40;
+                SYMB_FUNC_BITS(fs) |= SYMB_FUNC_CONST;
             remember(symbols_, decl_key(m), fs);
             if (prev_member != nullptr)
                 SYMB_NEXT_MEMBER(prev_member) = fs;

@@ -33,7 +33,7 @@ int DeclSpec::isActive() {
 
 DbSymbol* DeclSpec::getSymbol() {
     if (!type) return nullptr;
-    DbType* t = type->getTrueType(0, 3, StateManager::isNoFollowTypeName);
+    DbType* t = type->getTrueType(0, TYPE_FOLLOW_ALL, StateManager::isNoFollowTypeName);
     if (!t) return nullptr;
     switch (t->variant()) {
         case T_DERIVED_TYPE:
@@ -161,7 +161,7 @@ Object* CommentDeclaration::copy() const {
 }
 
 IncludeDeclaration::IncludeDeclaration(const OXRString& line)
-    : pDecls(new DeclarationList(0)), includeLine(line) {}
+    : pDecls(new DeclarationList(LIST_OWNS_ELEMENTS)), includeLine(line) {}
 
 // The collected list is embedded in the declaration: it goes with it.
 IncludeDeclaration::~IncludeDeclaration() { delete pDecls; }

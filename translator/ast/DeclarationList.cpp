@@ -10,7 +10,7 @@ DeclarationList::DeclarationList(int noDelete) : decls(noDelete) {}
 DeclarationList::~DeclarationList() = default;
 
 Object* DeclarationList::copy() const {
-    auto* l = new DeclarationList(0);
+    auto* l = new DeclarationList(LIST_OWNS_ELEMENTS);
     l->separator = separator;
     OXRDListIterator it(decls);
     while (it) l->decls.add(static_cast<Declaration*>(it++)->copy());

@@ -5,8 +5,9 @@
 // the tree: translation units, function and compound bodies, member,
 // enumerator and parameter lists.
 //
-// Ownership: constructed with 0 the list owns its elements and deletes them
-// when destroyed or flushed; constructed with 1 it only refers to them.
+// Ownership: constructed with LIST_OWNS_ELEMENTS the list owns its elements
+// and deletes them when destroyed or flushed; with LIST_OF_REFERENCES it only
+// refers to them.
 // Removing or replacing an element unlinks it and never deletes it. Elements
 // are found by identity. The shared `nil` list stands for an absent list and
 // never receives elements: inserting into it is an internal error, so callers
@@ -26,7 +27,7 @@ class DbType;
 
 class DeclarationList : public Node {
 public:
-    explicit DeclarationList(int noDelete = 0);
+    explicit DeclarationList(int noDelete = LIST_OWNS_ELEMENTS);
     ~DeclarationList() override;
 
     // Deep copy: a new owning list of the copies of the elements.

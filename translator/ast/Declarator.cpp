@@ -91,7 +91,7 @@ static Expression& dimensionOf(DbType* arrayType) {
 Declarator& Declarator::buildDecorators(Expression& var) {
     Expression* e = static_cast<Expression*>(var.copy());
     DbType* t = e->getType(0);
-    if (t) t = t->getTrueType(4032, 0, nullptr);
+    if (t) t = t->getTrueType(DECL_SPEC_TYPE_MODIFIERS, TYPE_FOLLOW_NONE, nullptr);
     while (t) {
         int v = t->variant();
         if (v == T_POINTER) {

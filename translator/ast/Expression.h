@@ -57,6 +57,30 @@ enum OperatorCode {
 // Bit 0 of the flags of canonicalize: the value of the expression is used.
 enum { CANON_VALUE_USED = 1 };
 
+// Binding levels of expressions as written (prec(), the operator table):
+// higher binds tighter, and checkPrec encloses an operand that binds less
+// tightly than its parent.
+enum Precedence {
+    PREC_TYPE = 0, // a type written as an expression
+    PREC_COMMA = 1,
+    PREC_ASSIGN = 2,
+    PREC_CONDITIONAL = 3,
+    PREC_LOGICAL_OR = 4,
+    PREC_LOGICAL_AND = 5,
+    PREC_BIT_OR = 6,
+    PREC_BIT_XOR = 7,
+    PREC_BIT_AND = 8,
+    PREC_EQUALITY = 9,
+    PREC_RELATIONAL = 10,
+    PREC_SHIFT = 11,
+    PREC_ADDITIVE = 12,
+    PREC_MULTIPLICATIVE = 13,
+    PREC_UNARY = 15, // prefix operators, casts, sizeof
+    PREC_POSTFIX = 16, // calls, subscripts, member access, postfix steps
+    PREC_BRACED = 20, // initializer lists, declarations, the ':' of a range
+    PREC_PRIMARY = 100
+};
+
 class Expression : public Node {
 public:
     explicit Expression(DbType* type = nullptr) : type(type) {}
@@ -71,7 +95,7 @@ public:
     virtual void setActive();
     virtual DbType* buildType() const { return type; }
     virtual void setType(DbType* t) { type = t; }
-    virtual int prec() { return 100; }
+    virtual int prec() { return PREC_PRIMARY; }
     virtual int isLvalue() { return 0; }
     virtual int isLeftAssoc() { return 1; }
     virtual Expression* removeDeadcode() { return this; }

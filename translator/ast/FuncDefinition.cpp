@@ -14,7 +14,7 @@
 FuncDefinition::FuncDefinition(DeclSpec& spec, Declarator& decl, DeclarationList& body)
     : Declaration(spec), decl(&decl), body(&body) {
     // A definition always has a body of its own: statements are placed in it.
-    if (body.isNull()) this->body = new DeclarationList(0);
+    if (body.isNull()) this->body = new DeclarationList(LIST_OWNS_ELEMENTS);
     this->body->setFlag(NODE_FUNCTION_BODY);
 }
 
@@ -74,9 +74,9 @@ void FuncDefinition::addParam(Declaration& p) {
 FuncDefinition& FuncDefinition::buildFuncDef(const OXRString& name) {
     DbType* t = TypeMapping(GetAtomicType(T_VOID));
     auto* spec = new DeclSpec(t, 0);
-    auto* params = new DeclarationList(0);
+    auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
     DbSymbol* sym = buildSymbol(name, FUNCTION_SYMB, t);
     setPdbFlag(sym, SYM_PREFIX);
     auto* declarator = new Declarator(*new FuncExpression(sym, *params), Expression::nil);
-    return *new FuncDefinition(*spec, *declarator, *new DeclarationList(0));
+    return *new FuncDefinition(*spec, *declarator, *new DeclarationList(LIST_OWNS_ELEMENTS));
 }

@@ -176,7 +176,7 @@ void FuncExpression::addParam(Declaration& d) {
 
 void FuncExpression::addParamBefore(Declaration& d, Declaration* before) {
     if (pParams->isNull()) {
-        pParams = new DeclarationList(0);
+        pParams = new DeclarationList(LIST_OWNS_ELEMENTS);
         pParams->separator = ',';
     }
     pParams->addDeclBefore(d, before);

@@ -22,7 +22,7 @@ void IfExpression::forEachChild(const ChildVisitor& f) {
 }
 
 static int trueVariant(DbType* t) {
-    DbType* tt = t ? t->getTrueType(0, 3, nullptr) : nullptr;
+    DbType* tt = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     return tt ? tt->variant() : 0;
 }
 
@@ -30,7 +30,7 @@ static int trueVariant(DbType* t) {
 // themselves as operands of a conditional.
 static DbType* decayed(DbType* t) {
     int v = trueVariant(t);
-    if (v == T_ARRAY) return Type::addType(t->getTrueType(0, 3, nullptr)->baseType(), T_POINTER);
+    if (v == T_ARRAY) return Type::addType(t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr)->baseType(), T_POINTER);
     if (v == T_FUNCTION) return Type::addType(t, T_POINTER);
     return t;
 }

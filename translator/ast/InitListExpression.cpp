@@ -77,7 +77,7 @@ static bool hasConstructor(symb* tag) {
 // the file.
 static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMember = false) {
     for (int guard = 0; t && guard < 16; guard++) {
-        DbType* tt = t->getTrueType(0, 3, nullptr);
+        DbType* tt = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
         if (!tt) return false;
         switch (tt->variant()) {
             case T_CLASS: {
@@ -126,7 +126,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMe
 
 DbSymbol* classWithConstructor(DbType* t) {
     for (int guard = 0; t && guard < 64; guard++) {
-        DbType* tt = t->getTrueType(0, 3, nullptr);
+        DbType* tt = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
         if (!tt) return nullptr;
         DbSymbol* tag = nullptr;
         switch (tt->variant()) {
@@ -149,7 +149,7 @@ DbSymbol* classWithConstructor(DbType* t) {
 }
 
 static DbType* arrayType(DbType* t) {
-    DbType* tt = t ? t->getTrueType(0, 3, nullptr) : nullptr;
+    DbType* tt = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     return tt && tt->variant() == T_ARRAY ? tt : nullptr;
 }
 

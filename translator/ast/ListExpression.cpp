@@ -95,7 +95,7 @@ DeclaratorList& ListExpression::toDeclaratorList() {
 // An element without a variable at its bottom takes its own type; one
 // without any type is declared int.
 DeclarationList& ListExpression::toDeclarationList() {
-    auto* l = new DeclarationList(0);
+    auto* l = new DeclarationList(LIST_OWNS_ELEMENTS);
     ListExpressionIterator it(*this);
     while (it) {
         Expression* e = it++;

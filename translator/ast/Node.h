@@ -58,7 +58,7 @@ enum NodeFlag {
     NODE_LOOP_BODY, // DeclarationList: body of a loop or switch
     NODE_FUNCTION_BODY, // DeclarationList: body of a FuncDefinition
     NODE_NO_AUGMENT, // FuncDefinition: generated init or final function
-    NODE_SYM_ATTR20, // expression: copy of the symbol's SYM_ATTR20
+    NODE_SYM_PROTECTED, // expression: copy of the symbol's SYM_PROTECTED
     NODE_NO_PROC_CONVERT, // call or function expression
     NODE_OBJECT_BY_VALUE, // member access, method call: '.' instead of '->'
     NODE_BINARY_INTRINSIC, // converted intrinsic call of two arguments
@@ -71,9 +71,9 @@ enum NodeFlag {
     NODE_PROMOTE_TO_DOUBLE = NODE_LOOP_BODY, // call argument: floating parameter, other argument
     // A TranslationUnit and an expression are never a DeclarationList.
     NODE_HEADER_UNIT = NODE_FUNCTION_BODY, // TranslationUnit: the header unit
-    NODE_SYM_ATTR40 = NODE_FUNCTION_BODY, // expression: copy of the symbol's SYM_ATTR40
+    NODE_SYM_PUBLIC = NODE_FUNCTION_BODY, // expression: copy of the symbol's SYM_PUBLIC
     // An expression is never a FuncDefinition.
-    NODE_SYM_ATTR10 = NODE_NO_AUGMENT // expression: copy of the symbol's SYM_ATTR10
+    NODE_SYM_PRIVATE = NODE_NO_AUGMENT // expression: copy of the symbol's SYM_PRIVATE
 };
 static_assert(NODE_FLAG_COUNT <= 16, "nodeFlags holds 16 bits");
 

@@ -12,7 +12,7 @@
 // stays a function. NULL when t gives nothing to build on.
 static DbType* pointedType(DbType* t) {
     if (!t) return nullptr;
-    DbType* tt = t->getTrueType(0, 3, nullptr);
+    DbType* tt = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
     if (!tt) return nullptr;
     switch (tt->variant()) {
         case T_POINTER:
@@ -94,7 +94,7 @@ namespace {
 int pointsToFloating(DbType* t) {
     int levels = 0;
     for (int depth = 0; t && depth < 64; depth++) {
-        DbType* u = t->getTrueType(0, 3, nullptr);
+        DbType* u = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
         if (!u || u->variant() != T_POINTER) break;
         levels++;
         t = u->baseType();
@@ -103,7 +103,7 @@ int pointsToFloating(DbType* t) {
     if (isPdbFloat(t, 0)) return 1;
     // A structure named by its tag (struct pt *) is a derived type whose
     // symbol is the tag.
-    DbType* u = t->getTrueType(0, 3, nullptr);
+    DbType* u = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
     if (u && u->variant() == T_DERIVED_TYPE) {
         DbSymbol* tag = SymbMapping(TYPE_TYPE_SYMBOL(u->record()));
         return tag && isPdbFlag(tag, SYM_ACTIVE_STRUCT) ? 1 : 0;

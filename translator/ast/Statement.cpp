@@ -21,7 +21,7 @@ T* finishCopy(T* copy, const Node& from) {
 } // namespace
 
 DeclarationList& Statement::ownBody(DeclarationList& l) {
-    if (l.isNull()) return *new DeclarationList(0);
+    if (l.isNull()) return *new DeclarationList(LIST_OWNS_ELEMENTS);
     return l;
 }
 

@@ -19,10 +19,10 @@
 TranslationUnit TranslationUnit::nil;
 
 TranslationUnit::TranslationUnit()
-    : DeclarationList(0), program(&Program::nil), pinitFunc(nullptr), pfinalFunc(nullptr), name("") {}
+    : DeclarationList(LIST_OWNS_ELEMENTS), program(&Program::nil), pinitFunc(nullptr), pfinalFunc(nullptr), name("") {}
 
 TranslationUnit::TranslationUnit(Program& program, OXRString name)
-    : DeclarationList(0), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr), name(name) {
+    : DeclarationList(LIST_OWNS_ELEMENTS), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr), name(name) {
     separator = ';';
 }
 

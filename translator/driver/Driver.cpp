@@ -68,8 +68,9 @@ const char* envValue(const char* upper, const char* lower) {
 const char* const buildDate = kBuildDate.text;
 
 TAVO::TAVO()
-    : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(0),
-      initFileName("tavo.init"), moduleNames(0), defineList(0), includeDirList(0), order(-1), optionFlags(0),
+    : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(LIST_OWNS_ELEMENTS),
+      initFileName("tavo.init"), moduleNames(LIST_OWNS_ELEMENTS), defineList(LIST_OWNS_ELEMENTS),
+      includeDirList(LIST_OWNS_ELEMENTS), order(-1), optionFlags(0),
       tempCount(0) {
     // A missing variable is reported by checkEnvironment, first thing in
     // main: a test program that links the driver must still start.

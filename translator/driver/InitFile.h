@@ -35,7 +35,7 @@
 // section linear in its size.
 class InitSection : public OXRList {
 public:
-    explicit InitSection(const char* name) : OXRList(0), name(name) {}
+    explicit InitSection(const char* name) : OXRList(LIST_OWNS_ELEMENTS), name(name) {}
     ~InitSection() override {}
 
     int hashValue() const override { return name.hashValue(); }

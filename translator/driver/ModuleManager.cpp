@@ -53,7 +53,7 @@ ModuleInfo::ModuleInfo(const char* name, const char* spec)
 ModuleInfo::ModuleInfo(const char* name, int order, Module* module)
     : OXRString(name), standalone(0), kind(MODULE_KIND_DERIV), order(order), module(module) {}
 
-ModuleManager::ModuleManager() : OXRList(1), order(-1), available(0) {}
+ModuleManager::ModuleManager() : OXRList(LIST_OF_REFERENCES), order(-1), available(LIST_OWNS_ELEMENTS) {}
 
 ModuleManager::~ModuleManager() {}
 

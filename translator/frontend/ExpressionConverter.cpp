@@ -423,10 +423,10 @@ void Pdb2Expression::propagateOrFixType(DbExpression* x, DbType* t, int c) {
 void Pdb2Expression::checkPdbAttr(Expression& node, DbSymbol* sym) {
     int f = getPdbFlags(sym);
     if (f & SYM_INACTIVE) node.setInactive();
-    if (f & SYM_ATTR40)
-        node.setFlag(NODE_SYM_ATTR40);
-    else if (f & SYM_ATTR10)
-        node.setFlag(NODE_SYM_ATTR10);
-    else if (f & SYM_ATTR20)
-        node.setFlag(NODE_SYM_ATTR20);
+    if (f & SYM_PUBLIC)
+        node.setFlag(NODE_SYM_PUBLIC);
+    else if (f & SYM_PRIVATE)
+        node.setFlag(NODE_SYM_PRIVATE);
+    else if (f & SYM_PROTECTED)
+        node.setFlag(NODE_SYM_PROTECTED);
 }

@@ -137,7 +137,7 @@ Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXR
 
 DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent, DbStatement* first,
                                                              DeclarationList* list) {
-    if (list == nullptr) list = new DeclarationList(0);
+    if (list == nullptr) list = new DeclarationList(LIST_OWNS_ELEMENTS);
     // Pops only what this call pushed: an include end without its begin in
     // this list, or an include left open at the end of the list, never
     // disturbs the enclosing lists' entries.

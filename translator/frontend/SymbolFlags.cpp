@@ -113,11 +113,11 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
     if (cplusplus && (kind == FIELD_SYMB || kind == MEMBER_FUNC_SYMB)) {
         int a = s->attributes();
         if (a & SYMB_ATTR_PRIVATE)
-            r.flags |= SYM_ATTR10;
+            r.flags |= SYM_PRIVATE;
         else if (a & SYMB_ATTR_PROTECTED)
-            r.flags |= SYM_ATTR20;
+            r.flags |= SYM_PROTECTED;
         else if (a & SYMB_ATTR_PUBLIC)
-            r.flags |= SYM_ATTR40;
+            r.flags |= SYM_PUBLIC;
     }
     return r;
 }

@@ -163,43 +163,43 @@ TEST_F(Wrappers, EffectiveTypes)
     DbType *pint = pointer_to(tint);
     DbType *tdef = typedef_of("intp", pint);
     auto stopAtIntp = [](const char *name) { return strcmp(name, "intp") == 0 ? 1 : 0; };
-    EXPECT_EQ(tdef->getTrueType(0, 3, nullptr), pint);
-    EXPECT_EQ(tdef->getTrueType(0, 3, stopAtIntp), tdef);
-    EXPECT_EQ(tdef->getTrueType(0, 2, nullptr), tdef);
+    EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), pint);
+    EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_ALL, stopAtIntp), tdef);
+    EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_REFERENCES, nullptr), tdef);
 
     DbType *ref = new DbType(T_REFERENCE, nullptr, tdouble);
-    EXPECT_EQ(ref->getTrueType(0, 1, nullptr), ref);
-    EXPECT_EQ(ref->getTrueType(0, 3, nullptr), tdouble);
+    EXPECT_EQ(ref->getTrueType(0, TYPE_FOLLOW_TYPEDEFS, nullptr), ref);
+    EXPECT_EQ(ref->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tdouble);
 
     DbType *open = new DbType(T_ARRAY, nullptr, tint);
-    EXPECT_EQ(open->getTrueType(0, 3, nullptr), tint);
+    EXPECT_EQ(open->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
     DbExpression *ten = new DbExpression(INT_VAL);
     DbExpression *dims = new DbExpression(EXPR_LIST, ten, nullptr, nullptr);
     DbType *sized = new DbType(T_ARRAY, dims, tint);
-    EXPECT_EQ(sized->getTrueType(0, 3, nullptr), sized);
+    EXPECT_EQ(sized->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), sized);
 
     // A dereferenced pointer (indirection -1) over a pointer to int is int.
-    EXPECT_EQ(pointer_to(pint, -1)->getTrueType(0, 3, nullptr), tint);
-    EXPECT_EQ(pointer_to(pint, 0)->getTrueType(0, 3, nullptr), pint);
+    EXPECT_EQ(pointer_to(pint, -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
+    EXPECT_EQ(pointer_to(pint, 0)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), pint);
     // The pointee is found through typedef names and descriptor layers
     // whatever the caller follows.
-    EXPECT_EQ(pointer_to(typedef_of("dptr", pointer_to(tdouble)), -1)->getTrueType(4032, 0, nullptr),
+    EXPECT_EQ(pointer_to(typedef_of("dptr", pointer_to(tdouble)), -1)->getTrueType(DECL_SPEC_TYPE_MODIFIERS, TYPE_FOLLOW_NONE, nullptr),
               tdouble);
-    EXPECT_EQ(pointer_to(descriptor(0x10000, pointer_to(tdouble)), -1)->getTrueType(0, 3, nullptr),
+    EXPECT_EQ(pointer_to(descriptor(0x10000, pointer_to(tdouble)), -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr),
               tdouble);
-    EXPECT_EQ(pointer_to(open, -1)->getTrueType(0, 3, nullptr), tint);
+    EXPECT_EQ(pointer_to(open, -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
 
     // Descriptor masking.
     DbType *ul = descriptor(0x240, tint);
-    DbType *u = ul->maskDescriptors(0x40, 3, nullptr);
+    DbType *u = ul->maskDescriptors(0x40, TYPE_FOLLOW_ALL, nullptr);
     EXPECT_NE(u, ul);
     EXPECT_EQ(u->variant(), T_DESCRIPT);
     EXPECT_EQ(TYPE_DECL_BITS(u->record()), 0x40);
     EXPECT_EQ(TYPE_DECL_BITS(ul->record()), 0x240);
-    EXPECT_EQ(ul->maskDescriptors(0x240, 3, nullptr), ul);
-    EXPECT_EQ(ul->maskDescriptors(0, 3, nullptr), tint);
-    EXPECT_EQ(ul->getTrueType(0, 3, nullptr), tint);
-    EXPECT_EQ(tint->maskDescriptors(0, 3, nullptr), tint);
+    EXPECT_EQ(ul->maskDescriptors(0x240, TYPE_FOLLOW_ALL, nullptr), ul);
+    EXPECT_EQ(ul->maskDescriptors(0, TYPE_FOLLOW_ALL, nullptr), tint);
+    EXPECT_EQ(ul->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
+    EXPECT_EQ(tint->maskDescriptors(0, TYPE_FOLLOW_ALL, nullptr), tint);
 
     EXPECT_EQ(pint->baseType(), tint);
     EXPECT_EQ(tint->baseType(), nullptr);
@@ -221,7 +221,7 @@ TEST_F(Wrappers, DereferencingANonPointerEndsTheRun)
         endsRun([&] {
             fflush(stdout);
             dup2(2, 1);
-            bad->getTrueType(0, 3, nullptr);
+            bad->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
         }),
         testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
 }

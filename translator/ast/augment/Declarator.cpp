@@ -49,7 +49,7 @@ Expression* Declarator::derivObject() {
     const char* name = s ? getPdbSymbolIdentifier(s) : nullptr;
     if (!name || !*name) return nullptr;
     for (DbType* t = s->type(); t;) {
-        DbType* u = t->getTrueType(0, 1, StateManager::isNoFollowTypeName);
+        DbType* u = t->getTrueType(0, TYPE_FOLLOW_TYPEDEFS, StateManager::isNoFollowTypeName);
         if (!u) return nullptr;
         if (u->variant() != T_ARRAY) {
             if (!isPdbActive(u, 1)) return nullptr;

@@ -72,7 +72,7 @@ void Interface::statements(DeclarationList& list, OXR* chain, int depth) {
     if (depth > maxDepth) fatal("Module error: a result tree is nested deeper than %d levels", maxDepth);
     for (OXR* n = chain; n; n = n->nextSibling()) {
         if (n->type() == STMTS_T) {
-            DeclarationList* body = new DeclarationList(0);
+            DeclarationList* body = new DeclarationList(LIST_OWNS_ELEMENTS);
             statements(*body, n->firstChild(), depth + 1);
             list.add(*new BlockStatement(*body));
         } else {

@@ -46,11 +46,11 @@ namespace {
 // Pointer or array levels over a floating type (levels counted in *levels).
 DbType* pointeeType(DbType* t, int* levels) {
     *levels = 0;
-    DbType* u = t ? t->getTrueType(-1, 3, nullptr) : nullptr;
+    DbType* u = t ? t->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     while (u && (Type::isType(u, T_POINTER) || Type::isType(u, T_ARRAY))) {
         ++*levels;
         DbType* b = u->baseType();
-        u = b ? b->getTrueType(-1, 3, nullptr) : nullptr;
+        u = b ? b->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     }
     return u;
 }
@@ -124,10 +124,10 @@ bool pointsToActive(Expression& e) {
 // Whether parameter p takes a pointer to const data, which the function
 // only reads.
 bool readsOnly(DbSymbol* p) {
-    DbType* t = p && p->type() ? p->type()->getTrueType(-1, 3, nullptr) : nullptr;
+    DbType* t = p && p->type() ? p->type()->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     if (!t || !Type::isType(t, T_POINTER)) return false;
     DbType* b = t->baseType();
-    return b && b->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != b;
+    return b && b->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != b;
 }
 } // namespace
 

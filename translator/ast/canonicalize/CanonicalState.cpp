@@ -46,14 +46,14 @@ namespace {
 // or by a typedef name of a qualified arithmetic type (typedef const int
 // cint), which is then written as that type.
 DbType* withoutConst(DbType* t) {
-    DbType* own = t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr);
+    DbType* own = t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr);
     if (own != t || t->variant() != T_DERIVED_TYPE) return own;
-    DbType* named = t->getTrueType(~0, 1, nullptr);
+    DbType* named = t->getTrueType(~0, TYPE_FOLLOW_TYPEDEFS, nullptr);
     if (!named || named->variant() != T_DESCRIPT ||
         !(static_cast<DbDescriptType*>(named)->modifiers() & DECL_SPEC_CONST))
         return t;
-    DbType* plain = named->maskDescriptors(~(DECL_SPEC_CONST | DECL_SPEC_TYPEDEF), 0, nullptr);
-    DbType* base = plain->getTrueType(0, 0, nullptr);
+    DbType* plain = named->maskDescriptors(~(DECL_SPEC_CONST | DECL_SPEC_TYPEDEF), TYPE_FOLLOW_NONE, nullptr);
+    DbType* base = plain->getTrueType(0, TYPE_FOLLOW_NONE, nullptr);
     return base && base->variant() != T_DERIVED_TYPE ? plain : t;
 }
 
@@ -164,12 +164,12 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     // which the procedure form takes as values, can be.
     DbFunctionSymb* fs = isDbFunctionSymb(f);
     int n = fs ? fs->paramListLength() : 0;
-    auto* params = new DeclarationList(0);
+    auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
     auto* args = new ListExpression(0);
     for (int i = 0; i < n; i++) {
         DbSymbol* p = fs->param(i);
         DbType* t = p ? p->type() : nullptr;
-        DbType* u = t ? t->getTrueType(0, 3, nullptr) : nullptr;
+        DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
         if (u && u->variant() == T_VOID && n == 1) break;
         bool arithmetic = u &&
             (isPdbFloat(u, 0) || u->variant() == T_INT || u->variant() == T_CHAR || u->variant() == T_ENUM);
@@ -217,7 +217,7 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     DbSymbol* w = buildSymbol(OXRString(name.c_str()), FUNCTION_SYMB, f->type());
     auto* callee = new VarExpression(f);
     auto* call = new CallExpression(*callee, *args, nullptr);
-    auto* body = new DeclarationList(0);
+    auto* body = new DeclarationList(LIST_OWNS_ELEMENTS);
     body->add(*new ReturnStatement(*call));
     DbType* result = call->getType(0);
     auto* decl = new Declarator(*new FuncExpression(w, *params), Expression::nil);

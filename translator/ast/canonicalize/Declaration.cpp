@@ -52,7 +52,7 @@ static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
 // const).
 static bool constAtTop(DbType* t) {
     if (t && t->variant() == T_POINTER) return TYPE_QUALIFIER_BITS(t->record()) & DECL_SPEC_CONST;
-    return t && t->maskDescriptors(~DECL_SPEC_CONST, 0, nullptr) != t;
+    return t && t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != t;
 }
 
 // A file-level const variable of C++ is local to its unit. The active type

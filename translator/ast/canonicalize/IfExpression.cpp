@@ -44,11 +44,11 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
         return this;
     }
 
-    auto* thenPre = new DeclarationList(0);
+    auto* thenPre = new DeclarationList(LIST_OWNS_ELEMENTS);
     cs.pushScope(*thenPre);
     thenExpr = thenExpr->canonicalize(cs, flags, nullptr);
     cs.popScope();
-    auto* elsePre = new DeclarationList(0);
+    auto* elsePre = new DeclarationList(LIST_OWNS_ELEMENTS);
     cs.pushScope(*elsePre);
     elseExpr = elseExpr->canonicalize(cs, flags, nullptr);
     cs.popScope();
@@ -68,8 +68,8 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
 Expression* IfExpression::convertToCode(CanonicalState& cs, DeclarationList* thenPre,
                                         DeclarationList* elsePre, int valueUsed) {
     int canonical = thenPre != nullptr;
-    DeclarationList* thenPart = thenPre ? thenPre : new DeclarationList(0);
-    DeclarationList* elsePart = elsePre ? elsePre : new DeclarationList(0);
+    DeclarationList* thenPart = thenPre ? thenPre : new DeclarationList(LIST_OWNS_ELEMENTS);
+    DeclarationList* elsePart = elsePre ? elsePre : new DeclarationList(LIST_OWNS_ELEMENTS);
     Expression* result = nullptr;
     if (valueUsed) {
         int inactive = !isActive() && isFloat();

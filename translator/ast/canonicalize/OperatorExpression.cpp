@@ -83,7 +83,7 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     // into a branch of its own, in hoisting order, and so does its test,
     // since it reads what was hoisted (read outside the branch, compilers
     // warn that a temporary may be used uninitialized).
-    auto* hoisted = new DeclarationList(0);
+    auto* hoisted = new DeclarationList(LIST_OWNS_ELEMENTS);
     cs.pushScope(*hoisted);
     rhs = canonicalizeOperand(cs, rhs, flags);
     if (hoisted->count() == 0) {
@@ -94,7 +94,7 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     Expression* t = cs.tempVar(nullptr, "var", -1, 0);
     hoisted->add(*new ExpressionStatement(*new AssignExpression(copyExpr(*t), truthValue(*rhs))));
     IfStatement* stmt;
-    auto* other = new DeclarationList(0);
+    auto* other = new DeclarationList(LIST_OWNS_ELEMENTS);
     if (opCode == OPC_LOGICAL_OR) {
         // if (lhs) { t = 1; } else { hoisted; t = rhs != 0; }
         other->add(*assignConst(*t, 1));

@@ -109,7 +109,7 @@ void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& 
     if (tail.count() == 0) return;
     std::string label = VisitState::tempName("cont", cs.nextNumber("cont"));
     if (redirectContinues(body, label) > 0) {
-        auto* inner = new DeclarationList(0);
+        auto* inner = new DeclarationList(LIST_OWNS_ELEMENTS);
         inner->moveDeclListAfter(body, nullptr);
         body.add(*new BlockStatement(*inner));
         body.add(*new LabelStatement(label.c_str()));

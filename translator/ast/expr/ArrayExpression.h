@@ -22,7 +22,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override { return base->findVar(); }
     DbType* buildType() const override { return type; }
-    int prec() override { return 16; }
+    int prec() override { return PREC_POSTFIX; }
     int isLvalue() override { return isActive(); }
     void unparse(std::string* buf, UnparseState& us) override;
     // The base and every subscript are canonicalized with their value used,

@@ -29,7 +29,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override;
     DbType* buildType() const override;
-    int prec() override { return 2; }
+    int prec() override { return PREC_ASSIGN; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
@@ -49,7 +49,7 @@ public:
     ~OpAssignExpression() override = default;
 
     Object* copy() const override;
-    int prec() override { return 2; }
+    int prec() override { return PREC_ASSIGN; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
     // Always gives way to a new simple assignment lhs = lhs op rhs (or to

@@ -47,7 +47,7 @@ public:
     DbType* buildType() const override;
     // Also gives the type to the name.
     void setType(DbType* t) override;
-    int prec() override { return 16; }
+    int prec() override { return PREC_POSTFIX; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 

@@ -25,7 +25,7 @@ public:
     int isFunctionDesignator() override {
         return thenExpr->isFunctionDesignator() || elseExpr->isFunctionDesignator();
     }
-    int prec() override { return 3; }
+    int prec() override { return PREC_CONDITIONAL; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 

@@ -21,7 +21,7 @@ public:
     void forEachChild(const ChildVisitor& f) override;
     OXR* toOXR() override;
     DbType* buildType() const override;
-    int prec() override { return 20; }
+    int prec() override { return PREC_BRACED; }
     void unparse(std::string* buf, UnparseState& us) override;
     // Elements are canonicalized with their value used: a call of a
     // function in procedure form must not stay in function form.

@@ -29,7 +29,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override;
     DbType* buildType() const override;
-    int prec() override { return 1; }
+    int prec() override { return PREC_COMMA; }
     Expression* removeDeadcode() override;
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;

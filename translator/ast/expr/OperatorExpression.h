@@ -67,7 +67,7 @@ public:
     Expression* findVar() override;
     // Postfix forms bind like the other postfix operators (subscripts,
     // members), tighter than a unary operand: (*c)++ keeps its parentheses.
-    int prec() override { return isPostfix() ? 16 : 15; }
+    int prec() override { return isPostfix() ? PREC_POSTFIX : PREC_UNARY; }
     int isPostfix() const { return opCode == OPC_POST_INCREMENT || opCode == OPC_POST_DECREMENT; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;

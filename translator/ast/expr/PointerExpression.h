@@ -23,7 +23,7 @@ public:
     Expression* findVar() override { return operand->findVar(); }
     // The type the operand points to; NULL when the operand has no type.
     DbType* buildType() const override;
-    int prec() override { return 15; }
+    int prec() override { return PREC_UNARY; }
     int isLvalue() override { return isActive(); }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
@@ -46,7 +46,7 @@ public:
     Expression* findVar() override { return operand->findVar(); }
     // A pointer to the operand's type; NULL when the operand has no type.
     DbType* buildType() const override;
-    int prec() override { return 15; }
+    int prec() override { return PREC_UNARY; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
@@ -66,7 +66,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override { return member->findVar(); }
     DbType* buildType() const override;
-    int prec() override { return 16; }
+    int prec() override { return PREC_POSTFIX; }
     int isLvalue() override { return member->isLvalue(); }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
@@ -95,7 +95,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override { return operand->findVar(); }
     DbType* buildType() const override;
-    int prec() override { return 15; }
+    int prec() override { return PREC_UNARY; }
     int isLvalue() override { return isActive() && operand->isLvalue(); }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
@@ -117,7 +117,7 @@ public:
     OXR* toOXR() override;
     Expression* findVar() override { return typeExpr->findVar(); }
     DbType* buildType() const override;
-    int prec() override { return 16; }
+    int prec() override { return PREC_POSTFIX; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 
@@ -134,7 +134,7 @@ public:
     int isA() const override { return ISA_TYPE_EXPRESSION; }
     Object* copy() const override;
     OXR* toOXR() override;
-    int prec() override { return 0; }
+    int prec() override { return PREC_TYPE; }
     void unparse(std::string* buf, UnparseState& us) override;
 };
 
@@ -149,7 +149,7 @@ public:
     // An int value: never carries a derivative.
     int isActive() override { return 0; }
     OXR* toOXR() override;
-    int prec() override { return 15; }
+    int prec() override { return PREC_UNARY; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
 
@@ -166,7 +166,7 @@ public:
     void forEachChild(const ChildVisitor& f) override;
     int isSideEffect() override { return 1; }
     OXR* toOXR() override;
-    int prec() override { return 16; }
+    int prec() override { return PREC_POSTFIX; }
     void unparse(std::string* buf, UnparseState& us) override;
     Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 
@@ -183,7 +183,7 @@ public:
     void forEachChild(const ChildVisitor& f) override;
     int ownUnionFlags() override;
     OXR* toOXR() override;
-    int prec() override { return 20; }
+    int prec() override { return PREC_BRACED; }
     void unparse(std::string* buf, UnparseState& us) override;
 
     Declaration* declaration;

@@ -93,7 +93,7 @@ DbSymbol* enumOf(DbSymbol* s) {
 }
 
 int isConstMemberFunction(DbSymbol* s) {
-    return memberFunctionClass(s) && (SYMB_FUNC_BITS(s->record()) & 0x40) ? 1 : 0;
+    return memberFunctionClass(s) && (SYMB_FUNC_BITS(s->record()) & SYMB_FUNC_CONST) ? 1 : 0;
 }
 
 int isConstructorOrDestructor(DbSymbol* s) {

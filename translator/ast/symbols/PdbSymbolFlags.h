@@ -25,10 +25,10 @@ enum SymFlag {
     SYM_INACTIVE = 1,
     SYM_PREFIX = 2, // gets the configured prefix of its kind on output
     // C++ member access, from the database's SYMB_ATTR_PRIVATE, _PROTECTED
-    // and _PUBLIC; copied to expression nodes as NODE_SYM_ATTR10, 20, 40
-    SYM_ATTR10 = 4,
-    SYM_ATTR20 = 8,
-    SYM_ATTR40 = 16,
+    // and _PUBLIC; copied to expression nodes as NODE_SYM_PRIVATE and so on
+    SYM_PRIVATE = 4,
+    SYM_PROTECTED = 8,
+    SYM_PUBLIC = 16,
     SYM_OPERATOR = 32, // member operator: never turned into a procedure
     SYM_BY_REFERENCE = 64, // parameter made a pointer under pass-by-reference
     SYM_ACTIVE_STRUCT = 256,

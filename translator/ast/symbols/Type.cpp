@@ -38,7 +38,7 @@ void setBase(DbType* t, DbType* base) { TYPE_BASE_TYPE(t->record()) = base->reco
 
 // A descriptor reduced to its typedef bit, or the type below it when it
 // has no such bit.
-DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(DECL_SPEC_TYPEDEF, 0, nullptr); }
+DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(DECL_SPEC_TYPEDEF, TYPE_FOLLOW_NONE, nullptr); }
 
 } // namespace
 
@@ -53,7 +53,7 @@ DbType* getSimpleType(int typeCode) { return TypeMapping(GetAtomicType(typeCode)
 
 int isPdbFloat(DbType* t, int mask) {
     if (!t) return 0;
-    DbType* e = t->getTrueType(mask, 3, nullptr);
+    DbType* e = t->getTrueType(mask, TYPE_FOLLOW_ALL, nullptr);
     if (!e) return 0;
     if (e->variant() == T_FUNCTION) return isPdbFloat(e->baseType(), mask);
     return Type::isActiveType(e) || e->variant() == T_FLOAT || e->variant() == T_DOUBLE;
@@ -61,7 +61,7 @@ int isPdbFloat(DbType* t, int mask) {
 
 int isPdbActive(DbType* t, int noStruct) {
     if (!t) return 0;
-    DbType* e = t->getTrueType(0, 3, StateManager::isNoFollowTypeName);
+    DbType* e = t->getTrueType(0, TYPE_FOLLOW_ALL, StateManager::isNoFollowTypeName);
     if (!e) return 0;
     if (e->variant() == T_FUNCTION) return isPdbActive(e->baseType(), 0);
     if (Type::isActiveType(e) || e->variant() == T_FLOAT || e->variant() == T_DOUBLE) return 1;
@@ -79,13 +79,13 @@ int isValueType(DbType* t) {
 
 int isPdbSingleFloat(DbType* t) {
     if (!isValueType(t)) return 0;
-    DbType* e = t->getTrueType(0, 3, nullptr);
+    DbType* e = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
     return e && e->variant() == T_FLOAT ? 1 : 0;
 }
 
 DbType* plainFloatingType(DbType* t) {
     if (!isValueType(t) || !isPdbFloat(t, 0)) return t;
-    DbType* e = t->getTrueType(DECL_SPEC_LONG, 3, nullptr);
+    DbType* e = t->getTrueType(DECL_SPEC_LONG, TYPE_FOLLOW_ALL, nullptr);
     return e && !Type::isActiveType(e) ? e : t;
 }
 
@@ -128,7 +128,7 @@ DbType* processPdbType(DbType* t) {
     // A typedef name of a function type (func_t *f) is converted where the
     // typedef stands; the name itself is written as it is.
     if (f->variant() == T_DERIVED_TYPE) {
-        DbType* named = f->getTrueType(0, 3, nullptr);
+        DbType* named = f->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
         if (named && named->variant() == T_FUNCTION) return t;
     }
     if (isPdbFloat(f, 0)) {

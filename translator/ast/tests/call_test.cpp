@@ -96,7 +96,7 @@ protected:
         project->file(0);
         runview::options().optionFlags = 0;
         runview::options().prefix = "";
-        body = new DeclarationList(0);
+        body = new DeclarationList(LIST_OWNS_ELEMENTS);
         cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
     }
@@ -411,7 +411,7 @@ protected:
         return *new VarDeclaration(*new DeclSpec(t, 0), *new Declarator(e, Expression::nil));
     }
     static DeclarationList& params(std::initializer_list<Declaration*> ds) {
-        auto* l = new DeclarationList(0);
+        auto* l = new DeclarationList(LIST_OWNS_ELEMENTS);
         for (Declaration* d : ds) l->add(*d);
         return *l;
     }

@@ -107,7 +107,7 @@ protected:
     }
     static ExpressionStatement& st(Expression& e) { return *new ExpressionStatement(e); }
     static DeclarationList& list(std::vector<Declaration*> ds) {
-        auto* l = new DeclarationList(0);
+        auto* l = new DeclarationList(LIST_OWNS_ELEMENTS);
         for (Declaration* d : ds) l->add(*d);
         return *l;
     }
@@ -176,7 +176,7 @@ protected:
     // A definition of name() with that result type and body.
     static FuncDefinition& func(const char* name, DbType* result, DeclarationList& body) {
         DbSymbol* s = buildSymbol(OXRString(name), FUNCTION_SYMB, result);
-        auto* fe = new FuncExpression(s, *new DeclarationList(0));
+        auto* fe = new FuncExpression(s, *new DeclarationList(LIST_OWNS_ELEMENTS));
         return *new FuncDefinition(*new DeclSpec(result, 0), *new Declarator(*fe, Expression::nil), body);
     }
 

@@ -16,7 +16,7 @@ using namespace drivertest;
 namespace {
 
 OXRList* listOf(std::vector<std::string> items) {
-    OXRList* l = new OXRList(0);
+    OXRList* l = new OXRList(LIST_OWNS_ELEMENTS);
     for (auto& s : items) l->add(new OXRString(s.c_str()));
     return l;
 }

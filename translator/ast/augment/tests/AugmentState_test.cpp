@@ -134,7 +134,7 @@ protected:
     }
 
     DeclarationList& body(std::initializer_list<Declaration*> items) {
-        DeclarationList& l = *new DeclarationList(0);
+        DeclarationList& l = *new DeclarationList(LIST_OWNS_ELEMENTS);
         for (Declaration* d : items) l.add(*d);
         return l;
     }
