@@ -1,4 +1,5 @@
 // Statement lists and tree surgery over the current file.
+#include <assert.h>
 #include <stdint.h>
 #include "lib/RunFailure.h"
 #include <stdlib.h>
@@ -31,8 +32,24 @@ blob *last_cell(blob *list)
     return list;
 }
 
+// An expression, symbol or type record taken for a statement: linking it
+// would write statement fields over another record's.
+bool is_other_record(const bfnd *s)
+{
+    int kind = variant_node_kind(s->variant);
+    return kind == LOW_LEVEL_NODE || kind == SYMBOL_NODE || kind == TYPE_NODE;
+}
+
+// A statement linked under itself would make its tree a cycle.
+void check_link(const bfnd *s, const bfnd *parent)
+{
+    assert(s != parent && "a statement linked under itself");
+    assert(!is_other_record(s) && !is_other_record(parent) && "a statement handle of another record");
+}
+
 int append_to(blob **head, bfnd *s, bfnd *parent)
 {
+    check_link(s, parent);
     blob *b = new_cell(s);
     if (b == NULL)
         return 0;
@@ -46,6 +63,7 @@ int append_to(blob **head, bfnd *s, bfnd *parent)
 
 int push_front(blob **head, bfnd *s, bfnd *parent)
 {
+    check_link(s, parent);
     blob *b = new_cell(s);
     if (b == NULL)
         return 0;
@@ -57,6 +75,7 @@ int push_front(blob **head, bfnd *s, bfnd *parent)
 
 int insert_after(blob **head, bfnd *s, bfnd *after, bfnd *parent, const char *failure)
 {
+    check_link(s, parent);
     if (*head == NULL)
         return push_front(head, s, parent);
     blob *at = lookForBifInBlobList(*head, after);
@@ -553,6 +572,8 @@ int insertBfndListIn(bfnd *list, bfnd *where, bfnd *parent)
     }
     if (parent == NULL)
         parent = computeControlParent(where);
+    check_link(list, parent);
+    assert(list != where && "a statement list inserted after itself");
 
     int which = 1;
     bfnd *after = NULL;
@@ -595,6 +616,7 @@ static int move_list_into(bfnd *list, bfnd *parent, int which, int at_end)
 {
     if (list == NULL || parent == NULL)
         return 0;
+    check_link(list, parent);
     bfnd *last = getLastNodeList(list);
     link_top_level(list, last, parent, which, at_end, NULL);
     updateControlParent(list, last, parent);

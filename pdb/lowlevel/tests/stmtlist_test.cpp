@@ -302,6 +302,23 @@ TEST(StmtListDeathTest, BadInsertionPointsEndTheRun)
                 "NULL bif node in biftoinsert");
 }
 
+// Handles that would tear the tree: a statement under itself, a list after
+// itself, another kind of record taken for a statement.
+TEST(StmtListDeathTest, BadHandlesAreCaughtBeforeTheTreeChanges)
+{
+    StmtTree t;
+    bfnd *x = t.loose(ASSIGN_STMT, "x");
+    bfnd *expr = (bfnd *)(void *)make_llnd(t.f, ADD_OP, NULL, NULL, NULL);
+    bfnd *symbol = (bfnd *)(void *)make_symb(t.f, VARIABLE_SYMB, "v");
+    EXPECT_DEATH(appendBfndToList1(t.b, t.b), "linked under itself");
+    EXPECT_DEATH(firstBfndInList2(t.loop, t.loop), "linked under itself");
+    EXPECT_DEATH(insertBfndInList1(t.loop, t.a, t.loop), "linked under itself");
+    EXPECT_DEATH(appendBfndListToList1(x, x), "linked under itself");
+    EXPECT_DEATH(insertBfndListIn(x, x, t.global), "inserted after itself");
+    EXPECT_DEATH(appendBfndToList1(expr, t.loop), "another record");
+    EXPECT_DEATH(appendBfndToList2(x, symbol), "another record");
+}
+
 TEST(StmtList, FilterBreaksFixedFormLines)
 {
     std::string code = "      " + std::string(74, 'x'); // 80 characters
