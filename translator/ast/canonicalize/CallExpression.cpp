@@ -167,6 +167,13 @@ int CallExpression::takesPlainValue(int i) const {
     return isPdbFloat(p->type(), 0) || Type::isClassType(p->type()) ? 0 : 1;
 }
 
+int CallExpression::takesReference(int i) const {
+    DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
+    if (!f || i < 0 || i >= f->paramListLength()) return 0;
+    DbSymbol* p = f->param(i);
+    return p && Type::isReferenceType(p->type());
+}
+
 void CallExpression::pullArgs(CanonicalState& cs) {
     ListExpression* l = argList();
     if (!l) return;
@@ -244,7 +251,7 @@ void CallExpression::pullArgs(CanonicalState& cs) {
             e->clearFlag(NODE_NO_VALUE_WRAP);
             continue;
         }
-        if (byReference) {
+        if (byReference && !takesReference(i - procForm)) {
             if (r) {
                 l->replace(*new AddressExpression(*r), *r);
             } else if (e->isActive()) {

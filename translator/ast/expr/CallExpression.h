@@ -96,6 +96,9 @@ public:
     // that is neither floating nor a structure (an int): it receives the
     // plain value of an active argument. 0 for calls through pointers.
     int takesPlainValue(int i) const;
+    // 1 when parameter i of the called function is a reference: it names
+    // the caller's object itself, under -j as well.
+    int takesReference(int i) const;
     // The index in the argument list of the first argument of the callee's
     // `...` part, or -1 (no such part, or a call through a pointer).
     int variadicFrom() const;
