@@ -71,8 +71,9 @@ static bool hasConstructor(symb* tag) {
 
 // The members of the structure, class or union behind t (typedef names,
 // references and tag names seen through), in declaration order; a union
-// gives its first member only, the one a list initializes, unless every
-// member is asked for. Tag symbols may be typeless: their fields are then
+// gives its first member only, the one a list initializes, and a class
+// with a constructor none (a list does not initialize it member by member),
+// unless every member is asked for. Tag symbols may be typeless: their fields are then
 // the field symbols that name the tag as owner, which follow the tag in
 // the file.
 static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMember = false) {
@@ -82,7 +83,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMe
         switch (tt->variant()) {
             case T_CLASS: {
                 DbSymbol* tag = structTag(tt);
-                if (tag && hasConstructor(tag->record())) return false;
+                if (tag && !everyMember && hasConstructor(tag->record())) return false;
             }
                 [[fallthrough]];
             case T_STRUCT:
@@ -96,7 +97,7 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMe
                 symb* tag = TYPE_TYPE_SYMBOL(tt->record());
                 if (!tag) return false;
                 DbSymbol* sym = SymbMapping(tag);
-                if (tag->variant == CLASS_SYMB && hasConstructor(tag)) return false;
+                if (tag->variant == CLASS_SYMB && !everyMember && hasConstructor(tag)) return false;
                 if (tag->variant != STRUCT_SYMB && tag->variant != CLASS_SYMB && tag->variant != UNION_SYMB) {
                     DbType* next = sym->type();
                     if (next == tt) return false;

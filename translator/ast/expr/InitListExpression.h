@@ -56,7 +56,7 @@ public:
 // to the initializer rules).
 int isConstantExpression(Expression& e);
 
-// 1 when t is a structure or union with a floating member, at any depth of
+// 1 when t is a structure, union or class with a floating member, at any depth of
 // members and member arrays (typedef names seen through).
 bool holdsFloatingMembers(DbType* t, int depth = 0);
 
