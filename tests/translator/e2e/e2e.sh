@@ -37,10 +37,14 @@
 #                                       the program with a non-zero status
 #                                       when a check fails (optional)
 #     // E2E-REFUSED: OPTION: TEXT      under OPTION (words of the run's
-#                                       options, e.g. -m assoc) tavo must
-#                                       refuse the program with a message
-#                                       holding TEXT: a limit of that mode
-#                                       (optional, once per option)
+#                                       options, e.g. -m assoc; a word !W
+#                                       says W is not among them, e.g.
+#                                       -m assoc !-j) tavo must refuse the
+#                                       program with a message holding TEXT
+#                                       and naming a file and line: a limit
+#                                       of that mode (optional, once per
+#                                       option; on the perfile road the
+#                                       run of some source must refuse)
 #     // E2E-NO-CD                      no central differences (points where
 #                                       the function is not differentiable)
 #     // E2E-ROAD: perfile              how the program is translated and
@@ -260,10 +264,31 @@ $(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         refusals=$( (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-REFUSED:[ \t]*||p")
         while IFS= read -r r; do
             [ -n "$r" ] || continue
-            case " $(echo $OPTS) " in *" ${r%%:*} "*) refused=$(echo "${r#*:}" | sed 's/^ *//') ;; esac
+            refuses=1
+            for w in ${r%%:*}; do
+                case "$w" in
+                !*) case " $(echo $OPTS) " in *" ${w#!} "*) refuses= ;; esac ;;
+                *) case " $(echo $OPTS) " in *" $w "*) ;; *) refuses= ;; esac ;;
+                esac
+            done
+            [ -n "$refuses" ] && refused=$(echo "${r#*:}" | sed 's/^ *//')
         done <<EOR
 $refusals
 EOR
+        # check_refusal OUTPUTS: tavo's run failed as it must, with the
+        # message, naming the file and line (FILE:LINE: or FILE, line N:),
+        # and left none of the OUTPUTS it would have written.
+        check_refusal() {
+            grep -qF -- "$refused" ../tavo.log ||
+                { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
+            grep -F -- "$refused" ../tavo.log | grep -qE '^[^ :,]+(:[0-9]+:|, line [0-9]+:)' ||
+                { echo "the refusal names no file and line: $(head -c 300 ../tavo.log)"; exit 1; }
+            for o in $1; do
+                [ -e "$o" ] && { echo "the refusal left $o behind"; exit 1; }
+            done
+            echo "refused under $OPTS, as it must: $refused" >../refused
+            exit 0
+        }
         hooks=
         case " $(echo $OPTS) " in *" -p "*) hooks=1 ;; esac
         XCFLAGS=$(meta CFLAGS)
@@ -345,26 +370,22 @@ EOC
                 t=-t
                 [ "$s" = e2e_init.c ] && t=
                 # shellcheck disable=SC2086
-                "$TAVO_BIN" -s $t $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1 ||
-                    { echo "tavo failed on $s: $(head -c 600 ../tavo.log)"; exit 1; }
+                if ! "$TAVO_BIN" -s $t $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1; then
+                    # ad_deriv.h stays from an earlier unit's run.
+                    [ -n "$refused" ] && check_refusal "$(ad_name "$s") $([ -z "$outs" ] && echo ad_deriv.h)"
+                    echo "tavo failed on $s: $(head -c 600 ../tavo.log)"; exit 1
+                fi
                 o=$(ad_name "$s")
                 [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
                 outs="$outs $o"
             done
+            [ -n "$refused" ] && { echo "tavo took what it must refuse under $OPTS ($refused)"; exit 1; }
         elif [ -n "$refused" ]; then
             # shellcheck disable=SC2086
             if "$TAVO_BIN" -s $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" $sources >../tavo.log 2>&1; then
                 echo "tavo took what it must refuse under $OPTS ($refused)"; exit 1
             fi
-            grep -qF -- "$refused" ../tavo.log ||
-                { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
-            grep -qE '^[^ :]+:[0-9]+:' ../tavo.log ||
-                { echo "the refusal names no file and line: $(head -c 300 ../tavo.log)"; exit 1; }
-            for o in $(for x in $sources; do ad_name "$x"; done) ad_deriv.h; do
-                [ -e "$o" ] && { echo "the refusal left $o behind"; exit 1; }
-            done
-            echo "refused under $OPTS, as it must: $refused" >../refused
-            exit 0
+            check_refusal "$(for x in $sources; do ad_name "$x"; done) ad_deriv.h"
         else
             # shellcheck disable=SC2086
             run_tavo ../tavo.log $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"

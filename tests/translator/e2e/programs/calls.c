@@ -2,6 +2,7 @@
    expressions. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-REFUSED: -m assoc !-j: calls.c, line 7: the active parameter v of sq is passed by value
 
 static double sq(double v)
 {

@@ -5,6 +5,8 @@
    memcpy (void* parameters) copies active data whole. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-REFUSED: -m assoc !-j: calls_procform.c, line 13: the active parameter v of sq is passed by value
+// E2E-REFUSED: -m assoc -j: calls_procform.c, line 41: argument 1 of memcpy points to active data
 #include <stdio.h>
 #include <string.h>
 

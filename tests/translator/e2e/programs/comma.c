@@ -5,6 +5,7 @@
 #include <math.h>
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: comma.c, line 12: the active parameter a of last is passed by value
 
 static double w;
 

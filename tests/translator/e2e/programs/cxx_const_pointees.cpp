@@ -4,6 +4,7 @@
 // free function takes a const double * array and a const reference.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: cxx_const_pointees.cpp, line 12: the active parameter a of Poly is passed by value
 #include <cmath>
 
 class Poly {

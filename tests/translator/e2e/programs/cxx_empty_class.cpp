@@ -2,6 +2,7 @@
 // class, beside forward declarations that have none.
 // E2E-N: 1
 // E2E-POINTS: 0.3; -1.1
+// E2E-REFUSED: -m assoc !-j: cxx_empty_class.cpp, line 15: the active parameter v of scale is passed by value
 struct Empty {};
 class Tag {};
 class Later;

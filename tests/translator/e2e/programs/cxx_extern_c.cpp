@@ -1,6 +1,7 @@
 // Functions with C linkage, in a block and alone, call each other.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.7 0.3
+// E2E-REFUSED: -m assoc !-j: cxx_extern_c.cpp, line 8: the active parameter x of g is passed by value
 #include <cmath>
 
 extern "C" {

@@ -5,6 +5,7 @@
 // E2E-NO-CD
 // E2E-INIT: [INACTIVE_FUNCTIONS]
 // E2E-INIT: S::apply
+// E2E-REFUSED: -m assoc !-j: cxx_inactive_qualified.cpp, line 19: the active parameter x of apply is passed by value
 
 class S {
 public:

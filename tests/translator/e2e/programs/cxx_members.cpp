@@ -8,6 +8,7 @@
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-AGAIN: [GENERAL] | type_prefix = t_ | class_prefix = t_
 // E2E-AGAIN: [GENERAL] | class_prefix = P_
+// E2E-REFUSED: -m assoc !-j: cxx_members.cpp, line 16: the active parameter a of Line is passed by value
 #include <cmath>
 
 class Line {

@@ -2,6 +2,7 @@
 // operators) are plain functions, not operator overloading.
 // E2E-N: 1
 // E2E-POINTS: 0.3; -1.1
+// E2E-REFUSED: -m assoc !-j: cxx_operator_names.cpp, line 8: the active parameter a of M is passed by value
 class M {
 public:
     M(double a) : a_(a) {}

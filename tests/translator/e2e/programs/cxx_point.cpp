@@ -2,6 +2,7 @@
 // the pointer dereferenced and through ->; passed by value and by pointer.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.7 0.3; -1.1 0.4
+// E2E-REFUSED: -m assoc: cxx_point.cpp, line 13: the active parameter a of dot is passed by value
 #include <cmath>
 
 struct P {

@@ -4,6 +4,7 @@
 // E2E-POINTS: 0.3 1.7; 1.7 0.3
 // E2E-AGAIN: [GENERAL] | type_prefix = ad_ | class_prefix = ad_
 // E2E-AGAIN: [GENERAL] | class_prefix = P_
+// E2E-REFUSED: -m assoc !-j: cxx_quad.cpp, line 11: the active parameter a of Quad is passed by value
 
 class Quad {
 public:

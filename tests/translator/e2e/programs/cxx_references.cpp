@@ -2,6 +2,7 @@
 // variable, and a const reference bound to an expression's value.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; 1.7 0.3
+// E2E-REFUSED: -m assoc !-j: cxx_references.cpp, line 8: the active parameter r of polar is passed by value
 #include <cmath>
 
 static void polar(double r, double t, double& x, double& y)

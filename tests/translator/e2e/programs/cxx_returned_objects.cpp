@@ -4,6 +4,8 @@
 // from a call (Cplx s = make(...)), and a call's object passed on by value.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: cxx_returned_objects.cpp, line 11: the active parameter r of Cplx is passed by value
+// E2E-REFUSED: -m assoc -j: cxx_returned_objects.cpp, line 23: the active parameter c of absq is passed by value
 class Cplx {
 public:
     Cplx(double r, double i) : re_(r), im_(i) {}

@@ -1,6 +1,7 @@
 // A member function defined inside its class, called on a local object.
 // E2E-N: 1
 // E2E-POINTS: 0.3; 1.7
+// E2E-REFUSED: -m assoc !-j: cxx_wave.cpp, line 10: the active parameter x of eval is passed by value
 #include <cmath>
 
 class Wave {

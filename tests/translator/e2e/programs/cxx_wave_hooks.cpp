@@ -4,6 +4,7 @@
 // E2E-N: 1
 // E2E-POINTS: 0.3; 1.7
 // E2E-OPTS: -p
+// E2E-REFUSED: -m assoc !-j: cxx_wave_hooks.cpp, line 13: the active parameter x of eval is passed by value
 #include <cmath>
 
 class Wave {

@@ -8,6 +8,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.5 1.5
 // E2E-NO-CD
+// E2E-REFUSED: -m assoc !-j: floats.c, line 18: the active parameter a of half is passed by value
 
 typedef float real4;
 typedef double real;

@@ -1,6 +1,7 @@
 /* File-level and static active variables. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: globals.c, line 9: the active parameter v of accumulate is passed by value
 
 double g_scale = 2.0;
 static double s_last;

@@ -2,6 +2,7 @@
    body and in a switch; initialized declarations inside loop bodies. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-REFUSED: -m assoc !-j: hoisted_loops.c, line 7: the active parameter v of bound is passed by value
 
 double bound(double v)
 {

@@ -5,6 +5,7 @@
    into the user's tmp. */
 // E2E-N: 2
 // E2E-POINTS: 0.5 1.5; -1.25 2.0
+// E2E-REFUSED: -m assoc !-j: macro_names.c, line 18: the active parameter v of sq is passed by value
 #include <math.h>
 #define var_0 tmp
 #define var_1 tmp

@@ -14,6 +14,7 @@
      gvec_tmp  global read in a sum of more than four products */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-REFUSED: -m assoc !-j: names.c, line 27: the active parameter v of var_ret is passed by value
 #include <math.h>
 
 typedef double var_2;

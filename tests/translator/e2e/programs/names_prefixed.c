@@ -12,6 +12,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-ROAD: mixed
+// E2E-REFUSED: -m assoc !-j: names_prefixed.c, line 20: the active parameter v of var_1 is passed by value
 #include <math.h>
 
 double var_2 = 2.0;

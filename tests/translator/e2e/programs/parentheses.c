@@ -3,6 +3,7 @@
 // -Werror, keeps them, and each grouping keeps its value.
 // E2E-N: 3
 // E2E-POINTS: 0.3 1.7 -0.4; -1.1 0.1 -2.5; 2.6 0.8 1.3; 0.9 -0.6 0.2; -0.3 -1.4 0.6
+// E2E-REFUSED: -m assoc !-j: parentheses.c, line 7: the active parameter v of level is passed by value
 static int level(double v)
 {
     int n = (int)(v * 2.0 + 4.0);

@@ -5,6 +5,8 @@
    qsort comparator sorting an active array by value. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.1 0.9
+// E2E-REFUSED: -m assoc !-j: plain_values.c, line 22: the active parameter v of scale is passed by value
+// E2E-REFUSED: -m assoc -j: plain_values.c, line 51: argument 1 of qsort points to active data
 #include <stdlib.h>
 
 static int imin(int a, int b)

@@ -8,6 +8,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
+// E2E-REFUSED: -m assoc !-j: pointer_objects.c, line 19: the active parameter w of weigh is passed by value
 
 typedef double pair[2];
 extern double scale;

@@ -4,6 +4,7 @@
 // with an int or pointer second argument, whose partial in it is never read.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.2 -0.7; 0.9 -1.3
+// E2E-REFUSED: -m assoc !-j: quiet_output.c, line 10: the active parameter x of sections is passed by value
 #include <math.h>
 
 static double sections(double x, int k)

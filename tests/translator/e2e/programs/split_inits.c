@@ -3,6 +3,7 @@
    stands, on every iteration, before later declarations read it. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
+// E2E-REFUSED: -m assoc: split_inits.c, line 31: an initialization of a struct or union holding active values
 #include <math.h>
 
 static double weight = 0.5;

@@ -4,6 +4,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 -0.5
 // E2E-OPTS: -p
+// E2E-REFUSED: -m assoc !-j: static_local_enum.c, line 20: the active parameter v of G is passed by value
 double F(double *x)
 {
     enum { NPT = 3, HALF = 2 };

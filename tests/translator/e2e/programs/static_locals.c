@@ -9,6 +9,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
+// E2E-REFUSED: -m assoc !-j: static_locals.c, line 15: the active parameter v of step is passed by value
 #include <math.h>
 
 static double step(double v)

@@ -4,6 +4,7 @@
 #include <math.h>
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: steps.c, line 11: the active parameter a of post is passed by value
 
 struct pt { double m; int n; };
 

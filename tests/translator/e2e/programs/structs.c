@@ -1,6 +1,7 @@
 /* Structs with double members and pointers to doubles. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: structs.c, line 12: the active parameter f of scale is passed by value
 
 struct point {
     double x;

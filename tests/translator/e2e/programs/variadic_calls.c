@@ -7,6 +7,7 @@
 #include <stdlib.h>
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.5 -0.9
+// E2E-REFUSED: -m assoc !-j: variadic_calls.c, line 25: the active parameter v of logged is passed by value
 
 static char line[128], line2[128];
 

@@ -3,6 +3,7 @@
 // there is converted as before it.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: wide_call.c, line 7: the active parameter a0 of wide is passed by value
 static double wide(
     double a0, double a1, double a2, double a3, double a4, double a5, double a6, double a7,
     double a8, double a9, double a10, double a11, double a12, double a13, double a14, double a15,

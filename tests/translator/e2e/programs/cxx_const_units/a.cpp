@@ -3,6 +3,7 @@
 // units must link.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: a.cpp, line 9: the active parameter x of fa is passed by value
 const double k = 3.0;
 double *const q = nullptr;
 double fa(double x) { return q == nullptr ? k * x : *q; }

@@ -3,6 +3,7 @@
 // not const itself) are shared with the other unit.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
+// E2E-REFUSED: -m assoc !-j: a.cpp, line 11: the active parameter x of fa is passed by value
 extern const double e;
 const double e = 2.0;
 const double k = 3.0, m = 0.5;

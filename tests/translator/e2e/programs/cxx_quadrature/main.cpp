@@ -6,6 +6,8 @@
 // E2E-POINTS: 0.5 1.0 -0.3; -1.2 0.4 0.8; 0.9 -0.6 1.1
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
+// E2E-REFUSED: -m assoc !-j: the active parameter v of setCoef is passed by value
+// E2E-REFUSED: -m assoc -j: main.cpp, line 20: a return of a struct or union holding active values
 #include "quad.h"
 
 static Polynomial cubic(const double *x)

@@ -7,6 +7,8 @@
 // E2E-POINTS: 0.8 1.5 1.0; 2.0 0.3 -0.7; 0.1 3.0 2.5
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
+// E2E-REFUSED: -m assoc !-j: the active parameter y of State is passed by value
+// E2E-REFUSED: -m assoc -j: rk4.cpp, line 13: a return of a struct or union holding active values
 #include "ode.h"
 
 static const int kSteps = 20;

@@ -7,6 +7,8 @@
 // E2E-POINTS: 1.0 2.0 3.0; 4.0 0.5 1.5; 0.7 0.9 2.2
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
+// E2E-REFUSED: -m assoc !-j: the active parameter a of Vec3 is passed by value
+// E2E-REFUSED: -m assoc -j: mat.cpp, line 19: a return of a struct or union holding active values
 #include "springs.h"
 
 static const double kLast = 2.0;

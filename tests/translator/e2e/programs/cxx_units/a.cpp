@@ -5,6 +5,7 @@
 // E2E-INIT: [SYSTEM]
 // E2E-INIT: CPP = "c++ -E"
 // E2E-AGAIN: [GENERAL] | var_prefix = v_ | type_prefix = t_
+// E2E-REFUSED: -m assoc !-j: a.cpp, line 11: the active parameter x of scaled is passed by value
 #include <cmath>
 
 double scaled(double x, double s);

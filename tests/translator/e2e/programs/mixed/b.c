@@ -1,6 +1,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 -0.5
 // E2E-ROAD: mixed
+// E2E-REFUSED: -m assoc !-j: a.c, line 12: the active parameter x of scaled is passed by value
 #include <math.h>
 
 extern double k[2];

@@ -2,6 +2,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-OPTS: -p
+// E2E-REFUSED: -m assoc !-j: a.c, line 5: the active parameter v of helper is passed by value
 
 double helper(double v);
 
