@@ -223,9 +223,12 @@ void Redo_Bif_Next_Chain(bfnd *root)
 {
     Reset_Bif_Next_Chain(root);
     Redo_Bif_Next_Chain_Internal(root);
-    file_obj *f = pointer_on_file_proj;
-    if (f == NULL)
-        return;
+    if (pointer_on_file_proj != NULL)
+        Number_Statements(pointer_on_file_proj);
+}
+
+void Number_Statements(file_obj *f)
+{
     int n = 0;
     bfnd *last = NULL;
     for (bfnd *s = f->first_bfnd; s != NULL; s = s->thread) {

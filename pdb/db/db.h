@@ -562,6 +562,9 @@ int Count_Bif_Next_Chain(bfnd *root);
 bfnd *Redo_Bif_Next_Chain_Internal(bfnd *root);
 bfnd *LocalRedoBifNextChain(bfnd *root);
 void Redo_Bif_Next_Chain(bfnd *root);
+// Numbers a file's statements along their thread and records the count and
+// the last one.
+void Number_Statements(file_obj *f);
 void Reset_Bif_Next(void);
 
 #endif

@@ -775,18 +775,10 @@ const char *LibsaveDepFile(const char *path)
     // Number and write the same file: the current one.
     file_obj *f = pointer_on_file_proj != NULL ? pointer_on_file_proj : cur_file;
     if (f != NULL) {
-        int n = 0;
-        bfnd *last = NULL;
-        for (bfnd *s = f->first_bfnd; s != NULL; s = s->thread) {
-            s->id = ++n;
-            last = s;
-        }
-        f->bfnd_count = n;
-        if (last != NULL)
-            f->last_bfnd = last;
+        Number_Statements(f);
         // Comments made one at a time are threaded newest first; the file
         // refers to them by position, so number them along the thread too.
-        n = 0;
+        int n = 0;
         for (cmnt *c = f->first_cmnt; c != NULL; c = c->thread)
             c->id = ++n;
         f->cmnt_count = n;
