@@ -552,7 +552,7 @@ void FwdGradModule::gradient(OXR* target, std::vector<Term>& terms, std::vector<
     // since the target may be any of the operands.
     for (size_t first = 0; first < terms.size(); first += maxTermsPerCall) {
         size_t n = std::min(terms.size() - first, static_cast<size_t>(maxTermsPerCall));
-        std::vector<OXR*> args{getVar(accName, gradType)};
+        std::vector<OXR*> args{made(getVar(accName, gradType))};
         for (size_t i = first; i < first + n; ++i) {
             args.push_back(coefficient(terms[i]));
             args.push_back(gradOf(terms[i].var));
@@ -560,5 +560,5 @@ void FwdGradModule::gradient(OXR* target, std::vector<Term>& terms, std::vector<
         calls.push_back(call((first == 0 ? "ad_grad_axpy_" : "ad_grad_acc_") + std::to_string(n),
                              args));
     }
-    calls.push_back(call("ad_grad_copy", {gradOf(target), getVar(accName, gradType)}));
+    calls.push_back(call("ad_grad_copy", {gradOf(target), made(getVar(accName, gradType))}));
 }

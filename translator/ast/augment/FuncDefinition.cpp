@@ -107,7 +107,12 @@ void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
     ModulePass::ofRun().treePlaces.clear();
     for (DbStatement* s : as.treeOrigins) ModulePass::ofRun().treePlaces.push_back(sourcePlace(s));
     OXR* result = ModulePass::ofRun().process(tree, AugmentState::binds, returned);
+    // Both trees are copied where they are needed (the exchange file, the
+    // syntax tree): freed here, a run's memory does not grow with its
+    // functions.
+    if (tree) tree->tfree();
     iface.postprocess(result, moduleList);
+    if (result) result->tfree();
 }
 
 int FuncDefinition::augment(AugmentState& as) {
@@ -120,6 +125,8 @@ int FuncDefinition::augment(AugmentState& as) {
 
     OXR* sent = as.toOXR();
     OXR* tree = sent ? sent->firstChild() : nullptr;
+    if (sent) sent->setFirstChild(nullptr);
+    delete sent;
     callModule(as, tree);
     placeResults(as);
 

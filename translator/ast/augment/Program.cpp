@@ -29,5 +29,6 @@ void Program::augment(const SelectFile& select) {
         for (OXR* r = result; r; r = r->nextSibling()) count++;
         if (count > 0) fatal("Module error: %d results returned for 0 statements sent", count);
         iface.postprocess(result, returned);
+        if (result) result->tfree();
     }
 }
