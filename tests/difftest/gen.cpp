@@ -456,6 +456,8 @@ struct Gen {
 
     // ------------------------------------------------------ int expressions
 
+    int truncNest = 0;
+
     Ex intLeaf()
     {
         Ex e;
@@ -463,9 +465,13 @@ struct Gen {
             int k = rnd(10);
             if (k < 5 && readScalar(TI, false, e)) return e;
             if (k == 5 && readStructInt(e)) return e;
-            if (k == 6) {
-                // A bounded floating value truncated.
+            if (k == 6 && truncNest < 2) {
+                // A bounded floating value truncated. Its expression may
+                // hold calls whose int arguments come here again: the
+                // nesting is limited, or the generator may never end.
+                truncNest++;
                 Ex d = bounded(8.0, 1);
+                truncNest--;
                 Ex r;
                 r.t = TI;
                 r.c = "(int)" + paren(d, false);

@@ -1,18 +1,18 @@
 /* The hooks of hooks.h, compiled with the ad_deriv.h of the translation. */
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include "hooks.h"
 #include "ad_deriv.h"
 
-#define DT_LIVE_MAX 4096
-
-static struct {
+/* Grows with the objects alive: a deep recursion holds many. */
+static struct live_obj {
     char *p;
     size_t n;
     const char *what;
-} live[DT_LIVE_MAX];
-static int nlive, inits, finals, params, errors;
+} *live;
+static int nlive, maxlive, inits, finals, params, errors;
 static char first[256];
 
 static void fail(const char *msg, const char *what)
@@ -42,9 +42,15 @@ void dt_hook_init(void *p, size_t n, const char *what, int array)
             fail("created while alive:", what);
             return;
         }
-    if (nlive == DT_LIVE_MAX) {
-        fail("more objects alive than the hooks hold:", what);
-        return;
+    if (nlive == maxlive) {
+        int grown = maxlive ? 2 * maxlive : 1024;
+        struct live_obj *more = (struct live_obj *)realloc(live, (size_t)grown * sizeof *live);
+        if (!more) {
+            fail("more objects alive than the hooks hold:", what);
+            return;
+        }
+        live = more;
+        maxlive = grown;
     }
     live[nlive].p = c;
     live[nlive].n = n;
