@@ -5,14 +5,10 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-/* The map itself hands the key on to its lookups, which a compiler told
-   that the functions never read through it would take for reads of an
-   uninitialized object. */
-#define AD_MAP_KEY_ONLY
 #include "run-map.h"
 
 typedef struct MapSlot {
-    const void *key; /* NULL: never used */
+    uintptr_t key;   /* 0: never used */
     void *object;    /* NULL with a key: a freed entry, kept for probing */
 } MapSlot;
 
@@ -21,9 +17,9 @@ static MapSlot *slots;
 static size_t capacity;   /* a power of two, or 0 */
 static size_t used;       /* slots with a key, freed entries included */
 
-static size_t slot_of(const void *key)
+static size_t slot_of(uintptr_t key)
 {
-    uintptr_t h = (uintptr_t)key;
+    uintptr_t h = key;
 
     /* Values are at least 4-byte aligned; mix the high bits down. */
     h ^= h >> 17;
@@ -32,11 +28,11 @@ static size_t slot_of(const void *key)
     return (size_t)h & (capacity - 1);
 }
 
-static MapSlot *find(const void *key)
+static MapSlot *find(uintptr_t key)
 {
     size_t i = slot_of(key);
 
-    while (slots[i].key != NULL) {
+    while (slots[i].key != 0) {
         if (slots[i].key == key)
             return &slots[i];
         i = (i + 1) & (capacity - 1);
@@ -86,12 +82,12 @@ void ad_map_init(size_t size, int reserved1, int reserved2, int reserved3)
     obj_size = size > 0 ? size : 1;
 }
 
-void *ad_map_get(const void *key)
+void *ad_map_get_at(uintptr_t key)
 {
     MapSlot *slot;
     void *object;
 
-    if (obj_size == 0 || key == NULL)
+    if (obj_size == 0 || key == 0)
         return NULL;
     if (capacity != 0) {
         slot = find(key);
@@ -105,18 +101,18 @@ void *ad_map_get(const void *key)
     if (object == NULL)
         return NULL;
     slot = find(key);
-    if (slot->key == NULL)
+    if (slot->key == 0)
         used++;
     slot->key = key;
     slot->object = object;
     return object;
 }
 
-void ad_map_free(const void *key)
+void ad_map_free_at(uintptr_t key)
 {
     MapSlot *slot;
 
-    if (capacity == 0 || key == NULL)
+    if (capacity == 0 || key == 0)
         return;
     slot = find(key);
     if (slot->object != NULL) {
@@ -125,19 +121,18 @@ void ad_map_free(const void *key)
     }
 }
 
-void ad_map_free_range(const void *start, size_t size)
+void ad_map_free_range_at(uintptr_t start, size_t size)
 {
-    const char *from = (const char *)start;
     size_t i;
 
-    if (capacity == 0 || start == NULL || size == 0)
+    if (capacity == 0 || start == 0 || size == 0)
         return;
     /* A large range is cheaper to find among the slots than by asking
        for each of its addresses. */
     if (size / 2 > capacity) {
-        uintptr_t lo = (uintptr_t)from, hi = lo + size;
+        uintptr_t lo = start, hi = lo + size;
         for (i = 0; i < capacity; i++) {
-            uintptr_t k = (uintptr_t)slots[i].key;
+            uintptr_t k = slots[i].key;
             if (slots[i].object != NULL && k >= lo && k < hi) {
                 free(slots[i].object);
                 slots[i].object = NULL;
@@ -146,7 +141,7 @@ void ad_map_free_range(const void *start, size_t size)
         return;
     }
     for (i = 0; i < size; i++)
-        ad_map_free(from + i);
+        ad_map_free_at(start + i);
 }
 
 void *ad_map_calloc(size_t n, size_t size)

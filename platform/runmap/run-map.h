@@ -5,6 +5,7 @@
 #define RUN_MAP_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -14,33 +15,39 @@ extern "C" {
    released first.  The three integers are reserved and ignored. */
 void ad_map_init(size_t obj_size, int reserved1, int reserved2, int reserved3);
 
-/* Only the address of a key is used, never what it points to: generated
-   code asks for the derivative of a variable before the variable is given
-   a value, which compilers would otherwise take for a read of an
-   uninitialized object. */
-#ifndef AD_MAP_KEY_ONLY
-#if defined(__has_attribute)
-#if __has_attribute(access)
-#define AD_MAP_KEY_ONLY __attribute__((access(none, 1)))
-#endif
-#endif
-#endif
-#ifndef AD_MAP_KEY_ONLY
-#define AD_MAP_KEY_ONLY
+/* The library takes a key as the integer of its address: only the address
+   is used, never what it points to.  Generated code asks for the
+   derivative of a variable before the variable is given a value, and for
+   that of an array element on paths a compiler cannot rule out; given
+   pointers, compilers took the first for a read of an uninitialized object
+   and the second for a read out of bounds. */
+void *ad_map_get_at(uintptr_t key);
+void ad_map_free_at(uintptr_t key);
+void ad_map_free_range_at(uintptr_t start, size_t size);
+
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define AD_MAP_INLINE static inline
+#elif defined(__GNUC__)
+#define AD_MAP_INLINE static __inline__
+#else
+#define AD_MAP_INLINE static
 #endif
 
 /* The object of key, zero-filled when created on first use; its address
    stays the same until it is freed.  NULL before ad_map_init or when no
    memory can be had. */
-void *ad_map_get(const void *key) AD_MAP_KEY_ONLY;
+AD_MAP_INLINE void *ad_map_get(const void *key) { return ad_map_get_at((uintptr_t)key); }
 
 /* Forgets the object of key and releases it; nothing happens when key has
    none. */
-void ad_map_free(const void *key) AD_MAP_KEY_ONLY;
+AD_MAP_INLINE void ad_map_free(const void *key) { ad_map_free_at((uintptr_t)key); }
 
 /* Forgets the objects of every key in [start, start + size) and releases
    them: the storage there starts again with zero derivatives. */
-void ad_map_free_range(const void *start, size_t size) AD_MAP_KEY_ONLY;
+AD_MAP_INLINE void ad_map_free_range(const void *start, size_t size)
+{
+    ad_map_free_range_at((uintptr_t)start, size);
+}
 
 /* calloc(n, size), whose storage starts with zero derivatives. */
 void *ad_map_calloc(size_t n, size_t size);
