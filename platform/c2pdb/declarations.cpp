@@ -168,7 +168,9 @@ unsigned Parser::initializer_at(CXCursor decl)
 {
     unsigned name_at = offset_of(clang_getCursorLocation(decl));
     int depth = 0;
-    for (const Token &t : tokens(decl)) {
+    std::pair<const Token *, const Token *> span = token_span(decl);
+    for (const Token *p = span.first; p != span.second; ++p) {
+        const Token &t = *p;
         if (t.start < name_at)
             continue;
         if (t.text == "(" || t.text == "[")

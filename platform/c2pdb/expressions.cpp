@@ -16,7 +16,8 @@ const std::vector<Token> &Parser::file_tokens(CXFile f)
         return it->second;
     std::vector<Token> &out = file_tokens_[f];
     size_t size = 0;
-    if (clang_getFileContents(tu_, f, &size) == nullptr)
+    const char *contents = clang_getFileContents(tu_, f, &size);
+    if (contents == nullptr)
         return out;
     CXSourceRange whole =
         clang_getRange(clang_getLocationForOffset(tu_, f, 0), clang_getLocationForOffset(tu_, f, (unsigned)size));
@@ -26,11 +27,17 @@ const std::vector<Token> &Parser::file_tokens(CXFile f)
     out.reserve(n);
     unsigned prev_line = 0, skip_line = 0;
     for (unsigned i = 0; i < n; i++) {
-        CXSourceRange r = clang_getTokenExtent(tu_, toks[i]);
         unsigned line = 0, start = 0, end = 0;
-        clang_getSpellingLocation(clang_getRangeStart(r), nullptr, &line, nullptr, &start);
-        clang_getSpellingLocation(clang_getRangeEnd(r), nullptr, nullptr, nullptr, &end);
+        clang_getSpellingLocation(clang_getTokenLocation(tu_, toks[i]), nullptr, &line, nullptr, &start);
         std::string text = str(clang_getTokenSpelling(tu_, toks[i]));
+        // A token ends where its spelling ends in the text, unless it is
+        // written otherwise there (a line continuation inside it): asking
+        // the parser for a token's extent lexes it again.
+        if (start <= size && text.size() <= size - start && memcmp(contents + start, text.data(), text.size()) == 0)
+            end = start + (unsigned)text.size();
+        else
+            clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(tu_, toks[i])), nullptr, nullptr, nullptr,
+                                      &end);
         bool first_on_line = i == 0 || line != prev_line;
         prev_line = line;
         if (first_on_line && text == "#")
