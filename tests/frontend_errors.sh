@@ -288,16 +288,6 @@ EOF
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"
 grep -q '^Usage: c2pdb' usage.out || fail "c2pdb without an argument: no usage line"
 "$C2PDB" missing.c >missing.out 2>&1 && fail "c2pdb on a missing file succeeded"
-# Several files: converted in order up to the first that fails.
-printf 'double f(double x) { return x; }\n' >good.c
-$CC -E good.c >good.c_2.c 2>/dev/null
-cp good.c_2.c good2.c_2.c
-"$C2PDB" good.c_2.c syntax.c_2.c good2.c_2.c >several.out 2>&1 && fail "c2pdb on several files with a bad one succeeded"
-grep -q '^syntax.c:3:[0-9]*: error: ' several.out || fail "c2pdb on several files: no message for the bad one"
-[ -s good.c_2.dep ] && [ ! -e syntax.c_2.dep ] && [ ! -e good2.c_2.dep ] ||
-    fail "c2pdb on several files: not converted in order up to the bad one"
-"$C2PDB" good.c_2.c good2.c_2.c >several.out 2>&1 || fail "c2pdb on two good files failed: $(cat several.out)"
-[ -s good.c_2.dep ] && [ -s good2.c_2.dep ] || fail "c2pdb on two good files: a database is missing"
 
 # preprocess.pl: 7 arguments (empty macro names) and 8 both work; a wrong
 # count and a missing macros file fail without output.

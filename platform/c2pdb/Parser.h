@@ -1,11 +1,10 @@
 // c2pdb: the C front-end parser of tavo, and its converter's interface.
 //
-//   c2pdb FILE.c...
+//   c2pdb FILE.c
 //
 // Parses one preprocessed C file with libclang and writes its program
 // database beside it (FILE.dep: the name with everything after its last '.'
-// replaced by "dep"); given several, it converts them in order and stops at
-// the first that fails, loading libclang once. The records are made with the database's own
+// replaced by "dep"). The records are made with the database's own
 // constructors and written with its own writer, in the shapes that the
 // translator's converters and the C template set read:
 //

@@ -1,9 +1,7 @@
 // c2pdb: the program: parsing with libclang, then the conversion.
 #include "Parser.h"
 
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
@@ -241,7 +239,7 @@ using namespace c2pdb;
 static int convert(int argc, char **argv)
 {
     if (argc != 2) {
-        fprintf(stderr, "Usage: %s FILE.c...\n", program_name);
+        fprintf(stderr, "Usage: %s FILE.c\n", program_name);
         return 1;
     }
     std::string input = argv[1];
@@ -367,7 +365,7 @@ static void convert_on_thread(void *p)
     r->status = convert_status(r->argc, r->argv);
 }
 
-static int convert_one(int argc, char **argv)
+int main(int argc, char **argv)
 {
     Run run = {argc, argv, 1};
     if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
@@ -378,46 +376,4 @@ static int convert_one(int argc, char **argv)
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         set_stack_floor((size_t)limit.rlim_cur);
     return convert_status(argc, argv);
-}
-
-// Several files, in order, up to the first that fails. Loading the parser's
-// libraries costs more processor time than converting a small file that
-// includes the usual system headers, so it is done once: each file is
-// converted by a child of this process, which starts with the libraries
-// loaded and with nothing left from the files before it. A child ended by
-// a signal ends this process with the same signal.
-static int convert_each(int argc, char **argv)
-{
-    for (int i = 1; i < argc; i++) {
-        fflush(nullptr);
-        pid_t pid = fork();
-        if (pid < 0) {
-            fprintf(stderr, "%s: cannot start the conversion of %s: %s\n", program_name, argv[i], strerror(errno));
-            return 1;
-        }
-        if (pid == 0) {
-            char *one[] = {argv[0], argv[i], nullptr};
-            exit(convert_one(2, one));
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                fprintf(stderr, "%s: lost the conversion of %s: %s\n", program_name, argv[i], strerror(errno));
-                return 1;
-            }
-        }
-        if (WIFSIGNALED(status)) {
-            signal(WTERMSIG(status), SIG_DFL);
-            raise(WTERMSIG(status));
-            return 128 + WTERMSIG(status);
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    }
-    return 0;
-}
-
-int main(int argc, char **argv)
-{
-    return argc > 2 ? convert_each(argc, argv) : convert_one(argc, argv);
 }

@@ -102,16 +102,17 @@ expected="== preprocess.pl
 $macros"
 got=$(sed -n '1,9p' "$LOG")
 [ "$got" = "$expected" ]; check "script arguments" $? "$(printf '%s' "$got" | tr '\n' ' ')"
-got=$(sed -n '/== cpp/,/== preprocess.pl/p' "$LOG" | sed -n '1,5p')
+got=$(sed -n '/== cpp/,/== c2pdb/p' "$LOG" | sed -n '1,5p')
 expected="== cpp
 [-Iinc dir]
 [-DS=it's]
 [a b;touch x.c_1.c]
-== preprocess.pl"
+== c2pdb"
 [ "$got" = "$expected" ]; check "preprocessor arguments" $? "$(printf '%s' "$got" | tr '\n' ' ')"
-got=$(sed -n '/== c2pdb/,$p' "$LOG")
+got=$(grep -A1 '== c2pdb' "$LOG" | grep -v '^--$')
 expected="== c2pdb
 [a b;touch x.c_2.c]
+== c2pdb
 [q'uote.c_2.c]"
 [ "$got" = "$expected" ]; check "parser arguments, sources in order" $? "$(printf '%s' "$got" | tr '\n' ' ')"
 [ ! -e "$d/a b;touch x.c_1.c" ] && [ ! -e "$d/a b;touch x.c_2.dep" ] && [ ! -e "$d/a b;touch x.c_2.proj" ]
@@ -146,16 +147,14 @@ st=$?
 [ $st -eq 1 ]; check "stale database file never read" $? "status $st: $(cat "$d/out-stale")"
 
 # 5. Failing steps: a step that refuses a source is named with the source,
-#    one that cannot be run keeps the step's own message; status 1. The
-#    parser runs once, after every source is preprocessed, and is named
-#    with the first source it refused.
+#    one that cannot be run keeps the step's own message; status 1, the
+#    first source was done completely.
 d=$(fresh 5)
 printf '%s\n' "$prog1" >"$d/a.c"
 printf '%s\n' "$prog2" >"$d/b.c"
 (cd "$d" && FAIL_cpp=b.c_1.c tavo -s -x 2 -d noop a.c b.c) >"$d/out" 2>&1
 st=$?
-[ $st -eq 1 ] && grep -qx "The C preprocessor refused b.c." "$d/out" && [ "$(grep -c '== c2pdb' "$LOG")" = 0 ] &&
-    [ "$(grep -c '== preprocess.pl' "$LOG")" = 2 ]
+[ $st -eq 1 ] && grep -qx "The C preprocessor refused b.c." "$d/out" && [ "$(grep -c '== c2pdb' "$LOG")" = 1 ]
 check "failing preprocessor for the second source" $? "status $st: $(cat "$d/out")"
 (cd "$d" && FAIL_script=a.c tavo -s -x 2 -d noop a.c b.c) >"$d/out" 2>&1
 st=$?
@@ -166,10 +165,6 @@ printf 'int main(void) { int x = ; return 0; }\n' >"$d/bad.c"
 st=$?
 [ $st -eq 1 ] && grep -q "^bad.c:1:[0-9]*: error" "$d/out" && [ "$(tail -n 1 "$d/out")" = "The front end (c2pdb) refused bad.c." ]
 check "front end refusing a source" $? "status $st: $(cat "$d/out")"
-(cd "$d" && tavo -s -x 2 -d noop bad.c a.c) >"$d/out" 2>&1
-st=$?
-[ $st -eq 1 ] && [ "$(tail -n 1 "$d/out")" = "The front end (c2pdb) refused bad.c." ] && [ ! -e "$d/a.c_2.dep" ]
-check "front end refusing the first of two sources" $? "status $st: $(cat "$d/out")"
 printf '[SYSTEM]\ncpp = %s\n' "$work/no such cpp" >>"$d/tavo.init"
 (cd "$d" && tavo -s -x 2 -d noop a.c) >"$d/out" 2>&1
 st=$?

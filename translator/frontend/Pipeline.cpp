@@ -45,10 +45,9 @@ bool projectListCanHold(const std::string& name) { return name.find_first_of(" \
 
 // Ends the run when a step failed: with the text for a program that could
 // not be run or did not end by itself, else naming the step that refused
-// the source (its own message came before). status: the command's, as
-// runShellCommand gives it.
-void checkStep(const std::string& command, const char* notRun, const char* step, const std::string& source,
-               int status) {
+// the source (its own message came before).
+void checkStep(const std::string& command, const char* notRun, const char* step, const std::string& source) {
+    int status = runShellCommand(command);
     if (status == 0) return;
     std::string what = step;
     what[0] = static_cast<char>(tolower(static_cast<unsigned char>(what[0])));
@@ -157,15 +156,9 @@ std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
 }
 
 std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source) {
-    return parserCommand(driver, std::vector<std::string>{source});
-}
-
-std::string PdbAdaptor::parserCommand(TAVO& driver, const std::vector<std::string>& sources) {
     std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
         (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
-    std::string cmd = shellWord(program);
-    for (const std::string& source : sources) cmd += " " + fileWord(source + "_2.c");
-    return cmd;
+    return shellWord(program) + " " + fileWord(source + "_2.c");
 }
 
 int PdbAdaptor::C2Pdb(TAVO& driver) {
@@ -174,9 +167,6 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
 
     std::string projectName;
     std::string listText;
-    // Without -z the intermediate files this run writes go at every exit, so
-    // a failed run leaves none of them, whole or cut short.
-    bool removeAtExit = !sm.isOption(OPT_KEEP_INTERMEDIATE);
     sources.clear();
     for (Element* e = driver.sourceNames.getHead(); e != nullptr; e = e->getNext()) {
         if (e->getData() == nullptr) continue;
@@ -186,6 +176,9 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         std::string macroNames = static_cast<const char*>(sm.buildUnexpandedMacroNamesLine());
         std::string macrosFile = static_cast<const char*>(sm.createUnexpandedMacrosFile());
         std::string depName = replaceExtension(source + "_2.c", "dep");
+        // Without -z the intermediate files this run writes go at every
+        // exit, so a failed run leaves none of them, whole or cut short.
+        bool removeAtExit = !sm.isOption(OPT_KEEP_INTERMEDIATE);
         const std::pair<int, std::string> steps[] = {
             {RUN_SKIP_PERL, source + "_1.c"}, {RUN_SKIP_CPP, source + "_2.c"}, {RUN_SKIP_PARSER, depName}};
         for (const auto& step : steps)
@@ -193,56 +186,27 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
 
         if (driver.runLevel < RUN_SKIP_PERL) {
             removeFile(source + "_1.c");
-            std::string cmd = scriptCommand(driver, source, macroNames, macrosFile);
-            checkStep(cmd, "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)", source,
-                      runShellCommand(cmd));
+            checkStep(scriptCommand(driver, source, macroNames, macrosFile),
+                      "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)",
+                      source);
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            std::string cmd = cppCommand(driver, source);
-            checkStep(cmd, "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source,
-                      runShellCommand(cmd));
+            checkStep(cppCommand(driver, source),
+                      "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
         // What the preprocessor read is an input: an output may not be one.
         for (const std::string& f : filesRead(source + "_2.c"))
             if (!sameFile(f, source + "_1.c")) driver.outputs.checkRead(f, source);
-        sources.push_back(source);
-    }
-
-    // The front end loads its parser libraries once for many sources, which
-    // costs more than converting a small one: it converts them in order and
-    // stops at the first it refuses, whose database file is the first
-    // missing. As many sources to a command as the shell takes.
-    if (driver.runLevel < RUN_SKIP_PARSER) {
-        const char* step = sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)";
-        size_t next = 0;
-        while (next < sources.size()) {
-            std::vector<std::string> batch{sources[next++]};
-            size_t length = parserCommand(driver, batch).size();
-            while (next < sources.size()) {
-                size_t more = 1 + fileWord(sources[next] + "_2.c").size();
-                if (length + more + 1 > SHELL_MAX_COMMAND) break;
-                length += more;
-                batch.push_back(sources[next++]);
-            }
-            for (const std::string& source : batch) removeFile(replaceExtension(source + "_2.c", "dep"));
-            int status = runShellCommand(parserCommand(driver, batch));
-            if (status == 0) continue;
-            std::string refused = batch.back();
-            for (const std::string& source : batch) {
-                if (access(replaceExtension(source + "_2.c", "dep").c_str(), F_OK) != 0) {
-                    refused = source;
-                    break;
-                }
-            }
-            checkStep(parserCommand(driver, refused), "Interrupted or cannot execute TAVO system executable.", step,
-                      refused, status);
+        if (driver.runLevel < RUN_SKIP_PARSER) {
+            removeFile(depName);
+            checkStep(parserCommand(driver, source),
+                      "Interrupted or cannot execute TAVO system executable.",
+                      sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
+                      source);
         }
-    }
 
-    for (const std::string& source : sources) {
-        std::string depName = replaceExtension(source + "_2.c", "dep");
         if (projectName.empty()) {
             projectName = replaceExtension(depName, "proj");
             if (removeAtExit) driver.tempFiles.add(projectName);
@@ -258,6 +222,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         // The database numbers the listed files from the last line up, so
         // listing them last source first makes file i the i-th source.
         listText = listed + "\n" + listText;
+        sources.push_back(source);
     }
 
     if (projectName.empty()) return 0;

@@ -52,8 +52,6 @@ public:
                                      const std::string& macrosFile);
     static std::string cppCommand(TAVO& driver, const std::string& source);
     static std::string parserCommand(TAVO& driver, const std::string& source);
-    // The front end's command for several sources, converted in order.
-    static std::string parserCommand(TAVO& driver, const std::vector<std::string>& sources);
     // Everything after the last '.' of the last path component replaced by
     // `ext` (the name and '.' + ext when there is no '.').
     static std::string replaceExtension(const std::string& name, const char* ext);
