@@ -70,6 +70,10 @@ Expression& ListExpression::detachHead() {
     return o ? *static_cast<Expression*>(o) : Expression::nil;
 }
 
+void ListExpression::detachAll() {
+    while (exprs.getCount() > 0) exprs.detachHead();
+}
+
 ListExpressionIterator& ListExpression::getIter() const { return *new ListExpressionIterator(*this); }
 
 // A side effect anywhere inside an element keeps it: a call under an

@@ -38,6 +38,13 @@ Expression* operand(DbExpression& e, int which, int context) {
 
 Expression& orNil(Expression* e) { return e != nullptr ? *e : Expression::nil; }
 
+// A list whose elements went into the parameter declarations made of it.
+void releaseParamList(Expression& params) {
+    if (params.isNull() || params.isA() != ISA_LIST_EXPRESSION) return;
+    static_cast<ListExpression&>(params).detachAll();
+    delete &params;
+}
+
 // A list operand with force 1, or Expression::nil when missing.
 Expression& forcedList(DbExpression* x, int context) {
     if (x == nullptr) return Expression::nil;
@@ -192,6 +199,7 @@ Expression* Pdb2Expression::convertFuncExpr(DbExpression& e) {
     DbSymbol* sym = e.symbol();
     Expression& params = forcedList(e.lhs(), 1);
     FuncExpression* f = new FuncExpression(sym, params);
+    releaseParamList(params);
     checkPdbAttr(*f, sym);
     systemIncludeRuleForFunctions(*f, sym);
     if (getPdbFlags(sym) & SYM_OPERATOR) f->setFlag(NODE_NO_PROC_CONVERT);
@@ -202,7 +210,11 @@ Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
     if (e.variant() != FUNC_PNTR) return nullptr;
     Expression& f = orNil(operand(e, 1, c));
     Expression& args = forcedList(e.rhs(), c);
-    if (c) return new FuncExpression(f, args);
+    if (c) {
+        FuncExpression* fe = new FuncExpression(f, args);
+        releaseParamList(args);
+        return fe;
+    }
     return new CallExpression(f, args, nullptr);
 }
 

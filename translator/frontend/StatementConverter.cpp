@@ -216,16 +216,26 @@ DeclaratorList& Pdb2TranslationUnit::convertDeclarators(DbStatement* s) {
     Expression& e = convertExpression(s, 0, 1);
     if (e.isNull()) return DeclaratorList::nil;
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
-    return static_cast<ListExpression&>(e).toDeclaratorList();
+    ListExpression& list = static_cast<ListExpression&>(e);
+    DeclaratorList& declarators = list.toDeclaratorList();
+    // The declarators hold the list's elements now.
+    list.detachAll();
+    delete &list;
+    return declarators;
 }
 
 Declarator& Pdb2TranslationUnit::convertSingleDeclarator(DbStatement* s) {
     Expression& e = convertExpression(s, 0, 1);
     if (e.isNull()) return Declarator::nil;
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
-    Expression& first = static_cast<ListExpression&>(e).getExpr(0);
+    ListExpression& list = static_cast<ListExpression&>(e);
+    Expression& first = list.getExpr(0);
     if (first.isNull()) return Declarator::nil;
-    return first.toDeclarator();
+    Declarator& declarator = first.toDeclarator();
+    // The declarator holds the first element.
+    list.detachAll();
+    delete &list;
+    return declarator;
 }
 
 void Pdb2TranslationUnit::fixPdbTypeBug(DbStatement* s) {

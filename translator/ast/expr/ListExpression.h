@@ -47,6 +47,9 @@ public:
     void remove(Expression& e);
     // Unlinks and returns the first element; Expression::nil when empty.
     Expression& detachHead();
+    // Unlinks every element (none deleted): for a list whose elements now
+    // belong to what was made of them, before the list itself is deleted.
+    void detachAll();
     // A new iterator over the elements; the caller deletes it.
     ListExpressionIterator& getIter() const;
     void setSeparator(char c) { separator = c; }
