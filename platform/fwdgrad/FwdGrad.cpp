@@ -25,6 +25,8 @@ const char* const gradType = "gvec";
 const char* const accName = "tmp";
 const char* const intrinsicPrefix = "AD_INTRINSIC_FIRST_";
 const int maxTermsPerCall = 8;
+// Set by the translator on an opaque leaf whose evaluation has a side effect.
+const char* const sideEffectAttr = "SIDE_EFFECT_A";
 
 std::string nodeName(OXR* n) {
     return type2Name(n->type());
@@ -136,6 +138,53 @@ OXR* call(const std::string& name, const std::vector<OXR*>& args) {
     for (OXR* a : args)
         list->addLastChild(a);
     return node(CALL_T, callee, list);
+}
+
+// Whether e (a tree as the translator sends it) can be copied into a
+// coefficient and computed there once more: constants, variables and
+// arithmetic, nothing with a side effect or an opaque part.
+bool isPlainArithmetic(OXR* e) {
+    switch (e->type()) {
+    case VAL_T:
+    case CONST_T:
+        return true;
+    case LOC_T:
+        return !e->isAttr(sideEffectAttr);
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T:
+    case MINUS_T:
+        for (OXR* c = e->firstChild(); c; c = c->nextSibling())
+            if (!isPlainArithmetic(c))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a coefficient reads no value but that of the variable named name.
+bool readsOnly(OXR* e, const char* name) {
+    switch (e->type()) {
+    case CONST_T:
+        return true;
+    case VAL_T: {
+        const char* n = e->firstChild() ? e->firstChild()->getAttr(NAME_A) : nullptr;
+        return n && strcmp(n, name) == 0;
+    }
+    case ADD_T:
+    case SUB_T:
+    case MUL_T:
+    case DIV_T:
+    case MINUS_T:
+        for (OXR* c = e->firstChild(); c; c = c->nextSibling())
+            if (!readsOnly(c, name))
+                return false;
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace
@@ -266,6 +315,13 @@ OXR* FwdGradModule::group(OXR* tree) {
         if (s->type() == INTRINSIC_T)
             throw FwdGradError("statement " + std::to_string(index) +
                                " of the group is an intrinsic call, which is a group of its own");
+        if (OXR* pair = s->nextSibling() ? fusedPair(s, s->nextSibling()) : nullptr) {
+            block->addLastChild(pair->firstChild());
+            pair->setFirstChild(nullptr);
+            s = s->nextSibling();
+            ++index;
+            continue;
+        }
         OXR* r;
         try {
             r = statement(s);
@@ -281,6 +337,91 @@ OXR* FwdGradModule::group(OXR* tree) {
         r->setFirstChild(nullptr);
     }
     return block;
+}
+
+// y = e1; s = s + c * y  ->  { one pass: y's gradient and s's; y = e1; s = ...; }
+// or NULL when the pair does not qualify (each statement is then answered
+// alone, which also reports what is wrong with it). Exact: the coefficients
+// of e1 and the gradients are read before y is written, as y's own
+// statement does; c reads nothing but y, whose value after the first
+// statement is e1 computed from the values before it; and equal names
+// denote one object whatever the active values (the translator gives a leaf
+// whose address reads one a name of its own), so s and y are the same
+// arrays before and after y is written.
+OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
+    if (first->type() != ASSGN_T || second->type() != ASSGN_T || childCount(first) != 2 ||
+        childCount(second) != 2)
+        return nullptr;
+    OXR* y = child(first, 0);
+    OXR* e1 = child(first, 1);
+    OXR* s = child(second, 0);
+    OXR* e2 = child(second, 1);
+    if (!isActiveVariable(y) || !isActiveVariable(s) || !isPlainArithmetic(e1) || !isDouble(e1))
+        return nullptr;
+    const char* yName = y->firstChild()->getAttr(NAME_A);
+    const char* sName = s->firstChild()->getAttr(NAME_A);
+    if (!yName || !sName || strcmp(yName, sName) == 0)
+        return nullptr;
+    long copied = copiedNodes;
+    try {
+        OXR* v1 = node(ASSGN_T, echo(y, 0), echo(e1, 0));
+        OXR* v2 = node(ASSGN_T, echo(s, 0), echo(e2, 0));
+        std::vector<Term> t1;
+        linearise(e1, t1, 0);
+        merge(t1);
+        if (t1.empty() || t1.size() > static_cast<size_t>(maxTermsPerCall))
+            throw FwdGradError("");
+        for (const Term& t : t1) {
+            const char* n = t.var->getAttr(NAME_A);
+            if (!n || strcmp(n, yName) == 0 || strcmp(n, sName) == 0)
+                throw FwdGradError("");
+        }
+        std::vector<Term> t2;
+        linearise(e2, t2, 0);
+        merge(t2);
+        if (t2.size() != 2)
+            throw FwdGradError("");
+        size_t self = 0;
+        const char* n0 = t2[0].var->getAttr(NAME_A);
+        if (!n0 || strcmp(n0, sName) != 0)
+            self = 1;
+        const Term& st = t2[self];
+        const Term& yt = t2[1 - self];
+        const char* ns = st.var->getAttr(NAME_A);
+        const char* ny = yt.var->getAttr(NAME_A);
+        if (!ns || strcmp(ns, sName) != 0 || st.coef || st.neg || !ny || strcmp(ny, yName) != 0)
+            throw FwdGradError("");
+        OXR* c = coefficient(yt);
+        if (!readsOnly(c, yName))
+            throw FwdGradError("");
+        std::vector<OXR*> args{gradOf(y->firstChild())};
+        for (const Term& t : t1) {
+            args.push_back(coefficient(t));
+            args.push_back(gradOf(t.var));
+        }
+        args.push_back(gradOf(s->firstChild()));
+        args.push_back(withValue(c, yName, e1, 0));
+        OXR* block = made(new OXR(STMTS_T, nullptr));
+        block->addLastChild(call("ad_grad_axpy_acc_" + std::to_string(t1.size()), args));
+        block->addLastChild(v1);
+        block->addLastChild(v2);
+        return block;
+    } catch (const FwdGradError&) {
+        // Answered statement by statement, which counts the copies again.
+        copiedNodes = copied;
+        return nullptr;
+    }
+}
+
+// A fresh copy of the coefficient c (constants, y and arithmetic) with each
+// y replaced by e (y's new value as its statement computes it).
+OXR* FwdGradModule::withValue(OXR* c, const char* yName, OXR* e, int depth) {
+    if (c->type() == VAL_T)
+        return echo(e, depth);
+    OXR* copy = leafCopy(c);
+    for (OXR* k = c->firstChild(); k; k = k->nextSibling())
+        copy->addLastChild(withValue(k, yName, e, depth + 1));
+    return copy;
 }
 
 // y = e  ->  { gradient of y from e; y = e; }

@@ -32,6 +32,10 @@ struct FwdGradTerm {
 //   from the partial-derivative temporaries, placed after the call;
 // - STMTS_T, a group of statements (-b 1): one STMTS_T block holding the
 //   answers of its statements in order.
+// In a group, y = e1 followed by s = s + c * y, where c reads no value but
+// y's, is answered with one pass over the gradients (ad_grad_axpy_acc_k):
+// y's gradient and s's in the same loop, c taken with e1 in place of y, so
+// that every operand is read before either statement has written.
 // Leaves with the same NAME_A are one variable: their terms are merged into
 // one, and a target whose NAME_A is among its terms with coefficient 1
 // (s = s + e) has the other terms added to its gradient in place.
@@ -71,6 +75,8 @@ private:
     void declareBindings();
     OXR* statement(OXR* tree);
     OXR* group(OXR* tree);
+    OXR* fusedPair(OXR* first, OXR* second);
+    OXR* withValue(OXR* c, const char* yName, OXR* e, int depth);
     OXR* assignment(OXR* tree);
     OXR* intrinsic(OXR* tree);
 

@@ -9,9 +9,14 @@
  *   ad_grad_copy(g, g1)                      g = g1
  *   ad_grad_axpy_k(g, a1, g1, ..., ak, gk)   g = a1*g1 + ... + ak*gk  (k = 1..8)
  *   ad_grad_acc_k(g, a1, g1, ..., ak, gk)    g += a1*g1 + ... + ak*gk (k = 1..8)
+ *   ad_grad_axpy_acc_k(g, a1, g1, ..., ak, gk, h, b)
+ *                                            g = a1*g1 + ... + ak*gk, then h += b*g
+ *                                            (k = 1..8): two statements of a
+ *                                            group, y = e; s = s + c*y, in one pass
  *
  * Every helper reads all of its inputs at index i before it writes g[i], so
- * g may be the same array as any operand: y = y * x gives
+ * g may be the same array as any operand (ad_grad_axpy_acc_k writes g[i]
+ * before it reads h[i], as the two statements do). y = y * x gives
  * ad_grad_axpy_2(DERIV_grad(y), x, DERIV_grad(y), y, DERIV_grad(x)).
  * The coefficients are plain doubles (no varargs), so an int coefficient is
  * converted by the prototype.
@@ -204,6 +209,142 @@ static inline void ad_grad_acc_8(double *g, double a1, const double *g1, double 
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
         g[i] = t;
+    }
+}
+
+/* Up to this many directions the two statements' loops are kept apart: the
+   compiler unrolls each of them whole and holds short gradients in
+   registers, which one longer loop would keep it from. The result is the
+   same either way, bit for bit. */
+#ifndef AD_GRAD_ONE_PASS_MIN
+#define AD_GRAD_ONE_PASS_MIN 8
+#endif
+
+static inline void ad_grad_axpy_acc_1(double *g, double a1, const double *g1, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_1(g, a1, g1);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_2(double *g, double a1, const double *g1, double a2, const double *g2, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_2(g, a1, g1, a2, g2);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_3(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_3(g, a1, g1, a2, g2, a3, g3);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_4(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_4(g, a1, g1, a2, g2, a3, g3, a4, g4);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_5(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_6(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_7(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
+    }
+}
+
+static inline void ad_grad_axpy_acc_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8, double *h, double b)
+{
+    int i;
+    if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
+        ad_grad_axpy_8(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7, a8, g8);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
+        g[i] = t;
+        t = h[i] + b * g[i];
+        h[i] = t;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string.h>
 
 #define ad_GRAD_MAX 3
+/* The pairs' one-pass loop even for three directions. */
+#define AD_GRAD_ONE_PASS_MIN 0
 #include "ad_fwdgrad.h"
 
 static int failures;
@@ -87,6 +89,59 @@ static void check_axpy_and_acc(void)
     }
 }
 
+/* g = sum A[j] ops[j], then h += b g, in one call or as the two calls the
+   two statements make. */
+static void call_pair(int fused, int k, double *g, double *h, double b, double *const ops[8])
+{
+    if (!fused) {
+        call(0, k, g, ops);
+        ad_grad_acc_1(h, b, g);
+        return;
+    }
+    switch (k) {
+        case 1: ad_grad_axpy_acc_1(g, A[0], ops[0], h, b); break;
+        case 2: ad_grad_axpy_acc_2(g, A[0], ops[0], A[1], ops[1], h, b); break;
+        case 3: ad_grad_axpy_acc_3(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], h, b); break;
+        case 4: ad_grad_axpy_acc_4(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], h, b); break;
+        case 5: ad_grad_axpy_acc_5(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], h, b); break;
+        case 6: ad_grad_axpy_acc_6(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], h, b); break;
+        case 7: ad_grad_axpy_acc_7(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], h, b); break;
+        case 8: ad_grad_axpy_acc_8(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7], h, b); break;
+    }
+}
+
+/* The one-pass pair gives the two calls' result bit for bit, for each
+   operand count, with g and h each distinct or the same array as an
+   operand (-1: their own), and h the same array as g (k: alias g). */
+static void check_axpy_acc(void)
+{
+    int k, ga, ha, j, fused;
+    char what[64];
+    for (k = 1; k <= 8; k++) {
+        for (ga = -1; ga < k; ga++) {
+            for (ha = -1; ha <= k; ha++) {
+                double store[2][10][ad_GRAD_MAX];
+                for (fused = 0; fused <= 1; fused++) {
+                    double *ops[8], *g, *h;
+                    memcpy(store[fused], G, sizeof G);
+                    memcpy(store[fused][8], G0, sizeof G0);
+                    memcpy(store[fused][9], G[7], sizeof G[7]);
+                    for (j = 0; j < 8; j++)
+                        ops[j] = store[fused][j];
+                    g = ga < 0 ? store[fused][8] : ops[ga];
+                    h = ha < 0 ? store[fused][9] : ha == k ? g : ops[ha];
+                    call_pair(fused, k, g, h, -1.5, ops);
+                }
+                if (memcmp(store[0], store[1], sizeof store[0]) != 0) {
+                    sprintf(what, "axpy_acc_%d g alias %d h alias %d", k, ga, ha);
+                    printf("FAIL %s: differs from axpy then acc\n", what);
+                    failures++;
+                }
+            }
+        }
+    }
+}
+
 /* The same array passed for two operands and as the target:
    g = 2 g + (-3) g  gives  -g. */
 static void check_repeated_operand(void)
@@ -135,6 +190,7 @@ static void check_int_coefficient(void)
 int main(void)
 {
     check_axpy_and_acc();
+    check_axpy_acc();
     check_repeated_operand();
     check_copy_and_zero();
     check_int_coefficient();

@@ -189,7 +189,8 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
 
 TEST(FwdGrad, AnswersAGroupWithOneBlockInOrder) {
     // t = x * y; s = s + t * t; z = t (as sent under -b 1): t is handle 1
-    // and name 1 wherever it appears, s name 4.
+    // and name 1 wherever it appears, s name 4. The first two make one pass
+    // over both gradients, s's coefficient taken with x * y in place of t.
     std::string group = stmts({assign(V(1), op("MUL_T", V(2), V(3))),
                                assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
                                assign(V(9), V(10, 1))});
@@ -198,13 +199,37 @@ TEST(FwdGrad, AnswersAGroupWithOneBlockInOrder) {
     ASSERT_EQ(r.status, 0) << r.errors;
     std::string expected = file(
         bindings(declarations("1")),
-        {stmts({call("ad_grad_axpy_2", {grad(1), V(3), grad(2), V(2), grad(3)}),
+        {stmts({call("ad_grad_axpy_acc_2", {grad(1), V(3), grad(2), V(2), grad(3), grad(4),
+                                                   op("ADD_T", op("MUL_T", V(2), V(3)), op("MUL_T", V(2), V(3)))}),
                 assign(V(1), op("MUL_T", V(2), V(3))),
-                call("ad_grad_acc_1", {grad(4), op("ADD_T", V(7, 1), V(6, 1)), grad(6, 1)}),
                 assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
                 call("ad_grad_copy", {grad(9), grad(10, 1)}), assign(V(9), V(10, 1))}),
          stmts({call("ad_grad_copy", {grad(12), grad(13)}), assign(V(12), V(13))})});
     EXPECT_EQ(r.out, expected);
+}
+
+TEST(FwdGrad, PairsThatMustNotShareAPass) {
+    // Each y = e; s = s + c * y below stays two statements: c reads k (an
+    // inactive leaf; only y and constants qualify); y's statement reads s;
+    // y = y * x updates y; s = y * y is no update of s.
+    struct Case {
+        const char* what;
+        std::string first, second;
+    } cases[] = {
+        {"c reads k", assign(V(1), op("MUL_T", V(2), V(3))),
+         assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), L(8))))},
+        {"y reads s", assign(V(1), op("MUL_T", V(2), V(3, 4))),
+         assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1))))},
+        {"y reads itself", assign(V(1), op("MUL_T", V(2, 1), V(3))),
+         assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1))))},
+        {"no update in place", assign(V(1), op("MUL_T", V(2), V(3))),
+         assign(V(4), op("MUL_T", V(6, 1), V(7, 1)))},
+    };
+    for (const Case& c : cases) {
+        ModuleRun r = runModule(file(bindings(), {stmts({c.first, c.second})}));
+        ASSERT_EQ(r.status, 0) << c.what << ": " << r.errors;
+        EXPECT_EQ(r.out.find("ad_grad_axpy_acc"), std::string::npos) << c.what;
+    }
 }
 
 TEST(FwdGrad, LongSumsGoThroughTheAccumulator) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "oxr/OXR.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
@@ -15,6 +16,28 @@ std::vector<Expression*> HandleTable::nodes;
 std::map<std::string, int> HandleTable::names;
 
 namespace {
+
+// A truth value inside an address (x[i < y], *(p + !y)) may come from an
+// active value: two such leaves could denote different objects once an
+// active assignment between them has run, while a module may take equal
+// names for one object across the statements of a group. Without a cast, no
+// other operator turns a floating value into an integer or an address.
+bool isTruthOperator(int opCode) {
+    switch (opCode) {
+        case LT_T:
+        case GT_T:
+        case LE_T:
+        case GE_T:
+        case EQ_T:
+        case NQ_T:
+        case NOT_T:
+        case OPC_LOGICAL_AND:
+        case OPC_LOGICAL_OR:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Appends to key a text that is equal for two expressions only when they
 // are written alike and reading them has no side effect; false for
@@ -59,6 +82,7 @@ bool lvalueKey(Expression& e, std::string& key) {
             return lvalueKey(*static_cast<DerefExpression&>(e).operand, key);
         case ISA_BINARY_OP_EXPRESSION: {
             auto& b = static_cast<BinaryOpExpression&>(e);
+            if (isTruthOperator(b.opCode)) return false;
             key += "b" + std::to_string(b.opCode) + "(";
             if (!lvalueKey(*b.lhs, key) || !lvalueKey(*b.rhs, key)) return false;
             key += ")";
@@ -66,6 +90,7 @@ bool lvalueKey(Expression& e, std::string& key) {
         }
         case ISA_UNARY_OP_EXPRESSION: {
             auto& u = static_cast<UnaryOpExpression&>(e);
+            if (isTruthOperator(u.opCode)) return false;
             key += "u" + std::to_string(u.opCode) + "(";
             if (!lvalueKey(*u.operand, key)) return false;
             key += ")";
