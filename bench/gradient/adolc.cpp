@@ -3,6 +3,7 @@
 // the p directions.
 #include <adolc/adolc.h>
 
+#include <cstring>
 #include <vector>
 
 #include "functions.hpp"
@@ -13,7 +14,27 @@ std::vector<double> point;
 double** seed = nullptr;
 double** out = nullptr;
 int rows = 0, cols = 0;
-int outputs(int fn) { return fn == 2 ? 4 : 1; }
+int outputs(int fn) { return fn == FN_KINETICS ? 4 : 1; }
+
+void evaluate(int fn, int n, std::vector<adouble>& x, adouble* f)
+{
+    switch (fn) {
+    case FN_ROSEN:
+        f[0] = bench::Functions<adouble, 0>().rosen(n, x.data());
+        break;
+    case FN_BVP:
+        f[0] = bench::Functions<adouble, 0>().bvp(n, x.data());
+        break;
+    case FN_BVP_ANNOTATED:
+        f[0] = bench::Functions<adouble, 1>().bvp(n, x.data());
+        break;
+    case FN_STENCIL:
+        f[0] = bench::Functions<adouble, 0>().stencil(n, x.data());
+        break;
+    default:
+        bench::Functions<adouble, 0>().kinetics(x.data(), f);
+    }
+}
 }
 
 void adolc_seed(int fn, int n, int p, const double* x)
@@ -27,10 +48,7 @@ void adolc_seed(int fn, int n, int p, const double* x)
         std::vector<double> y(m);
         for (int i = 0; i < n; i++)
             ax[i] <<= x[i];
-        if (fn == 2)
-            kinetics_t(ax.data(), ay.data());
-        else
-            ay[0] = fn ? bvp_t(n, ax.data()) : rosen_t(n, ax.data());
+        evaluate(fn, n, ax, ay.data());
         for (int i = 0; i < m; i++)
             ay[i] >>= y[i];
     }
@@ -46,8 +64,9 @@ void adolc_seed(int fn, int n, int p, const double* x)
         cols = p;
     }
     for (int i = 0; i < n; i++)
-        for (int k = 0; k < p; k++)
-            seed[i][k] = i == k;
+        memset(seed[i], 0, sizeof(double) * p);
+    for (int i = 0; i < n && i < p; i++)
+        seed[i][i] = 1.0;
 }
 
 void adolc_propagate(int fn, int n, int p, double* y, double* J)

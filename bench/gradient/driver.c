@@ -1,19 +1,22 @@
-/* Times the derivatives of rosen, bvp and kinetics (functions.c) in
- * P = ad_GRAD_MAX directions: tavo's generated forward-mode code against the
- * hand-written analytic gradient, the hand-written vector tangent code and,
- * when built with HAVE_ADOLC or HAVE_SACADO, the libraries' forward modes.
- * rosen and bvp take 1000 inputs, the first P of them seeded with the unit
- * directions; kinetics (4 inputs, 4 values) runs when P is at most 4. Every
- * method's derivatives are checked against the analytic ones before they
- * are timed.
+/* Times the derivatives of the functions of functions.c in P = ad_GRAD_MAX
+ * directions: tavo's generated forward-mode code against the hand-written
+ * analytic gradient, the hand-written vector tangent code and, when built
+ * with HAVE_ADOLC or HAVE_SACADO, the libraries' forward modes. tavo's
+ * code comes translated by default and with -b 1 (statements in groups). rosen, bvp
+ * (plain and annotated, see functions.c) and stencil take 1000 inputs, the
+ * first P of them seeded with the unit directions; kinetics (4 inputs, 4
+ * values) runs when P is at most 4. Every method's derivatives are checked
+ * against the analytic ones before they are timed.
  *
  *   driver [SAMPLES]
  *
- * prints one row per function and method: seconds per seeding and per
- * propagation (each the median of SAMPLES samples, each long enough for the
- * clock) and the ratio of the propagation time, and of both together, to
- * Sacado SFad's (to the hand tangent's when SFad is not built). Exit status
- * 1 when a derivative is wrong. */
+ * prints one row per function and method: processor seconds per seeding and
+ * per propagation (each the median of SAMPLES samples, each long enough for
+ * the clock) and the ratio of the propagation time, and of both together, to
+ * Sacado SFad's (to the hand tangent's when SFad is not built). The samples
+ * are taken in rounds, each round one sample of every method, in turn, so
+ * that a change in the machine's load falls on all of them alike. Exit
+ * status 1 when a derivative is wrong. */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -26,10 +29,29 @@
 
 #define P ad_GRAD_MAX
 #define NBIG 1000
+#define MAXSAMPLES 101
 
+/* tavo's translations of functions.c: plain and annotated, by default and
+ * with -b 1 (the functions renamed so that all of them link). */
 void rosen(DERIV_TYPE* r, int n, DERIV_TYPE* x);
 void bvp(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void bvp_annotated(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void stencil(DERIV_TYPE* r, int n, DERIV_TYPE* x);
 void kinetics(DERIV_TYPE* c, DERIV_TYPE* dc);
+void rosen_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void bvp_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void bvp_annotated_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void stencil_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
+void kinetics_grouped(DERIV_TYPE* c, DERIV_TYPE* dc);
+
+typedef void (*scalar_fn)(DERIV_TYPE*, int, DERIV_TYPE*);
+struct translation {
+    scalar_fn scalar[FN_KINETICS];
+    void (*kinetics)(DERIV_TYPE*, DERIV_TYPE*);
+};
+static const struct translation by_default = {{rosen, bvp, bvp_annotated, stencil}, kinetics};
+static const struct translation grouped = {
+    {rosen_grouped, bvp_grouped, bvp_annotated_grouped, stencil_grouped}, kinetics_grouped};
 
 static double point[NBIG];
 static double work[2 * P];
@@ -47,42 +69,57 @@ static void analytic_propagate(int fn, int n, int p, double* y, double* J)
 {
     double g[NBIG], K[4][4];
     int i, k;
-    if (fn == 2) {
+    switch (fn) {
+    case FN_KINETICS:
         kinetics_jac_analytic(point, y, K);
         for (i = 0; i < 4; i++)
             for (k = 0; k < p; k++) J[i * p + k] = K[i][k];
         return;
+    case FN_ROSEN:
+        y[0] = rosen_grad_analytic(n, point, g);
+        break;
+    case FN_STENCIL:
+        y[0] = stencil_grad_analytic(n, point, g);
+        break;
+    default:
+        y[0] = bvp_grad_analytic(n, point, g);
     }
-    y[0] = fn ? bvp_grad_analytic(n, point, g) : rosen_grad_analytic(n, point, g);
     memcpy(J, g, sizeof(double) * p);
 }
 
 static void tangent_propagate(int fn, int n, int p, double* y, double* J)
 {
-    y[0] = fn ? bvp_grad_tangent(n, p, point, J, work) : rosen_grad_tangent(n, p, point, J, work);
-}
-
-/* The user's seeding: x[i] carries the unit direction e_i, for i < p. */
-static void tavo_seed(int fn, int n, int p, const double* x)
-{
-    int i, k;
-    (void)fn;
-    for (i = 0; i < n; i++) {
-        DERIV_val(active[i]) = x[i];
-        for (k = 0; k < p; k++) DERIV_grad(active[i])[k] = i == k;
+    switch (fn) {
+    case FN_ROSEN:
+        y[0] = rosen_grad_tangent(n, p, point, J, work);
+        break;
+    case FN_STENCIL:
+        y[0] = stencil_grad_tangent(n, p, point, J, work);
+        break;
+    default:
+        y[0] = bvp_grad_tangent(n, p, point, J, work);
     }
 }
 
-static void tavo_propagate(int fn, int n, int p, double* y, double* J)
+/* The user's seeding, the fastest way to write it: every gradient cleared at
+ * once, then x[i] given the unit direction e_i, for i < p. */
+static void tavo_seed(int fn, int n, int p, const double* x)
+{
+    int i;
+    (void)fn;
+    memset(active, 0, sizeof(DERIV_TYPE) * n);
+    for (i = 0; i < n; i++) DERIV_val(active[i]) = x[i];
+    for (i = 0; i < n && i < p; i++) DERIV_grad(active[i])[i] = 1.0;
+}
+
+static void propagate_translation(const struct translation* t, int fn, int n, int p, double* y, double* J)
 {
     int i, m = 1;
-    if (fn == 2) {
-        kinetics(active, results);
+    if (fn == FN_KINETICS) {
+        t->kinetics(active, results);
         m = 4;
-    } else if (fn) {
-        bvp(&results[0], n, active);
     } else {
-        rosen(&results[0], n, active);
+        t->scalar[fn](&results[0], n, active);
     }
     for (i = 0; i < m; i++) {
         y[i] = DERIV_val(results[i]);
@@ -90,17 +127,28 @@ static void tavo_propagate(int fn, int n, int p, double* y, double* J)
     }
 }
 
+static void tavo_propagate(int fn, int n, int p, double* y, double* J)
+{
+    propagate_translation(&by_default, fn, n, p, y, J);
+}
+
+static void tavo_grouped_propagate(int fn, int n, int p, double* y, double* J)
+{
+    propagate_translation(&grouped, fn, n, p, y, J);
+}
+
 struct method {
     const char* name;
     void (*seed)(int, int, int, const double*);
     void (*propagate)(int, int, int, double*, double*);
-    int scalarOnly; /* rosen and bvp only */
+    int scalarOnly; /* not for kinetics */
 };
 
 static const struct method methods[] = {
     {"hand tangent", plain_seed, tangent_propagate, 1},
     {"analytic", plain_seed, analytic_propagate, 0},
     {"tavo", tavo_seed, tavo_propagate, 0},
+    {"tavo -b 1", tavo_seed, tavo_grouped_propagate, 0},
 #ifdef HAVE_ADOLC
     {"ADOL-C fov", adolc_seed, adolc_propagate, 0},
 #endif
@@ -109,11 +157,14 @@ static const struct method methods[] = {
     {"Sacado SFad", sacado_sfad_seed, sacado_sfad_propagate, 0},
 #endif
 };
+#define NM ((int)(sizeof methods / sizeof methods[0]))
 
+/* Processor time of this process: what other work on the machine disturbs
+ * least. */
 static double now(void)
 {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec + 1e-9 * t.tv_nsec;
 }
 
@@ -125,12 +176,13 @@ static int cmp(const void* a, const void* b)
 
 volatile double sink;
 
-/* reps calls of the seeding (which = 0) or the propagation; the sum of the
- * first values keeps the compiler from dropping them. */
-static double repeat(const struct method* m, int which, int fn, int n, const double* x, double* y, double* J,
+/* Seconds per call of reps calls of the seeding (which = 0) or the
+ * propagation; the sum of the first values keeps the compiler from dropping
+ * them. */
+static double sample(const struct method* m, int which, int fn, int n, const double* x, double* y, double* J,
                      long reps)
 {
-    double s = 0.0;
+    double s = 0.0, t0 = now();
     long r;
     for (r = 0; r < reps; r++) {
         if (which)
@@ -139,65 +191,53 @@ static double repeat(const struct method* m, int which, int fn, int n, const dou
             m->seed(fn, n, P, x);
         s += y[0];
     }
-    return s;
+    t0 = now() - t0;
+    sink = s;
+    return t0 / reps;
 }
 
-/* Seconds per call of the seeding (which = 0) or the propagation, the
- * median over samples of at least 20 ms each, so that a busy machine's
- * interruptions fall into a few samples. */
-static double timeit(const struct method* m, int which, int fn, int n, const double* x, double* y,
-                     double* J, int samples)
+/* The number of calls that takes at least 10 ms. */
+static long calibrate(const struct method* m, int which, int fn, int n, const double* x, double* y, double* J)
 {
-    double t[101];
-    double s = 0.0, t0;
     long reps = 1;
-    int k;
-    for (;;) {
-        t0 = now();
-        s += repeat(m, which, fn, n, x, y, J, reps);
-        if (now() - t0 >= 0.02) break;
-        reps *= 2;
-    }
-    for (k = 0; k < samples; k++) {
-        t0 = now();
-        s += repeat(m, which, fn, n, x, y, J, reps);
-        t[k] = (now() - t0) / reps;
-    }
-    sink = s;
-    qsort(t, samples, sizeof(double), cmp);
-    return t[samples / 2];
+    while (sample(m, which, fn, n, x, y, J, reps) * reps < 0.01) reps *= 2;
+    return reps;
 }
 
 int main(int argc, char** argv)
 {
-    static const char* fname[] = {"rosen", "bvp", "kinetics"};
+    static const char* fname[FN_COUNT] = {"rosen", "bvp", "bvp ann.", "stencil", "kinetics"};
     static double x[NBIG], y[4], ya[4], J[4 * P], Ja[4 * P];
-    double seedt[sizeof methods / sizeof methods[0]], prop[sizeof methods / sizeof methods[0]];
+    static double t[NM][2][MAXSAMPLES];
+    long reps[NM][2];
+    int ok[NM];
     int samples = argc > 1 ? atoi(argv[1]) : 11;
-    int nm = sizeof methods / sizeof methods[0];
-    int fn, i, j, bad = 0;
+    int fn, i, j, k, bad = 0;
 
     if (samples < 1) samples = 1;
-    if (samples > 101) samples = 101;
+    if (samples > MAXSAMPLES) samples = MAXSAMPLES;
     AD_Init();
-    for (fn = 0; fn < 3; fn++) {
-        int n = fn == 2 ? 4 : NBIG, m = fn == 2 ? 4 : 1, base = -1;
-        double scale = 1.0, err;
-        if (fn == 2 && P > 4) break;
-        /* The usual starting points of rosen and bvp; positive
-         * concentrations. */
+    for (fn = 0; fn < FN_COUNT; fn++) {
+        int n = fn == FN_KINETICS ? 4 : NBIG, m = fn == FN_KINETICS ? 4 : 1, base = -1;
+        double scale = 1.0, err, seedt[NM], prop[NM];
+        if (fn == FN_KINETICS && P > 4) break;
+        /* The usual starting points of rosen and bvp, a wave for the stencil;
+         * positive concentrations. */
         for (i = 0; i < n; i++) {
-            double t = (i + 1.0) / (n + 1);
-            x[i] = fn == 2 ? 0.3 + 0.25 * i : fn ? t * (t - 1.0) : (i % 2 ? 1.0 : -1.2);
+            double s = (i + 1.0) / (n + 1);
+            x[i] = fn == FN_KINETICS ? 0.3 + 0.25 * i
+                 : fn == FN_ROSEN    ? (i % 2 ? 1.0 : -1.2)
+                 : fn == FN_STENCIL  ? sin(7.0 * s) + s * s
+                                     : s * (s - 1.0);
         }
         plain_seed(fn, n, P, x);
         analytic_propagate(fn, n, P, ya, Ja);
         for (i = 0; i < m * P; i++)
             if (fabs(Ja[i]) > scale) scale = fabs(Ja[i]);
-        for (j = 0; j < nm; j++) {
+        for (j = 0; j < NM; j++) {
             const struct method* me = &methods[j];
-            prop[j] = -1.0;
-            if (me->scalarOnly && fn == 2) continue;
+            ok[j] = 0;
+            if (me->scalarOnly && fn == FN_KINETICS) continue;
             me->seed(fn, n, P, x);
             memset(J, 0, sizeof J);
             me->propagate(fn, n, P, y, J);
@@ -214,12 +254,29 @@ int main(int argc, char** argv)
                 bad = 1;
                 continue;
             }
-            seedt[j] = timeit(me, 0, fn, n, x, y, J, samples);
-            prop[j] = timeit(me, 1, fn, n, x, y, J, samples);
+            ok[j] = 1;
+            reps[j][0] = calibrate(me, 0, fn, n, x, y, J);
+            reps[j][1] = calibrate(me, 1, fn, n, x, y, J);
             if (strcmp(me->name, "Sacado SFad") == 0 || base < 0) base = j;
         }
-        for (j = 0; j < nm; j++) {
-            if (prop[j] < 0) continue;
+        /* Rounds: every method once per round, forwards and backwards in
+         * turn. */
+        for (k = 0; k < samples; k++)
+            for (i = 0; i < NM; i++) {
+                j = k % 2 ? NM - 1 - i : i;
+                if (!ok[j]) continue;
+                t[j][0][k] = sample(&methods[j], 0, fn, n, x, y, J, reps[j][0]);
+                t[j][1][k] = sample(&methods[j], 1, fn, n, x, y, J, reps[j][1]);
+            }
+        for (j = 0; j < NM; j++) {
+            if (!ok[j]) continue;
+            qsort(t[j][0], samples, sizeof(double), cmp);
+            qsort(t[j][1], samples, sizeof(double), cmp);
+            seedt[j] = t[j][0][samples / 2];
+            prop[j] = t[j][1][samples / 2];
+        }
+        for (j = 0; j < NM; j++) {
+            if (!ok[j]) continue;
             printf("%-8s %5d  %-13s  %11.3e  %11.3e  %8.2f  %8.2f  %s\n", fname[fn], P, methods[j].name,
                    seedt[j], prop[j], base >= 0 ? prop[j] / prop[base] : 0.0,
                    base >= 0 ? (seedt[j] + prop[j]) / (seedt[base] + prop[base]) : 0.0,

@@ -1,8 +1,17 @@
-/* The functions whose gradients the benchmark computes; tavo differentiates
- * this file (x active). h and t_i depend on no input: as the operator-
- * overloading versions keep them plain doubles, they are declared with the
- * type tavo leaves inactive (defined by tavo while it reads the file, and by
- * ad_deriv.h for the translation), so that both sides do the same work. */
+/* The functions whose gradients the benchmark computes: the one source every
+ * method runs. tavo differentiates it as C (x active); the operator-
+ * overloading libraries include it with double standing for their active
+ * type (functions.hpp).
+ *
+ * PASSIVE marks the two values of bvp that depend on no input (h and t_i).
+ * It is double unless the benchmark defines it: the plain form, as a C
+ * programmer writes the function, where each method decides alone what it
+ * differentiates. The annotated form defines it as the type that the method
+ * leaves without derivatives: tavo's InactiveDouble, or double where double
+ * stands for a library's active type. */
+#ifndef PASSIVE
+#define PASSIVE double
+#endif
 
 /* Extended Rosenbrock: sum over pairs of 100 (x[i+1] - x[i]^2)^2 + (1 - x[i])^2. */
 double rosen(int n, double* x)
@@ -21,13 +30,13 @@ double rosen(int n, double* x)
  * r_i = 2 x_i - x_{i-1} - x_{i+1} + h^2 (x_i + t_i + 1)^3 / 2, x_0 = x_{n+1} = 0. */
 double bvp(int n, double* x)
 {
-    InactiveDouble h = 1.0 / (n + 1);
+    PASSIVE h = 1.0 / (n + 1);
     double f = 0.0;
     int i;
     for (i = 0; i < n; i++) {
         double left = 0.0;
         double right = 0.0;
-        InactiveDouble ti = (i + 1) * h;
+        PASSIVE ti = (i + 1) * h;
         double c;
         double r;
         if (i > 0)
@@ -36,6 +45,19 @@ double bvp(int n, double* x)
             right = x[i + 1];
         c = x[i] + ti + 1.0;
         r = 2.0 * x[i] - left - right + 0.5 * h * h * c * c * c;
+        f = f + r * r;
+    }
+    return f;
+}
+
+/* A three-point stencil: the sum of squares of x_{i-1} - 2 x_i + x_{i+1}
+ * over the interior points. */
+double stencil(int n, double* x)
+{
+    double f = 0.0;
+    int i;
+    for (i = 1; i + 1 < n; i++) {
+        double r = x[i - 1] - 2.0 * x[i] + x[i + 1];
         f = f + r * r;
     }
     return f;

@@ -94,6 +94,41 @@ double bvp_grad_tangent(int n, int p, const double* x, double* g, double* work)
     return f;
 }
 
+double stencil_grad_analytic(int n, const double* x, double* g)
+{
+    double f = 0.0;
+    int i;
+    memset(g, 0, sizeof(double) * n);
+    for (i = 1; i + 1 < n; i++) {
+        double r = x[i - 1] - 2.0 * x[i] + x[i + 1];
+        f += r * r;
+        g[i - 1] += 2.0 * r;
+        g[i] -= 4.0 * r;
+        g[i + 1] += 2.0 * r;
+    }
+    return f;
+}
+
+double stencil_grad_tangent(int n, int p, const double* x, double* g, double* work)
+{
+    double* rg = work;
+    double f = 0.0;
+    int i, k;
+    memset(g, 0, sizeof(double) * p);
+    for (i = 1; i + 1 < n; i++) {
+        double r = x[i - 1] - 2.0 * x[i] + x[i + 1];
+        double a = 2.0 * r;
+        memset(rg, 0, sizeof(double) * p);
+        if (i - 1 < p) rg[i - 1] = 1.0;
+        if (i < p) rg[i] = -2.0;
+        if (i + 1 < p) rg[i + 1] = 1.0;
+        for (k = 0; k < p; k++)
+            g[k] += a * rg[k];
+        f += r * r;
+    }
+    return f;
+}
+
 /* The kinetics (functions.c) and its 4 x 4 Jacobian J[i][j] = d dc_i / d c_j. */
 void kinetics_jac_analytic(const double* c, double* dc, double J[4][4])
 {
