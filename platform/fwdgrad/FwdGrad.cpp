@@ -400,7 +400,7 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
             args.push_back(gradOf(t.var));
         }
         args.push_back(gradOf(s->firstChild()));
-        args.push_back(withValue(c, yName, e1, 0));
+        args.push_back(withValue(c, e1, 0));
         OXR* block = made(new OXR(STMTS_T, nullptr));
         block->addLastChild(call("ad_grad_axpy_acc_" + std::to_string(t1.size()), args));
         block->addLastChild(v1);
@@ -413,14 +413,15 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
     }
 }
 
-// A fresh copy of the coefficient c (constants, y and arithmetic) with each
-// y replaced by e (y's new value as its statement computes it).
-OXR* FwdGradModule::withValue(OXR* c, const char* yName, OXR* e, int depth) {
+// A fresh copy of the coefficient c (constants, y and arithmetic: its only
+// values are y's) with each y replaced by e (y's new value as its statement
+// computes it).
+OXR* FwdGradModule::withValue(OXR* c, OXR* e, int depth) {
     if (c->type() == VAL_T)
         return echo(e, depth);
     OXR* copy = leafCopy(c);
     for (OXR* k = c->firstChild(); k; k = k->nextSibling())
-        copy->addLastChild(withValue(k, yName, e, depth + 1));
+        copy->addLastChild(withValue(k, e, depth + 1));
     return copy;
 }
 

@@ -76,7 +76,7 @@ private:
     OXR* statement(OXR* tree);
     OXR* group(OXR* tree);
     OXR* fusedPair(OXR* first, OXR* second);
-    OXR* withValue(OXR* c, const char* yName, OXR* e, int depth);
+    OXR* withValue(OXR* c, OXR* e, int depth);
     OXR* assignment(OXR* tree);
     OXR* intrinsic(OXR* tree);
 
