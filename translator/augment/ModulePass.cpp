@@ -164,7 +164,7 @@ ModulePass::ModulePass(ModuleManager& table)
 ModulePass& ModulePass::ofRun() {
     // Never destroyed: the result trees of the last pass are read from its
     // reader until the process ends.
-    static ModulePass* pass = new ModulePass(ModuleManager::modules);
+    static ModulePass* pass = new ModulePass(ModuleManager::ofRun());
     return *pass;
 }
 

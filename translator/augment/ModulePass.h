@@ -42,7 +42,7 @@ public:
     ModulePass(const ModulePass&) = delete;
     ModulePass& operator=(const ModulePass&) = delete;
 
-    // The passes of the run, over ModuleManager::modules.
+    // The passes of the run, over the run's module table.
     static ModulePass& ofRun();
 
     // One pass: the trees (NULL: none) and the bindings go out, the result

@@ -67,11 +67,14 @@ const char* envValue(const char* upper, const char* lower) {
 
 const char* const buildDate = kBuildDate.text;
 
+TAVO* TAVO::running = nullptr;
+
 TAVO::TAVO()
     : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(LIST_OWNS_ELEMENTS),
       initFileName("tavo.init"), moduleNames(LIST_OWNS_ELEMENTS), defineList(LIST_OWNS_ELEMENTS),
-      includeDirList(LIST_OWNS_ELEMENTS), order(-1), optionFlags(0),
-      tempCount(0) {
+      includeDirList(LIST_OWNS_ELEMENTS), order(-1), optionFlags(0), tempCount(0),
+      tempNames(LIST_OWNS_ELEMENTS), outer(running) {
+    running = this;
     // A missing variable is reported by checkEnvironment, first thing in
     // main: a test program that links the driver must still start.
     home = envValue("TAVO", "tavo");
@@ -85,7 +88,16 @@ TAVO::~TAVO() {
     // Only files are touched here: this runs at every exit, also from
     // fatal() in the middle of a phase.
     tempFiles.removeAll();
+    for (TAVO** p = &running; *p; p = &(*p)->outer)
+        if (*p == this) {
+            *p = outer;
+            break;
+        }
 }
+
+// Before g_tavo is built (and in a program that never names it) the run is
+// g_tavo all the same.
+TAVO& TAVO::ofRun() { return running ? *running : g_tavo; }
 
 void TAVO::checkEnvironment() const {
     if (!envValue("TAVO", "tavo")) fatal("Please set the TAVO environment variable!");
@@ -248,9 +260,8 @@ const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
         std::to_string(tempCount++);
     if (reg) tempFiles.add(name);
     // The names are kept, so the reference stays valid.
-    static OXRList kept(0);
     OXRString* made = new OXRString(name.c_str());
-    kept.add(made);
+    tempNames.add(made);
     return *made;
 }
 
@@ -282,7 +293,7 @@ void usage(const char* programName) {
 
 void printCopyright() {
     // Under -C the sources are C++.
-    const char* language = g_tavo.optionFlags & (1 << OPT_CPLUSPLUS) ? "C++" : "C";
+    const char* language = TAVO::ofRun().optionFlags & (1 << OPT_CPLUSPLUS) ? "C++" : "C";
     msg("tavo " TAVO_VERSION
         ", source-to-source differentiation of %s programs, built %s.\n"
         "The generated code carries a disclaimer at its head; read it before use.\n",
@@ -311,7 +322,7 @@ void warning(Declaration&, const char* format, ...) {
 }
 
 void debugMsg(const char* format, ...) {
-    if (g_tavo.debugLevel == 0) return;
+    if (TAVO::ofRun().debugLevel == 0) return;
     fputs("***DEBUG: ", stdout);
     va_list ap;
     va_start(ap, format);
@@ -322,14 +333,14 @@ void debugMsg(const char* format, ...) {
 
 namespace runview {
 
-StateManager& options() { return g_tavo.stateManager; }
-int runLevel() { return g_tavo.runLevel; }
-int verbosity() { return g_tavo.verbosity; }
-int& groupMode() { return g_tavo.groupMode; }
-const char* home() { return g_tavo.home; }
-const char* perlCommand() { return g_tavo.perlCommand; }
-const char* mainFileName() { return g_tavo.mainFileName; }
-TempFiles& tempFiles() { return g_tavo.tempFiles; }
-OutputFiles& outputs() { return g_tavo.outputs; }
+StateManager& options() { return TAVO::ofRun().stateManager; }
+int runLevel() { return TAVO::ofRun().runLevel; }
+int verbosity() { return TAVO::ofRun().verbosity; }
+int& groupMode() { return TAVO::ofRun().groupMode; }
+const char* home() { return TAVO::ofRun().home; }
+const char* perlCommand() { return TAVO::ofRun().perlCommand; }
+const char* mainFileName() { return TAVO::ofRun().mainFileName; }
+TempFiles& tempFiles() { return TAVO::ofRun().tempFiles; }
+OutputFiles& outputs() { return TAVO::ofRun().outputs; }
 
 } // namespace runview

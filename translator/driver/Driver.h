@@ -4,13 +4,16 @@
 // The driver: everything the command line and the environment decide, and
 // the order of the phases of a run (process()).
 //
-// The one instance g_tavo is built before main with the other statics of
-// the driver, in one fixed order (Globals.cpp). Its destructor removes the
-// registered temporary files, after a normal end and after every fatal().
+// A TAVO object is a run: its options, its module table and its files. The
+// program's run is g_tavo, built before main (Globals.cpp); its destructor
+// removes the registered temporary files, after a normal end and after
+// every fatal(). A TAVO made later (a test's second run) is the running
+// one, ofRun(), until it is destroyed; runs nest, never overlap.
 
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
 #include "lib/Messages.h"
+#include "translator/driver/ModuleManager.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/driver/RunView.h"
@@ -29,6 +32,9 @@ public:
     ~TAVO();
     TAVO(const TAVO&) = delete;
     TAVO& operator=(const TAVO&) = delete;
+
+    // The running run: the TAVO made last that still exists.
+    static TAVO& ofRun();
 
     // Ends the run with "Please set the TAVO environment variable!" or
     // "Please set the TAVO_ARCH environment variable!"; main calls it
@@ -71,9 +77,13 @@ public:
     int optionFlags; // OptionBit bits
     StateManager stateManager;
     OutputFiles outputs;
+    ModuleManager modules; // the run's module table
 
 private:
     int tempCount;
+    OXRList tempNames; // owning; the names getTempFileName handed out
+    TAVO* outer; // the run that was running before this one
+    static TAVO* running;
 };
 
 extern TAVO g_tavo;

@@ -55,6 +55,8 @@ ModuleInfo::ModuleInfo(const char* name, int order, Module* module)
 
 ModuleManager::ModuleManager() : OXRList(LIST_OF_REFERENCES), order(-1), available(LIST_OWNS_ELEMENTS) {}
 
+ModuleManager& ModuleManager::ofRun() { return TAVO::ofRun().modules; }
+
 ModuleManager::~ModuleManager() {}
 
 ModuleInfo* ModuleManager::selected(int i) const {
@@ -131,7 +133,7 @@ OXRString ModuleManager::findProgram(const char* program, OXRString& tried) cons
     if (access(inBin.c_str(), X_OK) == 0) return OXRString(inBin.c_str());
     named = named || access(inBin.c_str(), F_OK) == 0;
     std::string inArch = std::string(static_cast<const char*>(moduleDir)) + "/" +
-        static_cast<const char*>(g_tavo.arch) + "/" + program;
+        static_cast<const char*>(TAVO::ofRun().arch) + "/" + program;
     if (!named) tried = inArch.c_str();
     if (access(inArch.c_str(), X_OK) == 0) return OXRString(inArch.c_str());
     return OXRString();

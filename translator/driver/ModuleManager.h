@@ -15,7 +15,7 @@
 // or an "adj" module (which the passes never run) is selected.
 //
 // Iterate the selection with the list itself:
-//   OXRListIterator it(ModuleManager::modules);
+//   OXRListIterator it(ModuleManager::ofRun());
 //   while (it) { ModuleInfo* m = static_cast<ModuleInfo*>(it++); ... }
 // or with count()/selected(i).
 //
@@ -96,7 +96,8 @@ public:
     int order;
     OXRList available; // owning; one entry per MODULES line, file order
 
-    static ModuleManager modules;
+    // The table of the running run (TAVO::modules).
+    static ModuleManager& ofRun();
 
 private:
     // The executable of a program, or the empty string; `tried` gets the

@@ -186,7 +186,7 @@ void OutputFiles::checkRead(const std::string& file, const std::string& source) 
 
 std::string OutputFiles::stage(const std::string& output) {
     std::string part = stagingName(output);
-    g_tavo.tempFiles.add(part);
+    TAVO::ofRun().tempFiles.add(part);
     staged.emplace_back(part, output);
     return part;
 }

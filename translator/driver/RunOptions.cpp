@@ -40,7 +40,12 @@ OXRString shellQuote(const char* text) {
     return OXRString(out.c_str());
 }
 
-StateManager::StateManager() : optionFlags(0), order(-1) {}
+StateManager::StateManager()
+    : optionFlags(0), order(-1), activeVarNames(101), inactiveVarNames(101), activeFuncNames(101),
+      inactiveFuncNames(101), noPrefixFuncNames(101), intrinsicNames(0), uninlinedIncludeNames(0),
+      inactiveTypeNames(0), standardIncludeNames(0), includeDirs(0) {}
+
+StateManager& StateManager::ofRun() { return runview::options(); }
 
 void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OXRList& defines, OXRList& dirs,
                         int derivOrder) {
@@ -48,9 +53,10 @@ void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OX
     optionFlags = flags;
     model = modelName;
 
-    initManager.init(g_tavo.controlFileName, g_tavo.initFileName, g_tavo.home);
+    TAVO& run = TAVO::ofRun();
+    initManager.init(run.controlFileName, run.initFileName, run.home);
 
-    ModuleManager::modules.init(initManager, g_tavo.home, moduleNames, order);
+    run.modules.init(initManager, run.home, moduleNames, order);
 
     prefix = getStringControlValue(CONTROL_VALUE_PREFIX);
     varPrefix = getStringControlValue(CONTROL_VALUE_VAR_PREFIX);
@@ -98,7 +104,7 @@ static int inList(OXRList& list, const char* name) {
 }
 
 void StateManager::buildNameSets() {
-    // init may run again in one process (tests); the sets start empty.
+    // init may run again on one run (tests); the sets start empty.
     activeVarNames.flush();
     inactiveVarNames.flush();
     activeFuncNames.flush();
@@ -118,33 +124,33 @@ void StateManager::buildNameSets() {
         }
     };
 
-    walk("INTRINSIC_FUNCTIONS", [](const char* k) { intrinsicNames.add(new OXRString(k)); });
+    walk("INTRINSIC_FUNCTIONS", [this](const char* k) { intrinsicNames.add(new OXRString(k)); });
 
-    walk("ACTIVE_FUNCTIONS", [](const char* k) { activeFuncNames.add(new OXRString(k)); });
-    walk("INTRINSIC_FUNCTIONS", [](const char* k) { activeFuncNames.add(new OXRString(k)); });
+    walk("ACTIVE_FUNCTIONS", [this](const char* k) { activeFuncNames.add(new OXRString(k)); });
+    walk("INTRINSIC_FUNCTIONS", [this](const char* k) { activeFuncNames.add(new OXRString(k)); });
 
-    walk("INACTIVE_FUNCTIONS", [](const char* k) {
+    walk("INACTIVE_FUNCTIONS", [this](const char* k) {
         if (!inTable(activeFuncNames, k)) inactiveFuncNames.add(new OXRString(k));
     });
 
-    walk("NO_PREFIX_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
-    walk("INTRINSIC_FUNCTIONS", [](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
-    walk("INACTIVE_FUNCTIONS", [](const char* k) {
+    walk("NO_PREFIX_FUNCTIONS", [this](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
+    walk("INTRINSIC_FUNCTIONS", [this](const char* k) { noPrefixFuncNames.add(new OXRString(k)); });
+    walk("INACTIVE_FUNCTIONS", [this](const char* k) {
         if (!inTable(activeFuncNames, k)) noPrefixFuncNames.add(new OXRString(k));
     });
 
-    walk("ACTIVE_VARIABLES", [](const char* k) { activeVarNames.add(new OXRString(k)); });
-    walk("INACTIVE_VARIABLES", [](const char* k) {
+    walk("ACTIVE_VARIABLES", [this](const char* k) { activeVarNames.add(new OXRString(k)); });
+    walk("INACTIVE_VARIABLES", [this](const char* k) {
         if (!inTable(activeVarNames, k)) inactiveVarNames.add(new OXRString(k));
     });
 
-    walk("UNINLINE_INCLUDES", [](const char* k) { uninlinedIncludeNames.add(new OXRString(k)); });
+    walk("UNINLINE_INCLUDES", [this](const char* k) { uninlinedIncludeNames.add(new OXRString(k)); });
 
     inactiveTypeNames.add(new OXRString("InactiveDouble"));
     inactiveTypeNames.add(new OXRString("InactiveFloat"));
-    walk("INACTIVE_TYPES", [](const char* k) { inactiveTypeNames.add(new OXRString(k)); });
+    walk("INACTIVE_TYPES", [this](const char* k) { inactiveTypeNames.add(new OXRString(k)); });
 
-    walk("STANDARD_INCLUDES", [](const char* k) {
+    walk("STANDARD_INCLUDES", [this](const char* k) {
         standardIncludeNames.add(new OXRString(k));
         uninlinedIncludeNames.add(new OXRString(k));
     });
@@ -281,7 +287,7 @@ OXRString StateManager::buildUnexpandedMacroNamesLine() {
 }
 
 OXRString StateManager::createUnexpandedMacrosFile() {
-    const OXRString& name = g_tavo.getTempFileName(1, nullptr);
+    const OXRString& name = TAVO::ofRun().getTempFileName(1, nullptr);
     std::string text =
         "typedef double InactiveDouble;\n"
         "typedef float InactiveFloat;\n"
@@ -306,48 +312,53 @@ OXRString StateManager::createUnexpandedMacrosFile() {
 
 // Run-time routine symbols.
 
-static DbSymbol* routineSymbol(DbSymbol*& slot, const char* name, int typeCode) {
+static DbSymbol* routineSymbol(DbSymbol* StateManager::*member, const char* name, int typeCode) {
+    DbSymbol*& slot = StateManager::ofRun().*member;
     if (!slot) slot = new DbSymbol(FUNCTION_SYMB, name, TypeMapping(GetAtomicType(typeCode)), nullptr);
     return slot;
 }
 
 DbSymbol* StateManager::getIntrinsicSetupSymbol() {
-    return routineSymbol(intrinsicSetupSymbol, "AD_INTRINSIC_SETUP_CODE", T_VOID);
+    return routineSymbol(&StateManager::intrinsicSetupSymbol, "AD_INTRINSIC_SETUP_CODE", T_VOID);
 }
 DbSymbol* StateManager::getInitializerCallSymbol() {
-    return routineSymbol(initializerCallSymbol, "_FLOAT_INITIALIZER_", T_DOUBLE);
+    return routineSymbol(&StateManager::initializerCallSymbol, "_FLOAT_INITIALIZER_", T_DOUBLE);
 }
 DbSymbol* StateManager::getFunctionEnterSymbol() {
-    return routineSymbol(functionEnterSymbol, "AD_FUNC_ENTER", T_VOID);
+    return routineSymbol(&StateManager::functionEnterSymbol, "AD_FUNC_ENTER", T_VOID);
 }
 DbSymbol* StateManager::getFunctionLeaveSymbol() {
-    return routineSymbol(functionLeaveSymbol, "AD_FUNC_LEAVE", T_VOID);
+    return routineSymbol(&StateManager::functionLeaveSymbol, "AD_FUNC_LEAVE", T_VOID);
 }
 DbSymbol* StateManager::getParamInitSymbol() {
-    return routineSymbol(varParamSymbol, "AD_PARAM_INIT", T_VOID);
+    return routineSymbol(&StateManager::varParamSymbol, "AD_PARAM_INIT", T_VOID);
 }
-DbSymbol* StateManager::getVarInitSymbol() { return routineSymbol(varInitSymbol, "AD_VAR_INIT", T_VOID); }
+DbSymbol* StateManager::getVarInitSymbol() {
+    return routineSymbol(&StateManager::varInitSymbol, "AD_VAR_INIT", T_VOID);
+}
 DbSymbol* StateManager::getArrayInitSymbol() {
-    return routineSymbol(arrayInitSymbol, "AD_ARRAY_INIT", T_VOID);
+    return routineSymbol(&StateManager::arrayInitSymbol, "AD_ARRAY_INIT", T_VOID);
 }
 DbSymbol* StateManager::getFreeDerivsSymbol() {
-    return routineSymbol(freeDerivsSymbol, "AD_FREE_DERIV_OBJS", T_VOID);
+    return routineSymbol(&StateManager::freeDerivsSymbol, "AD_FREE_DERIV_OBJS", T_VOID);
 }
 DbSymbol* StateManager::getZeroedAllocSymbol() {
-    return routineSymbol(zeroedAllocSymbol, "AD_MAP_CALLOC", T_VOID);
+    return routineSymbol(&StateManager::zeroedAllocSymbol, "AD_MAP_CALLOC", T_VOID);
 }
-DbSymbol* StateManager::getVarFinalSymbol() { return routineSymbol(varFinalSymbol, "AD_VAR_FINAL", T_VOID); }
+DbSymbol* StateManager::getVarFinalSymbol() {
+    return routineSymbol(&StateManager::varFinalSymbol, "AD_VAR_FINAL", T_VOID);
+}
 DbSymbol* StateManager::getArrayFinalSymbol() {
-    return routineSymbol(arrayFinalSymbol, "AD_ARRAY_FINAL", T_VOID);
+    return routineSymbol(&StateManager::arrayFinalSymbol, "AD_ARRAY_FINAL", T_VOID);
 }
 
 // Name sets.
 
-int StateManager::isIntrinsicName(OXRString name) { return inList(intrinsicNames, name); }
-void StateManager::addIntrinsicName(OXRString name) { intrinsicNames.add(new OXRString(name)); }
-int StateManager::isActiveFuncName(OXRString name) { return inTable(activeFuncNames, name); }
-int StateManager::isInactiveFuncName(OXRString name) { return inTable(inactiveFuncNames, name); }
-int StateManager::isInactiveTypeName(const char* name) { return inList(inactiveTypeNames, name); }
+int StateManager::isIntrinsicName(OXRString name) { return inList(ofRun().intrinsicNames, name); }
+void StateManager::addIntrinsicName(OXRString name) { ofRun().intrinsicNames.add(new OXRString(name)); }
+int StateManager::isActiveFuncName(OXRString name) { return inTable(ofRun().activeFuncNames, name); }
+int StateManager::isInactiveFuncName(OXRString name) { return inTable(ofRun().inactiveFuncNames, name); }
+int StateManager::isInactiveTypeName(const char* name) { return inList(ofRun().inactiveTypeNames, name); }
 int StateManager::isNoFollowTypeName(const char* name) {
     return (name && strcmp(name, "DERIV_TYPE") == 0) || isInactiveTypeName(name);
 }

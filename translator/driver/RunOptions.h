@@ -7,9 +7,10 @@
 // the C preprocessor, the macros file of the preprocessing script, and the
 // database symbols of the run-time routines.
 //
-// The one instance is g_tavo.stateManager (Driver.h); the name sets and the
-// routine symbols are static, so most readers need no instance. init() runs
-// once, at the start of TAVO::process; afterwards only addIntrinsicName, the
+// Each run (TAVO, Driver.h) holds one instance; ofRun() is the running
+// one's. The static readers of the name sets and the routine symbols read
+// that instance, so most readers need no instance at hand. init() runs once,
+// at the start of TAVO::process; afterwards only addIntrinsicName, the
 // reporting level and the routine symbols change.
 
 #include "lib/HashTable.h"
@@ -73,11 +74,14 @@ public:
     StateManager(const StateManager&) = delete;
     StateManager& operator=(const StateManager&) = delete;
 
+    // The options of the running run.
+    static StateManager& ofRun();
+
     // In this order: stores order, option bits and model; loads the init and
-    // control files (names and home from g_tavo); sets up the module table
+    // control files (names and home from the run); sets up the run's module table
     // (ends the run when no, an unknown or an unusable module is selected);
     // sets the prefixes, the name sets, the include directories and the
-    // macro line. The static sets are emptied first.
+    // macro line. The sets are emptied first.
     void init(int optionFlags, OXRList& moduleNames, OXRString model, OXRList& defines, OXRList& includeDirs,
               int order);
 
@@ -136,16 +140,16 @@ public:
     static int isInactiveTypeName(const char* name);
     // "DERIV_TYPE" or an inactive type name.
     static int isNoFollowTypeName(const char* name);
-    static HashTable& getActiveFuncNames() { return activeFuncNames; }
-    static HashTable& getInactiveFuncNames() { return inactiveFuncNames; }
-    static HashTable& getNoPrefixFuncNames() { return noPrefixFuncNames; }
-    static HashTable& getActiveVarNames() { return activeVarNames; }
-    static HashTable& getInactiveVarNames() { return inactiveVarNames; }
-    static OXRList& getUninlinedIncludeNames() { return uninlinedIncludeNames; }
-    static OXRList& getInactiveTypeNames() { return inactiveTypeNames; }
-    static OXRList& getStandardIncludeNames() { return standardIncludeNames; }
-    static OXRList& getIncludeDirs() { return includeDirs; }
-    static OXRList& getIntrinsicNames() { return intrinsicNames; }
+    static HashTable& getActiveFuncNames() { return ofRun().activeFuncNames; }
+    static HashTable& getInactiveFuncNames() { return ofRun().inactiveFuncNames; }
+    static HashTable& getNoPrefixFuncNames() { return ofRun().noPrefixFuncNames; }
+    static HashTable& getActiveVarNames() { return ofRun().activeVarNames; }
+    static HashTable& getInactiveVarNames() { return ofRun().inactiveVarNames; }
+    static OXRList& getUninlinedIncludeNames() { return ofRun().uninlinedIncludeNames; }
+    static OXRList& getInactiveTypeNames() { return ofRun().inactiveTypeNames; }
+    static OXRList& getStandardIncludeNames() { return ofRun().standardIncludeNames; }
+    static OXRList& getIncludeDirs() { return ofRun().includeDirs; }
+    static OXRList& getIntrinsicNames() { return ofRun().intrinsicNames; }
 
     InitManager& getInitManager() { return initManager; }
 
@@ -162,30 +166,29 @@ public:
     // The init and control files; the module table reads it directly.
     InitManager initManager;
 
-    // Defined, with g_tavo and the module table, in one file in one fixed
-    // order (Globals.cpp).
-    static HashTable activeVarNames;
-    static HashTable inactiveVarNames;
-    static HashTable activeFuncNames;
-    static HashTable inactiveFuncNames;
-    static HashTable noPrefixFuncNames;
-    static OXRList intrinsicNames;
-    static OXRList uninlinedIncludeNames;
-    static OXRList inactiveTypeNames;
-    static OXRList standardIncludeNames;
-    static OXRList includeDirs;
+    HashTable activeVarNames;
+    HashTable inactiveVarNames;
+    HashTable activeFuncNames;
+    HashTable inactiveFuncNames;
+    HashTable noPrefixFuncNames;
+    OXRList intrinsicNames;
+    OXRList uninlinedIncludeNames;
+    OXRList inactiveTypeNames;
+    OXRList standardIncludeNames;
+    OXRList includeDirs;
 
-    static DbSymbol* intrinsicSetupSymbol;
-    static DbSymbol* initializerCallSymbol;
-    static DbSymbol* functionEnterSymbol;
-    static DbSymbol* functionLeaveSymbol;
-    static DbSymbol* varParamSymbol;
-    static DbSymbol* varInitSymbol;
-    static DbSymbol* arrayInitSymbol;
-    static DbSymbol* varFinalSymbol;
-    static DbSymbol* freeDerivsSymbol;
-    static DbSymbol* zeroedAllocSymbol;
-    static DbSymbol* arrayFinalSymbol;
+    // Symbols of the run's database: a later run makes its own.
+    DbSymbol* intrinsicSetupSymbol = nullptr;
+    DbSymbol* initializerCallSymbol = nullptr;
+    DbSymbol* functionEnterSymbol = nullptr;
+    DbSymbol* functionLeaveSymbol = nullptr;
+    DbSymbol* varParamSymbol = nullptr;
+    DbSymbol* varInitSymbol = nullptr;
+    DbSymbol* arrayInitSymbol = nullptr;
+    DbSymbol* varFinalSymbol = nullptr;
+    DbSymbol* freeDerivsSymbol = nullptr;
+    DbSymbol* zeroedAllocSymbol = nullptr;
+    DbSymbol* arrayFinalSymbol = nullptr;
 
 private:
     // Whether the missing preprocessor entry was reported: once per run,

@@ -78,7 +78,7 @@ void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
     if (st == nullptr || !st->inSystemInclude || !hasName(sym)) return;
     DbStatement* scope = sym->scope();
-    const char* typePrefix = g_tavo.stateManager.getTypePrefix();
+    const char* typePrefix = runview::options().getTypePrefix();
     if (scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT ||
         (typePrefix != nullptr && *typePrefix != '\0' && sym->variant() == TYPENAME_SYMB)) {
         clearPdbFlag(sym, SYM_PREFIX);

@@ -249,7 +249,7 @@ OXRString PdbAdaptor::getFilename(int i) {
 
 void PdbAdaptor::Pdb2OXRF(Program& program) {
     Init_Unparser();
-    if (g_tavo.verbosity == 2) msgString("\nPhase 2\n\t");
+    if (runview::verbosity() == 2) msgString("\nPhase 2\n\t");
     int n = numberOfFiles();
     for (int i = 0; i < n; i++) {
         OXRString name = getFilename(i);

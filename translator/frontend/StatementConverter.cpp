@@ -128,7 +128,7 @@ std::string PdbState::place() const {
 Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* f)
     : includeHandler(sm), unit(nullptr), file(f), stateManager(&sm) {
     g_validCount++;
-    if (g_tavo.runLevel != RUN_NO_SYMBOL_FLAGS) handleSymbols();
+    if (runview::runLevel() != RUN_NO_SYMBOL_FLAGS) handleSymbols();
     unit = new TranslationUnit(program, name);
     DbStatement* global = file != nullptr ? file->firstStmt() : nullptr;
     DbStatement* first = global != nullptr ? global->nextInFile() : nullptr;

@@ -455,12 +455,12 @@ void AugmentState::init() {
     StateManager& sm = runview::options();
     binds.flush();
     binds.add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
-    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::modules.getOrder()));
+    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::ofRun().getOrder()));
     binds.add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
     binds.add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
     binds.add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
     InitManager& files = sm.getInitManager();
-    OXRListIterator it(ModuleManager::modules);
+    OXRListIterator it(ModuleManager::ofRun());
     while (it) {
         ModuleInfo* entry = static_cast<ModuleInfo*>(it++);
         files.selectSection(entry->name());

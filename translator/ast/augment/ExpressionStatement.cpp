@@ -50,7 +50,7 @@ void ExpressionStatement::convertIntrinsic(AugmentState& as) {
     auto* call = static_cast<CallExpression*>(expr);
     ListExpression* args = call->argList();
     if (!args) internalError("an intrinsic call in procedure form has no argument list");
-    int order = ModuleManager::modules.getOrder();
+    int order = ModuleManager::ofRun().getOrder();
     std::string macro = intrinsicMacroName(getPdbSymbolIdentifier(call->getSymbol()), order);
 
     DbType* d = getSimpleType(T_DOUBLE);

@@ -83,7 +83,7 @@ protected:
         runview::options().optionFlags = 0;
         runview::options().prefix = "";
         runview::groupMode() = 0;
-        ModuleManager::modules.order = 1;
+        ModuleManager::ofRun().order = 1;
         Unparser::nLevel = 0;
         Unparser::sep = ';';
         Unparser::lnMode = 1;
@@ -730,7 +730,7 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
          "adji_3, adji_4)"},
     };
     for (const Row& row : rows) {
-        ModuleManager::modules.order = row.order;
+        ModuleManager::ofRun().order = row.order;
         std::vector<Expression*> operands = {&v("x")};
         if (std::string(row.fn) == "pow") operands.push_back(&v("z"));
         auto& s1 = st(assign(v("y"), call(row.fn, operands)));

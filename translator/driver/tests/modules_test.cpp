@@ -60,8 +60,8 @@ protected:
         files.init("", "m.init", home.c_str());
         OXRList selected(0);
         for (auto& n : names) selected.add(new OXRString(n.c_str()));
-        ModuleManager::modules.init(files, home.c_str(), selected, order);
-        return ModuleManager::modules;
+        ModuleManager::ofRun().init(files, home.c_str(), selected, order);
+        return ModuleManager::ofRun();
     }
     std::string home, arch;
     InitManager files;

@@ -36,14 +36,6 @@ protected:
         WorkDir::SetUp();
         writeFile(path("mod"), "#!/bin/sh\n", true);
         writeFile(path("tavo.init"), "[MODULES]\nm = deriv,./mod\n[SOURCE_FILES]\nb.c\na.c\n");
-        reset();
-    }
-    void reset() {
-        g_tavo.moduleNames.flush();
-        g_tavo.moduleNames.add(new OXRString("m"));
-        g_tavo.sourceNames.flush();
-        g_tavo.sourceNames.add(new OXRString("a.c"));
-        recorder.calls.clear();
     }
 };
 
@@ -61,17 +53,21 @@ TEST_F(Phases, RunInOrderAugmentingOnlyAtTheFullLevel) {
         {RUN_SKIP_PARSER, 1, "load(2) convert canonicalize unparse release", ""},
     };
     for (auto& c : cases) {
-        reset();
-        g_tavo.runLevel = c.level;
-        g_tavo.verbosity = c.verbosity;
+        // Each case is a run of its own.
+        TAVO run;
+        run.moduleNames.add(new OXRString("m"));
+        run.sourceNames.add(new OXRString("a.c"));
+        recorder.calls.clear();
+        run.runLevel = c.level;
+        run.verbosity = c.verbosity;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(g_tavo.process(recorder), 0);
+        EXPECT_EQ(run.process(recorder), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
         EXPECT_EQ(recorder.calls, c.calls) << c.level;
         // The SOURCE_FILES keys follow the command line's, without repeats.
-        ASSERT_EQ(g_tavo.sourceNames.getCount(), 2);
-        EXPECT_EQ(*static_cast<OXRString*>(g_tavo.sourceNames.getHead()->getData()), "a.c");
-        EXPECT_EQ(*static_cast<OXRString*>(g_tavo.sourceNames.getTail()->getData()), "b.c");
+        ASSERT_EQ(run.sourceNames.getCount(), 2);
+        EXPECT_EQ(*static_cast<OXRString*>(run.sourceNames.getHead()->getData()), "a.c");
+        EXPECT_EQ(*static_cast<OXRString*>(run.sourceNames.getTail()->getData()), "b.c");
     }
 }
 

@@ -43,7 +43,9 @@ protected:
         delete i;
         return sm;
     }
-    StateManager sm;
+    // The program's run: the static readers read its options, and its
+    // files go at every exit.
+    StateManager& sm = g_tavo.stateManager;
 };
 
 TEST_F(RunOptions, NameSets) {

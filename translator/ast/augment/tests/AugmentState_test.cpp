@@ -376,12 +376,12 @@ TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
     files.load("t.init");
     runview::options().optionFlags = 1 << OPT_POINTER_DERIV;
     ModuleInfo a("a", "deriv,x"), b("b", "other,2,y");
-    ModuleManager::modules.add(&a);
-    ModuleManager::modules.add(&b);
-    ModuleManager::modules.order = 2;
+    ModuleManager::ofRun().add(&a);
+    ModuleManager::ofRun().add(&b);
+    ModuleManager::ofRun().order = 2;
     AugmentState::init();
-    ModuleManager::modules.flush();
-    ModuleManager::modules.order = -1;
+    ModuleManager::ofRun().flush();
+    ModuleManager::ofRun().order = -1;
     runview::options().optionFlags = 0;
     files.unload();
     std::string sent;
