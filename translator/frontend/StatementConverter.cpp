@@ -14,6 +14,7 @@
 #include "translator/ast/Statement.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
@@ -127,7 +128,7 @@ std::string PdbState::place() const {
 
 Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* f)
     : includeHandler(sm), unit(nullptr), file(f), stateManager(&sm) {
-    g_validCount++;
+    SymbolState::ofRun().validCount++;
     if (runview::runLevel() != RUN_NO_SYMBOL_FLAGS) handleSymbols();
     unit = new TranslationUnit(program, name);
     DbStatement* global = file != nullptr ? file->firstStmt() : nullptr;

@@ -82,10 +82,10 @@ void ExpressionStatement::convertIntrinsic(AugmentState& as) {
     }
 
     OXRString macroName(macro.c_str());
-    DbSymbol* sym = SymbolTable::globals.get(macroName);
+    DbSymbol* sym = SymbolTable::globals().get(macroName);
     if (!sym) {
         sym = buildSymbol(macroName, FUNCTION_SYMB, T_VOID);
-        SymbolTable::globals.addSymbol(sym);
+        SymbolTable::globals().addSymbol(sym);
         StateManager::addIntrinsicName(macroName);
     }
     call->callee = new VarExpression(sym);

@@ -140,7 +140,7 @@ Expression* Interface::walk(OXR* node, int depth) {
                 fatal("Module error: the called function \"%s\" is not a C identifier", name);
             if (args->type() != LIST_T)
                 fatal("Module error: CALL_T node without LIST_T (its second child is %s)", typeName(args));
-            DbSymbol* sym = SymbolTable::globals.getAdd(OXRString(name), nullptr);
+            DbSymbol* sym = SymbolTable::globals().getAdd(OXRString(name), nullptr);
             Expression* list = walk(args, depth + 1);
             return new CallExpression(*new VarExpression(sym), *list, nullptr);
         }

@@ -8,6 +8,7 @@
 #include "pdb/classes/dbsubclasses.h"
 #include "pdb/classes/dbtables.h"
 #include "pdb/db/db.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "pdb/db/variants.h"
 #include "pdb/lowlevel/types.h"
 
@@ -15,10 +16,7 @@ namespace {
 
 // Keyed by the symbol record: the wrapper of a record may be replaced, the
 // record stays.
-std::unordered_map<const symb*, PdbSymbolFlags>& flagTable() {
-    static std::unordered_map<const symb*, PdbSymbolFlags> table;
-    return table;
-}
+std::unordered_map<const symb*, PdbSymbolFlags>& flagTable() { return SymbolState::ofRun().flags; }
 
 } // namespace
 

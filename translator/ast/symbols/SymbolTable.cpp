@@ -10,24 +10,17 @@
 #include "pdb/db/db.h"
 #include "pdb/db/project.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
-
-SymbolTable SymbolTable::globals;
 
 namespace {
 
 // Symbols whose identifier was given its prefix, and symbols that never get
 // one: prefixing is not idempotent, so each symbol is renamed at most once.
-std::unordered_set<const symb*>& renamed() {
-    static std::unordered_set<const symb*> set;
-    return set;
-}
+std::unordered_set<const symb*>& renamed() { return SymbolState::ofRun().renamed; }
 
-std::unordered_set<const symb*>& exempt() {
-    static std::unordered_set<const symb*> set;
-    return set;
-}
+std::unordered_set<const symb*>& exempt() { return SymbolState::ofRun().exempt; }
 
 bool isFunctionKind(int kind) {
     return kind == PROGRAM_SYMB || kind == PROCEDURE_SYMB || kind == FUNCTION_SYMB ||
@@ -41,10 +34,7 @@ bool isTypeKind(int kind) {
 // Per file, the last symbol of its thread that was walked. A file's symbols
 // are only ever appended to its thread, so a walk resumes after that one and
 // each symbol is looked at once per run, however many units are written.
-std::unordered_map<const file_obj*, const symb*>& walked() {
-    static std::unordered_map<const file_obj*, const symb*> map;
-    return map;
-}
+std::unordered_map<const file_obj*, const symb*>& walked() { return SymbolState::ofRun().walked; }
 
 // The file is selected on return (its tables installed), walked or not.
 void prefixFileSymbols(DbFile* file) {
@@ -58,6 +48,8 @@ void prefixFileSymbols(DbFile* file) {
 }
 
 } // namespace
+
+SymbolTable& SymbolTable::globals() { return SymbolState::ofRun().globals; }
 
 DbSymbol* SymbolTable::get(const OXRString& name) {
     Object* o = find(&name, 0);

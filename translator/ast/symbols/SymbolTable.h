@@ -1,7 +1,7 @@
 #ifndef TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLTABLE_H
 #define TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLTABLE_H
 
-// Names to database symbols (the program-wide table SymbolTable::globals),
+// Names to database symbols (the program-wide table SymbolTable::globals(), the run's),
 // and the renaming of flagged symbols with the configured prefixes.
 //
 // Prefixing changes a symbol's identifier, so every later use of the symbol
@@ -56,7 +56,8 @@ public:
     // Marks a symbol as never to be prefixed (the active type's tag).
     static void noPrefix(DbSymbol* s);
 
-    static SymbolTable globals;
+    // The run's table (SymbolState).
+    static SymbolTable& globals();
 };
 
 #endif

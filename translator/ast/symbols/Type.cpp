@@ -6,13 +6,11 @@
 #include "pdb/lowlevel/types.h"
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/driver/RunOptions.h"
 
-int g_validCount = 0;
 
-DbType* Type::activeType = nullptr;
-int Type::activeCount = 0;
 
 namespace {
 
@@ -170,7 +168,8 @@ int Type::isType(DbType* t, int code) { return t && t->variant() == code; }
 DbType* Type::addType(DbType* base, int code) { return new DbType(code, nullptr, base); }
 
 DbType* Type::getActiveType() {
-    if (activeType && activeCount >= g_validCount) return activeType;
+    SymbolState& run = SymbolState::ofRun();
+    if (run.activeType && run.activeCount >= run.validCount) return run.activeType;
     DbSymbol* tag = new DbSymbol(STRUCT_SYMB, kActiveTypeName);
     // No type and no scope: typedef walks stop at the active type instead of
     // following the int a new symbol is given, and its text is the bare
@@ -178,9 +177,9 @@ DbType* Type::getActiveType() {
     tag->record()->type = nullptr;
     tag->record()->scope = nullptr;
     SymbolTable::noPrefix(tag);
-    activeType = new DbType(T_DERIVED_TYPE, tag);
-    activeCount = g_validCount;
-    return activeType;
+    run.activeType = new DbType(T_DERIVED_TYPE, tag);
+    run.activeCount = run.validCount;
+    return run.activeType;
 }
 
 int Type::isActiveType(DbType* t) {
@@ -201,6 +200,6 @@ DbSymbol* Type::isClassType(DbType* t) {
 }
 
 void Type::resetActiveType() {
-    activeType = nullptr;
-    activeCount = 0;
+    SymbolState::ofRun().activeType = nullptr;
+    SymbolState::ofRun().activeCount = 0;
 }

@@ -15,10 +15,10 @@ class DbSymbol;
 class DbStatement;
 class DbExpression;
 
-// The generation counter: every conversion, canonicalization, augmentation
-// and output of a unit increments it, so values cached per generation (the
-// active type) are rebuilt for each of them.
-extern int g_validCount;
+// The generation counter is the run's (SymbolState::validCount): every
+// conversion, canonicalization, augmentation and output of a unit
+// increments it, so values cached per generation (the active type) are
+// rebuilt for each of them.
 
 // The single wrapper of the current file's atomic type of the code (T_INT,
 // T_FLOAT, T_DOUBLE, T_CHAR, T_VOID).
@@ -75,10 +75,6 @@ public:
     static DbSymbol* isClassType(DbType* t);
     // Forgets the cached active type (tests that load a new database).
     static void resetActiveType();
-
-private:
-    static DbType* activeType;
-    static int activeCount;
 };
 
 #endif

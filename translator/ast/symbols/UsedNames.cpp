@@ -6,26 +6,18 @@
 #include <vector>
 
 #include "pdb/classes/dbclasses.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 
 namespace {
 
-std::unordered_set<std::string>& names() {
-    static std::unordered_set<std::string> set;
-    return set;
-}
+std::unordered_set<std::string>& names() { return SymbolState::ofRun().usedNames; }
 
-std::unordered_set<std::string>& macros() {
-    static std::unordered_set<std::string> set;
-    return set;
-}
+std::unordered_set<std::string>& macros() { return SymbolState::ofRun().macroNames; }
 
 // Per stem, the numbers n whose stem_n is in use, ascending; rebuilt after
 // the set changes.
-std::map<std::string, std::vector<long>>& takenNumbers() {
-    static std::map<std::string, std::vector<long>> cache;
-    return cache;
-}
+std::map<std::string, std::vector<long>>& takenNumbers() { return SymbolState::ofRun().takenNumbers; }
 
 // The decimal number a generated name would carry (no sign, no leading
 // zero), or -1.

@@ -751,7 +751,7 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
         EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_INTRINSIC, LINK_KIND_INTRINSIC}));
         as.leaveFunc();
     }
-    EXPECT_NE(SymbolTable::globals.get(OXRString("AD_INTRINSIC_FIRST_SIN_D")), nullptr);
+    EXPECT_NE(SymbolTable::globals().get(OXRString("AD_INTRINSIC_FIRST_SIN_D")), nullptr);
     EXPECT_TRUE(StateManager::isIntrinsicName(OXRString("AD_INTRINSIC_FIRST_SIN_D")));
 }
 

@@ -15,6 +15,7 @@
 #include "pdb/lowlevel/cwriter.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/TypeText.h"
@@ -179,7 +180,7 @@ TEST_F(SymbolsTest, ActiveTypeIsCachedPerGeneration) {
     EXPECT_EQ(Type::getActiveType(), a);
     EXPECT_TRUE(Type::isActiveType(a));
     EXPECT_STREQ(SymbMapping(TYPE_TYPE_SYMBOL(a->record()))->identifier(), "DERIV_TYPE");
-    g_validCount++;
+    SymbolState::ofRun().validCount++;
     DbType* b = Type::getActiveType();
     EXPECT_NE(b, a);
     EXPECT_TRUE(Type::isActiveType(b));
@@ -344,7 +345,7 @@ TEST_F(SymbolsTest, FlaggedSymbolsGetThePrefixOfTheirKindOnce) {
     project->file(1);
     DbSymbol* init = buildSymbol("AD_Init_a", FUNCTION_SYMB, T_VOID);
     setPdbFlag(init, SYM_PREFIX);
-    g_validCount++;
+    SymbolState::ofRun().validCount++;
     DbSymbol* deriv = SymbMapping(TYPE_TYPE_SYMBOL(Type::getActiveType()->record()));
     setPdbFlag(deriv, SYM_PREFIX);
 
@@ -443,7 +444,8 @@ TEST_F(SymbolsTest, FindPdbVarReachesTheVariableOfAnLvalue) {
 }
 
 TEST(UsedNamesTest, GeneratedNamesSkipThoseInUse) {
-    UsedNames::clear();
+    // The names in use of a run of its own.
+    SymbolState run;
     for (const char* n : {"var_1", "var_3", "var_03", "var_x", "adji_0", "tmp", "tmp_1", "var_ret"})
         UsedNames::add(n);
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "lib/Messages.h"
 #include "translator/ast/VisitState.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/OutputFile.h"
@@ -11,7 +12,7 @@
 #include "translator/driver/RunView.h"
 
 void TranslationUnit::unparse(DbFile* file) {
-    g_validCount++;
+    SymbolState::ofRun().validCount++;
     SymbolTable::prefixSymbols(file);
     OutputFile output(static_cast<const char*>(name), isHeader());
     if (!isHeader() && runview::verbosity() == 2) msgString(" %s .", output.name().c_str());

@@ -1,0 +1,61 @@
+#ifndef TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLSTATE_H
+#define TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLSTATE_H
+
+// What the questions asked of the database remember over a run: the symbols
+// renamed or kept from renaming, how far each file's symbols were walked,
+// the names in use, the translator's flags of each symbol, the table of
+// global names and the active type of the current generation.
+//
+// Nearly all of it is keyed by records of the run's database: a later run
+// (another database, whose records may lie at the same addresses) must
+// start with none of it. The tree's run state (TreeState) holds one; while
+// it exists it is the running one, ofRun(), and runs nest, never overlap.
+// Without a run (a tool or a test that builds no program) ofRun() makes one
+// that lasts to the end of the process.
+
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolTable.h"
+
+struct file_obj;
+struct symb;
+
+class SymbolState {
+public:
+    SymbolState();
+    ~SymbolState();
+    SymbolState(const SymbolState&) = delete;
+    SymbolState& operator=(const SymbolState&) = delete;
+
+    static SymbolState& ofRun();
+
+    // SymbolTable: symbols given their prefix, symbols that never get one,
+    // and per file the last symbol of its thread that was walked.
+    std::unordered_set<const symb*> renamed;
+    std::unordered_set<const symb*> exempt;
+    std::unordered_map<const file_obj*, const symb*> walked;
+    SymbolTable globals;
+    // UsedNames: the names and macro names in use, and per stem the numbers
+    // n whose stem_n is in use (rebuilt after the names change).
+    std::unordered_set<std::string> usedNames;
+    std::unordered_set<std::string> macroNames;
+    std::map<std::string, std::vector<long>> takenNumbers;
+    // The translator's flags per symbol record (PdbSymbolFlags).
+    std::unordered_map<const symb*, PdbSymbolFlags> flags;
+    // The generation counter (moved on by each phase of each unit) and the
+    // active type made in generation activeCount (Type).
+    int validCount = 0;
+    DbType* activeType = nullptr;
+    int activeCount = 0;
+
+private:
+    SymbolState* outer; // the state that was running before this one
+    static SymbolState* running;
+};
+
+#endif
