@@ -5,6 +5,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -15,8 +16,6 @@
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
-
-Expression* FuncExpression::pRet = nullptr;
 
 void FuncExpression::setParams(DeclarationList& params) {
     pParams = &params;
@@ -187,6 +186,7 @@ void FuncExpression::removeParam(Declaration& d) {
 }
 
 Expression& FuncExpression::getRetVar() {
+    Expression*& pRet = TreeState::ofRun().resultVariable;
     if (!pRet) {
         std::string n = UsedNames::fresh(std::string(runview::options().getPrefix()) + "var_ret");
         DbType* t = Type::addType(getSimpleType(T_DOUBLE), T_POINTER);

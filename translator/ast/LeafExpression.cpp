@@ -2,13 +2,12 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunOptions.h"
-
-CallExpression* ConstExpression::pinitCall = nullptr;
 
 ConstExpression::ConstExpression(OXRString text, DbType* t)
     : Expression(t ? t : getSimpleType(T_INT)), text(text) {}
@@ -29,8 +28,9 @@ Object* ConstExpression::copy() const {
 Expression* ConstExpression::buildInitCall() {
     if (!isActive()) return nullptr;
     auto* args = new ListExpression(*this, 0);
-    pinitCall = new CallExpression(StateManager::getInitializerCallSymbol(), *args);
-    return pinitCall;
+    CallExpression* call = new CallExpression(StateManager::getInitializerCallSymbol(), *args);
+    TreeState::ofRun().initializerCall = call;
+    return call;
 }
 
 VarExpression::VarExpression(DbSymbol* s) : Expression(nullptr), symbol(s) {}

@@ -10,22 +10,17 @@
 #include "translator/ast/TranslationUnit.h"
 
 Program Program::nil;
-TranslationUnit* Program::punitMain = nullptr;
-TranslationUnit* Program::pheader = nullptr;
 
 // Units are never deleted: the tree is used to the end of the run and the
 // run ends without tearing it down.
-Program::Program() : units(20, 5, 1), typeSpecs(0) {
-    punitMain = nullptr;
-    pheader = nullptr;
-}
+Program::Program() : units(20, 5, 1), typeSpecs(0) {}
 
 Program::~Program() {}
 
 void Program::addUnit(TranslationUnit& unit) {
     units.addAt(&unit, units.getCount());
     const char* mainName = runview::mainFileName();
-    if (mainName == nullptr || strstr(unit.name, mainName) != nullptr) punitMain = &unit;
+    if (mainName == nullptr || strstr(unit.name, mainName) != nullptr) TreeState::ofRun().mainUnit = &unit;
 }
 
 int Program::unitCount() const { return units.getCount(); }
@@ -35,16 +30,23 @@ TranslationUnit& Program::getUnit(int n) {
     return *static_cast<TranslationUnit*>(units.at(n));
 }
 
-TranslationUnit& Program::getMainUnit() { return punitMain != nullptr ? *punitMain : TranslationUnit::nil; }
+TranslationUnit& Program::getMainUnit() {
+    TranslationUnit* main = TreeState::ofRun().mainUnit;
+    return main != nullptr ? *main : TranslationUnit::nil;
+}
 
-TranslationUnit& Program::getHeader() { return pheader != nullptr ? *pheader : TranslationUnit::nil; }
+TranslationUnit& Program::getHeader() {
+    TranslationUnit* header = TreeState::ofRun().header;
+    return header != nullptr ? *header : TranslationUnit::nil;
+}
 
 void Program::addToHeader(Declaration& d) {
-    if (pheader == nullptr) {
-        pheader = new TranslationUnit(*this, OXRString("ad_deriv.h"));
-        pheader->setFlag(NODE_HEADER_UNIT);
+    TranslationUnit*& header = TreeState::ofRun().header;
+    if (header == nullptr) {
+        header = new TranslationUnit(*this, OXRString("ad_deriv.h"));
+        header->setFlag(NODE_HEADER_UNIT);
     }
-    pheader->addDeclAfter(d, nullptr);
+    header->addDeclAfter(d, nullptr);
 }
 
 void Program::addToHeader(OXRString text) { addToHeader(*new StringDeclaration(text)); }

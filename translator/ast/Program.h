@@ -4,7 +4,8 @@
 // The whole program being translated: its translation units in source
 // order, the main unit (the last one added, since no option names a main
 // file), the generated header unit and the type descriptions the modules
-// return. The one Program of a run lives to its end.
+// return. The one Program of a run lives to its end; it holds the tree's
+// state of the run (TreeState), the main unit and the header among it.
 //
 // The phases walk the units in order; `select` makes the database file of
 // unit i current (and returns it), so that its flags and new symbols land
@@ -16,6 +17,7 @@
 #include "oxr/OXRDList.h"
 #include "lib/OXRString.h"
 #include "translator/ast/Node.h"
+#include "translator/ast/TreeState.h"
 
 class TranslationUnit;
 class Declaration;
@@ -50,9 +52,8 @@ public:
 
     bool isNull() const { return this == &nil; }
     static Program nil;
-    static TranslationUnit* punitMain;
-    static TranslationUnit* pheader;
 
+    TreeState state; // first: the running state while the rest is built
     Array units;
     OXRDList typeSpecs; // owning
 };

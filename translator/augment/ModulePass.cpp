@@ -161,13 +161,6 @@ void ModulePass::invokeModule(ModuleInfo& entry) {
 ModulePass::ModulePass(ModuleManager& table)
     : table(table), inModule(nullptr), outModule(nullptr), registered(false) {}
 
-ModulePass& ModulePass::ofRun() {
-    // Never destroyed: the result trees of the last pass are read from its
-    // reader until the process ends.
-    static ModulePass* pass = new ModulePass(ModuleManager::ofRun());
-    return *pass;
-}
-
 OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     int n = table.count();
     // Named after the run, the files would pile up run after run: they go

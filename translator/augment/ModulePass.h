@@ -35,15 +35,13 @@ class OXRList;
 class ModulePass {
 public:
     explicit ModulePass(ModuleManager& table);
+    // The run's passes are the tree's (TreeState::modulePass).
     // The exchange objects of the last pass are left to the process exit:
     // the result trees are read from the reader, and a pass flushes its
     // files itself.
     ~ModulePass() {}
     ModulePass(const ModulePass&) = delete;
     ModulePass& operator=(const ModulePass&) = delete;
-
-    // The passes of the run, over the run's module table.
-    static ModulePass& ofRun();
 
     // One pass: the trees (NULL: none) and the bindings go out, the result
     // trees come back (valid until the next pass), and the bindings the

@@ -18,6 +18,7 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -28,7 +29,7 @@
 #include "translator/driver/RunView.h"
 #include "translator/ast/TranslationUnit.h"
 
-OXRList AugmentState::binds(0);
+OXRList& AugmentState::binds() { return TreeState::ofRun().binds; }
 
 namespace {
 
@@ -453,12 +454,12 @@ OXR* AugmentState::toOXR() {
 
 void AugmentState::init() {
     StateManager& sm = runview::options();
-    binds.flush();
-    binds.add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
-    binds.add(new StringPair(AD_DERIV_ORDER, ModuleManager::ofRun().getOrder()));
-    binds.add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
-    binds.add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
-    binds.add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
+    binds().flush();
+    binds().add(new StringPair(AD_OXR_VERSION, sm.getStringControlValue(CONTROL_VALUE_OXR_VERSION)));
+    binds().add(new StringPair(AD_DERIV_ORDER, ModuleManager::ofRun().getOrder()));
+    binds().add(new StringPair(AD_PREFIX, sm.getStringControlValue(CONTROL_VALUE_PREFIX)));
+    binds().add(new StringPair(AD_POINTER_DERIV, sm.isOption(OPT_POINTER_DERIV) ? "1" : "0"));
+    binds().add(new StringPair(AD_GENERATE_MPI, sm.isOption(OPT_MPI) ? "1" : "0"));
     InitManager& files = sm.getInitManager();
     OXRListIterator it(ModuleManager::ofRun());
     while (it) {
@@ -471,7 +472,7 @@ void AugmentState::init() {
                     "The key \"%s\" of the init-file section [%s] cannot be sent to the modules: "
                     "a binding name holds neither '=' nor \" +]\"",
                     static_cast<const char*>(*p), entry->name());
-            binds.add(new StringPair(*p, p->getValue()));
+            binds().add(new StringPair(*p, p->getValue()));
         }
     }
 }

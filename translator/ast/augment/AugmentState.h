@@ -7,7 +7,7 @@
 // links: one record per statement the modules are to differentiate, with
 // the place where the result goes. It exports the linked statements as one
 // tree for the module pass, keeps the statements made from the result, and
-// holds the bindings sent with every pass (AugmentState::binds).
+// holds the bindings sent with every pass (AugmentState::binds(), the run's).
 //
 // With pointer derivatives (-p) it also tracks, scope by scope, the active
 // variables and the exits (return, break, continue, goto), and inserts the
@@ -128,7 +128,8 @@ public:
     DeclarationList results{1};
     TranslationUnit* pUnit;
 
-    static OXRList binds; // StringPair: bindings sent with every pass
+    // StringPair: bindings sent with every pass of the run (TreeState).
+    static OXRList& binds();
 
 private:
     void addParamInit(Expression& v, Declaration& first);

@@ -7,10 +7,9 @@
 #include "lib/Messages.h"
 #include "oxr/Module.h"
 #include "translator/ast/Declaration.h"
+#include "translator/ast/TreeState.h"
 #include "translator/driver/RunView.h"
 #include "translator/ast/Program.h"
-
-bool Bindings::done = false;
 
 namespace {
 
@@ -404,7 +403,10 @@ void Bindings::apply(Program& program, const HeaderPieces& pieces) {
         program.appendMainDeclaration(*new StringDeclaration(OXRString(t.c_str())));
 }
 
+bool Bindings::ran() { return TreeState::ofRun().bindingsMade; }
+
 void Bindings::run(Program& program, OXRList& returned) {
+    bool& done = TreeState::ofRun().bindingsMade;
     if (done) return;
     done = true;
     HeaderPieces pieces;

@@ -89,15 +89,11 @@ public:
     // The options of this run (run options of the driver).
     static HeaderOptions runOptions();
 
-    // The first half, once per run: run() does nothing after its first call until
-    // reset().
+    // The first half, once per run: run() does nothing after its first call
+    // in the run (TreeState::bindingsMade).
     static void run(Program& program, OXRList& returned);
-    static void reset() { done = false; }
     // Whether part A has run in this run.
-    static bool ran() { return done; }
-
-private:
-    static bool done;
+    static bool ran();
 };
 
 // Whether text is a C identifier.

@@ -8,6 +8,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
@@ -104,9 +105,10 @@ void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
     // The bindings the modules return are kept from the function's first
     // pass.
     OXRList* returned = moduleList.getCount() == 0 ? &moduleList : nullptr;
-    ModulePass::ofRun().treePlaces.clear();
-    for (DbStatement* s : as.treeOrigins) ModulePass::ofRun().treePlaces.push_back(sourcePlace(s));
-    OXR* result = ModulePass::ofRun().process(tree, AugmentState::binds, returned);
+    ModulePass& pass = TreeState::ofRun().modulePass();
+    pass.treePlaces.clear();
+    for (DbStatement* s : as.treeOrigins) pass.treePlaces.push_back(sourcePlace(s));
+    OXR* result = pass.process(tree, AugmentState::binds(), returned);
     // Both trees are copied where they are needed (the exchange file, the
     // syntax tree): freed here, a run's memory does not grow with its
     // functions.

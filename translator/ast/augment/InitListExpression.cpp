@@ -2,6 +2,7 @@
 
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
@@ -16,7 +17,7 @@ static int isInitCall(Expression& e) {
 
 static Expression* initCall(Expression& e) {
     auto* call = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(e, 0));
-    ConstExpression::pinitCall = call;
+    TreeState::ofRun().initializerCall = call;
     return call;
 }
 

@@ -4,6 +4,7 @@
 #include "oxr/OXR.h"
 #include "lib/OXRList.h"
 #include "translator/ast/TranslationUnit.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/augment/AugmentState.h"
 #include "translator/ast/augment/Bindings.h"
 #include "translator/ast/augment/Interface.h"
@@ -24,7 +25,7 @@ void Program::augment(const SelectFile& select) {
         AugmentState as(&getMainUnit());
         Interface iface(as);
         OXRList returned(0);
-        OXR* result = ModulePass::ofRun().process(nullptr, AugmentState::binds, &returned);
+        OXR* result = TreeState::ofRun().modulePass().process(nullptr, AugmentState::binds(), &returned);
         int count = 0;
         for (OXR* r = result; r; r = r->nextSibling()) count++;
         if (count > 0) fatal("Module error: %d results returned for 0 statements sent", count);

@@ -11,6 +11,7 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
@@ -513,8 +514,7 @@ void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
         if (activeArg && name && !StateManager::isInactiveFuncName(OXRString(name))) {
             std::string place = sourcePlace(cs);
             // A statement canonicalized twice says it once.
-            static std::set<std::string> told;
-            if (told.insert(place + '\n' + name).second) {
+            if (TreeState::ofRun().toldZeroDerivative.insert(place + '\n' + name).second) {
                 // Listing it as intrinsic helps only where the run-time
                 // library has a rule for it.
                 std::string text = place + (place.empty() ? "" : ": ") + "the call of " + name +

@@ -14,6 +14,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -147,10 +148,7 @@ bool nameTaken(const std::string& name) {
 
 // Per library function used as a value, the name of its wrapper in every
 // unit of the run.
-std::map<std::string, std::string>& wrapperNames() {
-    static std::map<std::string, std::string> names;
-    return names;
-}
+std::map<std::string, std::string>& wrapperNames() { return TreeState::ofRun().wrapperNames; }
 
 } // namespace
 

@@ -6,14 +6,12 @@
 #include <cstdint>
 
 #include "oxr/OXR.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
-
-std::vector<Expression*> HandleTable::nodes;
-std::map<std::string, int> HandleTable::names;
 
 namespace {
 
@@ -101,22 +99,25 @@ bool lvalueKey(Expression& e, std::string& key) {
     }
 }
 
+std::vector<Expression*>& nodes() { return TreeState::ofRun().handles; }
+std::map<std::string, int>& names() { return TreeState::ofRun().handleNames; }
+
 } // namespace
 
 int HandleTable::add(Expression* e) {
-    nodes.push_back(e);
-    return int(nodes.size());
+    nodes().push_back(e);
+    return int(nodes().size());
 }
 
 int HandleTable::nameOf(Expression& e, int link) {
     std::string key;
     if (!lvalueKey(e, key)) return link;
-    return names.emplace(key, link).first->second;
+    return names().emplace(key, link).first->second;
 }
 
 Expression* HandleTable::find(int handle) {
-    if (handle < 1 || size_t(handle) > nodes.size()) return nullptr;
-    return nodes[size_t(handle) - 1];
+    if (handle < 1 || size_t(handle) > nodes().size()) return nullptr;
+    return nodes()[size_t(handle) - 1];
 }
 
 Expression* HandleTable::find(const char* text) {
@@ -131,8 +132,8 @@ Expression* HandleTable::find(const char* text) {
 }
 
 void HandleTable::clear() {
-    nodes.clear();
-    names.clear();
+    nodes().clear();
+    names().clear();
 }
 
-int HandleTable::count() { return int(nodes.size()); }
+int HandleTable::count() { return int(nodes().size()); }

@@ -26,10 +26,6 @@
 // element before and another after i changes). Other leaves keep a name
 // equal to their own link.
 
-#include <map>
-#include <string>
-#include <vector>
-
 class Expression;
 
 class HandleTable {
@@ -48,11 +44,8 @@ public:
     static Expression* find(const char* text);
     static void clear();
     static int count();
-
-private:
-    static std::vector<Expression*> nodes;
-    // The identity of each lvalue named in this pass (see lvalueKey).
-    static std::map<std::string, int> names;
+    // The expressions and the identities of the lvalues named in this pass
+    // (see lvalueKey) are the run's (TreeState::handles, handleNames).
 };
 
 #endif

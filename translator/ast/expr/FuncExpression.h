@@ -76,7 +76,6 @@ public:
     Expression* name;
     DeclarationList* pParams;
     int nameOnly = 0;
-    static Expression* pRet;
 
     // Function levels inside the name: 1 for the outer level of
     // double (*f(int))(double), whose name holds the level f(int).

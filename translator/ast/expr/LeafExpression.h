@@ -26,12 +26,12 @@ public:
     void unparse(std::string* buf, UnparseState& us) override;
 
     // For an active constant, a new call of the initializer function with
-    // this constant as its only argument (also kept in pinitCall); NULL for
+    // this constant as its only argument (also kept as the run's
+    // TreeState::initializerCall); NULL for
     // an inactive one.
     Expression* buildInitCall();
 
     OXRString text;
-    static CallExpression* pinitCall;
 };
 
 class VarExpression : public Expression {

@@ -19,6 +19,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/export/HandleTable.h"
@@ -419,7 +420,8 @@ protected:
 };
 
 TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
-    FuncExpression::pRet = nullptr;
+    // The result variable of a run of its own.
+    TreeState run;
     runview::options().prefix = "ad_";
     auto* fe = new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())}));
     fe->canonicalize(*cs, 0, nullptr);
@@ -430,9 +432,10 @@ TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
     // The one result variable of the run, under the first prefix.
     runview::options().prefix = "";
     EXPECT_EQ(text(FuncExpression::getRetVar()), "ad_var_ret");
-    FuncExpression::pRet = nullptr;
 
-    // (void) goes; no list at all gets one.
+    // (void) goes; no list at all gets one. A later run makes its own
+    // result variable, under its prefix.
+    TreeState later;
     auto* vp = new FuncExpression(
         sym("one"),
         params({&param(getSimpleType(T_VOID), *new VarExpression(OXRString(""), getSimpleType(T_VOID)))}));

@@ -8,9 +8,9 @@
 void Program::unparse(const SelectFile& select) {
     Init_Unparser();
     Unparser::sep = ';';
-    if (pheader != nullptr && !runview::options().isOption(OPT_NO_HEADER)) {
+    if (TreeState::ofRun().header != nullptr && !runview::options().isOption(OPT_NO_HEADER)) {
         select(0);
-        pheader->unparse(nullptr);
+        TreeState::ofRun().header->unparse(nullptr);
     }
     for (int i = 0; i < units.getCount(); i++) getUnit(i).unparse(select(i));
 }

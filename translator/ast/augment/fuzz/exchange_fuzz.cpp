@@ -62,7 +62,7 @@ void convert(OXR* trees, OXRList& returned) {
     static file_obj* f = pdb_test_new_file("exchange_fuzz.c");
     pdb_test_make_current(f);
     runview::options().prefix = "g_";
-    HandleTable::clear();
+    // A program of its own: no handles, no bindings made yet.
     Program* program = new Program();
     TranslationUnit* unit = new TranslationUnit(*program, OXRString("t.c"));
     program->addUnit(*unit);
@@ -73,7 +73,6 @@ void convert(OXR* trees, OXRList& returned) {
         HandleTable::add(new VarExpression(OXRString(name.c_str()), h % 4 == 2 ? integer : dbl));
     }
     AugmentState* state = new AugmentState(unit);
-    Bindings::reset();
     Interface iface(*state);
     iface.postprocess(trees, returned);
     UnparseState us;

@@ -12,6 +12,7 @@
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
@@ -369,6 +370,8 @@ protected:
 };
 
 TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
+    // The bindings of a run of its own.
+    TreeState run;
     drivertest::writeFile(
         "t.init", "[GENERAL]\noxr_version = 13\nprefix = p_\n[b]\nAD_PREFIX = q_\n[a]\ngrad_max = 3\n");
     InitManager& files = runview::options().getInitManager();
@@ -385,7 +388,7 @@ TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
     runview::options().optionFlags = 0;
     files.unload();
     std::string sent;
-    OXRListIterator it(AugmentState::binds);
+    OXRListIterator it(AugmentState::binds());
     while (it) {
         StringPair* p = static_cast<StringPair*>(it++);
         sent += std::string(*p) + "=" + static_cast<const char*>(p->getValue()) + ";";
@@ -395,11 +398,10 @@ TEST_F(BindingsSent, AreTheFixedOnesThenEachModulesSection) {
               "grad_max=3;AD_PREFIX=q_;");
     // In the file a later pair replaces the fixed binding of its name.
     ModuleManager none;
-    ModulePass(none).process(nullptr, AugmentState::binds, nullptr);
+    ModulePass(none).process(nullptr, AugmentState::binds(), nullptr);
     EXPECT_EQ(drivertest::readFile(drivertest::exchangeName(0)),
               "[ BIND_T [+ AD_OXR_VERSION = 13 +] [+ AD_DERIV_ORDER = 2 +] [+ AD_POINTER_DERIV = 1 +] "
               "[+ AD_GENERATE_MPI = 0 +] [+ grad_max = 3 +] [+ AD_PREFIX = q_ +]  ] \n");
-    AugmentState::binds.flush();
 }
 
 } // namespace

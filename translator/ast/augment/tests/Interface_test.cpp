@@ -58,7 +58,7 @@ protected:
         integer = new DbType(T_INT);
         runview::options().prefix = "g_";
         runview::options().optionFlags = 0;
-        HandleTable::clear();
+        // A program of its own: no handles, no bindings made yet.
         program = new Program();
         unit = new TranslationUnit(*program, OXRString("t.c"));
         program->addUnit(*unit);
@@ -70,7 +70,6 @@ protected:
         HandleTable::add(x); // 1
         HandleTable::add(i); // 2
         state = new AugmentState(unit);
-        Bindings::reset();
     }
     void TearDown() override {
         runview::options().prefix = "";
