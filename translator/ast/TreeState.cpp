@@ -3,23 +3,12 @@
 #include "translator/augment/ModulePass.h"
 #include "translator/driver/ModuleManager.h"
 
-TreeState* TreeState::running = nullptr;
-
-TreeState::TreeState() : binds(0), outer(running) { running = this; }
-
-TreeState::~TreeState() {
-    // Taken out of the chain of states wherever it is in it.
-    for (TreeState** p = &running; *p; p = &(*p)->outer)
-        if (*p == this) {
-            *p = outer;
-            break;
-        }
-}
+TreeState::TreeState() : binds(0) {}
 
 TreeState& TreeState::ofRun() {
     // Never destroyed: it serves every tree built outside a program.
-    if (!running) new TreeState();
-    return *running;
+    if (!current()) new TreeState();
+    return *current();
 }
 
 ModulePass& TreeState::modulePass() {

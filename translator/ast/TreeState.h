@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "lib/OXRList.h"
+#include "lib/RunNesting.h"
 #include "translator/ast/symbols/SymbolState.h"
 
 class CallExpression;
@@ -27,12 +28,9 @@ class Expression;
 class ModulePass;
 class TranslationUnit;
 
-class TreeState {
+class TreeState : public RunNesting<TreeState> {
 public:
     TreeState();
-    ~TreeState();
-    TreeState(const TreeState&) = delete;
-    TreeState& operator=(const TreeState&) = delete;
 
     static TreeState& ofRun();
 
@@ -61,8 +59,6 @@ public:
 
 private:
     ModulePass* pass = nullptr;
-    TreeState* outer; // the state that was running before this one
-    static TreeState* running;
 };
 
 #endif

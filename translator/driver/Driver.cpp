@@ -67,14 +67,11 @@ const char* envValue(const char* upper, const char* lower) {
 
 const char* const buildDate = kBuildDate.text;
 
-TAVO* TAVO::running = nullptr;
-
 TAVO::TAVO()
     : verbosity(1), runLevel(RUN_FULL), debugLevel(0), groupMode(0), sourceNames(LIST_OWNS_ELEMENTS),
       initFileName("tavo.init"), moduleNames(LIST_OWNS_ELEMENTS), defineList(LIST_OWNS_ELEMENTS),
       includeDirList(LIST_OWNS_ELEMENTS), order(-1), optionFlags(0), tempCount(0),
-      tempNames(LIST_OWNS_ELEMENTS), outer(running) {
-    running = this;
+      tempNames(LIST_OWNS_ELEMENTS) {
     // A missing variable is reported by checkEnvironment, first thing in
     // main: a test program that links the driver must still start.
     home = envValue("TAVO", "tavo");
@@ -88,16 +85,11 @@ TAVO::~TAVO() {
     // Only files are touched here: this runs at every exit, also from
     // fatal() in the middle of a phase.
     tempFiles.removeAll();
-    for (TAVO** p = &running; *p; p = &(*p)->outer)
-        if (*p == this) {
-            *p = outer;
-            break;
-        }
 }
 
 // Before g_tavo is built (and in a program that never names it) the run is
 // g_tavo all the same.
-TAVO& TAVO::ofRun() { return running ? *running : g_tavo; }
+TAVO& TAVO::ofRun() { return current() ? *current() : g_tavo; }
 
 void TAVO::checkEnvironment() const {
     if (!envValue("TAVO", "tavo")) fatal("Please set the TAVO environment variable!");

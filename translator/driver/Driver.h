@@ -13,6 +13,7 @@
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
 #include "lib/Messages.h"
+#include "lib/RunNesting.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunOptions.h"
@@ -22,7 +23,7 @@
 class Declaration;
 class TranslationPhases;
 
-class TAVO {
+class TAVO : public RunNesting<TAVO> {
 public:
     // Reads TAVO (else tavo) and TAVO_ARCH (else tavo_arch), chooses the
     // perl command and sets the defaults. Never ends the run itself:
@@ -30,8 +31,6 @@ public:
     TAVO();
     // Unlinks every registered temporary file, in registration order.
     ~TAVO();
-    TAVO(const TAVO&) = delete;
-    TAVO& operator=(const TAVO&) = delete;
 
     // The running run: the TAVO made last that still exists.
     static TAVO& ofRun();
@@ -82,8 +81,6 @@ public:
 private:
     int tempCount;
     OXRList tempNames; // owning; the names getTempFileName handed out
-    TAVO* outer; // the run that was running before this one
-    static TAVO* running;
 };
 
 extern TAVO g_tavo;

@@ -19,18 +19,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lib/RunNesting.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 
 struct file_obj;
 struct symb;
 
-class SymbolState {
+class SymbolState : public RunNesting<SymbolState> {
 public:
-    SymbolState();
-    ~SymbolState();
-    SymbolState(const SymbolState&) = delete;
-    SymbolState& operator=(const SymbolState&) = delete;
 
     static SymbolState& ofRun();
 
@@ -52,10 +49,6 @@ public:
     int validCount = 0;
     DbType* activeType = nullptr;
     int activeCount = 0;
-
-private:
-    SymbolState* outer; // the state that was running before this one
-    static SymbolState* running;
 };
 
 #endif
