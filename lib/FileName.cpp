@@ -24,11 +24,20 @@ int translateFilename(const char* pattern, const char* fileName, OXRString& resu
             continue;
         }
         switch (*++p) {
-        case 'b': out += base; break;
-        case 's': out += suffix; break;
-        case 'B': out += upperBase; break;
-        case 'S': out += upperSuffix; break;
-        default: return 0;  // unknown directive, or '%' at the end
+            case 'b':
+                out += base;
+                break;
+            case 's':
+                out += suffix;
+                break;
+            case 'B':
+                out += upperBase;
+                break;
+            case 'S':
+                out += upperSuffix;
+                break;
+            default:
+                return 0; // unknown directive, or '%' at the end
         }
     }
     result = out.c_str();

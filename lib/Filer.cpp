@@ -8,10 +8,8 @@
 
 Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir)
     : file(nullptr), bufferSize(bufferSize), buffer(1, '\0') {
-    if (!name)
-        return;
-    if (!mode)
-        mode = "r";
+    if (!name) return;
+    if (!mode) mode = "r";
     if (strcmp(name, "-i") == 0 || strcmp(name, "-o") == 0) {
         // A duplicate descriptor, so that closing the Filer leaves the
         // process's own standard input and output open. Text already queued
@@ -20,8 +18,7 @@ Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir
         int fd = dup(name[1] == 'i' ? 0 : 1);
         if (fd >= 0) {
             file = fdopen(fd, mode);
-            if (!file)
-                close(fd);
+            if (!file) close(fd);
         }
     } else {
         file = fopen(name, mode);
@@ -30,21 +27,18 @@ Filer::Filer(const char* name, int bufferSize, const char* mode, const char* dir
             file = fopen(path.c_str(), mode);
         }
     }
-    if (!file)
-        msg("Cannot open file: %s.", name);
+    if (!file) msg("Cannot open file: %s.", name);
 }
 
 Filer::~Filer() {
     // Lines are buffered, so a write that fails (a full disk) often fails
     // only here; it is reported like any other failed write.
-    if (file && fclose(file) != 0)
-        msg("Error: writing to file: errno %d", errno);
+    if (file && fclose(file) != 0) msg("Error: writing to file: errno %d", errno);
 }
 
 int Filer::readLine() {
     buffer.assign(1, '\0');
-    if (!file)
-        return 0;
+    if (!file) return 0;
     // A line is returned whole whatever the buffer size, so a long one is
     // no error and gets no message.
     std::string line;
@@ -55,8 +49,7 @@ int Filer::readLine() {
 }
 
 int Filer::readBytes(int n) {
-    if (!file || n <= 0)
-        return 0;
+    if (!file || n <= 0) return 0;
     buffer.assign(static_cast<size_t>(n) + 1, '\0');
     size_t got = fread(&buffer[0], 1, static_cast<size_t>(n), file);
     buffer.resize(got);
@@ -65,15 +58,13 @@ int Filer::readBytes(int n) {
 
 int Filer::writeFormatted(const char* format, va_list ap) {
     int n = vfprintf(file, format, ap);
-    if (n < 1)
-        msg("Error: writing to file: errno %d", errno);
+    if (n < 1) msg("Error: writing to file: errno %d", errno);
     return n;
 }
 
 int Filer::writeLine(const char* pszFormat, ...) {
     assert(pszFormat != NULL);
-    if (!file)
-        return 0;
+    if (!file) return 0;
     va_list ap;
     va_start(ap, pszFormat);
     int n = writeFormatted(pszFormat, ap);
@@ -84,8 +75,7 @@ int Filer::writeLine(const char* pszFormat, ...) {
 
 int Filer::writeString(const char* pszFormat, ...) {
     assert(pszFormat != NULL);
-    if (!file)
-        return 0;
+    if (!file) return 0;
     va_list ap;
     va_start(ap, pszFormat);
     int n = writeFormatted(pszFormat, ap);
@@ -94,14 +84,12 @@ int Filer::writeString(const char* pszFormat, ...) {
 }
 
 int Filer::writeBytes(void* data, int n) {
-    if (!file || n <= 0)
-        return 0;
+    if (!file || n <= 0) return 0;
     return static_cast<int>(fwrite(data, 1, static_cast<size_t>(n), file));
 }
 
 void Filer::writeBlankLine() {
-    if (file)
-        fputc('\n', file);
+    if (file) fputc('\n', file);
 }
 
 long Filer::getPosition() const { return file ? ftell(file) : -1; }

@@ -19,24 +19,19 @@ int HashTable::bucketOf(int hash) const {
 }
 
 void HashTable::add(Object* o) {
-    if (!o)
-        return;
+    if (!o) return;
     int b = bucketOf(o->hashValue());
-    if (!buckets[b])
-        buckets[b] = new OXRList(LIST_OWNS_ELEMENTS);
+    if (!buckets[b]) buckets[b] = new OXRList(LIST_OWNS_ELEMENTS);
     buckets[b]->add(o);
     count++;
 }
 
 Object* HashTable::find(const Object* key, int remove) {
-    if (!key)
-        return nullptr;
+    if (!key) return nullptr;
     OXRList* l = buckets[bucketOf(key->hashValue())];
-    if (!l)
-        return nullptr;
+    if (!l) return nullptr;
     Object* o = l->find(key, remove);
-    if (o && remove)
-        count--;
+    if (o && remove) count--;
     return o;
 }
 
@@ -58,8 +53,7 @@ HashTableIterator::HashTableIterator(const HashTable& table)
 HashTableIterator::~HashTableIterator() { delete current; }
 
 void HashTableIterator::preIterate() {
-    if (current && static_cast<int>(*current))
-        return;
+    if (current && static_cast<int>(*current)) return;
     while (remaining > 0) {
         OXRList* l = table->getBucket(position++);
         remaining--;
@@ -73,13 +67,10 @@ void HashTableIterator::preIterate() {
 
 HashTableIterator::operator int() { return current && static_cast<int>(*current); }
 
-HashTableIterator::operator Object*() {
-    return current ? static_cast<Object*>(*current) : nullptr;
-}
+HashTableIterator::operator Object*() { return current ? static_cast<Object*>(*current) : nullptr; }
 
 Object* HashTableIterator::operator++(int) {
-    if (!current || !static_cast<int>(*current))
-        return nullptr;
+    if (!current || !static_cast<int>(*current)) return nullptr;
     Object* o = (*current)++;
     preIterate();
     return o;

@@ -48,8 +48,8 @@ private:
     // Moves to the next bucket with elements when the current one is used up.
     void preIterate();
 
-    int remaining;  // buckets not yet visited
-    int position;   // next bucket index to look at
+    int remaining; // buckets not yet visited
+    int position; // next bucket index to look at
     ContainerIterator* current;
     const HashTable* table;
 };

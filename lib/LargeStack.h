@@ -7,6 +7,6 @@
 // used are taken) and waits for it: for recursive work as deep as its
 // input, such as an expression nested 65,535 levels. Returns false, without
 // running fn, when no such thread can be made.
-bool runOnLargeStack(size_t size, void (*fn)(void *), void *arg);
+bool runOnLargeStack(size_t size, void (*fn)(void*), void* arg);
 
 #endif

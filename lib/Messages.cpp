@@ -44,17 +44,14 @@ void fatalRun(const char* format, ...) {
 }
 
 char* toUpper(char* s) {
-    if (!s)
-        return s;
-    for (char* p = s; *p; p++)
-        *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
+    if (!s) return s;
+    for (char* p = s; *p; p++) *p = static_cast<char>(toupper(static_cast<unsigned char>(*p)));
     return s;
 }
 
 int touchFile(const char* name) {
     FILE* f = fopen(name, "w");
-    if (!f)
-        return 0;
+    if (!f) return 0;
     fclose(f);
     return 1;
 }
@@ -70,7 +67,6 @@ void** buildArrays(void* first, ...) {
     } while (p);
     va_end(ap);
     void** out = new void*[v.size()];
-    for (size_t i = 0; i < v.size(); i++)
-        out[i] = v[i];
+    for (size_t i = 0; i < v.size(); i++) out[i] = v[i];
     return out;
 }

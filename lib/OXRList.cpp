@@ -1,13 +1,11 @@
 #include "lib/OXRList.h"
 
-Element::Element(const Element& other)
-    : next(other.next), data(other.data ? other.data->copy() : nullptr) {}
+Element::Element(const Element& other) : next(other.next), data(other.data ? other.data->copy() : nullptr) {}
 
 Element::~Element() { delete data; }
 
 void Element::setData(Object* o) {
-    if (o != data)
-        delete data;
+    if (o != data) delete data;
     data = o;
 }
 
@@ -25,8 +23,7 @@ OXRList::~OXRList() { flush(); }
 Object* OXRList::copy() const { return new OXRList(*this); }
 
 void OXRList::freeCell(Element* e) {
-    if (noDelete)
-        e->release();
+    if (noDelete) e->release();
     delete e;
 }
 
@@ -44,8 +41,7 @@ void OXRList::addHead(Object* o) {
     Element* e = new Element(o);
     e->setNext(head);
     head = e;
-    if (!tail)
-        tail = e;
+    if (!tail) tail = e;
     count++;
 }
 
@@ -54,8 +50,7 @@ Object* OXRList::takeCell(Element* prev, Element* e) {
         prev->setNext(e->getNext());
     else
         head = e->getNext();
-    if (tail == e)
-        tail = prev;
+    if (tail == e) tail = prev;
     count--;
     Object* o = e->release();
     delete e;
@@ -65,15 +60,12 @@ Object* OXRList::takeCell(Element* prev, Element* e) {
 Object* OXRList::detachHead() { return head ? takeCell(nullptr, head) : nullptr; }
 
 Object* OXRList::find(const Object* key, int remove) {
-    if (!key)
-        return nullptr;
+    if (!key) return nullptr;
     Element* prev = nullptr;
     for (Element* e = head; e; prev = e, e = e->getNext()) {
         Object* d = e->getData();
-        if (!d || !(*d == *key))
-            continue;
-        if (remove)
-            takeCell(prev, e);
+        if (!d || !(*d == *key)) continue;
+        if (remove) takeCell(prev, e);
         return d;
     }
     return nullptr;
@@ -103,8 +95,7 @@ void OXRList::flush() {
 ContainerIterator* OXRList::initIterator() const { return new OXRListIterator(*this); }
 
 Object* OXRListIterator::operator++(int) {
-    if (!current)
-        return nullptr;
+    if (!current) return nullptr;
     Object* o = current->getData();
     current = current->getNext();
     return o;

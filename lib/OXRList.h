@@ -48,7 +48,7 @@ private:
 // constructors.
 enum {
     LIST_OWNS_ELEMENTS = 0, // deletes them when destroyed or flushed
-    LIST_OF_REFERENCES = 1  // only refers to them
+    LIST_OF_REFERENCES = 1 // only refers to them
 };
 
 // Singly linked list of Object*. noDelete LIST_OWNS_ELEMENTS: the list owns

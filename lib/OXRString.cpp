@@ -30,8 +30,7 @@ static std::string doubleText(double d) {
 }
 
 OXRString::OXRString(const char* s) : text(empty) {
-    if (s && *s)
-        text = heapCopy(s, strlen(s));
+    if (s && *s) text = heapCopy(s, strlen(s));
 }
 
 OXRString::OXRString(int n) : text(empty) { *this = intText(n).c_str(); }
@@ -39,21 +38,18 @@ OXRString::OXRString(int n) : text(empty) { *this = intText(n).c_str(); }
 OXRString::OXRString(double d) : text(empty) { *this = doubleText(d).c_str(); }
 
 OXRString::OXRString(const OXRString& other) : Object(other), text(empty) {
-    if (other.text != empty)
-        text = heapCopy(other.text, strlen(other.text));
+    if (other.text != empty) text = heapCopy(other.text, strlen(other.text));
 }
 
 OXRString::~OXRString() { release(); }
 
 void OXRString::release() {
-    if (text != empty)
-        delete[] text;
+    if (text != empty) delete[] text;
     text = empty;
 }
 
 int OXRString::hashValue() const {
-    if (text == empty || !*text)
-        return 0;
+    if (text == empty || !*text) return 0;
     // Unsigned arithmetic: long texts must not overflow an int.
     unsigned h = 113;
     for (const char* p = text; *p; p++)
@@ -84,8 +80,7 @@ OXRString& OXRString::operator=(const char* s) {
 }
 
 OXRString& OXRString::operator=(const OXRString& other) {
-    if (this != &other)
-        *this = other.text;
+    if (this != &other) *this = other.text;
     return *this;
 }
 
@@ -94,8 +89,7 @@ OXRString& OXRString::operator=(int n) { return *this = intText(n).c_str(); }
 OXRString& OXRString::operator=(double d) { return *this = doubleText(d).c_str(); }
 
 OXRString& OXRString::operator+=(const char* s) {
-    if (!s || !*s)
-        return *this;
+    if (!s || !*s) return *this;
     size_t a = strlen(text), b = strlen(s);
     char* t = new char[a + b + 1];
     memcpy(t, text, a);
@@ -129,8 +123,7 @@ OXRString OXRString::operator+(const OXRString& other) const {
 }
 
 bool OXRString::operator==(const char* s) const {
-    if (!s)
-        return *text == 0;
+    if (!s) return *text == 0;
     return strcmp(text, s) == 0;
 }
 
@@ -139,8 +132,7 @@ OXRString::operator int() const { return atoi(text); }
 OXRString::operator double() const { return atof(text); }
 
 char OXRString::operator[](int i) const {
-    if (i < 0 || i >= length())
-        return 0;
+    if (i < 0 || i >= length()) return 0;
     return text[i];
 }
 
@@ -166,8 +158,7 @@ OXRString& catStrings(const char* first, ...) {
     std::string joined;
     va_list ap;
     va_start(ap, first);
-    for (const char* s = first; s; s = va_arg(ap, const char*))
-        joined += s;
+    for (const char* s = first; s; s = va_arg(ap, const char*)) joined += s;
     va_end(ap);
     return *new OXRString(joined.c_str());
 }

@@ -9,8 +9,8 @@
 class OXRString : public Object {
 public:
     OXRString(const char* s = nullptr);
-    explicit OXRString(int n);     // "%d"
-    explicit OXRString(double d);  // "%.15e"
+    explicit OXRString(int n); // "%d"
+    explicit OXRString(double d); // "%.15e"
     OXRString(const OXRString& other);
     ~OXRString() override;
 
@@ -45,8 +45,8 @@ public:
     operator const char*() const { return text; }
     // Writable only within the length of a non-empty string.
     operator char*() { return text; }
-    operator int() const;     // as atoi
-    operator double() const;  // as atof
+    operator int() const; // as atoi
+    operator double() const; // as atof
     // Character at i; 0 outside 0 to length() - 1.
     char operator[](int i) const;
     int length() const;

@@ -7,15 +7,13 @@
 #include "lib/Messages.h"
 
 OptionsParser::OptionsParser(int argc, char** argv, const char* options)
-    : options(options), argument(nullptr), index(1), argv(argv), position(nullptr),
-      last(argc - 1) {}
+    : options(options), argument(nullptr), index(1), argv(argv), position(nullptr), last(argc - 1) {}
 
 int OptionsParser::get() {
     argument = nullptr;
     if (!position || !*position) {
         position = nullptr;
-        if (index > last)
-            return -1;
+        if (index > last) return -1;
         char* word = argv[index++];
         // A lone "-" is an ordinary word (commonly standard input).
         if (!word || word[0] != '-' || word[1] == 0) {
@@ -30,8 +28,7 @@ int OptionsParser::get() {
         msg("Invalid option: '%c'", letter);
         failRun();
     }
-    if (spec[1] != ':')
-        return static_cast<unsigned char>(letter);
+    if (spec[1] != ':') return static_cast<unsigned char>(letter);
     if (*position) {
         argument = position;
     } else {

@@ -29,12 +29,12 @@ private:
     void advance();
     bool isDelimiter(char c) const;
 
-    std::string work;      // cut into tokens in place
-    std::string pristine;  // never cut: restores delimiters inside quotes
+    std::string work; // cut into tokens in place
+    std::string pristine; // never cut: restores delimiters inside quotes
     char* current;
     OXRString delimiters;
     int strip;
-    size_t position;  // where the search for the next token starts
+    size_t position; // where the search for the next token starts
     bool hasText;
 };
 

@@ -14,8 +14,7 @@ PCCTS_AST* PCCTS_AST::deepCopyBushy() {
     PCCTS_AST* last = nullptr;
     for (PCCTS_AST* n = this; n; n = n->nextSibling()) {
         PCCTS_AST* c = n->deepCopy();
-        if (!c)
-            break;
+        if (!c) break;
         if (last)
             last->setNextSibling(c);
         else
@@ -27,8 +26,7 @@ PCCTS_AST* PCCTS_AST::deepCopyBushy() {
 
 PCCTS_AST* PCCTS_AST::deepCopy() {
     PCCTS_AST* top = shallowCopy();
-    if (!top)
-        return nullptr;
+    if (!top) return nullptr;
     // Pairs of (original, copy) whose children are still to be copied; a
     // loop rather than recursion, since nesting depth is the input's choice.
     std::vector<std::pair<PCCTS_AST*, PCCTS_AST*>> pending{{this, top}};
@@ -38,8 +36,7 @@ PCCTS_AST* PCCTS_AST::deepCopy() {
         PCCTS_AST* last = nullptr;
         for (PCCTS_AST* c = from->firstChild(); c; c = c->nextSibling()) {
             PCCTS_AST* cc = c->shallowCopy();
-            if (!cc)
-                break;
+            if (!cc) break;
             if (last)
                 last->setNextSibling(cc);
             else
@@ -52,8 +49,7 @@ PCCTS_AST* PCCTS_AST::deepCopy() {
 }
 
 void PCCTS_AST::addChild(PCCTS_AST* c) {
-    if (!c)
-        return;
+    if (!c) return;
     PCCTS_AST* child = firstChild();
     if (child)
         child->tail()->setNextSibling(c);
@@ -79,8 +75,7 @@ void PCCTS_AST::lisp(FILE* f) {
                 n = n->nextSibling();
             }
         }
-        if (open.empty())
-            return;
+        if (open.empty()) return;
         fprintf(f, " )");
         n = open.back()->nextSibling();
         open.pop_back();
@@ -88,8 +83,7 @@ void PCCTS_AST::lisp(FILE* f) {
 }
 
 void PCCTS_AST::insert_after(PCCTS_AST* b) {
-    if (!b)
-        return;
+    if (!b) return;
     b->tail()->setNextSibling(nextSibling());
     setNextSibling(b);
 }
@@ -98,15 +92,13 @@ void PCCTS_AST::append(PCCTS_AST* b) { tail()->setNextSibling(b); }
 
 PCCTS_AST* PCCTS_AST::tail() {
     PCCTS_AST* n = this;
-    while (PCCTS_AST* next = n->nextSibling())
-        n = next;
+    while (PCCTS_AST* next = n->nextSibling()) n = next;
     return n;
 }
 
 PCCTS_AST* PCCTS_AST::bottom() {
     PCCTS_AST* n = this;
-    while (PCCTS_AST* child = n->firstChild())
-        n = child;
+    while (PCCTS_AST* child = n->firstChild()) n = child;
     return n;
 }
 
@@ -116,10 +108,9 @@ void PCCTS_AST::tfree() {
     while (!pending.empty()) {
         PCCTS_AST* n = pending.back();
         pending.pop_back();
-        for (; n; ) {
+        for (; n;) {
             PCCTS_AST* next = n->nextSibling();
-            if (PCCTS_AST* child = n->firstChild())
-                pending.push_back(child);
+            if (PCCTS_AST* child = n->firstChild()) pending.push_back(child);
             delete n;
             n = next;
         }
@@ -128,17 +119,14 @@ void PCCTS_AST::tfree() {
 
 int PCCTS_AST::nsiblings() {
     int i = 0;
-    for (PCCTS_AST* n = this; n; n = n->nextSibling())
-        i++;
+    for (PCCTS_AST* n = this; n; n = n->nextSibling()) i++;
     return i;
 }
 
 PCCTS_AST* PCCTS_AST::sibling_index(int i) {
-    if (i <= 0)
-        panic("sibling_index: i<=0");
+    if (i <= 0) panic("sibling_index: i<=0");
     PCCTS_AST* n = this;
-    for (int j = 1; n && j < i; j++)
-        n = n->nextSibling();
+    for (int j = 1; n && j < i; j++) n = n->nextSibling();
     return n;
 }
 
@@ -148,8 +136,7 @@ void PCCTS_AST::panic(const char* message) {
 }
 
 PCCTS_AST* PCCTS_AST::make(PCCTS_AST* root, ...) {
-    if (root && root->firstChild())
-        return nullptr;
+    if (root && root->firstChild()) return nullptr;
     va_list ap;
     va_start(ap, root);
     PCCTS_AST* first = nullptr;
@@ -162,23 +149,18 @@ PCCTS_AST* PCCTS_AST::make(PCCTS_AST* root, ...) {
         last = c;
     }
     va_end(ap);
-    if (!root)
-        return first;
+    if (!root) return first;
     root->setFirstChild(first);
     return root;
 }
 
 PCCTS_AST* PCCTS_AST::cut_between(PCCTS_AST* first, PCCTS_AST* last) {
-    if (!first || !last)
-        return nullptr;
+    if (!first || !last) return nullptr;
     PCCTS_AST* end = first;
-    while (end && end->nextSibling() != last)
-        end = end->nextSibling();
-    if (!end)
-        return nullptr;
+    while (end && end->nextSibling() != last) end = end->nextSibling();
+    if (!end) return nullptr;
     PCCTS_AST* cut = first->nextSibling();
-    if (end == first)
-        return nullptr;
+    if (end == first) return nullptr;
     end->setNextSibling(nullptr);
     first->setNextSibling(last);
     return cut;
@@ -193,8 +175,7 @@ int ASTObject::isEquiv(const Object* other) const {
 }
 
 void ASTObject::insertFirstChild(PCCTS_AST* c) {
-    if (!c)
-        return;
+    if (!c) return;
     PCCTS_AST* old = firstChild();
     setFirstChild(c);
     c->tail()->setNextSibling(old);
@@ -203,16 +184,14 @@ void ASTObject::insertFirstChild(PCCTS_AST* c) {
 void ASTObject::addLastChild(PCCTS_AST* c) { addChild(c); }
 
 void ASTObject::detachChild(PCCTS_AST* c) {
-    if (!c)
-        return;
+    if (!c) return;
     PCCTS_AST* prev = nullptr;
     PCCTS_AST* n = firstChild();
     while (n && n != c) {
         prev = n;
         n = n->nextSibling();
     }
-    if (!n)
-        return;
+    if (!n) return;
     if (prev)
         prev->setNextSibling(c->nextSibling());
     else

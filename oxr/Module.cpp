@@ -39,31 +39,20 @@ OXR* keepForProgram(OXR* node) {
     return node;
 }
 
-}  // namespace
+} // namespace
 
 Module::Module(const char* inName, const char* outName, OXR* proto)
-    : in(nullptr),
-      out(nullptr),
-      version(defaultVersion),
-      prototype(proto),
-      bindings(nullptr),
-      returnBindings(nullptr),
-      varList(0),
-      globalCount(0),
-      localCount(0),
-      outName(outName) {
+    : in(nullptr), out(nullptr), version(defaultVersion), prototype(proto), bindings(nullptr),
+      returnBindings(nullptr), varList(0), globalCount(0), localCount(0), outName(outName) {
     if (inName) {
         in = new std::ifstream(inName, std::ios::in | std::ios::binary);
-        if (!*in)
-            openError(inName, "reading");
+        if (!*in) openError(inName, "reading");
     }
     if (outName) {
         out = new std::ofstream(outName, std::ios::out | std::ios::trunc | std::ios::binary);
-        if (!*out)
-            openError(outName, "writing");
+        if (!*out) openError(outName, "writing");
     }
-    if (!prototype)
-        prototype = own(new OXR(0, nullptr));
+    if (!prototype) prototype = own(new OXR(0, nullptr));
     bindings = keepForProgram(new OXR(BIND_T, nullptr));
     returnBindings = keepForProgram(new OXR(BIND_T, nullptr));
 }
@@ -71,8 +60,7 @@ Module::Module(const char* inName, const char* outName, OXR* proto)
 Module::~Module() {
     delete out;
     delete in;
-    for (OXR* n : owned)
-        delete n;
+    for (OXR* n : owned) delete n;
 }
 
 OXR* Module::own(OXR* node) {
@@ -86,8 +74,7 @@ OXR* Module::process(OXR*) {
 }
 
 void Module::toText(OXR* trees, std::ostream* stream) {
-    if (!stream)
-        stream = out;
+    if (!stream) stream = out;
     if (!stream) {
         printf("Output file not specified!!\n");
         fflush(stdout);
@@ -103,8 +90,7 @@ void Module::toText(OXR* trees, std::ostream* stream) {
     stream->flush();
     // The output file holds one exchange: it is closed here, as some file
     // systems report a failed write only when the file is closed.
-    if (stream == out && *out)
-        out->close();
+    if (stream == out && *out) out->close();
     // A file that silently stays short would be read as a complete exchange.
     if (!*stream) {
         // The reason of the write that failed, when the system gave one.
@@ -128,22 +114,19 @@ bool Module::readWord(std::string& word) {
     word.clear();
     std::streambuf* sb = in->rdbuf();
     int c;
-    while ((c = sb->sbumpc()) != EOF && isspace(c)) {
-    }
+    while ((c = sb->sbumpc()) != EOF && isspace(c)) {}
     while (c != EOF && !isspace(c)) {
         word += static_cast<char>(c);
         c = sb->sbumpc();
     }
     // The white space that ended the word stays unread: an attribute opener
     // is followed by exactly one blank that the attribute reader skips.
-    if (c != EOF)
-        sb->sungetc();
+    if (c != EOF) sb->sungetc();
     return !word.empty();
 }
 
 OXR* Module::newNode(const std::string& typeWord) {
-    if (!isalnum(static_cast<unsigned char>(typeWord[0])))
-        formatError();
+    if (!isalnum(static_cast<unsigned char>(typeWord[0]))) formatError();
     OXR* n = static_cast<OXR*>(prototype->copy());
     // A copy shares the prototype's links; a node read owns its own.
     n->setFirstChild(nullptr);
@@ -155,25 +138,20 @@ OXR* Module::newNode(const std::string& typeWord) {
 void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
     std::streambuf* sb = in->rdbuf();
     // The blank after the opening word.
-    if (sb->sbumpc() == EOF)
-        formatError();
+    if (sb->sbumpc() == EOF) formatError();
     std::string text;
     for (;;) {
         int c = sb->sbumpc();
-        if (c == EOF)
-            formatError();
+        if (c == EOF) formatError();
         text += static_cast<char>(c);
         size_t n = text.size();
-        if (c == ']' && n >= 3 && text[n - 2] == '+' && text[n - 3] == ' ')
-            break;
+        if (c == ']' && n >= 3 && text[n - 2] == '+' && text[n - 3] == ' ') break;
     }
     text.resize(text.size() - 3);
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     size_t eq = text.find('=');
     // The name is what precedes " = ", the value what follows it.
-    if (eq == std::string::npos || eq < 2)
-        formatError();
+    if (eq == std::string::npos || eq < 2) formatError();
     std::string name = text.substr(0, eq - 1);
     std::string value = eq + 1 < text.size() ? text.substr(eq + 2) : std::string();
     attrs.emplace_back(std::move(name), std::move(value));
@@ -181,8 +159,7 @@ void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
 
 OXR* Module::text2OXR() {
     std::string word;
-    if (!readWord(word))
-        formatError();
+    if (!readWord(word)) formatError();
     OXR* root = newNode(word);
     // The open nodes, innermost last, each with its last child so far and
     // its attributes, set at once when it closes (one by one, each would
@@ -197,20 +174,16 @@ OXR* Module::text2OXR() {
     open.push_back({root, nullptr, {}});
     for (;;) {
         // Input that ends inside a node is truncated, not a shorter tree.
-        if (!readWord(word))
-            formatError();
+        if (!readWord(word)) formatError();
         Open& top = open.back();
         if (word[0] == ']') {
-            if (!top.attrs.empty())
-                top.node->addAttrs(top.attrs);
+            if (!top.attrs.empty()) top.node->addAttrs(top.attrs);
             open.pop_back();
-            if (open.empty())
-                return root;
+            if (open.empty()) return root;
         } else if (word.size() > 1 && word[1] == '+') {
             readAttr(top.attrs);
         } else {
-            if (!readWord(word))
-                formatError();
+            if (!readWord(word)) formatError();
             OXR* c = newNode(word);
             if (top.last)
                 top.last->setNextSibling(c);
@@ -246,9 +219,7 @@ OXR* Module::fromText() {
     return first;
 }
 
-int Module::getBinding(const char* name, const char** value) const {
-    return bindings->getAttr(name, value);
-}
+int Module::getBinding(const char* name, const char** value) const { return bindings->getAttr(name, value); }
 
 int Module::getReturnBinding(const char* name, const char** value) const {
     return returnBindings->getAttr(name, value);
@@ -256,9 +227,7 @@ int Module::getReturnBinding(const char* name, const char** value) const {
 
 void Module::setBinding(const char* name, const char* value) { bindings->addAttr(name, value); }
 
-void Module::setReturnBinding(const char* name, const char* value) {
-    returnBindings->addAttr(name, value);
-}
+void Module::setReturnBinding(const char* name, const char* value) { returnBindings->addAttr(name, value); }
 
 void Module::appendBinding(const char* name, const char* value, char separator) {
     bindings->appendAttr(name, value, separator);
@@ -274,9 +243,7 @@ void Module::clearReturnBindings() { returnBindings->removeAllAttrs(); }
 
 ContainerIterator* Module::initBindingIterator() const { return bindings->initAttrIterator(); }
 
-ContainerIterator* Module::initReturnBindingIterator() const {
-    return returnBindings->initAttrIterator();
-}
+ContainerIterator* Module::initReturnBindingIterator() const { return returnBindings->initAttrIterator(); }
 
 int Module::getDerivOrder() const {
     const char* v;

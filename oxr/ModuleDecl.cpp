@@ -22,7 +22,7 @@ const char* const typeWords[] = {"integer ", "float ", "active ", "void "};
 // NULL texts count as empty.
 std::string str(const char* s) { return s ? s : ""; }
 
-}  // namespace
+} // namespace
 
 void Module::setReturnBindingText(const std::string& name, const std::string& value) {
     setReturnBinding(name.c_str(), value.c_str());
@@ -38,41 +38,31 @@ void Module::checkType(const char* typeName) {
 void Module::declareType(const char* name, int scope, int type, const char* shape) {
     types.addType(*new OXRType(name, scope, type, shape));
     std::string scopePart, typePart, shapePart;
-    if (scope > 2)
-        unknownValue("scope", scope);
-    if (scope >= 0)
-        scopePart = std::string("scope=") + scopeWords[scope];
-    if (type > 3)
-        unknownValue("type", type);
-    if (type >= 0)
-        typePart = std::string("type=") + typeWords[type];
-    if (shape)
-        shapePart = "shape=" + str(shape);
-    setReturnBindingText(std::string("AD_TYPE_") + str(name),
-                         scopePart + " " + typePart + " " + shapePart);
+    if (scope > 2) unknownValue("scope", scope);
+    if (scope >= 0) scopePart = std::string("scope=") + scopeWords[scope];
+    if (type > 3) unknownValue("type", type);
+    if (type >= 0) typePart = std::string("type=") + typeWords[type];
+    if (shape) shapePart = "shape=" + str(shape);
+    setReturnBindingText(std::string("AD_TYPE_") + str(name), scopePart + " " + typePart + " " + shapePart);
 }
 
-void Module::declareGlobalConstant(const char* name, const char* typeName,
-                                   const char* defaultText) {
+void Module::declareGlobalConstant(const char* name, const char* typeName, const char* defaultText) {
     checkType(typeName);
     std::string value = "typename=" + str(typeName);
-    if (defaultText && *defaultText)
-        value += " default=" + str(defaultText);
+    if (defaultText && *defaultText) value += " default=" + str(defaultText);
     setReturnBindingText(std::string("AD_CONST_") + str(name), value);
 }
 
 void Module::declareGlobalVar(const char* name, const char* typeName, const char* defaultText) {
     checkType(typeName);
     std::string value = "typename=" + str(typeName);
-    if (defaultText)
-        value += " default=" + str(defaultText);
+    if (defaultText) value += " default=" + str(defaultText);
     setReturnBindingText(std::string("AD_VAR_") + str(name), value);
 }
 
 void Module::declareDerivativeObject(const char* name, const char* typeName) {
     checkType(typeName);
-    setReturnBindingText(std::string("AD_DERIV_") + str(name),
-                         "typename=" + str(typeName));
+    setReturnBindingText(std::string("AD_DERIV_") + str(name), "typename=" + str(typeName));
 }
 
 void Module::declareGlobalConstant(const char* name, int type, const char* defaultText) {
@@ -83,8 +73,7 @@ void Module::declareGlobalConstant(const char* name, int type, const char* defau
     delete &generated;
 }
 
-void Module::declareGlobalVar(const char* name, int type, const char* shape,
-                              const char* defaultText) {
+void Module::declareGlobalVar(const char* name, int type, const char* shape, const char* defaultText) {
     OXRString& generated = getNextGlobalCount();
     generated += "type";
     declareType(static_cast<const char*>(generated), 2, type, shape);
@@ -102,8 +91,7 @@ void Module::declareDerivativeObject(const char* name, int type, const char* sha
 
 OXR* Module::getVar(const char* name, const char* typeName) {
     OXRType* t = types.get(typeName);
-    if (!t)
-        checkType(typeName);
+    if (!t) checkType(typeName);
     OXRString varName("!!");
     varName += typeName;
     varName += "_";
@@ -116,11 +104,9 @@ OXR* Module::getVar(const char* name, const char* typeName) {
     }
     bool listed = false;
     ContainerIterator* it = varList.initIterator();
-    while (*it && !listed)
-        listed = *static_cast<OXRString*>((*it)++) == varName;
+    while (*it && !listed) listed = *static_cast<OXRString*>((*it)++) == varName;
     delete it;
-    if (!listed)
-        varList.add(new OXRString(varName));
+    if (!listed) varList.add(new OXRString(varName));
     OXR* node = new OXR(t->getType() == 2 ? VAR_T : LOC_T, nullptr);
     node->addAttr(NAME_A, varName);
     return node;
@@ -132,13 +118,10 @@ OXR* Module::getVar(int number, const char* typeName) {
 
 void Module::parseVarName(OXR* node, OXRString& name, int& number) {
     const char* text = node ? node->getAttr(NAME_A) : nullptr;
-    if (!text)
-        text = "";
-    if (strncmp(text, "!!", 2) == 0)
-        text += 2;
+    if (!text) text = "";
+    if (strncmp(text, "!!", 2) == 0) text += 2;
     size_t len = 0;
-    while (text[len] && !isspace(static_cast<unsigned char>(text[len])))
-        len++;
+    while (text[len] && !isspace(static_cast<unsigned char>(text[len]))) len++;
     std::string found(text, len);
     name = found.c_str();
     size_t us = found.find('_');
@@ -165,6 +148,4 @@ OXR* Module::getConst(const char* text) {
 
 OXR* Module::getConst(int value) { return getConst(static_cast<const char*>(OXRString(value))); }
 
-OXR* Module::getConst(double value) {
-    return getConst(static_cast<const char*>(OXRString(value)));
-}
+OXR* Module::getConst(double value) { return getConst(static_cast<const char*>(OXRString(value))); }

@@ -32,39 +32,76 @@ struct TypeName {
 };
 
 const TypeName typeNames[] = {
-    {ROOT_T, "ROOT_T"}, {FUNC_DEF_T, "FUNC_DEF_T"}, {POST_LOOP_T, "POST_LOOP_T"},
-    {PRE_LOOP_T, "PRE_LOOP_T"}, {FOR_LOOP_T, "FOR_LOOP_T"}, {BLOCK_T, "BLOCK_T"},
-    {IF_T, "IF_T"}, {CALL_T, "CALL_T"}, {RETURN_T, "RETURN_T"}, {ASSGN_T, "ASSGN_T"},
-    {GOTO_T, "GOTO_T"}, {LABEL_T, "LABEL_T"}, {SWITCH_T, "SWITCH_T"}, {CASE_T, "CASE_T"},
-    {DEFAULT_T, "DEFAULT_T"}, {BREAK_T, "BREAK_T"}, {LIST_T, "LIST_T"}, {ADD_T, "ADD_T"},
-    {SUB_T, "SUB_T"}, {MUL_T, "MUL_T"}, {DIV_T, "DIV_T"}, {MINUS_T, "MINUS_T"},
-    {LT_T, "LT_T"}, {GT_T, "GT_T"}, {LE_T, "LE_T"}, {GE_T, "GE_T"}, {EQ_T, "EQ_T"},
-    {NQ_T, "NQ_T"}, {NOT_T, "NOT_T"}, {FUNC_T, "FUNC_T"}, {VAR_T, "VAR_T"},
-    {IVAR_T, "IVAR_T"}, {CONST_T, "CONST_T"}, {ICONST_T, "ICONST_T"}, {VAL_T, "VAL_T"},
-    {HESS_T, "HESS_T"}, {GRAD_T, "GRAD_T"}, {TAYLOR_T, "TAYLOR_T"},
-    {LOC_HESS_T, "LOC_HESS_T"}, {LOC_GRAD_T, "LOC_GRAD_T"}, {LOC_TAYLOR_T, "LOC_TAYLOR_T"},
-    {STMTS_T, "STMTS_T"}, {NAME_T, "NAME_T"}, {BIND_T, "BIND_T"},
-    {INTRINSIC_T, "INTRINSIC_T"}, {TYPECONV_T, "TYPECONV_T"}, {LOC_T, "LOC_T"},
-    {DERIV_T, "DERIV_T"}, {DECL_T, "DECL_T"}, {STMT_T, "STMT_T"}, {OP_T, "OP_T"},
-    {TYPES_T, "TYPES_T"}, {SYMBS_T, "SYMBS_T"}, {LOAD_T, "LOAD_T"}, {STORE_T, "STORE_T"},
+    {ROOT_T, "ROOT_T"},
+    {FUNC_DEF_T, "FUNC_DEF_T"},
+    {POST_LOOP_T, "POST_LOOP_T"},
+    {PRE_LOOP_T, "PRE_LOOP_T"},
+    {FOR_LOOP_T, "FOR_LOOP_T"},
+    {BLOCK_T, "BLOCK_T"},
+    {IF_T, "IF_T"},
+    {CALL_T, "CALL_T"},
+    {RETURN_T, "RETURN_T"},
+    {ASSGN_T, "ASSGN_T"},
+    {GOTO_T, "GOTO_T"},
+    {LABEL_T, "LABEL_T"},
+    {SWITCH_T, "SWITCH_T"},
+    {CASE_T, "CASE_T"},
+    {DEFAULT_T, "DEFAULT_T"},
+    {BREAK_T, "BREAK_T"},
+    {LIST_T, "LIST_T"},
+    {ADD_T, "ADD_T"},
+    {SUB_T, "SUB_T"},
+    {MUL_T, "MUL_T"},
+    {DIV_T, "DIV_T"},
+    {MINUS_T, "MINUS_T"},
+    {LT_T, "LT_T"},
+    {GT_T, "GT_T"},
+    {LE_T, "LE_T"},
+    {GE_T, "GE_T"},
+    {EQ_T, "EQ_T"},
+    {NQ_T, "NQ_T"},
+    {NOT_T, "NOT_T"},
+    {FUNC_T, "FUNC_T"},
+    {VAR_T, "VAR_T"},
+    {IVAR_T, "IVAR_T"},
+    {CONST_T, "CONST_T"},
+    {ICONST_T, "ICONST_T"},
+    {VAL_T, "VAL_T"},
+    {HESS_T, "HESS_T"},
+    {GRAD_T, "GRAD_T"},
+    {TAYLOR_T, "TAYLOR_T"},
+    {LOC_HESS_T, "LOC_HESS_T"},
+    {LOC_GRAD_T, "LOC_GRAD_T"},
+    {LOC_TAYLOR_T, "LOC_TAYLOR_T"},
+    {STMTS_T, "STMTS_T"},
+    {NAME_T, "NAME_T"},
+    {BIND_T, "BIND_T"},
+    {INTRINSIC_T, "INTRINSIC_T"},
+    {TYPECONV_T, "TYPECONV_T"},
+    {LOC_T, "LOC_T"},
+    {DERIV_T, "DERIV_T"},
+    {DECL_T, "DECL_T"},
+    {STMT_T, "STMT_T"},
+    {OP_T, "OP_T"},
+    {TYPES_T, "TYPES_T"},
+    {SYMBS_T, "SYMBS_T"},
+    {LOAD_T, "LOAD_T"},
+    {STORE_T, "STORE_T"},
     {ARRAY_T, "ARRAY_T"},
 };
 
-}  // namespace
+} // namespace
 
 const char* type2Name(int code) {
     for (const TypeName& t : typeNames)
-        if (t.code == code)
-            return t.name;
+        if (t.code == code) return t.name;
     return "INVALID_T";
 }
 
 int name2Type(const char* name) {
-    if (!name)
-        return 0;
+    if (!name) return 0;
     for (const TypeName& t : typeNames)
-        if (strcmp(t.name, name) == 0)
-            return t.code;
+        if (strcmp(t.name, name) == 0) return t.code;
     return 0;
 }
 
@@ -91,10 +128,8 @@ Attr* AttrSystem::getAttr(const char* name, int take) {
     Element* prev = nullptr;
     for (Element* e = head; e; prev = e, e = e->getNext()) {
         Attr* a = static_cast<Attr*>(e->getData());
-        if (!a || !(*a == name))
-            continue;
-        if (take)
-            takeCell(prev, e);
+        if (!a || !(*a == name)) continue;
+        if (take) takeCell(prev, e);
         return a;
     }
     return nullptr;
@@ -105,8 +140,7 @@ void AttrSystem::addAttrs(const std::vector<std::pair<std::string, std::string>>
     // already held under a name that comes again goes.
     std::unordered_map<std::string, size_t> last;
     last.reserve(attrs.size());
-    for (size_t i = 0; i < attrs.size(); ++i)
-        last[attrs[i].first] = i;
+    for (size_t i = 0; i < attrs.size(); ++i) last[attrs[i].first] = i;
     Element* prev = nullptr;
     for (Element* e = head; e;) {
         Element* next = e->getNext();
@@ -118,8 +152,7 @@ void AttrSystem::addAttrs(const std::vector<std::pair<std::string, std::string>>
         e = next;
     }
     for (size_t i = 0; i < attrs.size(); ++i)
-        if (last[attrs[i].first] == i)
-            add(new Attr(attrs[i].first.c_str(), attrs[i].second.c_str()));
+        if (last[attrs[i].first] == i) add(new Attr(attrs[i].first.c_str(), attrs[i].second.c_str()));
 }
 
 int AttrSystem::exist(const char* name, int take) { return getAttr(name, take) != nullptr; }
@@ -128,24 +161,21 @@ void AttrSystem::remove(const char* name) { delete getAttr(name, 1); }
 
 int AttrSystem::get(const char* name, int* out, int take) {
     Attr* a = getAttr(name, take);
-    if (!a)
-        return 0;
+    if (!a) return 0;
     *out = static_cast<int>(a->getValue());
     return 1;
 }
 
 int AttrSystem::get(const char* name, double* out, int take) {
     Attr* a = getAttr(name, take);
-    if (!a)
-        return 0;
+    if (!a) return 0;
     *out = static_cast<double>(a->getValue());
     return 1;
 }
 
 int AttrSystem::get(const char* name, const char** out, int take) {
     Attr* a = getAttr(name, take);
-    if (!a)
-        return 0;
+    if (!a) return 0;
     *out = static_cast<const char*>(a->getValue());
     return 1;
 }
@@ -154,13 +184,8 @@ OXR::OXR(int type, void* hook)
     : next(nullptr), child(nullptr), nodeType(type), flags(0), attrs(nullptr), hook(hook) {}
 
 OXR::OXR(const OXR& other)
-    : ASTObject(other),
-      next(other.next),
-      child(other.child),
-      nodeType(other.nodeType),
-      flags(other.flags),
-      attrs(other.attrs ? new AttrSystem(*other.attrs) : nullptr),
-      hook(other.hook) {}
+    : ASTObject(other), next(other.next), child(other.child), nodeType(other.nodeType), flags(other.flags),
+      attrs(other.attrs ? new AttrSystem(*other.attrs) : nullptr), hook(other.hook) {}
 
 OXR::~OXR() { delete attrs; }
 
@@ -177,8 +202,7 @@ void OXR::panic(const char* message) {
 }
 
 OXR* OXR::lhs() {
-    if (nodeType == ASSGN_T)
-        return firstChild();
+    if (nodeType == ASSGN_T) return firstChild();
     if (nodeType == INTRINSIC_T) {
         OXR* c = firstChild();
         return c ? c->nextSibling() : nullptr;
@@ -188,11 +212,9 @@ OXR* OXR::lhs() {
 
 OXR* OXR::rhs() {
     OXR* c = firstChild();
-    if (nodeType == ASSGN_T)
-        return c ? c->nextSibling() : nullptr;
+    if (nodeType == ASSGN_T) return c ? c->nextSibling() : nullptr;
     if (nodeType == INTRINSIC_T) {
-        for (int i = 0; i < 2 && c; i++)
-            c = c->nextSibling();
+        for (int i = 0; i < 2 && c; i++) c = c->nextSibling();
         return c ? c->firstChild() : nullptr;
     }
     return nullptr;
@@ -200,13 +222,10 @@ OXR* OXR::rhs() {
 
 int OXR::isArithOp() { return nodeType >= ADD_T && nodeType <= MINUS_T; }
 
-int OXR::isConstNode() {
-    return !(isArithOp() || nodeType == ASSGN_T || nodeType == VAL_T);
-}
+int OXR::isConstNode() { return !(isArithOp() || nodeType == ASSGN_T || nodeType == VAL_T); }
 
 void OXR::replaceTree(OXR* other) {
-    if (!other || other == this)
-        return;
+    if (!other || other == this) return;
     OXR* oldNext = next;
     AttrSystem* oldAttrs = attrs;
     next = other->next;
@@ -217,14 +236,12 @@ void OXR::replaceTree(OXR* other) {
     hook = other->hook;
     // Two nodes never share one attribute list: other may then be deleted.
     other->attrs = nullptr;
-    if (oldAttrs != attrs)
-        delete oldAttrs;
+    if (oldAttrs != attrs) delete oldAttrs;
     tail()->setNextSibling(oldNext);
 }
 
 AttrSystem& OXR::attrList() {
-    if (!attrs)
-        attrs = new AttrSystem;
+    if (!attrs) attrs = new AttrSystem;
     return *attrs;
 }
 
@@ -235,18 +252,13 @@ const char* OXR::getAttr(const char* name) const {
 
 int OXR::getAttr(const char* name, int* out) const { return attrs ? attrs->get(name, out, 0) : 0; }
 
-int OXR::getAttr(const char* name, double* out) const {
-    return attrs ? attrs->get(name, out, 0) : 0;
-}
+int OXR::getAttr(const char* name, double* out) const { return attrs ? attrs->get(name, out, 0) : 0; }
 
-int OXR::getAttr(const char* name, const char** out) const {
-    return attrs ? attrs->get(name, out, 0) : 0;
-}
+int OXR::getAttr(const char* name, const char** out) const { return attrs ? attrs->get(name, out, 0) : 0; }
 
 int OXR::getAttr(const char* name, char** out) const {
     const char* v;
-    if (!getAttr(name, &v))
-        return 0;
+    if (!getAttr(name, &v)) return 0;
     *out = const_cast<char*>(v);
     return 1;
 }
@@ -268,41 +280,33 @@ void OXR::appendAttr(const char* name, const char* text, char separator) {
         return;
     }
     OXRString v(a->getValue());
-    if (separator)
-        v += separator;
+    if (separator) v += separator;
     v += text;
     addAttr(name, v);
 }
 
 void OXR::removeAttr(const char* name) {
-    if (attrs)
-        attrs->remove(name);
+    if (attrs) attrs->remove(name);
 }
 
 void OXR::removeAllAttrs() {
-    if (attrs)
-        attrs->flush();
+    if (attrs) attrs->flush();
 }
 
 int OXR::isAttr(const char* name) const { return attrs ? attrs->exist(name, 0) : 0; }
 
-ContainerIterator* OXR::initAttrIterator() const {
-    return attrs ? attrs->initIterator() : nullptr;
-}
+ContainerIterator* OXR::initAttrIterator() const { return attrs ? attrs->initIterator() : nullptr; }
 
 void OXR::setFlag(int i) {
-    if (i >= 0 && i < 32)
-        flags |= uint32_t(1) << i;
+    if (i >= 0 && i < 32) flags |= uint32_t(1) << i;
 }
 
 void OXR::clearFlag(int i) {
-    if (i >= 0 && i < 32)
-        flags &= ~(uint32_t(1) << i);
+    if (i >= 0 && i < 32) flags &= ~(uint32_t(1) << i);
 }
 
 int OXR::getFlag(int i) const {
-    if (i < 0 || i >= 32)
-        return 0;
+    if (i < 0 || i >= 32) return 0;
     return static_cast<int>(flags & (uint32_t(1) << i));
 }
 
@@ -349,7 +353,7 @@ void writeHead(OXR* n, std::ostream& out, int version) {
     }
 }
 
-}  // namespace
+} // namespace
 
 void OXR::OXR2Text(std::ostream& out, int version) {
     // Explicit stack of the nodes whose children are being written, so that
@@ -368,7 +372,6 @@ void OXR::OXR2Text(std::ostream& out, int version) {
         OXR* done = open.back();
         open.pop_back();
         out << " ] ";
-        if (!open.empty())
-            n = done->nextSibling();
+        if (!open.empty()) n = done->nextSibling();
     }
 }

@@ -15,8 +15,8 @@
 class Attr : public OXRString {
 public:
     Attr(const char* name, const char* value);
-    Attr(const char* name, double value);  // "%.15e"
-    Attr(const char* name, int value);     // "%d"
+    Attr(const char* name, double value); // "%.15e"
+    Attr(const char* name, int value); // "%d"
     Attr(const Attr& other) = default;
     ~Attr() override {}
 
@@ -63,16 +63,62 @@ private:
 
 // Node type codes. 0, 22 and 57 have no name.
 enum OXRNodeType {
-    ROOT_T = 1, FUNC_DEF_T = 2, POST_LOOP_T = 3, PRE_LOOP_T = 4, FOR_LOOP_T = 5,
-    BLOCK_T = 6, IF_T = 7, CALL_T = 8, RETURN_T = 9, ASSGN_T = 10, GOTO_T = 11,
-    LABEL_T = 12, SWITCH_T = 13, CASE_T = 14, DEFAULT_T = 15, BREAK_T = 16,
-    LIST_T = 17, ADD_T = 18, SUB_T = 19, MUL_T = 20, DIV_T = 21, MINUS_T = 23,
-    LT_T = 24, GT_T = 25, LE_T = 26, GE_T = 27, EQ_T = 28, NQ_T = 29, NOT_T = 30,
-    FUNC_T = 31, VAR_T = 32, IVAR_T = 33, CONST_T = 34, ICONST_T = 35, VAL_T = 36,
-    HESS_T = 37, GRAD_T = 38, TAYLOR_T = 39, LOC_HESS_T = 40, LOC_GRAD_T = 41,
-    LOC_TAYLOR_T = 42, STMTS_T = 43, NAME_T = 44, BIND_T = 45, INTRINSIC_T = 46,
-    TYPECONV_T = 47, LOC_T = 48, DERIV_T = 49, DECL_T = 50, STMT_T = 51, OP_T = 52,
-    TYPES_T = 53, SYMBS_T = 54, LOAD_T = 55, STORE_T = 56, ARRAY_T = 58
+    ROOT_T = 1,
+    FUNC_DEF_T = 2,
+    POST_LOOP_T = 3,
+    PRE_LOOP_T = 4,
+    FOR_LOOP_T = 5,
+    BLOCK_T = 6,
+    IF_T = 7,
+    CALL_T = 8,
+    RETURN_T = 9,
+    ASSGN_T = 10,
+    GOTO_T = 11,
+    LABEL_T = 12,
+    SWITCH_T = 13,
+    CASE_T = 14,
+    DEFAULT_T = 15,
+    BREAK_T = 16,
+    LIST_T = 17,
+    ADD_T = 18,
+    SUB_T = 19,
+    MUL_T = 20,
+    DIV_T = 21,
+    MINUS_T = 23,
+    LT_T = 24,
+    GT_T = 25,
+    LE_T = 26,
+    GE_T = 27,
+    EQ_T = 28,
+    NQ_T = 29,
+    NOT_T = 30,
+    FUNC_T = 31,
+    VAR_T = 32,
+    IVAR_T = 33,
+    CONST_T = 34,
+    ICONST_T = 35,
+    VAL_T = 36,
+    HESS_T = 37,
+    GRAD_T = 38,
+    TAYLOR_T = 39,
+    LOC_HESS_T = 40,
+    LOC_GRAD_T = 41,
+    LOC_TAYLOR_T = 42,
+    STMTS_T = 43,
+    NAME_T = 44,
+    BIND_T = 45,
+    INTRINSIC_T = 46,
+    TYPECONV_T = 47,
+    LOC_T = 48,
+    DERIV_T = 49,
+    DECL_T = 50,
+    STMT_T = 51,
+    OP_T = 52,
+    TYPES_T = 53,
+    SYMBS_T = 54,
+    LOAD_T = 55,
+    STORE_T = 56,
+    ARRAY_T = 58
 };
 
 // The name of a code, "INVALID_T" for a code without one (static text).
@@ -159,9 +205,7 @@ public:
     void addAttr(const char* name, int value);
     void addAttr(const char* name, double value);
     void addAttr(const char* name, const char* value);
-    void addAttr(const char* name, const OXRString& value) {
-        addAttr(name, static_cast<const char*>(value));
-    }
+    void addAttr(const char* name, const OXRString& value) { addAttr(name, static_cast<const char*>(value)); }
     // AttrSystem::addAttrs on this node's list.
     void addAttrs(const std::vector<std::pair<std::string, std::string>>& attrs);
     // Value := old value, separator (unless 0), text; plain text when absent.

@@ -4,8 +4,7 @@
 
 OXRDList::OXRDList(int noDelete) : noDelete(noDelete), head(nullptr), tail(nullptr) {}
 
-OXRDList::OXRDList(const OXRDList& other)
-    : Container(), noDelete(0), head(nullptr), tail(nullptr) {
+OXRDList::OXRDList(const OXRDList& other) : Container(), noDelete(0), head(nullptr), tail(nullptr) {
     for (DoubleElement* e = other.head; e; e = e->getNext()) {
         Object* d = e->getData();
         linkBefore(new DoubleElement(d ? d->copy() : nullptr), nullptr);
@@ -77,21 +76,18 @@ void OXRDList::unlink(DoubleElement* e) {
 }
 
 void OXRDList::freeCell(DoubleElement* e) {
-    if (noDelete)
-        e->release();
+    if (noDelete) e->release();
     delete e;
 }
 
 void OXRDList::add(Object* o) {
-    if (o)
-        linkBefore(new DoubleElement(o), nullptr);
+    if (o) linkBefore(new DoubleElement(o), nullptr);
 }
 
 void OXRDList::addHead(Object* o) { linkAfter(new DoubleElement(o), nullptr); }
 
 void OXRDList::insert(Object* o, Object* anchor) {
-    if (!o)
-        return;
+    if (!o) return;
     DoubleElement* a = findElement(anchor);
     if (a)
         linkBefore(new DoubleElement(o), a);
@@ -102,8 +98,7 @@ void OXRDList::insert(Object* o, Object* anchor) {
 }
 
 void OXRDList::insertAfter(Object* o, Object* anchor) {
-    if (!o)
-        return;
+    if (!o) return;
     DoubleElement* a = findElement(anchor);
     if (a)
         linkAfter(new DoubleElement(o), a);
@@ -113,8 +108,7 @@ void OXRDList::insertAfter(Object* o, Object* anchor) {
 
 // Cells move as they are, NULL elements included, so src always ends empty.
 void OXRDList::moveList(OXRDList& src, Object* anchor) {
-    if (&src == this)
-        return;
+    if (&src == this) return;
     DoubleElement* a = findElement(anchor);
     DoubleElement* where = a ? a : head;
     while (DoubleElement* e = src.head) {
@@ -124,8 +118,7 @@ void OXRDList::moveList(OXRDList& src, Object* anchor) {
 }
 
 void OXRDList::moveListAfter(OXRDList& src, Object* anchor) {
-    if (&src == this)
-        return;
+    if (&src == this) return;
     DoubleElement* a = findElement(anchor);
     DoubleElement* where = a ? a : tail;
     while (DoubleElement* e = src.head) {
@@ -143,16 +136,14 @@ void OXRDList::moveListAfter(OXRDList& src, Object* anchor) {
 static std::vector<Object*> copiesOf(const OXRDList& src) {
     std::vector<Object*> out;
     for (DoubleElement* e = src.getHead(); e; e = e->getNext())
-        if (e->getData())
-            out.push_back(e->getData()->copy());
+        if (e->getData()) out.push_back(e->getData()->copy());
     return out;
 }
 
 void OXRDList::copyList(const OXRDList& src, Object* anchor) {
     DoubleElement* a = findElement(anchor);
     DoubleElement* where = a ? a : head;
-    for (Object* c : copiesOf(src))
-        linkBefore(new DoubleElement(c), where);
+    for (Object* c : copiesOf(src)) linkBefore(new DoubleElement(c), where);
 }
 
 void OXRDList::copyListAfter(const OXRDList& src, Object* anchor) {
@@ -163,40 +154,34 @@ void OXRDList::copyListAfter(const OXRDList& src, Object* anchor) {
             linkAfter(e, where);
         else
             linkBefore(e, nullptr);
-        if (where)
-            where = e;
+        if (where) where = e;
     }
 }
 
 DoubleElement* OXRDList::findElement(const Object* key) const {
-    if (!key)
-        return nullptr;
+    if (!key) return nullptr;
     for (DoubleElement* e = head; e; e = e->getNext()) {
         Object* d = e->getData();
-        if (d && *d == *key)
-            return e;
+        if (d && *d == *key) return e;
     }
     return nullptr;
 }
 
 Object* OXRDList::find(const Object* key, int remove) {
     DoubleElement* e = findElement(key);
-    if (!e)
-        return nullptr;
+    if (!e) return nullptr;
     return remove ? removeCell(e) : e->getData();
 }
 
 DoubleElement* OXRDList::insertBeforeCell(Object* o, DoubleElement* where) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     auto* e = new DoubleElement(o);
     linkBefore(e, where);
     return e;
 }
 
 DoubleElement* OXRDList::insertAfterCell(Object* o, DoubleElement* where) {
-    if (!o)
-        return nullptr;
+    if (!o) return nullptr;
     auto* e = new DoubleElement(o);
     linkAfter(e, where);
     return e;
@@ -220,11 +205,9 @@ Object* OXRDList::next(Object* o) const {
 }
 
 Object* OXRDList::get(int i) const {
-    if (i < 0 || i >= count)
-        return nullptr;
+    if (i < 0 || i >= count) return nullptr;
     DoubleElement* e = head;
-    while (i-- > 0)
-        e = e->getNext();
+    while (i-- > 0) e = e->getNext();
     return e->getData();
 }
 
@@ -238,8 +221,7 @@ void OXRDList::append(const OXRDList& other) {
     DoubleElement* e = other.head;
     for (int i = 0; i < n && e; i++, e = e->getNext()) {
         Object* d = e->getData();
-        if (d)
-            add(d->copy());
+        if (d) add(d->copy());
     }
 }
 
@@ -257,8 +239,7 @@ void OXRDList::flush() {
 ContainerIterator* OXRDList::initIterator() const { return new OXRDListIterator(*this); }
 
 Object* OXRDListIterator::operator++(int) {
-    if (!current)
-        return nullptr;
+    if (!current) return nullptr;
     Object* o = current->getData();
     current = current->getNext();
     return o;

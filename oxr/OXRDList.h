@@ -64,8 +64,8 @@ public:
     DoubleElement* getTail() const { return tail; }
 
 protected:
-    void linkBefore(DoubleElement* e, DoubleElement* where);  // where NULL: at the tail
-    void linkAfter(DoubleElement* e, DoubleElement* where);   // where NULL: at the head
+    void linkBefore(DoubleElement* e, DoubleElement* where); // where NULL: at the tail
+    void linkAfter(DoubleElement* e, DoubleElement* where); // where NULL: at the head
     void unlink(DoubleElement* e);
     void freeCell(DoubleElement* e);
 

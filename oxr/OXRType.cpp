@@ -7,10 +7,8 @@ OXRType* OXRTypeSystem::lookup(const char* name, int take) {
     Element* prev = nullptr;
     for (Element* e = head; e; prev = e, e = e->getNext()) {
         OXRType* t = static_cast<OXRType*>(e->getData());
-        if (!t || !(*t == name))
-            continue;
-        if (take)
-            takeCell(prev, e);
+        if (!t || !(*t == name)) continue;
+        if (take) takeCell(prev, e);
         return t;
     }
     return nullptr;

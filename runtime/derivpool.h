@@ -15,10 +15,10 @@ void ad_tavo_deriv_init(int size, int count);
 
 /* One object, or NULL when no memory can be had.  Without a pool (before
    init, after final) a pool of the default sizes is started. */
-void *ad_tavo_deriv_alloc(void);
+void* ad_tavo_deriv_alloc(void);
 
 /* Returns an object to the pool; NULL is ignored. */
-void ad_tavo_deriv_free(void *object);
+void ad_tavo_deriv_free(void* object);
 
 /* Releases every bucket and forgets all state, so init may run again. */
 void ad_tavo_deriv_final(void);

@@ -11,8 +11,8 @@ extern int hess_size_1;
 
 /* linear holds the lower triangle row by row (row i has i+1 entries);
    square receives the full symmetric n-by-n matrix in row-major order. */
-void ad_unlinearize_hessiand(double *linear, double *square);
-void ad_unlinearize_hessians(float *linear, float *square);
+void ad_unlinearize_hessiand(double* linear, double* square);
+void ad_unlinearize_hessians(float* linear, float* square);
 
 #ifdef __cplusplus
 }

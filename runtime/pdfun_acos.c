@@ -2,8 +2,7 @@
    order 2, the second partial. */
 #include "pdfun_report.h"
 
-void pdfun_acos(int order, int id1, int id2, double *fx, ...)
-{
+void pdfun_acos(int order, int id1, int id2, double* fx, ...) {
     PDFUN_REPLACE_PARTIALS_1(order, fx, PDFUN_ACOS);
     PDFUN_REPORT(id1, id2, PDFUN_ACOS);
 }

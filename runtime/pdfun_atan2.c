@@ -2,8 +2,7 @@
    only reported. */
 #include "pdfun_report.h"
 
-void pdfun_atan2(int order, int id1, int id2, double *fx, double *fy, ...)
-{
+void pdfun_atan2(int order, int id1, int id2, double* fx, double* fy, ...) {
     (void)order;
     (void)fx;
     (void)fy;

@@ -2,8 +2,7 @@
    second partial is zero on both sides of the point and is left alone. */
 #include "pdfun_report.h"
 
-void pdfun_floor(int order, int id1, int id2, double *fx, ...)
-{
+void pdfun_floor(int order, int id1, int id2, double* fx, ...) {
     (void)order;
     *fx = PDFun_Partials[PDFUN_FLOOR][0];
     PDFUN_REPORT(id1, id2, PDFUN_FLOOR);

@@ -2,8 +2,7 @@
    second argument jumps; the first-argument partial stays the caller's. */
 #include "pdfun_report.h"
 
-void pdfun_fmod(int order, int id1, int id2, double *fx, double *fy, ...)
-{
+void pdfun_fmod(int order, int id1, int id2, double* fx, double* fy, ...) {
     (void)order;
     (void)fx;
     *fy = PDFun_Partials[PDFUN_FMOD][1];

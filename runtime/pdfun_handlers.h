@@ -19,12 +19,33 @@ extern "C" {
 /* Handler codes: the functions in alphabetical order.  A code selects the
    row of PDFun_Partials and is the third argument of the report. */
 typedef enum PDFunCode {
-    PDFUN_ACOS = 0, PDFUN_ACOSH, PDFUN_ASIN, PDFUN_ASINH, PDFUN_ATAN,
-    PDFUN_ATAN2, PDFUN_ATANH, PDFUN_CEIL, PDFUN_COS, PDFUN_COSH,
-    PDFUN_EXP, PDFUN_FABS, PDFUN_FLOOR, PDFUN_FMOD, PDFUN_FREXP,
-    PDFUN_LDEXP, PDFUN_LOG, PDFUN_LOG10, PDFUN_MAX, PDFUN_MIN,
-    PDFUN_MODF, PDFUN_POW, PDFUN_SIN, PDFUN_SINH, PDFUN_SQRT,
-    PDFUN_TAN, PDFUN_TANH,
+    PDFUN_ACOS = 0,
+    PDFUN_ACOSH,
+    PDFUN_ASIN,
+    PDFUN_ASINH,
+    PDFUN_ATAN,
+    PDFUN_ATAN2,
+    PDFUN_ATANH,
+    PDFUN_CEIL,
+    PDFUN_COS,
+    PDFUN_COSH,
+    PDFUN_EXP,
+    PDFUN_FABS,
+    PDFUN_FLOOR,
+    PDFUN_FMOD,
+    PDFUN_FREXP,
+    PDFUN_LDEXP,
+    PDFUN_LOG,
+    PDFUN_LOG10,
+    PDFUN_MAX,
+    PDFUN_MIN,
+    PDFUN_MODF,
+    PDFUN_POW,
+    PDFUN_SIN,
+    PDFUN_SINH,
+    PDFUN_SQRT,
+    PDFUN_TAN,
+    PDFUN_TANH,
     PDFUN_NCODES
 } PDFunCode;
 
@@ -34,35 +55,35 @@ extern int PDFun_Mode;
 void reportonce_accumulate(int id1, int id2, int code);
 
 /* Functions of one argument: (order, id1, id2, fx [, fxx]). */
-void pdfun_acos(int order, int id1, int id2, double *fx, ...);
-void pdfun_acosh(int order, int id1, int id2, double *fx, ...);
-void pdfun_asin(int order, int id1, int id2, double *fx, ...);
-void pdfun_asinh(int order, int id1, int id2, double *fx, ...);
-void pdfun_atan(int order, int id1, int id2, double *fx, ...);
-void pdfun_atanh(int order, int id1, int id2, double *fx, ...);
-void pdfun_ceil(int order, int id1, int id2, double *fx, ...);
-void pdfun_cos(int order, int id1, int id2, double *fx, ...);
-void pdfun_cosh(int order, int id1, int id2, double *fx, ...);
-void pdfun_exp(int order, int id1, int id2, double *fx, ...);
-void pdfun_fabs(int order, int id1, int id2, double *fx, ...);
-void pdfun_floor(int order, int id1, int id2, double *fx, ...);
-void pdfun_log(int order, int id1, int id2, double *fx, ...);
-void pdfun_log10(int order, int id1, int id2, double *fx, ...);
-void pdfun_sin(int order, int id1, int id2, double *fx, ...);
-void pdfun_sinh(int order, int id1, int id2, double *fx, ...);
-void pdfun_sqrt(int order, int id1, int id2, double *fx, ...);
-void pdfun_tan(int order, int id1, int id2, double *fx, ...);
-void pdfun_tanh(int order, int id1, int id2, double *fx, ...);
+void pdfun_acos(int order, int id1, int id2, double* fx, ...);
+void pdfun_acosh(int order, int id1, int id2, double* fx, ...);
+void pdfun_asin(int order, int id1, int id2, double* fx, ...);
+void pdfun_asinh(int order, int id1, int id2, double* fx, ...);
+void pdfun_atan(int order, int id1, int id2, double* fx, ...);
+void pdfun_atanh(int order, int id1, int id2, double* fx, ...);
+void pdfun_ceil(int order, int id1, int id2, double* fx, ...);
+void pdfun_cos(int order, int id1, int id2, double* fx, ...);
+void pdfun_cosh(int order, int id1, int id2, double* fx, ...);
+void pdfun_exp(int order, int id1, int id2, double* fx, ...);
+void pdfun_fabs(int order, int id1, int id2, double* fx, ...);
+void pdfun_floor(int order, int id1, int id2, double* fx, ...);
+void pdfun_log(int order, int id1, int id2, double* fx, ...);
+void pdfun_log10(int order, int id1, int id2, double* fx, ...);
+void pdfun_sin(int order, int id1, int id2, double* fx, ...);
+void pdfun_sinh(int order, int id1, int id2, double* fx, ...);
+void pdfun_sqrt(int order, int id1, int id2, double* fx, ...);
+void pdfun_tan(int order, int id1, int id2, double* fx, ...);
+void pdfun_tanh(int order, int id1, int id2, double* fx, ...);
 
 /* Functions of two arguments: (order, id1, id2, fx, fy [, fxx, fxy, fyy]). */
-void pdfun_atan2(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_fmod(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_frexp(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_ldexp(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_max(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_min(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_modf(int order, int id1, int id2, double *fx, double *fy, ...);
-void pdfun_pow(int order, int id1, int id2, double *fx, double *fy, ...);
+void pdfun_atan2(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_fmod(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_frexp(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_ldexp(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_max(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_min(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_modf(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_pow(int order, int id1, int id2, double* fx, double* fy, ...);
 
 #ifdef __cplusplus
 }

@@ -2,8 +2,7 @@
    second partials are zero on both sides and are left alone. */
 #include "pdfun_report.h"
 
-void pdfun_min(int order, int id1, int id2, double *fx, double *fy, ...)
-{
+void pdfun_min(int order, int id1, int id2, double* fx, double* fy, ...) {
     (void)order;
     *fx = PDFun_Partials[PDFUN_MIN][0];
     *fy = PDFun_Partials[PDFUN_MIN][1];

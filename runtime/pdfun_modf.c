@@ -2,8 +2,7 @@
    order 2, the three second partials. */
 #include "pdfun_report.h"
 
-void pdfun_modf(int order, int id1, int id2, double *fx, double *fy, ...)
-{
+void pdfun_modf(int order, int id1, int id2, double* fx, double* fy, ...) {
     PDFUN_REPLACE_PARTIALS_2(order, fx, fy, PDFUN_MODF);
     PDFUN_REPORT(id1, id2, PDFUN_MODF);
 }

@@ -2,8 +2,7 @@
    only reported. */
 #include "pdfun_report.h"
 
-void pdfun_sin(int order, int id1, int id2, double *fx, ...)
-{
+void pdfun_sin(int order, int id1, int id2, double* fx, ...) {
     (void)order;
     (void)fx;
     PDFUN_REPORT(id1, id2, PDFUN_SIN);

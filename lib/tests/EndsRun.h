@@ -9,7 +9,8 @@
 // Runs f as a program's main would: a failed run (RunFailure) ends the
 // process with status 1, as the programs do. For death tests of code that
 // fails a run.
-template <class F> void endsRun(F f) {
+template <class F>
+void endsRun(F f) {
     try {
         f();
     } catch (const RunFailure&) {

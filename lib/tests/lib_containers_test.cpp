@@ -20,12 +20,11 @@ void stdoutToStderr() {
     fflush(stdout);
     dup2(2, 1);
 }
-}  // namespace
+} // namespace
 
 TEST(Array, GrowthRoundsToTheIncrement) {
     Array a(20, 5, 0);
-    for (int i = 0; i < 20; i++)
-        a.add(new Probe(i));
+    for (int i = 0; i < 20; i++) a.add(new Probe(i));
     EXPECT_EQ(a.getCapacity(), 20);
     a.add(new Probe(20));
     EXPECT_EQ(a.getCapacity(), 25);
@@ -47,21 +46,19 @@ TEST(Array, GrowthRoundsToTheIncrement) {
 }
 
 TEST(ArrayDeath, FixedSizeArrayEndsTheRunWhenFull) {
-    EXPECT_EXIT(
-        endsRun([&] {
-            stdoutToStderr();
-            Array a(2, 0, 0);
-            a.add(new Probe(1));
-            a.add(new Probe(2));
-            a.add(new Probe(3));
-        }),
-        ::testing::ExitedWithCode(1), "^Error: Attempting to expand a fixed size array.\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    stdoutToStderr();
+                    Array a(2, 0, 0);
+                    a.add(new Probe(1));
+                    a.add(new Probe(2));
+                    a.add(new Probe(3));
+                }),
+                ::testing::ExitedWithCode(1), "^Error: Attempting to expand a fixed size array.\n$");
 }
 
 TEST(Array, FindDetachAndTheFreeSlotHint) {
     Array a(4, 0, 0);
-    for (int i = 1; i <= 3; i++)
-        a.add(new Probe(i));
+    for (int i = 1; i <= 3; i++) a.add(new Probe(i));
     Probe k2(2), k9(9);
     EXPECT_EQ(a.find(&k2, 0), a.at(1));
     EXPECT_EQ(a.getCount(), 3);
@@ -69,13 +66,13 @@ TEST(Array, FindDetachAndTheFreeSlotHint) {
     ASSERT_NE(two, nullptr);
     delete two;
     EXPECT_EQ(a.getCount(), 2);
-    a.add(new Probe(5));  // reuses slot 1
+    a.add(new Probe(5)); // reuses slot 1
     EXPECT_EQ(ids(a), "1,5,3");
     a.add(new Probe(6));
     // A miss keeps the hint: the slot freed by detach stays usable.
     delete a.detach(0);
     EXPECT_EQ(a.find(&k9, 0), nullptr);
-    a.add(new Probe(8));  // fits although the array is full-sized and fixed
+    a.add(new Probe(8)); // fits although the array is full-sized and fixed
     EXPECT_EQ(ids(a), "8,5,3,6");
     EXPECT_EQ(a.detach(9), nullptr);
 }
@@ -86,13 +83,13 @@ TEST(Array, OwnershipRules) {
         Array a(2, 2, 0);
         Probe* p = new Probe(1);
         a.addAt(p, 0);
-        a.addAt(p, 0);  // replacing an element with itself keeps it
+        a.addAt(p, 0); // replacing an element with itself keeps it
         EXPECT_EQ(Probe::live, before + 1);
         EXPECT_EQ(a.getCount(), 1);
-        a.addAt(new Probe(2), 0);  // the old one is deleted
+        a.addAt(new Probe(2), 0); // the old one is deleted
         EXPECT_EQ(Probe::live, before + 1);
         Object* survivor = a.at(0);
-        a.flush(0);  // elements survive
+        a.flush(0); // elements survive
         EXPECT_EQ(a.getCount(), 0);
         EXPECT_EQ(Probe::live, before + 1);
         delete survivor;
@@ -103,7 +100,7 @@ TEST(Array, OwnershipRules) {
     {
         Array refs(1, 1, 1);
         refs.add(&kept);
-        refs.addAt(new Probe(4), 0);  // noDelete: kept stays alive
+        refs.addAt(new Probe(4), 0); // noDelete: kept stays alive
     }
     EXPECT_EQ(kept.id, 3);
 }
@@ -115,9 +112,9 @@ TEST(Array, NullKeepsTheCountRight) {
     a.add(nullptr);
     EXPECT_EQ(a.getCount(), 0);
     a.add(new Probe(1));
-    a.add(new Probe(2));  // both fit: the NULL took no slot
+    a.add(new Probe(2)); // both fit: the NULL took no slot
     EXPECT_EQ(ids(a), "1,2");
-    a.addAt(nullptr, 0);  // empties the slot and deletes its element
+    a.addAt(nullptr, 0); // empties the slot and deletes its element
     EXPECT_EQ(a.getCount(), 1);
     EXPECT_EQ(a.at(0), nullptr);
     EXPECT_EQ(Probe::live, before + 1);
@@ -160,12 +157,11 @@ TEST(HashTable, IterationOrderAndDuplicates) {
     // "b" and "a" hash to 211 and 210: buckets 9 and 8.
     t.add(new OXRString("b"));
     t.add(new OXRString("a"));
-    t.add(new OXRString("a"));  // not merged
+    t.add(new OXRString("a")); // not merged
     EXPECT_EQ(t.getCount(), 3);
     std::string seen;
     HashTableIterator it(t);
-    while (it)
-        seen += static_cast<const char*>(*static_cast<OXRString*>(it++));
+    while (it) seen += static_cast<const char*>(*static_cast<OXRString*>(it++));
     EXPECT_EQ(seen, "aab");
 
     OXRString probe("a");
@@ -183,8 +179,7 @@ TEST(HashTable, IterationOrderAndDuplicates) {
 
 TEST(HashTable, OneBucketKeepsInsertionOrder) {
     HashTable t(1);
-    for (int i : {3, 1, 2})
-        t.add(new Probe(i));
+    for (int i : {3, 1, 2}) t.add(new Probe(i));
     EXPECT_EQ(ids(t), "3,1,2");
 }
 
@@ -196,7 +191,6 @@ TEST(HashTable, NegativeHashValuesStayInRange) {
     t.add(new OXRString(high.c_str()));
     OXRString hs(high.c_str());
     EXPECT_NE(t.find(&hs, 0), nullptr);
-    for (int h : {-1, -7, -8, INT_MIN, 6, 7})
-        EXPECT_TRUE(t.bucketOf(h) >= 0 && t.bucketOf(h) < 7) << h;
+    for (int h : {-1, -7, -8, INT_MIN, 6, 7}) EXPECT_TRUE(t.bucketOf(h) >= 0 && t.bucketOf(h) < 7) << h;
     EXPECT_EQ(t.bucketOf(-1), 6);
 }

@@ -57,12 +57,11 @@ protected:
 std::vector<std::string> tokens(const char* text, const char* delims, int strip) {
     std::vector<std::string> out;
     Tokenizer t(text, delims, strip);
-    while (const char* s = t++)
-        out.push_back(s);
+    while (const char* s = t++) out.push_back(s);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Messages, MsgAndMsgString) {
     CaptureStdout();
@@ -72,19 +71,17 @@ TEST(Messages, MsgAndMsgString) {
 }
 
 TEST(MessagesDeath, FatalExitsWithStatusOneAfterCleanUp) {
-    EXPECT_EXIT(
-        endsRun([&] {
-            stdoutToStderr();
-            atexit([] { fputs("cleanup\n", stderr); });
-            fatal("bye %d", 3);
-        }),
-        ::testing::ExitedWithCode(1), "^bye 3\ncleanup\n$");
-    EXPECT_EXIT(
-        endsRun([&] {
-            stdoutToStderr();
-            fatalRun("x");
-        }),
-        ::testing::ExitedWithCode(1), "^Runtime Error: x\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    stdoutToStderr();
+                    atexit([] { fputs("cleanup\n", stderr); });
+                    fatal("bye %d", 3);
+                }),
+                ::testing::ExitedWithCode(1), "^bye 3\ncleanup\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    stdoutToStderr();
+                    fatalRun("x");
+                }),
+                ::testing::ExitedWithCode(1), "^Runtime Error: x\n$");
 }
 
 TEST(Messages, TextHelpers) {
@@ -101,15 +98,14 @@ TEST(Messages, TextHelpers) {
     delete[] arr;
     // No limit on the number of entries: 128 pointers and the NULL.
     std::vector<int> many(128);
-#define TAVO_P8(b) &many[b], &many[b + 1], &many[b + 2], &many[b + 3], &many[b + 4], \
-                   &many[b + 5], &many[b + 6], &many[b + 7]
+#define TAVO_P8(b) \
+    &many[b], &many[b + 1], &many[b + 2], &many[b + 3], &many[b + 4], &many[b + 5], &many[b + 6], &many[b + 7]
 #define TAVO_P32(b) TAVO_P8(b), TAVO_P8(b + 8), TAVO_P8(b + 16), TAVO_P8(b + 24)
-    void** big = buildArrays(TAVO_P32(0), TAVO_P32(32), TAVO_P32(64), TAVO_P32(96),
-                             static_cast<void*>(nullptr));
+    void** big =
+        buildArrays(TAVO_P32(0), TAVO_P32(32), TAVO_P32(64), TAVO_P32(96), static_cast<void*>(nullptr));
 #undef TAVO_P32
 #undef TAVO_P8
-    for (int i = 0; i < 128; i++)
-        EXPECT_EQ(big[i], &many[i]) << i;
+    for (int i = 0; i < 128; i++) EXPECT_EQ(big[i], &many[i]) << i;
     EXPECT_EQ(big[128], nullptr);
     delete[] big;
 }
@@ -168,7 +164,7 @@ TEST_F(TempDir, FilerOpensUnderTheDirectoryOrReportsTheName) {
 
     Filer viaDir("only-here", 10, "r", dir.c_str());
     EXPECT_EQ(viaDir.readLine(), 1);
-    Filer viaLongDir("deep", 10, "r", longDir.c_str());  // path far beyond 100 bytes
+    Filer viaLongDir("deep", 10, "r", longDir.c_str()); // path far beyond 100 bytes
     EXPECT_EQ(viaLongDir.readLine(), 4);
 
     CaptureStdout();
@@ -192,7 +188,7 @@ TEST_F(TempDir, FilerReadBytesAndEmptyWriteMessage) {
     Filer in(path("b").c_str(), 4);
     EXPECT_EQ(in.readBytes(3), 3);
     EXPECT_EQ(std::string(in.getLine(), 3), "abc");
-    EXPECT_EQ(in.readBytes(10), 3);  // beyond the buffer size: grows
+    EXPECT_EQ(in.readBytes(10), 3); // beyond the buffer size: grows
     EXPECT_EQ(std::string(in.getLine(), 3), "def");
 
     Filer out(path("e").c_str(), 4, "w");
@@ -204,8 +200,7 @@ TEST_F(TempDir, FilerReadBytesAndEmptyWriteMessage) {
 // Buffered lines that cannot be written when the file is closed are not
 // lost in silence.
 TEST(FilerStreams, FailedWriteAtCloseIsReported) {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     CaptureStdout();
     {
         Filer full("/dev/full", 100, "w");
@@ -227,15 +222,14 @@ TEST(FilerStreams, StandardOutputStaysOpenAfterTheFiler) {
 TEST_F(TempDir, FilerReadsStandardInput) {
     write("in", "from stdin\n");
     std::string p = path("in");
-    EXPECT_EXIT(
-        endsRun([&] {
-            int fd = open(p.c_str(), O_RDONLY);
-            dup2(fd, 0);
-            Filer in("-i", 100);
-            in.readLine();
-            exit(strcmp(in.getLine(), "from stdin") == 0 ? 0 : 2);
-        }),
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(endsRun([&] {
+                    int fd = open(p.c_str(), O_RDONLY);
+                    dup2(fd, 0);
+                    Filer in("-i", 100);
+                    in.readLine();
+                    exit(strcmp(in.getLine(), "from stdin") == 0 ? 0 : 2);
+                }),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Tokenizer, Cases) {
@@ -309,8 +303,7 @@ struct Argv {
     std::vector<char*> ptrs;
     explicit Argv(std::vector<std::string> w) : words(std::move(w)) {
         words.insert(words.begin(), "tavo");
-        for (auto& s : words)
-            ptrs.push_back(&s[0]);
+        for (auto& s : words) ptrs.push_back(&s[0]);
         ptrs.push_back(nullptr);
     }
     int argc() const { return static_cast<int>(words.size()); }
@@ -325,12 +318,11 @@ std::string parse(std::vector<std::string> words, const char* options) {
     int c;
     while ((c = p.get()) != -1) {
         out += static_cast<char>(c);
-        if (p.getArgument())
-            out += std::string("=") + p.getArgument() + ";";
+        if (p.getArgument()) out += std::string("=") + p.getArgument() + ";";
     }
     return out + "|" + std::to_string(p.getIndex());
 }
-}  // namespace
+} // namespace
 
 TEST(OptionsParser, Cases) {
     EXPECT_EQ(parse({"-sv", "-o", "out", "a.c"}, "svo:"), "svo=out;|4");
@@ -350,8 +342,10 @@ TEST(OptionsParserDeath, InvalidLettersAndMissingArguments) {
     EXPECT_EXIT(endsRun([&] { run({"-x"}); }), ::testing::ExitedWithCode(1), "^Invalid option: 'x'\n$");
     EXPECT_EXIT(endsRun([&] { run({"-:"}); }), ::testing::ExitedWithCode(1), "^Invalid option: ':'\n$");
     EXPECT_EXIT(endsRun([&] { run({"--"}); }), ::testing::ExitedWithCode(1), "^Invalid option: '-'\n$");
-    EXPECT_EXIT(endsRun([&] { run({"-s", "-o"}); }), ::testing::ExitedWithCode(1),
-                "^Missing option argument: 'o'\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    run({"-s", "-o"});
+                }),
+                ::testing::ExitedWithCode(1), "^Missing option argument: 'o'\n$");
 }
 
 TEST(TranslateFilename, Patterns) {

@@ -9,7 +9,7 @@ namespace {
 // initialisers ran: nil must already hold the shared empty text.
 const char* nilTextAtStart = OXRString::nil;
 const int nilLengthAtStart = OXRString::nil.length();
-}  // namespace
+} // namespace
 
 TEST(OXRString, NilIsUsableDuringStaticInitialisation) {
     EXPECT_EQ(nilTextAtStart, OXRString::empty);
@@ -45,7 +45,7 @@ TEST(OXRString, AssignmentKeepsOrGrowsTheBuffer) {
     OXRString s("hello");
     const char* buf = s;
     s = "hi";
-    EXPECT_EQ(static_cast<const char*>(s), buf);  // kept
+    EXPECT_EQ(static_cast<const char*>(s), buf); // kept
     EXPECT_STREQ(s, "hi");
     EXPECT_EQ(s.length(), 2);
     s = "a longer text";
@@ -92,7 +92,7 @@ TEST(OXRString, ComparisonAndAccess) {
     EXPECT_EQ(s[-1], 0);
     EXPECT_EQ(strcmp(s, "abc"), 0);
     OXRString t("abc");
-    EXPECT_TRUE(s == t);  // by text
+    EXPECT_TRUE(s == t); // by text
 }
 
 TEST(OXRString, HashValue) {

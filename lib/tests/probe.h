@@ -25,8 +25,7 @@ inline std::string ids(const Container& c) {
     ContainerIterator* it = c.initIterator();
     while (*it) {
         Object* o = (*it)++;
-        if (!s.empty())
-            s += ",";
+        if (!s.empty()) s += ",";
         s += o ? std::to_string(static_cast<Probe*>(o)->id) : "-";
     }
     delete it;

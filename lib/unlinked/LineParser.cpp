@@ -16,8 +16,7 @@ namespace {
 int countLetters(const char* f) {
     int n = 0;
     for (; *f; f++)
-        if (isalpha(static_cast<unsigned char>(*f)))
-            n++;
+        if (isalpha(static_cast<unsigned char>(*f))) n++;
     return n;
 }
 
@@ -25,8 +24,7 @@ int countLetters(const char* f) {
 int groupLetters(const char* p) {
     int n = 0;
     for (; *p && *p != '>'; p++)
-        if (isalpha(static_cast<unsigned char>(*p)))
-            n++;
+        if (isalpha(static_cast<unsigned char>(*p))) n++;
     return n;
 }
 
@@ -38,16 +36,15 @@ bool startsWithDigit(const char* t) { return isdigit(static_cast<unsigned char>(
 int toInt(const char* t) {
     errno = 0;
     long v = strtol(t, nullptr, 10);
-    if (errno == ERANGE || v > INT_MAX)
-        return INT_MAX;
+    if (errno == ERANGE || v > INT_MAX) return INT_MAX;
     return static_cast<int>(v);
 }
 
-}  // namespace
+} // namespace
 
 Parser::Parser(const char* fmt, char comment)
-    : format(fmt), fields(countLetters(fmt ? fmt : ""), 0, 0),
-      fieldCount(countLetters(fmt ? fmt : "")), commentChar(comment) {
+    : format(fmt), fields(countLetters(fmt ? fmt : ""), 0, 0), fieldCount(countLetters(fmt ? fmt : "")),
+      commentChar(comment) {
     bool inGroup = false;
     int k = 0;
     for (const char* p = format; *p; p++) {
@@ -56,8 +53,7 @@ Parser::Parser(const char* fmt, char comment)
         else if (*p == '>')
             inGroup = false;
         else if (isalpha(static_cast<unsigned char>(*p))) {
-            if (inGroup)
-                fields.addAt(new Array(10, 10, 0), k);
+            if (inGroup) fields.addAt(new Array(10, 10, 0), k);
             k++;
         }
     }
@@ -66,8 +62,7 @@ Parser::Parser(const char* fmt, char comment)
 void Parser::clear() {
     for (int i = 0; i < fieldCount; i++) {
         Object* o = fields.at(i);
-        if (!o)
-            continue;
+        if (!o) continue;
         if (o->isA() == ISA_ARRAY)
             static_cast<Array*>(o)->flush(1);
         else
@@ -81,8 +76,7 @@ int Parser::parse(const char* line, int optional) {
     std::string text(line ? line : "");
     if (commentChar) {
         size_t cut = text.find(commentChar);
-        if (cut != std::string::npos)
-            text.resize(cut);
+        if (cut != std::string::npos) text.resize(cut);
     }
     clear();
 
@@ -103,54 +97,45 @@ int Parser::parse(const char* line, int optional) {
             // open group can be closed: a stray ">" in the line is matched
             // against the format like any other token.
             p = strchr(p, '>');
-            if (!p)
-                return 1;
+            if (!p) return 1;
         }
         char c = *p;
-        if (!c)
-            return 1;  // a token left over
+        if (!c) return 1; // a token left over
         p++;
         Object* value = nullptr;
         switch (c) {
-        case '<':
-            if (strcmp(tok, "<") != 0)
-                return 1;
-            assert(!pRepeatStart);
-            pRepeatStart = p;
-            g = k;
-            continue;
-        case '>': {
-            if (!isClose)
-                return 1;
-            assert(pRepeatStart);
-            // Letters, not format characters: k moves only for letters, so a
-            // group with punctuation inside would otherwise never close.
-            int n = groupLetters(pRepeatStart);
-            if (k != g && k != g + n)
-                return 1;
-            k = g + n;
-            pRepeatStart = nullptr;
-            continue;
-        }
-        case 'i':
-            if (!startsWithDigit(tok))
-                return 1;
-            value = new Integer(toInt(tok));
-            break;
-        case 'd':
-            if (!startsWithDigit(tok))
-                return 1;
-            value = new Double(atof(tok));
-            break;
-        case 's':
-            value = new OXRString(tok);
-            break;
-        default:
-            if (isalnum(static_cast<unsigned char>(c)))
-                return 1;  // a field letter that nothing matches
-            if (tok[0] != c)
-                return 1;
-            continue;
+            case '<':
+                if (strcmp(tok, "<") != 0) return 1;
+                assert(!pRepeatStart);
+                pRepeatStart = p;
+                g = k;
+                continue;
+            case '>': {
+                if (!isClose) return 1;
+                assert(pRepeatStart);
+                // Letters, not format characters: k moves only for letters, so a
+                // group with punctuation inside would otherwise never close.
+                int n = groupLetters(pRepeatStart);
+                if (k != g && k != g + n) return 1;
+                k = g + n;
+                pRepeatStart = nullptr;
+                continue;
+            }
+            case 'i':
+                if (!startsWithDigit(tok)) return 1;
+                value = new Integer(toInt(tok));
+                break;
+            case 'd':
+                if (!startsWithDigit(tok)) return 1;
+                value = new Double(atof(tok));
+                break;
+            case 's':
+                value = new OXRString(tok);
+                break;
+            default:
+                if (isalnum(static_cast<unsigned char>(c))) return 1; // a field letter that nothing matches
+                if (tok[0] != c) return 1;
+                continue;
         }
         if (pRepeatStart) {
             Object* slot = fields.at(k);
@@ -168,7 +153,6 @@ Object* Parser::get(int i) const { return fields.at(i); }
 
 int Parser::getRepeatSize(int i) const {
     Object* o = fields.at(i);
-    if (!o || o->isA() != ISA_ARRAY)
-        return 0;
+    if (!o || o->isA() != ISA_ARRAY) return 0;
     return static_cast<Array*>(o)->getCount();
 }

@@ -23,8 +23,7 @@ struct Plain : Object {
 // Fills a list with Probes of the given ids.
 template <class L>
 void fill(L& l, std::vector<int> v) {
-    for (int i : v)
-        l.add(new Probe(i));
+    for (int i : v) l.add(new Probe(i));
 }
 
 // Checks the links of a doubly linked list against its count.
@@ -40,7 +39,7 @@ void checkLinks(const OXRDList& l) {
     EXPECT_EQ(l.getHead() == nullptr, l.getCount() == 0);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ObjectRoot, RootEquivalenceMatchesNothingNotEvenItself) {
     Plain a;
@@ -76,7 +75,7 @@ TEST(OXRList, AddDetachFindAndNull) {
     OXRList l;
     fill(l, {1, 2, 3});
     l.addHead(new Probe(0));
-    l.add(nullptr);  // stored like any pointer
+    l.add(nullptr); // stored like any pointer
     EXPECT_EQ(ids(l), "0,1,2,3,-");
     EXPECT_EQ(l.getCount(), 5);
 
@@ -94,7 +93,7 @@ TEST(OXRList, AddDetachFindAndNull) {
     EXPECT_EQ(static_cast<Probe*>(h)->id, 1);
     delete h;
     delete l.detachHead();
-    EXPECT_EQ(l.detachHead(), nullptr);  // the NULL element
+    EXPECT_EQ(l.detachHead(), nullptr); // the NULL element
     EXPECT_EQ(l.getCount(), 0);
     EXPECT_EQ(l.getHead(), nullptr);
     EXPECT_EQ(l.getTail(), nullptr);
@@ -130,7 +129,7 @@ TEST(OXRList, CopyAndAppendWithNullAndSelf) {
         EXPECT_EQ(c->isNoDelete(), 0);
         EXPECT_EQ(ids(*c), "1,-,2");
         EXPECT_NE(c->getHead()->getData(), &a);
-        c->append(*c);  // ends, doubling the list
+        c->append(*c); // ends, doubling the list
         EXPECT_EQ(ids(*c), "1,-,2,1,-,2");
         delete c;
         OXRList empty;
@@ -187,7 +186,7 @@ TEST(OXRDList, InsertMoveCopyMatrix) {
         const char* name;
         std::vector<int> start;
         std::function<void(OXRDList&, OXRDList& src, Object* anchor)> op;
-        int anchor;  // id of the anchor, 0 for NULL
+        int anchor; // id of the anchor, 0 for NULL
         const char* want;
         const char* srcWant;
     };
@@ -296,7 +295,7 @@ TEST(OXRDList, NullElements) {
         l.insertAfter(nullptr, nullptr);
         EXPECT_EQ(l.getCount(), 0);
         fill(l, {1});
-        l.addHead(nullptr);  // stored
+        l.addHead(nullptr); // stored
         EXPECT_EQ(ids(l), "-,1");
 
         // Copying skips nothing but never copies NULL.
@@ -339,8 +338,7 @@ TEST(OXRDList, IteratorSurvivesRemovalOfFetchedElement) {
     OXRDListIterator it(l);
     while (it) {
         Object* o = it++;
-        if (static_cast<Probe*>(o)->id % 2 == 0)
-            delete l.find(o, 1);
+        if (static_cast<Probe*>(o)->id % 2 == 0) delete l.find(o, 1);
     }
     EXPECT_EQ(ids(l), "1,3");
     EXPECT_EQ(it++, nullptr);

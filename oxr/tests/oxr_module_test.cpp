@@ -40,8 +40,7 @@ std::string returned(Module& m) { return attrList(m.initReturnBindingIterator())
 int openDescriptors() {
     int n = 0;
     DIR* d = opendir("/proc/self/fd");
-    while (readdir(d))
-        n++;
+    while (readdir(d)) n++;
     closedir(d);
     return n;
 }
@@ -62,7 +61,7 @@ public:
     int isA() const override { return 240; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ModuleExchange, EmptyWriterWritesTheBindingsLine) {
     std::string path = tempName("empty");
@@ -140,8 +139,7 @@ TEST(ModuleExchange, ReadsALargeBindingsNode) {
     const int n = 80000;
     std::string path = tempName("large");
     std::string text = "[ BIND_T ";
-    for (int i = 0; i < n; ++i)
-        text += "[+ k" + std::to_string(i) + " = v" + std::to_string(i) + " +] ";
+    for (int i = 0; i < n; ++i) text += "[+ k" + std::to_string(i) + " = v" + std::to_string(i) + " +] ";
     text += "[+ k7 = again +] [+ k0 = last +] ] \n[ ADD_T [+ VALUE_A = 1 +] [ VAR_T ] [+ VALUE_A = 2 +] ]\n";
     writeFile(path, text);
     Module m(path.c_str(), nullptr);
@@ -155,12 +153,10 @@ TEST(ModuleExchange, ReadsALargeBindingsNode) {
     std::string firstTwo, lastTwo;
     while (*it) {
         Attr* a = static_cast<Attr*>((*it)++);
-        std::string entry = std::string(static_cast<const char*>(*a)) + "=" +
-                            static_cast<const char*>(a->getValue()) + ";";
-        if (count < 2)
-            firstTwo += entry;
-        if (count >= n - 2)
-            lastTwo += entry;
+        std::string entry =
+            std::string(static_cast<const char*>(*a)) + "=" + static_cast<const char*>(a->getValue()) + ";";
+        if (count < 2) firstTwo += entry;
+        if (count >= n - 2) lastTwo += entry;
         ++count;
     }
     delete it;
@@ -323,8 +319,7 @@ TEST(ModuleExchange, Failures) {
         std::string path = ::testing::TempDir() + "oxr_module_msg_" + std::to_string(getpid());
         pid_t pid = fork();
         if (pid == 0) {
-            if (!freopen(path.c_str(), "w", stdout))
-                _exit(3);
+            if (!freopen(path.c_str(), "w", stdout)) _exit(3);
             endsRun(f);
             _exit(0);
         }
@@ -363,12 +358,11 @@ TEST(ModuleExchange, Failures) {
               }),
               "1:Module error: cannot write " + closeFails + ": Input/output error\n");
     unlink(closeFails.c_str());
-    EXPECT_EXIT(
-        endsRun([&] {
-            Module m(nullptr, nullptr);
-            m.process(nullptr);
-        }),
-        ::testing::ExitedWithCode(1), "^Module Error: the \"process\" method not defined!\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    Module m(nullptr, nullptr);
+                    m.process(nullptr);
+                }),
+                ::testing::ExitedWithCode(1), "^Module Error: the \"process\" method not defined!\n$");
 }
 
 TEST(ModuleDeclarations, TypeBindings) {
@@ -500,18 +494,23 @@ TEST(ModuleDeclarations, VariablesAndConstants) {
     EXPECT_EQ(none.length(), 0);
 
     struct Case {
-        const char* nameAttr;  // NULL: no attribute
+        const char* nameAttr; // NULL: no attribute
         const char* name;
         int number;
     } cases[] = {
-        {"!!t_12", "t_12", 12}, {"!!my_type_3", "my_type_3", 0}, {"!!t_4 rest", "t_4", 4},
-        {"!!t", "t", 0},        {"plain", "plain", 0},           {"", "", 0},
-        {"!!", "", 0},          {"!!t_", "t_", 0},               {nullptr, "", 0},
+        {"!!t_12", "t_12", 12},
+        {"!!my_type_3", "my_type_3", 0},
+        {"!!t_4 rest", "t_4", 4},
+        {"!!t", "t", 0},
+        {"plain", "plain", 0},
+        {"", "", 0},
+        {"!!", "", 0},
+        {"!!t_", "t_", 0},
+        {nullptr, "", 0},
     };
     for (const Case& k : cases) {
         OXR n(VAR_T);
-        if (k.nameAttr)
-            n.addAttr(NAME_A, k.nameAttr);
+        if (k.nameAttr) n.addAttr(NAME_A, k.nameAttr);
         OXRString name("old");
         int number = -1;
         m.parseVarName(&n, name, number);
@@ -530,8 +529,7 @@ TEST(ModuleDeclarations, VariablesAndConstants) {
     EXPECT_STREQ(k1->getAttr(VALUE_A), "1.5");
     EXPECT_STREQ(k2->getAttr(VALUE_A), "3");
     EXPECT_STREQ(k3->getAttr(VALUE_A), "5.000000000000000e-01");
-    for (OXR* n : {a, b, c, d, e, f, k1, k2, k3})
-        delete n;
+    for (OXR* n : {a, b, c, d, e, f, k1, k2, k3}) delete n;
 }
 
 namespace {
@@ -551,8 +549,7 @@ public:
             set->addLastChild(getVar(nullptr, "g"));
             set->addLastChild(getConst(getDerivOrder()));
             int link;
-            if (t->lhs() && t->lhs()->firstChild()->getAttr(LINK_A, &link))
-                set->addAttr(LINK_A, link);
+            if (t->lhs() && t->lhs()->firstChild()->getAttr(LINK_A, &link)) set->addAttr(LINK_A, link);
             group->addLastChild(set);
             if (first)
                 first->append(group);
@@ -563,7 +560,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(ModuleProtocol, OnePassThroughAModuleProgram) {
     std::string f0 = tempName("pass0"), f1 = tempName("pass1");

@@ -31,13 +31,11 @@ inline std::string fileText(const std::string& path) {
 // "name=value;" of every attribute an iterator gives ("<none>" without one);
 // the iterator is released.
 inline std::string attrList(ContainerIterator* it) {
-    if (!it)
-        return "<none>";
+    if (!it) return "<none>";
     std::string s;
     while (*it) {
         Attr* a = static_cast<Attr*>((*it)++);
-        s += std::string(static_cast<const char*>(*a)) + "=" +
-             static_cast<const char*>(a->getValue()) + ";";
+        s += std::string(static_cast<const char*>(*a)) + "=" + static_cast<const char*>(a->getValue()) + ";";
     }
     delete it;
     return s;

@@ -22,8 +22,7 @@ std::string text(OXR& n, int version) {
 
 // What the reader gives back for a value: every "+]" carries the escape.
 std::string escaped(std::string v) {
-    for (size_t p = 0; (p = v.find("+]", p)) != std::string::npos; p += 3)
-        v.insert(p + 1, "$");
+    for (size_t p = 0; (p = v.find("+]", p)) != std::string::npos; p += 3) v.insert(p + 1, "$");
     return v;
 }
 
@@ -38,10 +37,9 @@ std::string dump(OXR* n, bool asRead, bool siblings = true) {
             while (*it) {
                 Attr* a = static_cast<Attr*>((*it)++);
                 std::string v = static_cast<const char*>(a->getValue());
-                if (asRead)
-                    v = escaped(v);
+                if (asRead) v = escaped(v);
                 s += " <" + std::string(static_cast<const char*>(*a)) + "|" + v + "|" +
-                     std::to_string(v.size()) + ">";
+                    std::to_string(v.size()) + ">";
             }
             delete it;
         }
@@ -63,12 +61,11 @@ OXR* readFile(const std::string& path, Module** keep = nullptr) {
 
 OXR* leaf(int type, const char* name = nullptr, const char* value = nullptr) {
     OXR* n = new OXR(type, nullptr);
-    if (name)
-        n->addAttr(name, value);
+    if (name) n->addAttr(name, value);
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OXRText, SamplesByteForByte) {
     OXR* bind = leaf(BIND_T);
@@ -81,7 +78,7 @@ TEST(OXRText, SamplesByteForByte) {
     OXR* add = leaf(ADD_T);
     add->addLastChild(leaf(VAR_T));
     add->addLastChild(leaf(CONST_T));
-    add->setNextSibling(leaf(MUL_T));  // right siblings are not written
+    add->setNextSibling(leaf(MUL_T)); // right siblings are not written
     EXPECT_EQ(text(*add, 10), "[ ADD_T [ VAR_T  ] [ CONST_T  ]  ] ");
     EXPECT_EQ(text(*add, 13), "[ ADD_T \n[ VAR_T \n ] [ CONST_T \n ]  ] ");
     EXPECT_EQ(text(*add, 12), text(*add, 0));
@@ -91,8 +88,7 @@ TEST(OXRText, SamplesByteForByte) {
     odd->addAttr("E", "");
     odd->addAttr("c", "a +]");
     odd->addAttr("b", "x=y [z] +]+]");
-    EXPECT_EQ(text(*odd, 10),
-              "[ INVALID_T [+ E =  +] [+ c = a +$] +] [+ b = x=y [z] +$]+$] +]  ] ");
+    EXPECT_EQ(text(*odd, 10), "[ INVALID_T [+ E =  +] [+ c = a +$] +] [+ b = x=y [z] +$]+$] +]  ] ");
 
     bind->tfree();
     var->tfree();
@@ -130,7 +126,7 @@ TEST(OXRText, ExchangeFileSample) {
 TEST(OXRText, ReaderEdgeCases) {
     struct Case {
         const char* input;
-        const char* expected;  // dump of the chain read
+        const char* expected; // dump of the chain read
     } cases[] = {
         // Any word where a child's "[" is expected opens a child.
         {"[ ADD_T foo VAR_T  ] ] ", "(18(32))"},
@@ -156,8 +152,7 @@ TEST(OXRText, ReaderEdgeCases) {
         writeFile(path, c.input);
         OXR* t = readFile(path);
         EXPECT_EQ(dump(t, false), c.expected) << c.input;
-        if (t)
-            t->tfree();
+        if (t) t->tfree();
     }
     unlink(path.c_str());
 }
@@ -211,8 +206,7 @@ std::string randomText(std::mt19937& g, size_t maxLen) {
     static const char alphabet[] = "ab0 \n\t=[]+$+]_-";
     std::string s;
     size_t len = g() % (maxLen + 1);
-    for (size_t i = 0; i < len; i++)
-        s += alphabet[g() % (sizeof alphabet - 1)];
+    for (size_t i = 0; i < len; i++) s += alphabet[g() % (sizeof alphabet - 1)];
     return s;
 }
 
@@ -221,18 +215,16 @@ OXR* randomTree(std::mt19937& g, int depth) {
     int nattrs = g() % 4;
     for (int i = 0; i < nattrs; i++) {
         std::string name = "A";
-        for (int k = g() % 6; k > 0; k--)
-            name += "xyz_9Q"[g() % 6];
+        for (int k = g() % 6; k > 0; k--) name += "xyz_9Q"[g() % 6];
         bool huge = g() % 40 == 0;
         n->addAttr(name.c_str(), randomText(g, huge ? 5000 : 12).c_str());
     }
     if (depth > 0)
-        for (int k = g() % 4; k > 0; k--)
-            n->addLastChild(randomTree(g, depth - 1));
+        for (int k = g() % 4; k > 0; k--) n->addLastChild(randomTree(g, depth - 1));
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST(OXRText, RandomTreesSurviveWriteAndRead) {
     std::mt19937 g(20261214);
@@ -241,7 +233,7 @@ TEST(OXRText, RandomTreesSurviveWriteAndRead) {
         OXR* chain = nullptr;
         for (int k = g() % 4; k > 0; k--) {
             OXR* t = randomTree(g, 4);
-            if (t->type() == BIND_T)  // a top-level one would be the bindings
+            if (t->type() == BIND_T) // a top-level one would be the bindings
                 t->setType(ROOT_T);
             if (chain)
                 chain->append(t);
@@ -259,11 +251,9 @@ TEST(OXRText, RandomTreesSurviveWriteAndRead) {
             }
             OXR* back = readFile(path);
             EXPECT_EQ(dump(back, false), expected) << "round " << round << " version " << version;
-            if (back)
-                back->tfree();
+            if (back) back->tfree();
         }
-        if (chain)
-            chain->tfree();
+        if (chain) chain->tfree();
     }
     unlink(path.c_str());
 }
@@ -290,10 +280,8 @@ TEST(OXRText, DeepNestingAndLongWords) {
     std::string path = tempName("deep");
     const int depth = 100000;
     std::string in;
-    for (int i = 0; i < depth; i++)
-        in += "[ ADD_T ";
-    for (int i = 0; i < depth; i++)
-        in += " ] ";
+    for (int i = 0; i < depth; i++) in += "[ ADD_T ";
+    for (int i = 0; i < depth; i++) in += " ] ";
     writeFile(path, in);
     OXR* t = readFile(path);
     ASSERT_NE(t, nullptr);
@@ -304,8 +292,7 @@ TEST(OXRText, DeepNestingAndLongWords) {
 
     // Words and attribute texts of any length.
     std::string longName(5000, 'N'), longType = "T" + std::string(3000, 'y');
-    writeFile(path, "[ " + longType + " [+ " + longName + " = " + std::string(10000, 'v') +
-                        " +]  ] ");
+    writeFile(path, "[ " + longType + " [+ " + longName + " = " + std::string(10000, 'v') + " +]  ] ");
     t = readFile(path);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->type(), 0);

@@ -14,15 +14,14 @@ namespace {
 // Types of a sibling chain, e.g. "32,34".
 std::string chain(PCCTS_AST* n) {
     std::string s;
-    for (; n; n = n->nextSibling())
-        s += (s.empty() ? "" : ",") + std::to_string(n->type());
+    for (; n; n = n->nextSibling()) s += (s.empty() ? "" : ",") + std::to_string(n->type());
     return s;
 }
 
 // "name=value;" for every attribute in order.
 std::string attrs(const OXR& n) { return attrList(n.initAttrIterator()); }
 
-}  // namespace
+} // namespace
 
 TEST(OXRNode, NewNodeHasNothing) {
     OXR n(ASSGN_T, nullptr);
@@ -34,8 +33,7 @@ TEST(OXRNode, NewNodeHasNothing) {
     EXPECT_EQ(n.firstChild(), nullptr);
     EXPECT_EQ(n.nextSibling(), nullptr);
     EXPECT_EQ(n.getHook(), nullptr);
-    for (int i = -2; i < 40; i++)
-        EXPECT_EQ(n.getFlag(i), 0) << i;
+    for (int i = -2; i < 40; i++) EXPECT_EQ(n.getFlag(i), 0) << i;
 }
 
 TEST(OXRNode, AttributesKeepOrderOfLastSetting) {
@@ -122,18 +120,15 @@ TEST(OXRNode, TypeNames) {
     int named = 0;
     for (int c = -1; c < 2100; c++) {
         const char* name = type2Name(c);
-        if (std::string(name) == "INVALID_T")
-            continue;
+        if (std::string(name) == "INVALID_T") continue;
         named++;
         EXPECT_EQ(name2Type(name), c) << name;
     }
     EXPECT_EQ(named, 56);
-    for (int c : {0, 22, 57, 59, 2000, 2008})
-        EXPECT_STREQ(type2Name(c), "INVALID_T") << c;
+    for (int c : {0, 22, 57, 59, 2000, 2008}) EXPECT_STREQ(type2Name(c), "INVALID_T") << c;
     EXPECT_STREQ(type2Name(ADD_T), "ADD_T");
     EXPECT_STREQ(type2Name(ARRAY_T), "ARRAY_T");
-    for (const char* bad : {"add_t", "INVALID_T", "", "ADD_T ", "ADD"})
-        EXPECT_EQ(name2Type(bad), 0) << bad;
+    for (const char* bad : {"add_t", "INVALID_T", "", "ADD_T ", "ADD"}) EXPECT_EQ(name2Type(bad), 0) << bad;
     EXPECT_EQ(name2Type(nullptr), 0);
 }
 
@@ -142,9 +137,9 @@ TEST(OXRNode, OperatorKinds) {
         int type;
         int arith;
         int constNode;
-    } cases[] = {{ADD_T, 1, 0}, {SUB_T, 1, 0}, {MUL_T, 1, 0}, {DIV_T, 1, 0}, {22, 1, 0},
-                 {MINUS_T, 1, 0}, {LT_T, 0, 1}, {ASSGN_T, 0, 0}, {VAL_T, 0, 0},
-                 {CONST_T, 0, 1}, {VAR_T, 0, 1}, {CALL_T, 0, 1}};
+    } cases[] = {{ADD_T, 1, 0}, {SUB_T, 1, 0},   {MUL_T, 1, 0}, {DIV_T, 1, 0},
+                 {22, 1, 0},    {MINUS_T, 1, 0}, {LT_T, 0, 1},  {ASSGN_T, 0, 0},
+                 {VAL_T, 0, 0}, {CONST_T, 0, 1}, {VAR_T, 0, 1}, {CALL_T, 0, 1}};
     for (const Case& c : cases) {
         OXR n(c.type, nullptr);
         EXPECT_EQ(n.isArithOp(), c.arith) << c.type;
@@ -218,7 +213,8 @@ TEST(OXRNode, ChildChains) {
 
 TEST(OXRNode, SiblingIndexBelowOnePanics) {
     OXR n;
-    EXPECT_EXIT(endsRun([&] { n.sibling_index(0); }), ::testing::ExitedWithCode(1), "PCCTS_AST: sibling_index: i<=0");
+    EXPECT_EXIT(endsRun([&] { n.sibling_index(0); }), ::testing::ExitedWithCode(1),
+                "PCCTS_AST: sibling_index: i<=0");
 }
 
 TEST(OXRNode, MakeAndCutBetween) {
@@ -315,7 +311,7 @@ TEST(OXRNode, ReplaceTreeMovesTheAttributeList) {
     EXPECT_NE(self.getFlag(5), 0);
     EXPECT_EQ(attrs(self), "NAME_A=v;");
     EXPECT_EQ(other->getAttrSystem(), nullptr);
-    delete other;  // must not take self's attributes with it
+    delete other; // must not take self's attributes with it
     EXPECT_STREQ(self.getAttr(NAME_A), "v");
 
     self.replaceTree(nullptr);
@@ -361,7 +357,7 @@ TEST(OXRNode, DeepTreesAreCopiedDumpedAndFreedWithoutRecursion) {
     }
     FILE* f = tmpfile();
     ASSERT_NE(f, nullptr);
-    root->lisp(f);  // a bracket pair for each of the 200000 nodes with children
+    root->lisp(f); // a bracket pair for each of the 200000 nodes with children
     EXPECT_EQ(ftell(f), 200000L * 4);
     fclose(f);
     OXR* copy = root->deepCopyBushy();

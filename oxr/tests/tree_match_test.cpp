@@ -13,14 +13,12 @@ namespace {
 struct Forest {
     std::vector<OXR*> roots;
     ~Forest() {
-        for (OXR* r : roots)
-            r->tfree();
+        for (OXR* r : roots) r->tfree();
     }
     // n(type, {children}) with the children linked as a chain.
     OXR* n(int type, std::vector<OXR*> children = {}) {
         OXR* node = new OXR(type);
-        for (OXR* c : children)
-            node->addChild(c);
+        for (OXR* c : children) node->addChild(c);
         return node;
     }
     OXR* keep(OXR* r) {
@@ -30,12 +28,11 @@ struct Forest {
 };
 
 OXR* chain(std::vector<OXR*> nodes) {
-    for (size_t i = 1; i < nodes.size(); i++)
-        nodes[i - 1]->setNextSibling(nodes[i]);
+    for (size_t i = 1; i < nodes.size(); i++) nodes[i - 1]->setNextSibling(nodes[i]);
     return nodes[0];
 }
 
-}  // namespace
+} // namespace
 
 TEST(TreeMatch, MatchAndPartialMatch) {
     Forest f;
@@ -52,14 +49,11 @@ TEST(TreeMatch, MatchAndPartialMatch) {
         int match;
         int partial;
     } cases[] = {
-        {ab, a, 1, 1},          // a longer tree chain does not matter
-        {a, ab, 1, 1},          // nor a longer pattern chain
-        {aWithC, a, 0, 1},      // tree children need pattern children (not for partial)
-        {a, aWithC, 1, 1},      // pattern children under a leaf are not looked at
-        {aWithC, aWithC, 1, 1},
-        {aWithC, aWithB, 0, 0},
-        {a, b, 0, 0},
-        {a, nullptr, 0, 1},
+        {ab, a, 1, 1}, // a longer tree chain does not matter
+        {a, ab, 1, 1}, // nor a longer pattern chain
+        {aWithC, a, 0, 1}, // tree children need pattern children (not for partial)
+        {a, aWithC, 1, 1}, // pattern children under a leaf are not looked at
+        {aWithC, aWithC, 1, 1}, {aWithC, aWithB, 0, 0}, {a, b, 0, 0}, {a, nullptr, 0, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.tree->match(c.pattern), c.match);
@@ -95,8 +89,7 @@ TEST(TreeMatch, FindAllReturnsNestedMatchesInPreorder) {
     OXR* var = f.keep(f.n(VAR_T));
     cursor = outer;
     int vars = 0;
-    while (outer->ast_find_all(var, &cursor))
-        vars++;
+    while (outer->ast_find_all(var, &cursor)) vars++;
     EXPECT_EQ(vars, 4);
 }
 

@@ -5,14 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-STreeParser::STreeParser() : _state{0, 0}, guessing(0) {
-    memset(&guess_start, 0, sizeof guess_start);
-}
+STreeParser::STreeParser() : _state{0, 0}, guessing(0) { memset(&guess_start, 0, sizeof guess_start); }
 
 void STreeParser::mismatched_range(int lo, int hi, PCCTS_AST* t) {
     if (t)
-        fprintf(stderr, "parse error: expected token range %d..%d found token %d\n", lo, hi,
-                t->type());
+        fprintf(stderr, "parse error: expected token range %d..%d found token %d\n", lo, hi, t->type());
     else
         fprintf(stderr, "parse error: expected token range %d..%d found NULL tree\n", lo, hi);
 }
@@ -36,26 +33,20 @@ void STreeParser::no_viable_alt(const char* rule, PCCTS_AST* t) {
 }
 
 void STreeParser::MATCH(PCCTS_AST* t, int token) {
-    if (t && t->type() == token)
-        return;
-    if (guessing)
-        longjmp(guess_start, 1);
+    if (t && t->type() == token) return;
+    if (guessing) longjmp(guess_start, 1);
     mismatched_token(token, t);
 }
 
 void STreeParser::MATCHRANGE(PCCTS_AST* t, int lo, int hi) {
-    if (t && t->type() >= lo && t->type() <= hi)
-        return;
-    if (guessing)
-        longjmp(guess_start, 1);
+    if (t && t->type() >= lo && t->type() <= hi) return;
+    if (guessing) longjmp(guess_start, 1);
     mismatched_range(lo, hi, t);
 }
 
 void STreeParser::WILDCARD(PCCTS_AST* t) {
-    if (t)
-        return;
-    if (guessing)
-        longjmp(guess_start, 1);
+    if (t) return;
+    if (guessing) longjmp(guess_start, 1);
     missing_wildcard();
 }
 
@@ -78,12 +69,9 @@ void STreeParser::restore_state(STreeParser* from) {
     memcpy(&guess_start, &from->guess_start, sizeof guess_start);
 }
 
-void STreeParser::_mkroot(PCCTS_AST** root, PCCTS_AST**, PCCTS_AST**, PCCTS_AST* t) {
-    *root = t;
-}
+void STreeParser::_mkroot(PCCTS_AST** root, PCCTS_AST**, PCCTS_AST**, PCCTS_AST* t) { *root = t; }
 
-void STreeParser::_mkchild(PCCTS_AST** root, PCCTS_AST** first, PCCTS_AST** last,
-                           PCCTS_AST* t) {
+void STreeParser::_mkchild(PCCTS_AST** root, PCCTS_AST** first, PCCTS_AST** last, PCCTS_AST* t) {
     if (!*first) {
         *first = t;
         *last = t;
@@ -95,6 +83,5 @@ void STreeParser::_mkchild(PCCTS_AST** root, PCCTS_AST** first, PCCTS_AST** last
         (*last)->setNextSibling(t);
         *last = t;
     }
-    while (*last && (*last)->nextSibling())
-        *last = (*last)->nextSibling();
+    while (*last && (*last)->nextSibling()) *last = (*last)->nextSibling();
 }

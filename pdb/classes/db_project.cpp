@@ -6,21 +6,19 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 
-DbProject *CurrentProject = NULL;
+DbProject* CurrentProject = NULL;
 
 namespace {
 
 // Makes the file current and installs its wrapper tables.
-void select_file(file_obj *f)
-{
+void select_file(file_obj* f) {
     SetCurrentFileTo(f);
     SwitchToFile(GetFileNumWithPt(f));
 }
 
 } // namespace
 
-DbProject::DbProject(const char *projectFile)
-{
+DbProject::DbProject(const char* projectFile) {
     if (projectFile == NULL) {
         Message("Cannot open project: no file specified", 0);
         failRun();
@@ -36,44 +34,38 @@ DbProject::DbProject(const char *projectFile)
     CurrentProject = this;
 }
 
-DbFile *DbProject::file(int i)
-{
-    file_obj *f = GetFileWithNum(i);
+DbFile* DbProject::file(int i) {
+    file_obj* f = GetFileWithNum(i);
     SetCurrentFileTo(f);
     SwitchToFile(GetFileNumWithPt(f));
     if (f == NULL) {
         Message("DbProject::file; File not found", 0);
         return NULL;
     }
-    DbFile *w = GetMappingInTableForFile(f);
-    if (w == NULL)
-        w = new DbFile(f);
+    DbFile* w = GetMappingInTableForFile(f);
+    if (w == NULL) w = new DbFile(f);
     select_file(f);
     return w;
 }
 
 int DbProject::numberOfFiles() { return LibnumberOfFiles(); }
 
-char *DbProject::fileName(int i)
-{
-    file_obj *f = GetFileWithNum(i);
-    if (f == NULL)
-        return NULL;
+char* DbProject::fileName(int i) {
+    file_obj* f = GetFileWithNum(i);
+    if (f == NULL) return NULL;
     select_file(f);
     return f->filename;
 }
 
-void DbProject::addFile(const char *) { Message("Sorry, not implemented yet", 0); }
+void DbProject::addFile(const char*) { Message("Sorry, not implemented yet", 0); }
 
 // ---------------------------------------------------------------------------
 
-DbFile::DbFile(const char *name) : thefile(NULL)
-{
-    file_obj *f = GetPointerOnFile(name);
+DbFile::DbFile(const char* name) : thefile(NULL) {
+    file_obj* f = GetPointerOnFile(name);
     if (f == NULL) {
         Message("File not found in DbFile; added", 0);
-        if (CurrentProject != NULL)
-            CurrentProject->addFile(name);
+        if (CurrentProject != NULL) CurrentProject->addFile(name);
         return;
     }
     thefile = f;
@@ -81,11 +73,9 @@ DbFile::DbFile(const char *name) : thefile(NULL)
     SetMappingInTableForFile(f, this);
 }
 
-DbFile::DbFile(int language, const char *name) : thefile(NULL)
-{
-    if (!new_empty_file(language, name))
-        Message("create failed", 0);
-    file_obj *f = GetPointerOnFile(name);
+DbFile::DbFile(int language, const char* name) : thefile(NULL) {
+    if (!new_empty_file(language, name)) Message("create failed", 0);
+    file_obj* f = GetPointerOnFile(name);
     if (f == NULL) {
         Message("File not found in DbFile; failed!", 0);
         return;
@@ -95,8 +85,7 @@ DbFile::DbFile(int language, const char *name) : thefile(NULL)
     SetMappingInTableForFile(f, this);
 }
 
-DbFile::DbFile(file_obj *f) : thefile(f)
-{
+DbFile::DbFile(file_obj* f) : thefile(f) {
     select_file(f);
     SetMappingInTableForFile(f, this);
 }
@@ -105,22 +94,19 @@ DbFile::~DbFile() { RemoveFromTableFile(this); }
 
 void DbFile::select() { select_file(thefile); }
 
-DbStatement *DbFile::firstStmt()
-{
+DbStatement* DbFile::firstStmt() {
     select();
     return BfndMapping(getFirstStmt());
 }
 
-DbSymbol *DbFile::firstSymbol()
-{
+DbSymbol* DbFile::firstSymbol() {
     select();
     return SymbMapping(pointer_on_file_proj != NULL ? pointer_on_file_proj->first_symb : NULL);
 }
 
-DbStatement *DbFile::functions(int i)
-{
+DbStatement* DbFile::functions(int i) {
     select();
-    bfnd *h = getFunctionNumHeader(i);
+    bfnd* h = getFunctionNumHeader(i);
     if (h == NULL) {
         Message("DbFile::functions; Function not found", 0);
         return NULL;
@@ -128,10 +114,9 @@ DbStatement *DbFile::functions(int i)
     return BfndMapping(h);
 }
 
-DbStatement *DbFile::getStruct(int i)
-{
+DbStatement* DbFile::getStruct(int i) {
     select();
-    bfnd *h = getStructNumHeader(i);
+    bfnd* h = getStructNumHeader(i);
     if (h == NULL) {
         Message("DbFile::getStruct; Struct not found", 0);
         return NULL;

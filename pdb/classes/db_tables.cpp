@@ -38,7 +38,7 @@ namespace {
 
 // Entries of records whose slot in the installed table belongs to another
 // record: keyed by the record, whatever file is installed.
-typedef std::unordered_map<const void *, void *> SideTable;
+typedef std::unordered_map<const void*, void*> SideTable;
 
 // The tables, one per kind of record and per wrapper or attribute head.
 enum {
@@ -52,8 +52,7 @@ enum {
     KINDS = 12
 };
 
-SideTable &side(int kind)
-{
+SideTable& side(int kind) {
     static SideTable sides[KINDS];
     return sides[kind];
 }
@@ -61,10 +60,10 @@ SideTable &side(int kind)
 // One table: the installed slots and the saved tables of the other files
 // (none for the file tables).
 struct Table {
-    DbTableSlot *&cur;
-    int &size;
-    DbTableSlot **saved;
-    int *savedSize;
+    DbTableSlot*& cur;
+    int& size;
+    DbTableSlot** saved;
+    int* savedSize;
 };
 
 const Table tables[KINDS] = {
@@ -76,19 +75,15 @@ const Table tables[KINDS] = {
     {fileTableClass, allocatedForfileTableClass, NULL, NULL},
     {bfndTableAttribute, allocatedForbfndTableAttribute, tablebfndAttribute, numtablebfndAttribute},
     {llndTableAttribute, allocatedForllndTableAttribute, tablellndAttribute, numtablellndAttribute},
-    {symbolTableAttribute, allocatedForsymbolTableAttribute, tablesymbolAttribute,
-     numtablesymbolAttribute},
+    {symbolTableAttribute, allocatedForsymbolTableAttribute, tablesymbolAttribute, numtablesymbolAttribute},
     {typeTableAttribute, allocatedFortypeTableAttribute, tabletypeAttribute, numtabletypeAttribute},
-    {labelTableAttribute, allocatedForlabelTableAttribute, tablelabelAttribute,
-     numtablelabelAttribute},
+    {labelTableAttribute, allocatedForlabelTableAttribute, tablelabelAttribute, numtablelabelAttribute},
     {fileTableAttribute, allocatedForfileTableAttribute, NULL, NULL},
 };
 
-void grow(DbTableSlot *&table, int &size)
-{
-    DbTableSlot *bigger = new DbTableSlot[(size_t)size + DB_TABLE_STEP];
-    for (int i = 0; i < size + DB_TABLE_STEP; i++)
-        bigger[i] = DbTableSlot{NULL, NULL};
+void grow(DbTableSlot*& table, int& size) {
+    DbTableSlot* bigger = new DbTableSlot[(size_t)size + DB_TABLE_STEP];
+    for (int i = 0; i < size + DB_TABLE_STEP; i++) bigger[i] = DbTableSlot{NULL, NULL};
     if (size != 0) {
         memcpy(bigger, table, (size_t)size * sizeof(DbTableSlot));
         delete[] table;
@@ -107,44 +102,35 @@ int highestFileNumber = 0;
 // the side tables have none): a record of a file that is not installed is
 // found in one step, however many files the project has. Kept from the
 // first switch to another file on; until then there are no saved tables.
-typedef std::unordered_map<const void *, int> HomeTable;
+typedef std::unordered_map<const void*, int> HomeTable;
 bool homesKept = false;
 
-HomeTable &home(int kind)
-{
+HomeTable& home(int kind) {
     static HomeTable homes[KINDS];
     return homes[kind];
 }
 
-void forget_home(int kind, const void *node)
-{
-    if (homesKept)
-        home(kind).erase(node);
+void forget_home(int kind, const void* node) {
+    if (homesKept) home(kind).erase(node);
 }
 
 // The slot of another file's saved table that belongs to the record.
-DbTableSlot *saved_slot(int kind, const void *node, int index)
-{
-    const Table &t = tables[kind];
-    if (t.saved == NULL || index < 0 || !homesKept)
-        return NULL;
-    const HomeTable &h = home(kind);
+DbTableSlot* saved_slot(int kind, const void* node, int index) {
+    const Table& t = tables[kind];
+    if (t.saved == NULL || index < 0 || !homesKept) return NULL;
+    const HomeTable& h = home(kind);
     auto it = h.find(node);
-    if (it == h.end())
-        return NULL;
+    if (it == h.end()) return NULL;
     int f = it->second;
-    if (f == currentFileNumber || index >= t.savedSize[f])
-        return NULL;
-    DbTableSlot &slot = t.saved[f][index];
+    if (f == currentFileNumber || index >= t.savedSize[f]) return NULL;
+    DbTableSlot& slot = t.saved[f][index];
     return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
 
-void set_entry(int kind, const void *node, int index, void *ptr)
-{
-    if (node == NULL)
-        return;
-    const Table &t = tables[kind];
-    SideTable &s = side(kind);
+void set_entry(int kind, const void* node, int index, void* ptr) {
+    if (node == NULL) return;
+    const Table& t = tables[kind];
+    SideTable& s = side(kind);
     auto it = s.find(node);
     if (it != s.end()) {
         if (ptr == NULL)
@@ -154,11 +140,10 @@ void set_entry(int kind, const void *node, int index, void *ptr)
         return;
     }
     if (index < 0) {
-        if (ptr != NULL)
-            s[node] = ptr;
+        if (ptr != NULL) s[node] = ptr;
         return;
     }
-    DbTableSlot *table = t.cur;
+    DbTableSlot* table = t.cur;
     if (index < t.size && table[index].ptr != NULL && table[index].node == node) {
         table[index].ptr = ptr;
         if (ptr == NULL) {
@@ -167,7 +152,7 @@ void set_entry(int kind, const void *node, int index, void *ptr)
         }
         return;
     }
-    if (DbTableSlot *other = saved_slot(kind, node, index)) {
+    if (DbTableSlot* other = saved_slot(kind, node, index)) {
         other->ptr = ptr;
         if (ptr == NULL) {
             other->node = NULL;
@@ -175,11 +160,9 @@ void set_entry(int kind, const void *node, int index, void *ptr)
         }
         return;
     }
-    if (ptr == NULL)
-        return;
-    while (t.size <= index)
-        grow(t.cur, t.size);
-    DbTableSlot &slot = t.cur[index];
+    if (ptr == NULL) return;
+    while (t.size <= index) grow(t.cur, t.size);
+    DbTableSlot& slot = t.cur[index];
     if (slot.ptr != NULL) {
         // The slot is another record's (same id, other file): keep both.
         s[node] = ptr;
@@ -187,35 +170,29 @@ void set_entry(int kind, const void *node, int index, void *ptr)
     }
     slot.node = node;
     slot.ptr = ptr;
-    if (t.saved != NULL && homesKept)
-        home(kind)[node] = currentFileNumber;
+    if (t.saved != NULL && homesKept) home(kind)[node] = currentFileNumber;
 }
 
-void *get_entry(int kind, const void *node, int index)
-{
-    if (node == NULL)
-        return NULL;
-    const Table &t = tables[kind];
+void* get_entry(int kind, const void* node, int index) {
+    if (node == NULL) return NULL;
+    const Table& t = tables[kind];
     if (index >= 0 && index < t.size && t.cur[index].ptr != NULL && t.cur[index].node == node)
         return t.cur[index].ptr;
-    SideTable &s = side(kind);
+    SideTable& s = side(kind);
     if (!s.empty()) {
         auto it = s.find(node);
-        if (it != s.end())
-            return it->second;
+        if (it != s.end()) return it->second;
     }
-    DbTableSlot *other = saved_slot(kind, node, index);
+    DbTableSlot* other = saved_slot(kind, node, index);
     return other != NULL ? other->ptr : NULL;
 }
 
 // Clears the entry that holds the wrapper: the installed table first, then
 // the side table, then the saved tables of the other files, so that no table
 // keeps a pointer to a destroyed wrapper.
-void remove_wrapper(int kind, void *wrapper)
-{
-    if (wrapper == NULL)
-        return;
-    const Table &t = tables[kind];
+void remove_wrapper(int kind, void* wrapper) {
+    if (wrapper == NULL) return;
+    const Table& t = tables[kind];
     for (int i = 0; i < t.size; i++) {
         if (t.cur[i].ptr == wrapper) {
             forget_home(kind, t.cur[i].node);
@@ -223,18 +200,16 @@ void remove_wrapper(int kind, void *wrapper)
             return;
         }
     }
-    SideTable &s = side(kind);
+    SideTable& s = side(kind);
     for (auto it = s.begin(); it != s.end(); ++it) {
         if (it->second == wrapper) {
             s.erase(it);
             return;
         }
     }
-    if (t.saved == NULL)
-        return;
+    if (t.saved == NULL) return;
     for (int f = 0; f <= highestFileNumber; f++) {
-        if (f == currentFileNumber)
-            continue;
+        if (f == currentFileNumber) continue;
         for (int i = 0; i < t.savedSize[f]; i++) {
             if (t.saved[f][i].ptr == wrapper) {
                 forget_home(kind, t.saved[f][i].node);
@@ -247,17 +222,14 @@ void remove_wrapper(int kind, void *wrapper)
 
 // Statements, expressions, symbols, types and labels are placed by their id.
 template <class Record>
-int id_of(Record *node)
-{
+int id_of(Record* node) {
     return node != NULL ? node->id : -1;
 }
 
 // Position of a file by name in the current project; the current file stays.
-int file_index(file_obj *f)
-{
-    if (f == NULL)
-        return -1;
-    file_obj *keep = pointer_on_file_proj;
+int file_index(file_obj* f) {
+    if (f == NULL) return -1;
+    file_obj* keep = pointer_on_file_proj;
     int n = GetFileNum(f->filename);
     SetCurrentFileTo(keep);
     return n;
@@ -279,142 +251,93 @@ void ReallocatefileTableClass(void) { grow(FILE_); }
 void ReallocatefileTableAttribute(void) { grow(FILE_ + ATTR); }
 
 // --- statements
-void SetMappingInTableForBfnd(bfnd *node, void *wrapper)
-{
-    set_entry(BFND, node, id_of(node), wrapper);
-}
-DbStatement *GetMappingInTableForBfnd(bfnd *node)
-{
-    return (DbStatement *)get_entry(BFND, node, id_of(node));
-}
-void SetMappingInTableForBfndAttribute(bfnd *node, DbAttribute *head)
-{
+void SetMappingInTableForBfnd(bfnd* node, void* wrapper) { set_entry(BFND, node, id_of(node), wrapper); }
+DbStatement* GetMappingInTableForBfnd(bfnd* node) { return (DbStatement*)get_entry(BFND, node, id_of(node)); }
+void SetMappingInTableForBfndAttribute(bfnd* node, DbAttribute* head) {
     set_entry(BFND + ATTR, node, id_of(node), head);
 }
-DbAttribute *GetMappingInTableForBfndAttribute(bfnd *node)
-{
-    return (DbAttribute *)get_entry(BFND + ATTR, node, id_of(node));
+DbAttribute* GetMappingInTableForBfndAttribute(bfnd* node) {
+    return (DbAttribute*)get_entry(BFND + ATTR, node, id_of(node));
 }
 
 // --- expressions
-void SetMappingInTableForLlnd(llnd *node, void *wrapper)
-{
-    set_entry(LLND, node, id_of(node), wrapper);
+void SetMappingInTableForLlnd(llnd* node, void* wrapper) { set_entry(LLND, node, id_of(node), wrapper); }
+DbExpression* GetMappingInTableForLlnd(llnd* node) {
+    return (DbExpression*)get_entry(LLND, node, id_of(node));
 }
-DbExpression *GetMappingInTableForLlnd(llnd *node)
-{
-    return (DbExpression *)get_entry(LLND, node, id_of(node));
-}
-void SetMappingInTableForLlndAttribute(llnd *node, DbAttribute *head)
-{
+void SetMappingInTableForLlndAttribute(llnd* node, DbAttribute* head) {
     set_entry(LLND + ATTR, node, id_of(node), head);
 }
-DbAttribute *GetMappingInTableForLlndAttribute(llnd *node)
-{
-    return (DbAttribute *)get_entry(LLND + ATTR, node, id_of(node));
+DbAttribute* GetMappingInTableForLlndAttribute(llnd* node) {
+    return (DbAttribute*)get_entry(LLND + ATTR, node, id_of(node));
 }
 
 // --- symbols
-void SetMappingInTableForSymb(symb *node, void *wrapper)
-{
-    set_entry(SYMB, node, id_of(node), wrapper);
-}
-DbSymbol *GetMappingInTableForSymbol(symb *node)
-{
-    return (DbSymbol *)get_entry(SYMB, node, id_of(node));
-}
-void SetMappingInTableForSymbolAttribute(symb *node, DbAttribute *head)
-{
+void SetMappingInTableForSymb(symb* node, void* wrapper) { set_entry(SYMB, node, id_of(node), wrapper); }
+DbSymbol* GetMappingInTableForSymbol(symb* node) { return (DbSymbol*)get_entry(SYMB, node, id_of(node)); }
+void SetMappingInTableForSymbolAttribute(symb* node, DbAttribute* head) {
     set_entry(SYMB + ATTR, node, id_of(node), head);
 }
-DbAttribute *GetMappingInTableForSymbolAttribute(symb *node)
-{
-    return (DbAttribute *)get_entry(SYMB + ATTR, node, id_of(node));
+DbAttribute* GetMappingInTableForSymbolAttribute(symb* node) {
+    return (DbAttribute*)get_entry(SYMB + ATTR, node, id_of(node));
 }
 
 // --- types
-void SetMappingInTableForType(data_type *node, void *wrapper)
-{
-    set_entry(TYPE, node, id_of(node), wrapper);
-}
-DbType *GetMappingInTableForType(data_type *node)
-{
-    return (DbType *)get_entry(TYPE, node, id_of(node));
-}
-void SetMappingInTableForTypeAttribute(data_type *node, DbAttribute *head)
-{
+void SetMappingInTableForType(data_type* node, void* wrapper) { set_entry(TYPE, node, id_of(node), wrapper); }
+DbType* GetMappingInTableForType(data_type* node) { return (DbType*)get_entry(TYPE, node, id_of(node)); }
+void SetMappingInTableForTypeAttribute(data_type* node, DbAttribute* head) {
     set_entry(TYPE + ATTR, node, id_of(node), head);
 }
-DbAttribute *GetMappingInTableForTypeAttribute(data_type *node)
-{
-    return (DbAttribute *)get_entry(TYPE + ATTR, node, id_of(node));
+DbAttribute* GetMappingInTableForTypeAttribute(data_type* node) {
+    return (DbAttribute*)get_entry(TYPE + ATTR, node, id_of(node));
 }
 
 // --- labels
-void SetMappingInTableForLabel(Label *node, void *wrapper)
-{
-    set_entry(LABEL, node, id_of(node), wrapper);
-}
-DbLabel *GetMappingInTableForLabel(Label *node)
-{
-    return (DbLabel *)get_entry(LABEL, node, id_of(node));
-}
-void SetMappingInTableForLabelAttribute(Label *node, DbAttribute *head)
-{
+void SetMappingInTableForLabel(Label* node, void* wrapper) { set_entry(LABEL, node, id_of(node), wrapper); }
+DbLabel* GetMappingInTableForLabel(Label* node) { return (DbLabel*)get_entry(LABEL, node, id_of(node)); }
+void SetMappingInTableForLabelAttribute(Label* node, DbAttribute* head) {
     set_entry(LABEL + ATTR, node, id_of(node), head);
 }
-DbAttribute *GetMappingInTableForLabelAttribute(Label *node)
-{
-    return (DbAttribute *)get_entry(LABEL + ATTR, node, id_of(node));
+DbAttribute* GetMappingInTableForLabelAttribute(Label* node) {
+    return (DbAttribute*)get_entry(LABEL + ATTR, node, id_of(node));
 }
 
 // --- files
-void SetMappingInTableForFile(file_obj *node, void *wrapper)
-{
+void SetMappingInTableForFile(file_obj* node, void* wrapper) {
     set_entry(FILE_, node, file_index(node), wrapper);
 }
-DbFile *GetMappingInTableForFile(file_obj *node)
-{
-    return (DbFile *)get_entry(FILE_, node, file_index(node));
-}
-void SetMappingInTableForFileAttribute(file_obj *node, DbAttribute *head)
-{
+DbFile* GetMappingInTableForFile(file_obj* node) { return (DbFile*)get_entry(FILE_, node, file_index(node)); }
+void SetMappingInTableForFileAttribute(file_obj* node, DbAttribute* head) {
     set_entry(FILE_ + ATTR, node, file_index(node), head);
 }
-DbAttribute *GetMappingInTableForFileAttribute(file_obj *node)
-{
-    return (DbAttribute *)get_entry(FILE_ + ATTR, node, file_index(node));
+DbAttribute* GetMappingInTableForFileAttribute(file_obj* node) {
+    return (DbAttribute*)get_entry(FILE_ + ATTR, node, file_index(node));
 }
 
 // --- removal
-void RemoveFromTableBfnd(void *wrapper) { remove_wrapper(BFND, wrapper); }
-void RemoveFromTableSymb(void *wrapper) { remove_wrapper(SYMB, wrapper); }
-void RemoveFromTableType(void *wrapper) { remove_wrapper(TYPE, wrapper); }
-void RemoveFromTableLabel(void *wrapper) { remove_wrapper(LABEL, wrapper); }
-void RemoveFromTableFile(void *wrapper) { remove_wrapper(FILE_, wrapper); }
+void RemoveFromTableBfnd(void* wrapper) { remove_wrapper(BFND, wrapper); }
+void RemoveFromTableSymb(void* wrapper) { remove_wrapper(SYMB, wrapper); }
+void RemoveFromTableType(void* wrapper) { remove_wrapper(TYPE, wrapper); }
+void RemoveFromTableLabel(void* wrapper) { remove_wrapper(LABEL, wrapper); }
+void RemoveFromTableFile(void* wrapper) { remove_wrapper(FILE_, wrapper); }
 
-void RemoveFromTableLlnd(void *wrapper)
-{
-    if (wrapper == NULL)
-        return;
-    llnd *node = ((DbExpression *)wrapper)->record();
+void RemoveFromTableLlnd(void* wrapper) {
+    if (wrapper == NULL) return;
+    llnd* node = ((DbExpression*)wrapper)->record();
     // The record's entry goes, whichever wrapper it holds; an entry of
     // another record with the same id stays.
     set_entry(LLND, node, id_of(node), NULL);
 }
 
-void ResetbfndTableClass(void)
-{
+void ResetbfndTableClass(void) {
     for (int i = 0; i < allocatedForbfndTableClass; i++) {
-        if (bfndTableClass[i].ptr != NULL)
-            forget_home(BFND, bfndTableClass[i].node);
+        if (bfndTableClass[i].ptr != NULL) forget_home(BFND, bfndTableClass[i].node);
         bfndTableClass[i] = DbTableSlot{NULL, NULL};
     }
 }
 
-void InitializeTable(void)
-{
-    for (const Table &t : tables) {
+void InitializeTable(void) {
+    for (const Table& t : tables) {
         if (t.saved != NULL)
             for (int i = 0; i < DB_MAX_FILES; i++) {
                 t.saved[i] = NULL;
@@ -431,31 +354,25 @@ void InitializeTable(void)
     highestFileNumber = currentFileNumber;
 }
 
-void SwitchToFile(int n)
-{
+void SwitchToFile(int n) {
     if (n < 0 || n >= DB_MAX_FILES) {
         Message("Too many files", 0);
         failRun();
     }
-    if (n == currentFileNumber)
-        return;
-    if (n > highestFileNumber)
-        highestFileNumber = n;
+    if (n == currentFileNumber) return;
+    if (n > highestFileNumber) highestFileNumber = n;
     if (!homesKept) {
         for (int kind = 0; kind < KINDS; kind++) {
-            const Table &t = tables[kind];
-            if (t.saved == NULL)
-                continue;
+            const Table& t = tables[kind];
+            if (t.saved == NULL) continue;
             for (int i = 0; i < t.size; i++)
-                if (t.cur[i].ptr != NULL)
-                    home(kind)[t.cur[i].node] = currentFileNumber;
+                if (t.cur[i].ptr != NULL) home(kind)[t.cur[i].node] = currentFileNumber;
         }
         homesKept = true;
     }
     // The file tables are the project's, not one file's: they stay.
-    for (const Table &t : tables) {
-        if (t.saved == NULL)
-            continue;
+    for (const Table& t : tables) {
+        if (t.saved == NULL) continue;
         t.saved[currentFileNumber] = t.cur;
         t.savedSize[currentFileNumber] = t.size;
         t.cur = t.saved[n];
@@ -466,42 +383,32 @@ void SwitchToFile(int n)
 
 // --- mappings
 
-DbStatement *BfndMapping(bfnd *node)
-{
-    if (node == NULL)
-        return NULL;
-    DbStatement *w = GetMappingInTableForBfnd(node);
+DbStatement* BfndMapping(bfnd* node) {
+    if (node == NULL) return NULL;
+    DbStatement* w = GetMappingInTableForBfnd(node);
     return w != NULL ? w : new DbStatement(node);
 }
 
-DbExpression *LlndMapping(llnd *node)
-{
-    if (node == NULL)
-        return NULL;
-    DbExpression *w = GetMappingInTableForLlnd(node);
+DbExpression* LlndMapping(llnd* node) {
+    if (node == NULL) return NULL;
+    DbExpression* w = GetMappingInTableForLlnd(node);
     return w != NULL ? w : new DbExpression(node);
 }
 
-DbSymbol *SymbMapping(symb *node)
-{
-    if (node == NULL)
-        return NULL;
-    DbSymbol *w = GetMappingInTableForSymbol(node);
+DbSymbol* SymbMapping(symb* node) {
+    if (node == NULL) return NULL;
+    DbSymbol* w = GetMappingInTableForSymbol(node);
     return w != NULL ? w : new DbSymbol(node);
 }
 
-DbType *TypeMapping(data_type *node)
-{
-    if (node == NULL)
-        return NULL;
-    DbType *w = GetMappingInTableForType(node);
+DbType* TypeMapping(data_type* node) {
+    if (node == NULL) return NULL;
+    DbType* w = GetMappingInTableForType(node);
     return w != NULL ? w : new DbType(node);
 }
 
-DbLabel *LabelMapping(Label *node)
-{
-    if (node == NULL)
-        return NULL;
-    DbLabel *w = GetMappingInTableForLabel(node);
+DbLabel* LabelMapping(Label* node) {
+    if (node == NULL) return NULL;
+    DbLabel* w = GetMappingInTableForLabel(node);
     return w != NULL ? w : new DbLabel(node);
 }

@@ -20,31 +20,50 @@ using namespace dbclasses_detail;
 namespace {
 
 // Statements that own child lists get their closing control ends.
-bool owns_child_lists(int v)
-{
+bool owns_child_lists(int v) {
     switch (v) {
-    case INTERFACE_CLASS_STMT: case MODULE_CLASS_STMT: case EXCEPTION_CLASS_STMT:
-    case GLOBAL_SCOPE_STMT: case PROG_HEDR_STMT: case PROC_HEDR_STMT: case BASIC_BLOCK_STMT:
-    case IF_STMT: case STMT_106: case FOR_STMT: case WHILE_LOOP_STMT: case WHILE_STMT:
-    case CDOALL_STMT: case STMT_125: case STMT_126: case STMT_127: case FUNC_HEDR_STMT:
-    case ENUM_STMT: case CLASS_STMT: case UNION_STMT: case STRUCT_STMT: case SWITCH_STMT:
-    case COLLECTION_STMT: case TECLASS_STMT: case EXTERN_C_STMT: case WHERE_BLOCK_STMT:
-    case PROS_HEDR_STMT:
-        return true;
-    default:
-        return false;
+        case INTERFACE_CLASS_STMT:
+        case MODULE_CLASS_STMT:
+        case EXCEPTION_CLASS_STMT:
+        case GLOBAL_SCOPE_STMT:
+        case PROG_HEDR_STMT:
+        case PROC_HEDR_STMT:
+        case BASIC_BLOCK_STMT:
+        case IF_STMT:
+        case STMT_106:
+        case FOR_STMT:
+        case WHILE_LOOP_STMT:
+        case WHILE_STMT:
+        case CDOALL_STMT:
+        case STMT_125:
+        case STMT_126:
+        case STMT_127:
+        case FUNC_HEDR_STMT:
+        case ENUM_STMT:
+        case CLASS_STMT:
+        case UNION_STMT:
+        case STRUCT_STMT:
+        case SWITCH_STMT:
+        case COLLECTION_STMT:
+        case TECLASS_STMT:
+        case EXTERN_C_STMT:
+        case WHERE_BLOCK_STMT:
+        case PROS_HEDR_STMT:
+            return true;
+        default:
+            return false;
     }
 }
 
 // The record constructors must not hand a NULL record to a wrapper: without
 // a current file nothing can be made.
-template <class T> T *must_make(void *p)
-{
+template <class T>
+T* must_make(void* p) {
     if (p == NULL) {
         Message("No current file: cannot create a database node", 0);
         failRun();
     }
-    return (T *)p;
+    return (T*)p;
 }
 
 } // namespace
@@ -52,30 +71,26 @@ template <class T> T *must_make(void *p)
 // ---------------------------------------------------------------------------
 // Labels
 
-DbLabel::DbLabel(Label *node) : thelabel(node) { SetMappingInTableForLabel(node, this); }
+DbLabel::DbLabel(Label* node) : thelabel(node) { SetMappingInTableForLabel(node, this); }
 
 DbLabel::~DbLabel() { RemoveFromTableLabel(this); }
 
-DbLabel *getLabel(int n)
-{
-    Label *l = Get_label_with_id(n);
-    if (l != NULL)
-        return LabelMapping(l);
+DbLabel* getLabel(int n) {
+    Label* l = Get_label_with_id(n);
+    if (l != NULL) return LabelMapping(l);
     l = must_make<Label>(newNode(LABEL_NODE_KIND));
     l->number = n;
     return LabelMapping(l);
 }
 
-DbSymbol *getSymbol(const char *name, DbStatement *scope)
-{
+DbSymbol* getSymbol(const char* name, DbStatement* scope) {
     return SymbMapping(getSymbolWithNameInScope(name, rec(scope)));
 }
 
 // ---------------------------------------------------------------------------
 // Statements
 
-DbStatement::DbStatement(int variant)
-{
+DbStatement::DbStatement(int variant) {
     if (!isABifNode(variant)) {
         Message("Attempt to create a bif node with a variant that is not", 0);
         variant = BASIC_BLOCK_STMT;
@@ -84,15 +99,13 @@ DbStatement::DbStatement(int variant)
     SetMappingInTableForBfnd(thebif, this);
 }
 
-DbStatement::DbStatement(bfnd *node) : thebif(node)
-{
+DbStatement::DbStatement(bfnd* node) : thebif(node) {
     SetMappingInTableForBfnd(node, this);
     attach_attributes(GetMappingInTableForBfndAttribute(node), this);
 }
 
-DbStatement::DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e0,
-                         DbExpression *e1, DbExpression *e2)
-{
+DbStatement::DbStatement(int variant, DbLabel* lbl, DbSymbol* s, DbExpression* e0, DbExpression* e1,
+                         DbExpression* e2) {
     // A record of another kind would be written through the statement
     // layout: fall back as the one-argument constructor does.
     if (!isABifNode(variant)) {
@@ -106,18 +119,15 @@ DbStatement::DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e
     thebif->expr[1] = rec(e1);
     thebif->expr[2] = rec(e2);
     SetMappingInTableForBfnd(thebif, this);
-    if (owns_child_lists(variant))
-        addControlEndToStmt(thebif);
+    if (owns_child_lists(variant)) addControlEndToStmt(thebif);
 }
 
-DbStatement::~DbStatement()
-{
+DbStatement::~DbStatement() {
     detach_attributes(GetMappingInTableForBfndAttribute(thebif), this);
     RemoveFromTableBfnd(this);
 }
 
-DbExpression *DbStatement::expr(int i)
-{
+DbExpression* DbStatement::expr(int i) {
     if (i < 0 || i > 2) {
         Message("A bif node can only have 3 expressions (0,1,2)", thebif->line);
         i = 0;
@@ -125,8 +135,7 @@ DbExpression *DbStatement::expr(int i)
     return LlndMapping(thebif->expr[i]);
 }
 
-void DbStatement::setExpression(int i, DbExpression &e)
-{
+void DbStatement::setExpression(int i, DbExpression& e) {
     if (i < 0 || i > 2) {
         Message("A bif node can only have 3 expressions (0,1,2)", thebif->line);
         return;
@@ -134,55 +143,41 @@ void DbStatement::setExpression(int i, DbExpression &e)
     thebif->expr[i] = e.record();
 }
 
-DbLabel *DbStatement::label() { return LabelMapping(thebif->label); }
+DbLabel* DbStatement::label() { return LabelMapping(thebif->label); }
 
-void DbStatement::setControlParent(DbStatement &p) { thebif->control_parent = p.record(); }
+void DbStatement::setControlParent(DbStatement& p) { thebif->control_parent = p.record(); }
 
-void DbStatement::setControlParent(DbStatement *p) { thebif->control_parent = rec(p); }
+void DbStatement::setControlParent(DbStatement* p) { thebif->control_parent = rec(p); }
 
-DbStatement *DbStatement::nextInChildList()
-{
-    bfnd *parent = thebif->control_parent;
+DbStatement* DbStatement::nextInChildList() {
+    bfnd* parent = thebif->control_parent;
     // The global statement's parent word holds its file record.
-    if (parent == NULL || thebif->variant == GLOBAL_SCOPE_STMT)
-        return NULL;
-    blob *cell = lookForBifInBlobList(parent->child_list1, thebif);
-    if (cell == NULL)
-        cell = lookForBifInBlobList(parent->child_list2, thebif);
-    if (cell == NULL || cell->next == NULL)
-        return NULL;
+    if (parent == NULL || thebif->variant == GLOBAL_SCOPE_STMT) return NULL;
+    blob* cell = lookForBifInBlobList(parent->child_list1, thebif);
+    if (cell == NULL) cell = lookForBifInBlobList(parent->child_list2, thebif);
+    if (cell == NULL || cell->next == NULL) return NULL;
     return BfndMapping(cell->next->stmt);
 }
 
-void DbStatement::insertStmtAfter(DbStatement &s) { insertBfndListIn(s.record(), thebif, NULL); }
+void DbStatement::insertStmtAfter(DbStatement& s) { insertBfndListIn(s.record(), thebif, NULL); }
 
-void DbStatement::insertStmtAfter(DbStatement &s, DbStatement &parent)
-{
+void DbStatement::insertStmtAfter(DbStatement& s, DbStatement& parent) {
     insertBfndListIn(s.record(), thebif, parent.record());
 }
 
-void DbStatement::addComment(const char *text) { LibAddComment(thebif, text); }
+void DbStatement::addComment(const char* text) { LibAddComment(thebif, text); }
 
-int DbStatement::IsSymbolInScope(DbSymbol &s) { return LibIsSymbolInScope(thebif, s.record()); }
+int DbStatement::IsSymbolInScope(DbSymbol& s) { return LibIsSymbolInScope(thebif, s.record()); }
 
-int DbStatement::IsSymbolReferenced(DbSymbol &s)
-{
-    return LibIsSymbolReferenced(thebif, s.record());
-}
+int DbStatement::IsSymbolReferenced(DbSymbol& s) { return LibIsSymbolReferenced(thebif, s.record()); }
 
-DbSymbol *DbStatement::symbol() { return SymbMapping(thebif->symbol); }
+DbSymbol* DbStatement::symbol() { return SymbMapping(thebif->symbol); }
 
-DbStatement *DbStatement::nextInFile() { return BfndMapping(thebif->thread); }
+DbStatement* DbStatement::nextInFile() { return BfndMapping(thebif->thread); }
 
-DbStatement *DbStatement::childList1(int i)
-{
-    return BfndMapping(childfInBlobList(thebif->child_list1, i));
-}
+DbStatement* DbStatement::childList1(int i) { return BfndMapping(childfInBlobList(thebif->child_list1, i)); }
 
-DbStatement *DbStatement::childList2(int i)
-{
-    return BfndMapping(childfInBlobList(thebif->child_list2, i));
-}
+DbStatement* DbStatement::childList2(int i) { return BfndMapping(childfInBlobList(thebif->child_list2, i)); }
 
 int DbStatement::childList1Length() { return blobListLength(thebif->child_list1); }
 
@@ -191,8 +186,7 @@ int DbStatement::childList2Length() { return blobListLength(thebif->child_list2)
 // ---------------------------------------------------------------------------
 // Expressions
 
-DbExpression::DbExpression(int variant)
-{
+DbExpression::DbExpression(int variant) {
     if (!isALoNode(variant)) {
         Message("Attempt to create a low level node with a variant that is not", 0);
         variant = EXPR_LIST;
@@ -201,79 +195,75 @@ DbExpression::DbExpression(int variant)
     SetMappingInTableForLlnd(thellnd, this);
 }
 
-DbExpression::DbExpression(llnd *node) : thellnd(node)
-{
+DbExpression::DbExpression(llnd* node) : thellnd(node) {
     SetMappingInTableForLlnd(node, this);
     attach_attributes(GetMappingInTableForLlndAttribute(node), this);
 }
 
-DbExpression::DbExpression(int variant, DbExpression &lhs, DbExpression &rhs, DbSymbol &s,
-                           DbType &t)
-    : DbExpression(variant)
-{
+DbExpression::DbExpression(int variant, DbExpression& lhs, DbExpression& rhs, DbSymbol& s, DbType& t)
+    : DbExpression(variant) {
     thellnd->operand1 = lhs.record();
     thellnd->operand2 = rhs.record();
     thellnd->value.symbol = s.record();
     thellnd->type = t.record();
 }
 
-DbExpression::DbExpression(int variant, DbExpression *lhs, DbExpression *rhs, DbSymbol *s,
-                           DbType *t)
-    : DbExpression(variant)
-{
+DbExpression::DbExpression(int variant, DbExpression* lhs, DbExpression* rhs, DbSymbol* s, DbType* t)
+    : DbExpression(variant) {
     thellnd->operand1 = rec(lhs);
     thellnd->operand2 = rec(rhs);
     thellnd->value.symbol = rec(s);
     thellnd->type = rec(t);
 }
 
-DbExpression::DbExpression(int variant, DbExpression *lhs, DbExpression *rhs, DbSymbol *s)
-    : DbExpression(variant)
-{
+DbExpression::DbExpression(int variant, DbExpression* lhs, DbExpression* rhs, DbSymbol* s)
+    : DbExpression(variant) {
     thellnd->operand1 = rec(lhs);
     thellnd->operand2 = rec(rhs);
     thellnd->value.symbol = rec(s);
 }
 
-DbExpression::DbExpression(int variant, char *text) : DbExpression(variant)
-{
-    thellnd->value.text = text;
-}
+DbExpression::DbExpression(int variant, char* text) : DbExpression(variant) { thellnd->value.text = text; }
 
-DbExpression::~DbExpression()
-{
+DbExpression::~DbExpression() {
     detach_attributes(GetMappingInTableForLlndAttribute(thellnd), this);
     RemoveFromTableLlnd(this);
 }
 
-DbSymbol *DbExpression::symbol()
-{
+DbSymbol* DbExpression::symbol() {
     switch (thellnd->variant) {
-    // Constants, labels and compound-assignment codes keep no symbol in
-    // their value word.
-    case INT_VAL: case FLOAT_VAL: case DOUBLE_VAL: case CHAR_VAL: case STRING_VAL:
-    case COMPLEX_VAL: case KEYWORD_VAL: case LONG_DOUBLE_VAL: case LONG_VAL: case UNSIGNED_VAL:
-    case UNSIGNED_LONG_VAL: case BOOL_VAL: case LABEL_REF: case EXPR_414: case STRING_EXP:
-        return NULL;
-    default:
-        return SymbMapping(thellnd->value.symbol);
+        // Constants, labels and compound-assignment codes keep no symbol in
+        // their value word.
+        case INT_VAL:
+        case FLOAT_VAL:
+        case DOUBLE_VAL:
+        case CHAR_VAL:
+        case STRING_VAL:
+        case COMPLEX_VAL:
+        case KEYWORD_VAL:
+        case LONG_DOUBLE_VAL:
+        case LONG_VAL:
+        case UNSIGNED_VAL:
+        case UNSIGNED_LONG_VAL:
+        case BOOL_VAL:
+        case LABEL_REF:
+        case EXPR_414:
+        case STRING_EXP:
+            return NULL;
+        default:
+            return SymbMapping(thellnd->value.symbol);
     }
 }
 
-DbExpression *DbExpression::operand(int i)
-{
-    if (i == 1)
-        return LlndMapping(thellnd->operand2);
-    if (i != 0)
-        Message("A ll node can only have 2 child (1,2)", 0);
+DbExpression* DbExpression::operand(int i) {
+    if (i == 1) return LlndMapping(thellnd->operand2);
+    if (i != 0) Message("A ll node can only have 2 child (1,2)", 0);
     return LlndMapping(llnd_operand1_node(thellnd));
 }
 
-int DbExpression::sunparse(char *buffer, int size)
-{
-    const char *text = UnparseLLNDBuffer(thellnd);
-    if (text == NULL)
-        text = "";
+int DbExpression::sunparse(char* buffer, int size) {
+    const char* text = UnparseLLNDBuffer(thellnd);
+    if (text == NULL) text = "";
     int n = (int)strlen(text);
     if (buffer != NULL && size > 0) {
         int k = n < size - 1 ? n : size - 1;
@@ -283,49 +273,43 @@ int DbExpression::sunparse(char *buffer, int size)
     return n;
 }
 
-int DbExpression::linearRepresentation(int *coef, DbSymbol **symbols, int *constant, int n)
-{
-    if (coef == NULL || symbols == NULL || constant == NULL)
-        return 0;
+int DbExpression::linearRepresentation(int* coef, DbSymbol** symbols, int* constant, int n) {
+    if (coef == NULL || symbols == NULL || constant == NULL) return 0;
     if (n > 100) {
         Message(" Too many symbols in linearRepresentation ", 0);
         return -1;
     }
-    symb *recs[100];
-    for (int i = 0; i < n; i++)
-        recs[i] = rec(symbols[i]);
+    symb* recs[100];
+    for (int i = 0; i < n; i++) recs[i] = rec(symbols[i]);
     return buildLinearRep(thellnd, coef, recs, n < 0 ? 0 : n, constant);
 }
 
-int DbExpression::isInteger()
-{
-    struct eval_value *v = evaluateExpression(thellnd);
+int DbExpression::isInteger() {
+    struct eval_value* v = evaluateExpression(thellnd);
     int known = v->state == 0 ? 1 : 0;
     free(v);
     return known;
 }
 
-int DbExpression::valueInteger()
-{
-    struct eval_value *v = evaluateExpression(thellnd);
+int DbExpression::valueInteger() {
+    struct eval_value* v = evaluateExpression(thellnd);
     int value = v->state == 0 ? v->value : 0;
     free(v);
     return value;
 }
 
-DbExpression *DbExpression::lhs() { return LlndMapping(llnd_operand1_node(thellnd)); }
+DbExpression* DbExpression::lhs() { return LlndMapping(llnd_operand1_node(thellnd)); }
 
-DbExpression *DbExpression::rhs() { return LlndMapping(thellnd->operand2); }
+DbExpression* DbExpression::rhs() { return LlndMapping(thellnd->operand2); }
 
-DbType *DbExpression::type() { return TypeMapping(thellnd->type); }
+DbType* DbExpression::type() { return TypeMapping(thellnd->type); }
 
-void DbExpression::setType(DbType *t) { thellnd->type = rec(t); }
+void DbExpression::setType(DbType* t) { thellnd->type = rec(t); }
 
 // ---------------------------------------------------------------------------
 // Symbols
 
-DbSymbol::DbSymbol(int variant, const char *name)
-{
+DbSymbol::DbSymbol(int variant, const char* name) {
     if (!isASymbNode(variant)) {
         Message("Attempt to create a symbol node with a variant that is not", 0);
         variant = VARIABLE_SYMB;
@@ -334,21 +318,17 @@ DbSymbol::DbSymbol(int variant, const char *name)
     SetMappingInTableForSymb(thesymb, this);
 }
 
-DbSymbol::DbSymbol(int variant) : DbSymbol(variant, (const char *)NULL) {}
+DbSymbol::DbSymbol(int variant) : DbSymbol(variant, (const char*)NULL) {}
 
-DbSymbol::DbSymbol(symb *node) : thesymb(node)
-{
+DbSymbol::DbSymbol(symb* node) : thesymb(node) {
     SetMappingInTableForSymb(node, this);
     attach_attributes(GetMappingInTableForSymbolAttribute(node), this);
 }
 
-DbSymbol::DbSymbol(int variant, const char *name, DbType &t, DbStatement &scope)
-    : DbSymbol(variant, name, &t, &scope)
-{
-}
+DbSymbol::DbSymbol(int variant, const char* name, DbType& t, DbStatement& scope)
+    : DbSymbol(variant, name, &t, &scope) {}
 
-DbSymbol::DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope)
-{
+DbSymbol::DbSymbol(int variant, const char* name, DbType* t, DbStatement* scope) {
     if (!isASymbNode(variant)) {
         Message("Attempt to create a symbol node with a variant that is not", 0);
         variant = VARIABLE_SYMB;
@@ -358,20 +338,16 @@ DbSymbol::DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope)
     SetMappingInTableForSymb(thesymb, this);
 }
 
-DbSymbol::DbSymbol(int variant, const char *name, DbStatement &scope) : DbSymbol(variant, name)
-{
+DbSymbol::DbSymbol(int variant, const char* name, DbStatement& scope) : DbSymbol(variant, name) {
     thesymb->scope = scope.record();
 }
 
-DbSymbol::DbSymbol(int variant, const char *name, DbStatement *scope) : DbSymbol(variant, name)
-{
+DbSymbol::DbSymbol(int variant, const char* name, DbStatement* scope) : DbSymbol(variant, name) {
     thesymb->scope = rec(scope);
 }
 
-DbSymbol::DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope, DbSymbol *s1,
-                   DbSymbol *s2)
-    : DbSymbol(variant, name, t, scope)
-{
+DbSymbol::DbSymbol(int variant, const char* name, DbType* t, DbStatement* scope, DbSymbol* s1, DbSymbol* s2)
+    : DbSymbol(variant, name, t, scope) {
     if (s1 != NULL) {
         if (thesymb->variant == MEMBER_FUNC_SYMB)
             SYMB_MEMBER_CLASS(thesymb) = s1->record();
@@ -386,47 +362,47 @@ DbSymbol::DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope,
     }
 }
 
-DbSymbol::~DbSymbol()
-{
+DbSymbol::~DbSymbol() {
     detach_attributes(GetMappingInTableForSymbolAttribute(thesymb), this);
     RemoveFromTableSymb(this);
 }
 
-DbStatement *DbSymbol::declaredInStmt() { return BfndMapping(LibWhereIsSymbDeclare(thesymb)); }
+DbStatement* DbSymbol::declaredInStmt() { return BfndMapping(LibWhereIsSymbDeclare(thesymb)); }
 
-DbStatement *DbSymbol::body()
-{
+DbStatement* DbSymbol::body() {
     switch (thesymb->variant) {
-    case CLASS_SYMB: case COLLECTION_SYMB: case SYMB_522:
-        if (thesymb->type != NULL)
-            return BfndMapping(TYPE_DECLARATION(thesymb->type));
-        Message("Body of collection or class not found", 0);
-        return NULL;
-    case FUNCTION_SYMB: case PROGRAM_SYMB: case PROCEDURE_SYMB: case PROCESS_SYMB:
-    case MEMBER_FUNC_SYMB:
-        if (SYMB_HEADER_STMT(thesymb) != NULL)
-            return BfndMapping(SYMB_HEADER_STMT(thesymb));
-        return BfndMapping(getFunctionHeader(thesymb));
-    default:
-        Message("Body not found, may not be implemented yet", 0);
-        Message("Sorry, not implemented yet", 0);
-        return NULL;
+        case CLASS_SYMB:
+        case COLLECTION_SYMB:
+        case SYMB_522:
+            if (thesymb->type != NULL) return BfndMapping(TYPE_DECLARATION(thesymb->type));
+            Message("Body of collection or class not found", 0);
+            return NULL;
+        case FUNCTION_SYMB:
+        case PROGRAM_SYMB:
+        case PROCEDURE_SYMB:
+        case PROCESS_SYMB:
+        case MEMBER_FUNC_SYMB:
+            if (SYMB_HEADER_STMT(thesymb) != NULL) return BfndMapping(SYMB_HEADER_STMT(thesymb));
+            return BfndMapping(getFunctionHeader(thesymb));
+        default:
+            Message("Body not found, may not be implemented yet", 0);
+            Message("Sorry, not implemented yet", 0);
+            return NULL;
     }
 }
 
-DbType *DbSymbol::type() { return TypeMapping(thesymb->type); }
+DbType* DbSymbol::type() { return TypeMapping(thesymb->type); }
 
-void DbSymbol::setType(DbType *t) { thesymb->type = rec(t); }
+void DbSymbol::setType(DbType* t) { thesymb->type = rec(t); }
 
-DbStatement *DbSymbol::scope() { return BfndMapping(thesymb->scope); }
+DbStatement* DbSymbol::scope() { return BfndMapping(thesymb->scope); }
 
-DbSymbol *DbSymbol::nextInFile() { return SymbMapping(thesymb->thread); }
+DbSymbol* DbSymbol::nextInFile() { return SymbMapping(thesymb->thread); }
 
 // ---------------------------------------------------------------------------
 // Types
 
-DbType::DbType(int variant)
-{
+DbType::DbType(int variant) {
     if (!isATypeNode(variant)) {
         Message("Attempt to create a type node with a variant that is not", 0);
         variant = T_INT;
@@ -435,172 +411,142 @@ DbType::DbType(int variant)
     SetMappingInTableForType(thetype, this);
 }
 
-DbType::DbType(int variant, DbExpression *ranges, DbType *base) : DbType(variant)
-{
-    if (ranges != NULL)
-        TYPE_RANGES(thetype) = ranges->record();
-    if (base != NULL)
-        TYPE_BASE_TYPE(thetype) = base->record();
+DbType::DbType(int variant, DbExpression* ranges, DbType* base) : DbType(variant) {
+    if (ranges != NULL) TYPE_RANGES(thetype) = ranges->record();
+    if (base != NULL) TYPE_BASE_TYPE(thetype) = base->record();
 }
 
-DbType::DbType(int variant, DbSymbol *s) : DbType(variant)
-{
-    if (s != NULL)
-        TYPE_TYPE_SYMBOL(thetype) = s->record();
+DbType::DbType(int variant, DbSymbol* s) : DbType(variant) {
+    if (s != NULL) TYPE_TYPE_SYMBOL(thetype) = s->record();
 }
 
-DbType::DbType(int variant, DbSymbol *firstField, DbStatement *decl) : DbType(variant)
-{
-    if (decl != NULL)
-        TYPE_DECLARATION(thetype) = decl->record();
-    if (firstField != NULL)
-        TYPE_FIRST_FIELD(thetype) = firstField->record();
+DbType::DbType(int variant, DbSymbol* firstField, DbStatement* decl) : DbType(variant) {
+    if (decl != NULL) TYPE_DECLARATION(thetype) = decl->record();
+    if (firstField != NULL) TYPE_FIRST_FIELD(thetype) = firstField->record();
 }
 
-DbType::DbType(data_type *node) : thetype(node)
-{
+DbType::DbType(data_type* node) : thetype(node) {
     SetMappingInTableForType(node, this);
     attach_attributes(GetMappingInTableForTypeAttribute(node), this);
 }
 
-DbType::~DbType()
-{
+DbType::~DbType() {
     detach_attributes(GetMappingInTableForTypeAttribute(thetype), this);
     RemoveFromTableType(this);
 }
 
-DbType *DbType::baseType()
-{
-    if (!hasTypeBaseType(thetype->variant))
-        return NULL;
+DbType* DbType::baseType() {
+    if (!hasTypeBaseType(thetype->variant)) return NULL;
     return TypeMapping(TYPE_BASE_TYPE(thetype));
 }
 
-DbType *DbType::duplicate() { return TypeMapping(duplicateType(thetype)); }
+DbType* DbType::duplicate() { return TypeMapping(duplicateType(thetype)); }
 
-int DbType::isEquivalent(DbType *other)
-{
-    if (other == NULL)
-        return 0;
+int DbType::isEquivalent(DbType* other) {
+    if (other == NULL) return 0;
     return isTypeEquivalent(thetype, other->record());
 }
 
 namespace {
 
-DbType *int_type() { return TypeMapping(GetAtomicType(T_INT)); }
+DbType* int_type() { return TypeMapping(GetAtomicType(T_INT)); }
 
-[[noreturn]] void bad_dereference(data_type *b)
-{
+[[noreturn]] void bad_dereference(data_type* b) {
     printf("Error in getTrueType: <%d>\n", b != NULL ? b->variant : -1);
-    if (b != NULL && b->variant == T_DESCRIPT)
-        printf("Descriptor type %d\n", TYPE_DECL_BITS(b));
+    if (b != NULL && b->variant == T_DESCRIPT) printf("Descriptor type %d\n", TYPE_DECL_BITS(b));
     fflush(stdout);
     failRun();
 }
 
 } // namespace
 
-DbType *DbType::getTrueType(int mask, int follow, int (*stop)(const char *))
-{
-    DbType *t = this;
+DbType* DbType::getTrueType(int mask, int follow, int (*stop)(const char*)) {
+    DbType* t = this;
     for (;;) {
-        data_type *r = t->record();
+        data_type* r = t->record();
         switch (r->variant) {
-        case T_DERIVED_TYPE: {
-            if ((follow & TYPE_FOLLOW_TYPEDEFS) == 0)
-                return t;
-            symb *s = TYPE_TYPE_SYMBOL(r);
-            if (s == NULL || s->type == NULL || (stop != NULL && stop(s->name) != 0))
-                return t;
-            t = TypeMapping(s->type);
-            break;
-        }
-        case T_REFERENCE:
-            if ((follow & TYPE_FOLLOW_REFERENCES) == 0 || TYPE_BASE_TYPE(r) == NULL)
-                return t;
-            t = TypeMapping(TYPE_BASE_TYPE(r));
-            break;
-        case T_ARRAY:
-            if (exprListLength(TYPE_RANGES(r)) >= 1)
-                return t;
-            if (TYPE_BASE_TYPE(r) == NULL)
-                return int_type();
-            t = TypeMapping(TYPE_BASE_TYPE(r));
-            break;
-        case T_DESCRIPT:
-            return t->maskDescriptors(mask, follow, NULL);
-        case T_POINTER: {
-            int n = TYPE_INDIRECTION(r);
-            if (n > 0 || TYPE_BASE_TYPE(r) == NULL)
-                return t;
-            if (n < 0) {
-                // A dereferenced pointer: find the type it points into. The
-                // pointee must be found whatever the caller follows, so
-                // typedef names and descriptor layers are seen through here,
-                // and an array without dimensions counts as one level.
-                data_type *p = r;
-                do {
-                    data_type *b = TYPE_BASE_TYPE(p);
-                    while (b != NULL && (b->variant == T_DERIVED_TYPE || b->variant == T_DESCRIPT)) {
-                        if (b->variant == T_DESCRIPT) {
-                            b = TYPE_BASE_TYPE(b);
-                            continue;
-                        }
-                        symb *s = TYPE_TYPE_SYMBOL(b);
-                        if (s == NULL || s->type == NULL || s->type == b)
-                            bad_dereference(b);
-                        b = s->type;
-                    }
-                    if (b == NULL)
-                        bad_dereference(b);
-                    if (b->variant == T_POINTER) {
-                        n += TYPE_INDIRECTION(b);
-                    } else if (b->variant == T_ARRAY) {
-                        int d = exprListLength(TYPE_RANGES(b));
-                        n += d > 0 ? d : 1;
-                    } else {
-                        bad_dereference(b);
-                    }
-                    p = b;
-                } while (n < 0);
-                if (TYPE_BASE_TYPE(p) == NULL)
-                    return TypeMapping(p);
-                t = TypeMapping(TYPE_BASE_TYPE(p));
-            } else {
-                t = TypeMapping(TYPE_BASE_TYPE(r));
+            case T_DERIVED_TYPE: {
+                if ((follow & TYPE_FOLLOW_TYPEDEFS) == 0) return t;
+                symb* s = TYPE_TYPE_SYMBOL(r);
+                if (s == NULL || s->type == NULL || (stop != NULL && stop(s->name) != 0)) return t;
+                t = TypeMapping(s->type);
+                break;
             }
-            break;
-        }
-        default:
-            return t;
+            case T_REFERENCE:
+                if ((follow & TYPE_FOLLOW_REFERENCES) == 0 || TYPE_BASE_TYPE(r) == NULL) return t;
+                t = TypeMapping(TYPE_BASE_TYPE(r));
+                break;
+            case T_ARRAY:
+                if (exprListLength(TYPE_RANGES(r)) >= 1) return t;
+                if (TYPE_BASE_TYPE(r) == NULL) return int_type();
+                t = TypeMapping(TYPE_BASE_TYPE(r));
+                break;
+            case T_DESCRIPT:
+                return t->maskDescriptors(mask, follow, NULL);
+            case T_POINTER: {
+                int n = TYPE_INDIRECTION(r);
+                if (n > 0 || TYPE_BASE_TYPE(r) == NULL) return t;
+                if (n < 0) {
+                    // A dereferenced pointer: find the type it points into. The
+                    // pointee must be found whatever the caller follows, so
+                    // typedef names and descriptor layers are seen through here,
+                    // and an array without dimensions counts as one level.
+                    data_type* p = r;
+                    do {
+                        data_type* b = TYPE_BASE_TYPE(p);
+                        while (b != NULL && (b->variant == T_DERIVED_TYPE || b->variant == T_DESCRIPT)) {
+                            if (b->variant == T_DESCRIPT) {
+                                b = TYPE_BASE_TYPE(b);
+                                continue;
+                            }
+                            symb* s = TYPE_TYPE_SYMBOL(b);
+                            if (s == NULL || s->type == NULL || s->type == b) bad_dereference(b);
+                            b = s->type;
+                        }
+                        if (b == NULL) bad_dereference(b);
+                        if (b->variant == T_POINTER) {
+                            n += TYPE_INDIRECTION(b);
+                        } else if (b->variant == T_ARRAY) {
+                            int d = exprListLength(TYPE_RANGES(b));
+                            n += d > 0 ? d : 1;
+                        } else {
+                            bad_dereference(b);
+                        }
+                        p = b;
+                    } while (n < 0);
+                    if (TYPE_BASE_TYPE(p) == NULL) return TypeMapping(p);
+                    t = TypeMapping(TYPE_BASE_TYPE(p));
+                } else {
+                    t = TypeMapping(TYPE_BASE_TYPE(r));
+                }
+                break;
+            }
+            default:
+                return t;
         }
     }
 }
 
-DbType *DbType::maskDescriptors(int mask, int follow, int (*stop)(const char *))
-{
-    if (thetype->variant != T_DESCRIPT)
-        return this;
+DbType* DbType::maskDescriptors(int mask, int follow, int (*stop)(const char*)) {
+    if (thetype->variant != T_DESCRIPT) return this;
     int bits = TYPE_DECL_BITS(thetype);
     int m = bits & mask;
     if (m != 0) {
-        if (m == bits)
-            return this;
-        DbType *copy = TypeMapping(duplicateType(thetype));
+        if (m == bits) return this;
+        DbType* copy = TypeMapping(duplicateType(thetype));
         TYPE_DECL_BITS(copy->record()) = m;
         return copy;
     }
-    if (TYPE_BASE_TYPE(thetype) == NULL)
-        return int_type();
+    if (TYPE_BASE_TYPE(thetype) == NULL) return int_type();
     return TypeMapping(TYPE_BASE_TYPE(thetype))->getTrueType(mask, follow, stop);
 }
 
-DbType *DbTypeInt() { return TypeMapping(GetAtomicType(T_INT)); }
-DbType *DbTypeChar() { return TypeMapping(GetAtomicType(T_CHAR)); }
-DbType *DbTypeFloat() { return TypeMapping(GetAtomicType(T_FLOAT)); }
-DbType *DbTypeDouble() { return TypeMapping(GetAtomicType(T_DOUBLE)); }
-DbType *DbTypeVoid() { return TypeMapping(GetAtomicType(T_VOID)); }
-DbType *DbTypeBool() { return TypeMapping(GetAtomicType(T_BOOL)); }
-DbType *DbTypeDefault() { return TypeMapping(GetAtomicType(T_DEFAULT)); }
-DbType *DbTypeIDLOctet() { return TypeMapping(GetAtomicType(T_IDL_OCTET)); }
-DbType *DbTypeIDLAny() { return TypeMapping(GetAtomicType(T_IDL_ANY)); }
+DbType* DbTypeInt() { return TypeMapping(GetAtomicType(T_INT)); }
+DbType* DbTypeChar() { return TypeMapping(GetAtomicType(T_CHAR)); }
+DbType* DbTypeFloat() { return TypeMapping(GetAtomicType(T_FLOAT)); }
+DbType* DbTypeDouble() { return TypeMapping(GetAtomicType(T_DOUBLE)); }
+DbType* DbTypeVoid() { return TypeMapping(GetAtomicType(T_VOID)); }
+DbType* DbTypeBool() { return TypeMapping(GetAtomicType(T_BOOL)); }
+DbType* DbTypeDefault() { return TypeMapping(GetAtomicType(T_DEFAULT)); }
+DbType* DbTypeIDLOctet() { return TypeMapping(GetAtomicType(T_IDL_OCTET)); }
+DbType* DbTypeIDLAny() { return TypeMapping(GetAtomicType(T_IDL_ANY)); }

@@ -29,84 +29,84 @@ typedef int typenode;
 
 class DbAttribute {
 public:
-    DbAttribute(int type, void *data, int size, DbStatement &node, int fileNumber);
-    DbAttribute(int type, void *data, int size, DbSymbol &node, int fileNumber);
-    DbAttribute(int type, void *data, int size, DbExpression &node, int fileNumber);
-    DbAttribute(int type, void *data, int size, DbType &node, int fileNumber);
-    DbAttribute(const DbAttribute &) = delete;
-    DbAttribute &operator=(const DbAttribute &) = delete;
+    DbAttribute(int type, void* data, int size, DbStatement& node, int fileNumber);
+    DbAttribute(int type, void* data, int size, DbSymbol& node, int fileNumber);
+    DbAttribute(int type, void* data, int size, DbExpression& node, int fileNumber);
+    DbAttribute(int type, void* data, int size, DbType& node, int fileNumber);
+    DbAttribute(const DbAttribute&) = delete;
+    DbAttribute& operator=(const DbAttribute&) = delete;
     ~DbAttribute() {} // the data stays with the client
 
     int getAttributeType() const { return type; }
     void setAttributeType(int t) { type = t; }
-    void *getAttributeData() const { return data; }
-    void *setAttributeData(void *d);
+    void* getAttributeData() const { return data; }
+    void* setAttributeData(void* d);
     int getAttributeSize() const { return dataSize; }
     void setAttributeSize(int s) { dataSize = s; }
     typenode getTypeNode() const { return typeNode; }
-    void *getPtToPdb() const { return ptToPdb; }
-    void setPtToPdb(void *p) { ptToPdb = p; }
+    void* getPtToPdb() const { return ptToPdb; }
+    void setPtToPdb(void* p) { ptToPdb = p; }
     void resetPtToPdb() { ptToPdb = NULL; }
-    void setPtToPdb(DbStatement &s);
-    void setPtToPdb(DbSymbol &s);
-    void setPtToPdb(DbExpression &e);
-    void setPtToPdb(DbType &t);
-    DbStatement *getStatement() const;
-    DbExpression *getExpression() const;
-    DbSymbol *getDbSymbol() const;
-    DbType *getType() const;
+    void setPtToPdb(DbStatement& s);
+    void setPtToPdb(DbSymbol& s);
+    void setPtToPdb(DbExpression& e);
+    void setPtToPdb(DbType& t);
+    DbStatement* getStatement() const;
+    DbExpression* getExpression() const;
+    DbSymbol* getDbSymbol() const;
+    DbType* getType() const;
     int getfileNumber() const { return fileNumber; }
-    DbAttribute *copy() const { return NULL; } // attributes are not copied
-    DbAttribute *getNext() const { return next; }
-    void setNext(DbAttribute *n) { next = n; }
+    DbAttribute* copy() const { return NULL; } // attributes are not copied
+    DbAttribute* getNext() const { return next; }
+    void setNext(DbAttribute* n) { next = n; }
     int listLenght() const;
-    DbAttribute *getInlist(int i);
+    DbAttribute* getInlist(int i);
     // The attribute in the attribute file format; nothing for a NULL file.
-    void save(FILE *f);
+    void save(FILE* f);
     // The header line, then writer(data, f) for the data.
-    void save(FILE *f, void (*writer)(void *, FILE *));
+    void save(FILE* f, void (*writer)(void*, FILE*));
 
 private:
     int type;
-    void *data;
+    void* data;
     int dataSize;
-    DbAttribute *next;
+    DbAttribute* next;
     typenode typeNode;
-    void *ptToPdb;
+    void* ptToPdb;
     int fileNumber;
 };
 
 // The attribute list members shared by the four node wrappers; Derived is the
 // wrapper class, whose attribute list head lives in the installed tables.
-#define TAVO_DB_ATTRIBUTE_MEMBERS                                                  \
-    int numberOfAttributes();                                                      \
-    int numberOfAttributes(int type);                                              \
-    DbAttribute *getAttribute(int i);                                              \
-    DbAttribute *getAttribute(int i, int type);                                    \
-    void *attributeValue(int i);                                                   \
-    void *attributeValue(int i, int type);                                         \
-    int attributeType(int i);                                                      \
-    void *deleteAttribute(int i);                                                  \
-    void addAttribute(int type, void *data, int size);                             \
-    void addAttribute(DbAttribute *a);                                             \
-    void addAttribute(int type) { addAttribute(type, NULL, 0); }                   \
-    void addAttribute(void *data, int size) { addAttribute(0, data, size); }
+#define TAVO_DB_ATTRIBUTE_MEMBERS                                \
+    int numberOfAttributes();                                    \
+    int numberOfAttributes(int type);                            \
+    DbAttribute* getAttribute(int i);                            \
+    DbAttribute* getAttribute(int i, int type);                  \
+    void* attributeValue(int i);                                 \
+    void* attributeValue(int i, int type);                       \
+    int attributeType(int i);                                    \
+    void* deleteAttribute(int i);                                \
+    void addAttribute(int type, void* data, int size);           \
+    void addAttribute(DbAttribute* a);                           \
+    void addAttribute(int type) { addAttribute(type, NULL, 0); } \
+    void addAttribute(void* data, int size) { addAttribute(0, data, size); }
 
 // ---------------------------------------------------------------------------
 // Labels
 
 class DbLabel {
 public:
-    explicit DbLabel(Label *node);
-    DbLabel(const DbLabel &) = delete;
-    DbLabel &operator=(const DbLabel &) = delete;
+    explicit DbLabel(Label* node);
+    DbLabel(const DbLabel&) = delete;
+    DbLabel& operator=(const DbLabel&) = delete;
     ~DbLabel();
-    Label *record() const { return thelabel; }
+    Label* record() const { return thelabel; }
     int id() const { return thelabel != NULL ? thelabel->id : 0; }
     int number() const { return thelabel != NULL ? thelabel->number : 0; }
 
 private:
-    Label *thelabel;
+    Label* thelabel;
 };
 
 // ---------------------------------------------------------------------------
@@ -115,31 +115,30 @@ private:
 class DbStatement {
 public:
     explicit DbStatement(int variant);
-    explicit DbStatement(bfnd *node);
-    DbStatement(int variant, DbLabel *lbl, DbSymbol *s, DbExpression *e0, DbExpression *e1,
-                DbExpression *e2);
-    DbStatement(const DbStatement &) = delete;
-    DbStatement &operator=(const DbStatement &) = delete;
+    explicit DbStatement(bfnd* node);
+    DbStatement(int variant, DbLabel* lbl, DbSymbol* s, DbExpression* e0, DbExpression* e1, DbExpression* e2);
+    DbStatement(const DbStatement&) = delete;
+    DbStatement& operator=(const DbStatement&) = delete;
     ~DbStatement();
 
-    bfnd *record() const { return thebif; }
+    bfnd* record() const { return thebif; }
 
-    DbExpression *expr(int i);
-    void setExpression(int i, DbExpression &e);
-    DbLabel *label();
-    void setControlParent(DbStatement &p);
-    void setControlParent(DbStatement *p);
-    DbStatement *nextInChildList();
-    void insertStmtAfter(DbStatement &s);
-    void insertStmtAfter(DbStatement &s, DbStatement &parent);
-    void addComment(const char *text);
-    int IsSymbolInScope(DbSymbol &s);
-    int IsSymbolReferenced(DbSymbol &s);
+    DbExpression* expr(int i);
+    void setExpression(int i, DbExpression& e);
+    DbLabel* label();
+    void setControlParent(DbStatement& p);
+    void setControlParent(DbStatement* p);
+    DbStatement* nextInChildList();
+    void insertStmtAfter(DbStatement& s);
+    void insertStmtAfter(DbStatement& s, DbStatement& parent);
+    void addComment(const char* text);
+    int IsSymbolInScope(DbSymbol& s);
+    int IsSymbolReferenced(DbSymbol& s);
     int variant() const { return thebif->variant; }
-    DbSymbol *symbol();
-    DbStatement *nextInFile();
-    DbStatement *childList1(int i);
-    DbStatement *childList2(int i);
+    DbSymbol* symbol();
+    DbStatement* nextInFile();
+    DbStatement* childList1(int i);
+    DbStatement* childList2(int i);
     int childList1Length();
     int childList2Length();
     int hasLabel() const { return thebif->label != NULL ? 1 : 0; }
@@ -149,7 +148,7 @@ public:
 
 protected:
     DbStatement() : thebif(NULL) {}
-    bfnd *thebif;
+    bfnd* thebif;
     friend class DbWrapperAccess;
 };
 
@@ -159,36 +158,36 @@ protected:
 class DbExpression {
 public:
     explicit DbExpression(int variant);
-    explicit DbExpression(llnd *node);
-    DbExpression(int variant, DbExpression &lhs, DbExpression &rhs, DbSymbol &s, DbType &t);
-    DbExpression(int variant, DbExpression *lhs, DbExpression *rhs, DbSymbol *s, DbType *t);
-    DbExpression(int variant, DbExpression *lhs, DbExpression *rhs, DbSymbol *s);
-    DbExpression(int variant, char *text);
-    DbExpression(const DbExpression &) = delete;
-    DbExpression &operator=(const DbExpression &) = delete;
+    explicit DbExpression(llnd* node);
+    DbExpression(int variant, DbExpression& lhs, DbExpression& rhs, DbSymbol& s, DbType& t);
+    DbExpression(int variant, DbExpression* lhs, DbExpression* rhs, DbSymbol* s, DbType* t);
+    DbExpression(int variant, DbExpression* lhs, DbExpression* rhs, DbSymbol* s);
+    DbExpression(int variant, char* text);
+    DbExpression(const DbExpression&) = delete;
+    DbExpression& operator=(const DbExpression&) = delete;
     ~DbExpression();
 
-    llnd *record() const { return thellnd; }
+    llnd* record() const { return thellnd; }
 
-    DbSymbol *symbol();
-    DbExpression *operand(int i);
+    DbSymbol* symbol();
+    DbExpression* operand(int i);
     // The C (or Fortran) text of the expression, cut to fit size bytes with
     // its terminating NUL; the length of the whole text.
-    int sunparse(char *buffer, int size);
-    int linearRepresentation(int *coef, DbSymbol **symbols, int *constant, int n);
+    int sunparse(char* buffer, int size);
+    int linearRepresentation(int* coef, DbSymbol** symbols, int* constant, int n);
     int isInteger();
     int valueInteger();
     int variant() const { return thellnd->variant; }
-    DbExpression *lhs();
-    DbExpression *rhs();
-    DbType *type();
-    void setType(DbType *t);
+    DbExpression* lhs();
+    DbExpression* rhs();
+    DbType* type();
+    void setType(DbType* t);
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
 protected:
     DbExpression() : thellnd(NULL) {}
-    llnd *thellnd;
+    llnd* thellnd;
     friend class DbWrapperAccess;
 };
 
@@ -199,42 +198,41 @@ class DbVarDeclStmt;
 
 class DbSymbol {
 public:
-    DbSymbol(int variant, const char *name);
+    DbSymbol(int variant, const char* name);
     explicit DbSymbol(int variant);
-    explicit DbSymbol(symb *node);
-    DbSymbol(int variant, const char *name, DbType &t, DbStatement &scope);
-    DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope);
-    DbSymbol(int variant, const char *name, DbStatement &scope);
-    DbSymbol(int variant, const char *name, DbStatement *scope);
-    DbSymbol(int variant, const char *name, DbType *t, DbStatement *scope, DbSymbol *s1,
-             DbSymbol *s2);
-    DbSymbol(const DbSymbol &) = delete;
-    DbSymbol &operator=(const DbSymbol &) = delete;
+    explicit DbSymbol(symb* node);
+    DbSymbol(int variant, const char* name, DbType& t, DbStatement& scope);
+    DbSymbol(int variant, const char* name, DbType* t, DbStatement* scope);
+    DbSymbol(int variant, const char* name, DbStatement& scope);
+    DbSymbol(int variant, const char* name, DbStatement* scope);
+    DbSymbol(int variant, const char* name, DbType* t, DbStatement* scope, DbSymbol* s1, DbSymbol* s2);
+    DbSymbol(const DbSymbol&) = delete;
+    DbSymbol& operator=(const DbSymbol&) = delete;
     ~DbSymbol();
 
-    symb *record() const { return thesymb; }
+    symb* record() const { return thesymb; }
 
-    DbStatement *declaredInStmt();
+    DbStatement* declaredInStmt();
     int attributes() const { return thesymb->attr; }
-    DbStatement *body();
+    DbStatement* body();
     int variant() const { return thesymb->variant; }
-    char *identifier() const { return thesymb->name; }
-    DbType *type();
-    void setType(DbType *t);
-    DbStatement *scope();
-    DbSymbol *nextInFile();
+    char* identifier() const { return thesymb->name; }
+    DbType* type();
+    void setType(DbType* t);
+    DbStatement* scope();
+    DbSymbol* nextInFile();
 
     // Declaration builders.
-    DbExpression *makeDeclExpr();
-    DbVarDeclStmt *makeVarDeclStmt();
-    DbVarDeclStmt *makeVarDeclStmtWithParamList(DbExpression &params);
-    void declareTheSymbol(DbStatement &where);
+    DbExpression* makeDeclExpr();
+    DbVarDeclStmt* makeVarDeclStmt();
+    DbVarDeclStmt* makeVarDeclStmtWithParamList(DbExpression& params);
+    void declareTheSymbol(DbStatement& where);
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
 protected:
     DbSymbol() : thesymb(NULL) {}
-    symb *thesymb;
+    symb* thesymb;
     friend class DbWrapperAccess;
 };
 
@@ -253,109 +251,109 @@ enum {
 class DbType {
 public:
     explicit DbType(int variant);
-    DbType(int variant, DbExpression *ranges, DbType *base);
-    DbType(int variant, DbSymbol *s);
-    DbType(int variant, DbSymbol *firstField, DbStatement *decl);
-    explicit DbType(data_type *node);
-    DbType(const DbType &) = delete;
-    DbType &operator=(const DbType &) = delete;
+    DbType(int variant, DbExpression* ranges, DbType* base);
+    DbType(int variant, DbSymbol* s);
+    DbType(int variant, DbSymbol* firstField, DbStatement* decl);
+    explicit DbType(data_type* node);
+    DbType(const DbType&) = delete;
+    DbType& operator=(const DbType&) = delete;
     ~DbType();
 
-    data_type *record() const { return thetype; }
+    data_type* record() const { return thetype; }
 
     // The effective type. follow holds TYPE_FOLLOW_* bits: typedef names
     // (unless stop answers non-zero for the name), references; mask keeps
     // those declaration-specifier bits of a descriptor layer.
-    DbType *getTrueType(int mask, int follow, int (*stop)(const char *));
-    DbType *maskDescriptors(int mask, int follow, int (*stop)(const char *));
+    DbType* getTrueType(int mask, int follow, int (*stop)(const char*));
+    DbType* maskDescriptors(int mask, int follow, int (*stop)(const char*));
     int variant() const { return thetype->variant; }
-    DbType *baseType();
-    DbType *duplicate();
-    int isEquivalent(DbType *other);
+    DbType* baseType();
+    DbType* duplicate();
+    int isEquivalent(DbType* other);
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
 protected:
     DbType() : thetype(NULL) {}
-    data_type *thetype;
+    data_type* thetype;
     friend class DbWrapperAccess;
 };
 
 // The current file's atomic types (NULL when the file has none).
-DbType *DbTypeInt();
-DbType *DbTypeChar();
-DbType *DbTypeFloat();
-DbType *DbTypeDouble();
-DbType *DbTypeVoid();
-DbType *DbTypeBool();
-DbType *DbTypeDefault();
-DbType *DbTypeIDLOctet();
-DbType *DbTypeIDLAny();
+DbType* DbTypeInt();
+DbType* DbTypeChar();
+DbType* DbTypeFloat();
+DbType* DbTypeDouble();
+DbType* DbTypeVoid();
+DbType* DbTypeBool();
+DbType* DbTypeDefault();
+DbType* DbTypeIDLOctet();
+DbType* DbTypeIDLAny();
 
 // The current file's label with that id; when there is none, a new label
 // whose number is n.
-DbLabel *getLabel(int n);
-DbSymbol *getSymbol(const char *name, DbStatement *scope);
+DbLabel* getLabel(int n);
+DbSymbol* getSymbol(const char* name, DbStatement* scope);
 
 // ---------------------------------------------------------------------------
 // Files and projects
 
 class DbFile {
 public:
-    explicit DbFile(const char *name);
-    DbFile(int language, const char *name);
+    explicit DbFile(const char* name);
+    DbFile(int language, const char* name);
     // The wrapper of a file record of the open project, selected.
-    explicit DbFile(file_obj *file);
-    DbFile(const DbFile &) = delete;
-    DbFile &operator=(const DbFile &) = delete;
+    explicit DbFile(file_obj* file);
+    DbFile(const DbFile&) = delete;
+    DbFile& operator=(const DbFile&) = delete;
     ~DbFile();
 
     // NULL when the file was not found; such a wrapper must not be used.
-    file_obj *record() const { return thefile; }
+    file_obj* record() const { return thefile; }
 
     // Each selects the file and installs its tables first.
-    DbStatement *firstStmt();
-    DbSymbol *firstSymbol();
-    DbStatement *functions(int i);
-    DbStatement *getStruct(int i);
+    DbStatement* firstStmt();
+    DbSymbol* firstSymbol();
+    DbStatement* functions(int i);
+    DbStatement* getStruct(int i);
 
     // Attributes of the file's records, over the installed tables: the
     // statement, expression, symbol and label tables in that order.
     int numberOfAttributes();
-    DbAttribute *attribute(int i);
-    void saveAttributes(const char *name);
-    void saveAttributes(const char *name, void (*writer)(void *, FILE *));
-    void readAttributes(const char *name);
-    void readAttributes(const char *name, void *(*reader)(FILE *));
+    DbAttribute* attribute(int i);
+    void saveAttributes(const char* name);
+    void saveAttributes(const char* name, void (*writer)(void*, FILE*));
+    void readAttributes(const char* name);
+    void readAttributes(const char* name, void* (*reader)(FILE*));
     int expressionGarbageCollection(int recycle, int verbose);
 
 private:
     void select();
-    file_obj *thefile;
+    file_obj* thefile;
 };
 
 class DbProject {
 public:
     // Opens the project list and every database file it names; on failure
     // the run ends with status 1.
-    explicit DbProject(const char *projectFile);
-    DbProject(const DbProject &) = delete;
-    DbProject &operator=(const DbProject &) = delete;
+    explicit DbProject(const char* projectFile);
+    DbProject(const DbProject&) = delete;
+    DbProject& operator=(const DbProject&) = delete;
 
     // The file at 0-based position i, selected with its tables installed, as
     // its single DbFile; NULL (with a warning) when there is none.
-    DbFile *file(int i);
+    DbFile* file(int i);
     int numberOfFiles();
-    char *fileName(int i);
-    void addFile(const char *name);
+    char* fileName(int i);
+    void addFile(const char* name);
 };
 
-extern DbProject *CurrentProject;
+extern DbProject* CurrentProject;
 
 // Marking step of the expression garbage collection.
-void markExpression(DbExpression *e);
+void markExpression(DbExpression* e);
 // Writer of the collector's mark records for DbAttribute::save.
-void saveattXXXGarbage(void *data, FILE *f);
+void saveattXXXGarbage(void* data, FILE* f);
 
 #include "pdb/classes/dbsubclasses.h"
 

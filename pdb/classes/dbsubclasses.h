@@ -15,10 +15,10 @@
 #error "include pdb/classes/dbclasses.h"
 #endif
 
-#define TAVO_DB_SUBCLASS(Base, Name)                                                       \
-    class Name : public Base {                                                             \
-    protected:                                                                             \
-        Name() {}                                                                          \
+#define TAVO_DB_SUBCLASS(Base, Name) \
+    class Name : public Base {       \
+    protected:                       \
+        Name() {}                    \
     };
 
 // ---------------------------------------------------------------------------
@@ -28,7 +28,7 @@ class DbUnaryExp : public DbExpression {
 public:
     using DbExpression::operand;
     // operand1, or operand2 when operand1 is empty (postfix increments).
-    DbExpression &operand();
+    DbExpression& operand();
 
 protected:
     DbUnaryExp() {}
@@ -36,11 +36,11 @@ protected:
 
 class DbExprIfExp : public DbExpression {
 public:
-    DbExpression &conditional();
-    DbExpression &trueExp();
-    DbExpression &falseExp();
-    void setTrueExp(DbExpression &e);
-    void setFalseExp(DbExpression &e);
+    DbExpression& conditional();
+    DbExpression& trueExp();
+    DbExpression& falseExp();
+    void setTrueExp(DbExpression& e);
+    void setFalseExp(DbExpression& e);
 
 protected:
     DbExprIfExp() {}
@@ -49,7 +49,7 @@ protected:
 class DbExprListExp : public DbExpression {
 public:
     // Chains e (a cell or a list) after the last cell of this list.
-    void linkToEnd(DbExpression &e);
+    void linkToEnd(DbExpression& e);
 
 protected:
     DbExprListExp() {}
@@ -57,10 +57,10 @@ protected:
 
 class DbSubscriptExp : public DbExpression {
 public:
-    DbExpression *lbound();
-    DbExpression *ubound();
+    DbExpression* lbound();
+    DbExpression* ubound();
     // The step; a range without one answers a new constant 1.
-    DbExpression *step();
+    DbExpression* step();
 
 protected:
     DbSubscriptExp() {}
@@ -77,7 +77,7 @@ protected:
 
 class DbArrayRefExp : public DbExpression {
 public:
-    DbArrayRefExp(DbSymbol &s, DbExpression &subscripts);
+    DbArrayRefExp(DbSymbol& s, DbExpression& subscripts);
 
 protected:
     DbArrayRefExp() {}
@@ -91,7 +91,7 @@ public:
     explicit DbValueExp(long double d);
     // FLOAT_VAL, DOUBLE_VAL or LONG_DOUBLE_VAL with its text (not copied);
     // any other variant ends the run with status 255.
-    DbValueExp(int variant, char *text);
+    DbValueExp(int variant, char* text);
 
 protected:
     DbValueExp() {}
@@ -99,7 +99,7 @@ protected:
 
 class DbFuncPntrExp : public DbExpression {
 public:
-    DbExpression *AddArg(DbSymbol *f, const char *name, DbType &t);
+    DbExpression* AddArg(DbSymbol* f, const char* name, DbType& t);
 
 protected:
     DbFuncPntrExp() {}
@@ -107,7 +107,7 @@ protected:
 
 class DbFunctionRefExp : public DbExpression {
 public:
-    DbExpression *AddArg(const char *name, DbType &t);
+    DbExpression* AddArg(const char* name, DbType& t);
 
 protected:
     DbFunctionRefExp() {}
@@ -118,8 +118,8 @@ protected:
 
 class DbVarDeclStmt : public DbStatement {
 public:
-    DbExpression *completeInitialValue(int i);
-    void setInitialValue(int i, DbExpression &init);
+    DbExpression* completeInitialValue(int i);
+    void setInitialValue(int i, DbExpression& init);
     void clearInitialValue(int i);
 
 protected:
@@ -128,8 +128,8 @@ protected:
 
 class DbProcHedrStmt : public DbStatement {
 public:
-    DbExpression *AddArg(const char *name, DbType &t);
-    DbExpression *AddArg(const char *name, DbType &t, DbExpression &init);
+    DbExpression* AddArg(const char* name, DbType& t);
+    DbExpression* AddArg(const char* name, DbType& t, DbExpression& init);
 
 protected:
     DbProcHedrStmt() {}
@@ -137,10 +137,10 @@ protected:
 
 class DbClassStmt : public DbStatement {
 public:
-    DbSymbol *superClass(int i);
-    void setSuperClass(int i, DbSymbol &cls);
+    DbSymbol* superClass(int i);
+    void setSuperClass(int i, DbSymbol& cls);
     // access: 1 protected, 2 public, 4 private, plus 16 for a virtual base.
-    void setSuperClass(int i, DbSymbol &cls, int access);
+    void setSuperClass(int i, DbSymbol& cls, int access);
 
 protected:
     DbClassStmt() {}
@@ -150,16 +150,16 @@ class DbFuncHedrStmt;
 
 class DbTemplateStmt : public DbStatement {
 public:
-    explicit DbTemplateStmt(DbExpression *args);
+    explicit DbTemplateStmt(DbExpression* args);
     int numberOfArgs();
-    DbExpression *arg(int i);
-    DbExpression *argList();
-    void addFunction(DbFuncHedrStmt &f);
-    void addClass(DbClassStmt &c);
-    DbFuncHedrStmt *isFunction();
-    DbClassStmt *isClass();
-    DbExpression *AddArg(const char *name, DbType &t);
-    DbExpression *AddArg(const char *name, DbType &t, DbExpression &init);
+    DbExpression* arg(int i);
+    DbExpression* argList();
+    void addFunction(DbFuncHedrStmt& f);
+    void addClass(DbClassStmt& c);
+    DbFuncHedrStmt* isFunction();
+    DbClassStmt* isClass();
+    DbExpression* AddArg(const char* name, DbType& t);
+    DbExpression* AddArg(const char* name, DbType& t, DbExpression& init);
 
 protected:
     DbTemplateStmt() {}
@@ -167,7 +167,7 @@ protected:
 
 class DbIOControlStmt : public DbStatement {
 public:
-    DbIOControlStmt(int variant, DbExpression &controls);
+    DbIOControlStmt(int variant, DbExpression& controls);
 
 protected:
     DbIOControlStmt() {}
@@ -175,8 +175,8 @@ protected:
 
 class DbVarListDeclStmt : public DbStatement {
 public:
-    DbVarListDeclStmt(int variant, DbExpression &list);
-    DbVarListDeclStmt(int variant, DbSymbol &s, DbStatement &scope);
+    DbVarListDeclStmt(int variant, DbExpression& list);
+    DbVarListDeclStmt(int variant, DbSymbol& s, DbStatement& scope);
 
 protected:
     DbVarListDeclStmt() {}
@@ -184,7 +184,7 @@ protected:
 
 class DbNestedVarListDeclStmt : public DbStatement {
 public:
-    DbNestedVarListDeclStmt(int variant, DbExpression &list);
+    DbNestedVarListDeclStmt(int variant, DbExpression& list);
 
 protected:
     DbNestedVarListDeclStmt() {}
@@ -192,7 +192,7 @@ protected:
 
 class DbReturnStmt : public DbStatement {
 public:
-    explicit DbReturnStmt(DbExpression &value);
+    explicit DbReturnStmt(DbExpression& value);
     DbReturnStmt();
 };
 
@@ -201,7 +201,7 @@ public:
 
 class DbFieldSymb : public DbSymbol {
 public:
-    DbSymbol *owner() { return SymbMapping(SYMB_OWNER(thesymb)); }
+    DbSymbol* owner() { return SymbMapping(SYMB_OWNER(thesymb)); }
 
 protected:
     DbFieldSymb() {}
@@ -210,9 +210,9 @@ protected:
 class DbFunctionSymb : public DbSymbol {
 public:
     explicit DbFunctionSymb(int variant);
-    DbFunctionSymb(int variant, const char *name, DbType &t, DbStatement &scope);
+    DbFunctionSymb(int variant, const char* name, DbType& t, DbStatement& scope);
     int paramListLength();
-    DbSymbol *param(int i);
+    DbSymbol* param(int i);
 
 protected:
     DbFunctionSymb() {}
@@ -223,8 +223,8 @@ protected:
 
 class DbDerivedType : public DbType {
 public:
-    explicit DbDerivedType(DbSymbol &name);
-    DbSymbol *typeName() { return SymbMapping(TYPE_TYPE_SYMBOL(thetype)); }
+    explicit DbDerivedType(DbSymbol& name);
+    DbSymbol* typeName() { return SymbMapping(TYPE_TYPE_SYMBOL(thetype)); }
 
 protected:
     DbDerivedType() {}
@@ -240,7 +240,7 @@ protected:
 
 class DbArrayType : public DbType {
 public:
-    DbExpression *dimensions() { return LlndMapping(TYPE_RANGES(thetype)); }
+    DbExpression* dimensions() { return LlndMapping(TYPE_RANGES(thetype)); }
 
 protected:
     DbArrayType() {}
@@ -248,9 +248,9 @@ protected:
 
 class DbPointerType : public DbType {
 public:
-    explicit DbPointerType(DbType &base);
+    explicit DbPointerType(DbType& base);
     // A NULL base leaves the pointer without base type.
-    explicit DbPointerType(DbType *base);
+    explicit DbPointerType(DbType* base);
     void setIndirection(int n) { TYPE_INDIRECTION(thetype) = n; }
 
 protected:
@@ -261,9 +261,9 @@ class DbClassType : public DbType {
 public:
     // T_STRUCT, T_UNION, T_CLASS, TYPE_579 or T_COLLECTION; any other
     // variant ends the run with status 1.
-    DbClassType(int variant, DbStatement &decl, DbSymbol &firstField);
-    DbClassType(int variant, DbStatement &decl);
-    DbSymbol *fieldSymb(int i);
+    DbClassType(int variant, DbStatement& decl, DbSymbol& firstField);
+    DbClassType(int variant, DbStatement& decl);
+    DbSymbol* fieldSymb(int i);
     int numberOfFields();
 
 protected:
@@ -272,13 +272,13 @@ protected:
 
 class DbDerivedTemplateType : public DbType {
 public:
-    DbDerivedTemplateType(DbExpression *args, DbSymbol *name);
-    DbExpression *argList();
-    void addArg(DbExpression *e);
+    DbDerivedTemplateType(DbExpression* args, DbSymbol* name);
+    DbExpression* argList();
+    void addArg(DbExpression* e);
     int numberOfArgs();
-    DbExpression *arg(int i);
-    void setName(DbSymbol &s);
-    DbSymbol *typeName();
+    DbExpression* arg(int i);
+    void setName(DbSymbol& s);
+    DbSymbol* typeName();
 
 protected:
     DbDerivedTemplateType() {}
@@ -407,205 +407,205 @@ TAVO_DB_SUBCLASS(DbStatement, DbIOStmt)
 // ---------------------------------------------------------------------------
 // Casts
 
-DbKeywordValExp *isDbKeywordValExp(DbExpression *w);
-DbCastExp *isDbCastExp(DbExpression *w);
-DbDeleteExp *isDbDeleteExp(DbExpression *w);
-DbNewExp *isDbNewExp(DbExpression *w);
-DbExprIfExp *isDbExprIfExp(DbExpression *w);
-DbFunctionCallExp *isDbFunctionCallExp(DbExpression *w);
-DbFuncPntrExp *isDbFuncPntrExp(DbExpression *w);
-DbExprListExp *isDbExprListExp(DbExpression *w);
-DbVarRefExp *isDbVarRefExp(DbExpression *w);
-DbThisExp *isDbThisExp(DbExpression *w);
-DbArrayRefExp *isDbArrayRefExp(DbExpression *w);
-DbPntrArrRefExp *isDbPntrArrRefExp(DbExpression *w);
-DbPointerDerefExp *isDbPointerDerefExp(DbExpression *w);
-DbRecordRefExp *isDbRecordRefExp(DbExpression *w);
-DbStructConstExp *isDbStructConstExp(DbExpression *w);
-DbConstExp *isDbConstExp(DbExpression *w);
-DbVecConstExp *isDbVecConstExp(DbExpression *w);
-DbInitListExp *isDbInitListExp(DbExpression *w);
-DbKeywordArgExp *isDbKeywordArgExp(DbExpression *w);
-DbSubscriptExp *isDbSubscriptExp(DbExpression *w);
-DbUseOnlyExp *isDbUseOnlyExp(DbExpression *w);
-DbUseRenameExp *isDbUseRenameExp(DbExpression *w);
-DbSpecPairExp *isDbSpecPairExp(DbExpression *w);
-DbIOAccessExp *isDbIOAccessExp(DbExpression *w);
-DbImplicitTypeExp *isDbImplicitTypeExp(DbExpression *w);
-DbTypeExp *isDbTypeExp(DbExpression *w);
-DbSeqExp *isDbSeqExp(DbExpression *w);
-DbStringLengthExp *isDbStringLengthExp(DbExpression *w);
-DbDefaultExp *isDbDefaultExp(DbExpression *w);
-DbLabelRefExp *isDbLabelRefExp(DbExpression *w);
-DbProcessorsRefExp *isDbProcessorsRefExp(DbExpression *w);
-DbInportExp *isDbInportExp(DbExpression *w);
-DbOutportExp *isDbOutportExp(DbExpression *w);
-DbFromportExp *isDbFromportExp(DbExpression *w);
-DbToportExp *isDbToportExp(DbExpression *w);
-DbIO_statStoreExp *isDbIO_statStoreExp(DbExpression *w);
-DbEmptyStoreExp *isDbEmptyStoreExp(DbExpression *w);
-DbErrLabelExp *isDbErrLabelExp(DbExpression *w);
-DbEndLabelExp *isDbEndLabelExp(DbExpression *w);
-DbDataImpliedDoExp *isDbDataImpliedDoExp(DbExpression *w);
-DbDataEltExp *isDbDataEltExp(DbExpression *w);
-DbDataSubsExp *isDbDataSubsExp(DbExpression *w);
-DbDataRangeExp *isDbDataRangeExp(DbExpression *w);
-DbIconExprExp *isDbIconExprExp(DbExpression *w);
-DbDataPairExp *isDbDataPairExp(DbExpression *w);
-DbValueExp *isDbValueExp(DbExpression *w);
-DbUnaryExp *isDbUnaryExp(DbExpression *w);
-DbRefExp *isDbRefExp(DbExpression *w);
-DbObjectListExp *isDbObjectListExp(DbExpression *w);
-DbAttributeExp *isDbAttributeExp(DbExpression *w);
-DbPortTypeExp *isDbPortTypeExp(DbExpression *w);
-DbFuncHedrStmt *isDbFuncHedrStmt(DbStatement *w);
-DbStructStmt *isDbStructStmt(DbStatement *w);
-DbUnionStmt *isDbUnionStmt(DbStatement *w);
-DbEnumStmt *isDbEnumStmt(DbStatement *w);
-DbCollectionStmt *isDbCollectionStmt(DbStatement *w);
-DbBasicBlockStmt *isDbBasicBlockStmt(DbStatement *w);
-DbForStmt *isDbForStmt(DbStatement *w);
-DbProcessDoStmt *isDbProcessDoStmt(DbStatement *w);
-DbWhileStmt *isDbWhileStmt(DbStatement *w);
-DbDoWhileStmt *isDbDoWhileStmt(DbStatement *w);
-DbLogIfStmt *isDbLogIfStmt(DbStatement *w);
-DbIfStmt *isDbIfStmt(DbStatement *w);
-DbArithIfStmt *isDbArithIfStmt(DbStatement *w);
-DbWhereStmt *isDbWhereStmt(DbStatement *w);
-DbWhereBlockStmt *isDbWhereBlockStmt(DbStatement *w);
-DbSwitchStmt *isDbSwitchStmt(DbStatement *w);
-DbCaseOptionStmt *isDbCaseOptionStmt(DbStatement *w);
-DbAssignStmt *isDbAssignStmt(DbStatement *w);
-DbCExpStmt *isDbCExpStmt(DbStatement *w);
-DbLabelStmt *isDbLabelStmt(DbStatement *w);
-DbPointerAssignStmt *isDbPointerAssignStmt(DbStatement *w);
-DbNullifyStmt *isDbNullifyStmt(DbStatement *w);
-DbContinueStmt *isDbContinueStmt(DbStatement *w);
-DbControlEndStmt *isDbControlEndStmt(DbStatement *w);
-DbBreakStmt *isDbBreakStmt(DbStatement *w);
-DbCycleStmt *isDbCycleStmt(DbStatement *w);
-DbExitStmt *isDbExitStmt(DbStatement *w);
-DbGotoStmt *isDbGotoStmt(DbStatement *w);
-DbAssignedGotoStmt *isDbAssignedGotoStmt(DbStatement *w);
-DbComputedGotoStmt *isDbComputedGotoStmt(DbStatement *w);
-DbStopOrPauseStmt *isDbStopOrPauseStmt(DbStatement *w);
-DbCallStmt *isDbCallStmt(DbStatement *w);
-DbProsHedrStmt *isDbProsHedrStmt(DbStatement *w);
-DbProsCallStmt *isDbProsCallStmt(DbStatement *w);
-DbProsCallLctn *isDbProsCallLctn(DbStatement *w);
-DbProsCallSubm *isDbProsCallSubm(DbStatement *w);
-DbVarDeclStmt *isDbVarDeclStmt(DbStatement *w);
-DbIntentStmt *isDbIntentStmt(DbStatement *w);
-DbStructureDeclStmt *isDbStructureDeclStmtDbStructureDeclStmt(DbStatement *w);
-DbParameterStmt *isDbParameterStmt(DbStatement *w);
-DbImplicitStmt *isDbImplicitStmt(DbStatement *w);
-DbInportStmt *isDbInportStmt(DbStatement *w);
-DbOutportStmt *isDbOutportStmt(DbStatement *w);
-DbChannelStmt *isDbChannelStmt(DbStatement *w);
-DbMergerStmt *isDbMergerStmt(DbStatement *w);
-DbMoveportStmt *isDbMoveportStmt(DbStatement *w);
-DbSendStmt *isDbSendStmt(DbStatement *w);
-DbReceiveStmt *isDbReceiveStmt(DbStatement *w);
-DbEndchannelStmt *isDbEndchannelStmt(DbStatement *w);
-DbProbeStmt *isDbProbeStmt(DbStatement *w);
-DbDataStmt *isDbDataStmt(DbStatement *w);
-DbProgHedrStmt *isDbProgHedrStmt(DbStatement *w);
-DbProcHedrStmt *isDbProcHedrStmt(DbStatement *w);
-DbClassStmt *isDbClassStmt(DbStatement *w);
-DbDeclarationStatement *isDbDeclarationStatement(DbStatement *w);
-DbHeapStmt *isDbHeapStmt(DbStatement *w);
-DbReturnStmt *isDbReturnStmt(DbStatement *w);
-DbLabelListStmt *isDbLabelListStmt(DbStatement *w);
-DbInputOutputStmt *isDbInputOutputStmt(DbStatement *w);
-DbIOControlStmt *isDbIOControlStmt(DbStatement *w);
-DbVarListDeclStmt *isDbVarListDeclStmt(DbStatement *w);
-DbNestedVarListDeclStmt *isDbNestedVarListDeclStmt(DbStatement *w);
+DbKeywordValExp* isDbKeywordValExp(DbExpression* w);
+DbCastExp* isDbCastExp(DbExpression* w);
+DbDeleteExp* isDbDeleteExp(DbExpression* w);
+DbNewExp* isDbNewExp(DbExpression* w);
+DbExprIfExp* isDbExprIfExp(DbExpression* w);
+DbFunctionCallExp* isDbFunctionCallExp(DbExpression* w);
+DbFuncPntrExp* isDbFuncPntrExp(DbExpression* w);
+DbExprListExp* isDbExprListExp(DbExpression* w);
+DbVarRefExp* isDbVarRefExp(DbExpression* w);
+DbThisExp* isDbThisExp(DbExpression* w);
+DbArrayRefExp* isDbArrayRefExp(DbExpression* w);
+DbPntrArrRefExp* isDbPntrArrRefExp(DbExpression* w);
+DbPointerDerefExp* isDbPointerDerefExp(DbExpression* w);
+DbRecordRefExp* isDbRecordRefExp(DbExpression* w);
+DbStructConstExp* isDbStructConstExp(DbExpression* w);
+DbConstExp* isDbConstExp(DbExpression* w);
+DbVecConstExp* isDbVecConstExp(DbExpression* w);
+DbInitListExp* isDbInitListExp(DbExpression* w);
+DbKeywordArgExp* isDbKeywordArgExp(DbExpression* w);
+DbSubscriptExp* isDbSubscriptExp(DbExpression* w);
+DbUseOnlyExp* isDbUseOnlyExp(DbExpression* w);
+DbUseRenameExp* isDbUseRenameExp(DbExpression* w);
+DbSpecPairExp* isDbSpecPairExp(DbExpression* w);
+DbIOAccessExp* isDbIOAccessExp(DbExpression* w);
+DbImplicitTypeExp* isDbImplicitTypeExp(DbExpression* w);
+DbTypeExp* isDbTypeExp(DbExpression* w);
+DbSeqExp* isDbSeqExp(DbExpression* w);
+DbStringLengthExp* isDbStringLengthExp(DbExpression* w);
+DbDefaultExp* isDbDefaultExp(DbExpression* w);
+DbLabelRefExp* isDbLabelRefExp(DbExpression* w);
+DbProcessorsRefExp* isDbProcessorsRefExp(DbExpression* w);
+DbInportExp* isDbInportExp(DbExpression* w);
+DbOutportExp* isDbOutportExp(DbExpression* w);
+DbFromportExp* isDbFromportExp(DbExpression* w);
+DbToportExp* isDbToportExp(DbExpression* w);
+DbIO_statStoreExp* isDbIO_statStoreExp(DbExpression* w);
+DbEmptyStoreExp* isDbEmptyStoreExp(DbExpression* w);
+DbErrLabelExp* isDbErrLabelExp(DbExpression* w);
+DbEndLabelExp* isDbEndLabelExp(DbExpression* w);
+DbDataImpliedDoExp* isDbDataImpliedDoExp(DbExpression* w);
+DbDataEltExp* isDbDataEltExp(DbExpression* w);
+DbDataSubsExp* isDbDataSubsExp(DbExpression* w);
+DbDataRangeExp* isDbDataRangeExp(DbExpression* w);
+DbIconExprExp* isDbIconExprExp(DbExpression* w);
+DbDataPairExp* isDbDataPairExp(DbExpression* w);
+DbValueExp* isDbValueExp(DbExpression* w);
+DbUnaryExp* isDbUnaryExp(DbExpression* w);
+DbRefExp* isDbRefExp(DbExpression* w);
+DbObjectListExp* isDbObjectListExp(DbExpression* w);
+DbAttributeExp* isDbAttributeExp(DbExpression* w);
+DbPortTypeExp* isDbPortTypeExp(DbExpression* w);
+DbFuncHedrStmt* isDbFuncHedrStmt(DbStatement* w);
+DbStructStmt* isDbStructStmt(DbStatement* w);
+DbUnionStmt* isDbUnionStmt(DbStatement* w);
+DbEnumStmt* isDbEnumStmt(DbStatement* w);
+DbCollectionStmt* isDbCollectionStmt(DbStatement* w);
+DbBasicBlockStmt* isDbBasicBlockStmt(DbStatement* w);
+DbForStmt* isDbForStmt(DbStatement* w);
+DbProcessDoStmt* isDbProcessDoStmt(DbStatement* w);
+DbWhileStmt* isDbWhileStmt(DbStatement* w);
+DbDoWhileStmt* isDbDoWhileStmt(DbStatement* w);
+DbLogIfStmt* isDbLogIfStmt(DbStatement* w);
+DbIfStmt* isDbIfStmt(DbStatement* w);
+DbArithIfStmt* isDbArithIfStmt(DbStatement* w);
+DbWhereStmt* isDbWhereStmt(DbStatement* w);
+DbWhereBlockStmt* isDbWhereBlockStmt(DbStatement* w);
+DbSwitchStmt* isDbSwitchStmt(DbStatement* w);
+DbCaseOptionStmt* isDbCaseOptionStmt(DbStatement* w);
+DbAssignStmt* isDbAssignStmt(DbStatement* w);
+DbCExpStmt* isDbCExpStmt(DbStatement* w);
+DbLabelStmt* isDbLabelStmt(DbStatement* w);
+DbPointerAssignStmt* isDbPointerAssignStmt(DbStatement* w);
+DbNullifyStmt* isDbNullifyStmt(DbStatement* w);
+DbContinueStmt* isDbContinueStmt(DbStatement* w);
+DbControlEndStmt* isDbControlEndStmt(DbStatement* w);
+DbBreakStmt* isDbBreakStmt(DbStatement* w);
+DbCycleStmt* isDbCycleStmt(DbStatement* w);
+DbExitStmt* isDbExitStmt(DbStatement* w);
+DbGotoStmt* isDbGotoStmt(DbStatement* w);
+DbAssignedGotoStmt* isDbAssignedGotoStmt(DbStatement* w);
+DbComputedGotoStmt* isDbComputedGotoStmt(DbStatement* w);
+DbStopOrPauseStmt* isDbStopOrPauseStmt(DbStatement* w);
+DbCallStmt* isDbCallStmt(DbStatement* w);
+DbProsHedrStmt* isDbProsHedrStmt(DbStatement* w);
+DbProsCallStmt* isDbProsCallStmt(DbStatement* w);
+DbProsCallLctn* isDbProsCallLctn(DbStatement* w);
+DbProsCallSubm* isDbProsCallSubm(DbStatement* w);
+DbVarDeclStmt* isDbVarDeclStmt(DbStatement* w);
+DbIntentStmt* isDbIntentStmt(DbStatement* w);
+DbStructureDeclStmt* isDbStructureDeclStmtDbStructureDeclStmt(DbStatement* w);
+DbParameterStmt* isDbParameterStmt(DbStatement* w);
+DbImplicitStmt* isDbImplicitStmt(DbStatement* w);
+DbInportStmt* isDbInportStmt(DbStatement* w);
+DbOutportStmt* isDbOutportStmt(DbStatement* w);
+DbChannelStmt* isDbChannelStmt(DbStatement* w);
+DbMergerStmt* isDbMergerStmt(DbStatement* w);
+DbMoveportStmt* isDbMoveportStmt(DbStatement* w);
+DbSendStmt* isDbSendStmt(DbStatement* w);
+DbReceiveStmt* isDbReceiveStmt(DbStatement* w);
+DbEndchannelStmt* isDbEndchannelStmt(DbStatement* w);
+DbProbeStmt* isDbProbeStmt(DbStatement* w);
+DbDataStmt* isDbDataStmt(DbStatement* w);
+DbProgHedrStmt* isDbProgHedrStmt(DbStatement* w);
+DbProcHedrStmt* isDbProcHedrStmt(DbStatement* w);
+DbClassStmt* isDbClassStmt(DbStatement* w);
+DbDeclarationStatement* isDbDeclarationStatement(DbStatement* w);
+DbHeapStmt* isDbHeapStmt(DbStatement* w);
+DbReturnStmt* isDbReturnStmt(DbStatement* w);
+DbLabelListStmt* isDbLabelListStmt(DbStatement* w);
+DbInputOutputStmt* isDbInputOutputStmt(DbStatement* w);
+DbIOControlStmt* isDbIOControlStmt(DbStatement* w);
+DbVarListDeclStmt* isDbVarListDeclStmt(DbStatement* w);
+DbNestedVarListDeclStmt* isDbNestedVarListDeclStmt(DbStatement* w);
 // Statements that are not declarations.
-DbExecutableStatement *isDbExecutableStatement(DbStatement *w);
+DbExecutableStatement* isDbExecutableStatement(DbStatement* w);
 // Only a record of variant 0; any other warns.
-DbIOStmt *isDbIOStmt(DbStatement *w);
-DbVariableSymb *isDbVariableSymb(DbSymbol *w);
-DbConstantSymb *isDbConstantSymb(DbSymbol *w);
-DbMemberFuncSymb *isDbMemberFuncSymb(DbSymbol *w);
-DbLabelSymb *isDbLabelSymb(DbSymbol *w);
-DbLabelVarSymb *isDbLabelVarSymb(DbSymbol *w);
-DbExternalSymb *isDbExternalSymb(DbSymbol *w);
-DbConstructSymb *isDbConstructSymb(DbSymbol *w);
-DbInterfaceSymb *isDbInterfaceSymb(DbSymbol *w);
-DbModuleSymb *isDbModuleSymb(DbSymbol *w);
-DbFunctionSymb *isDbFunctionSymb(DbSymbol *w);
-DbFieldSymb *isDbFieldSymb(DbSymbol *w);
-DbClassSymb *isDbClassSymb(DbSymbol *w);
-DbArrayType *isDbArrayType(DbType *w);
-DbPointerType *isDbPointerType(DbType *w);
-DbReferenceType *isDbReferenceType(DbType *w);
-DbFunctionType *isDbFunctionType(DbType *w);
-DbDerivedType *isDbDerivedType(DbType *w);
-DbDerivedClassType *isDbDerivedClassType(DbType *w);
-DbDescriptType *isDbDescriptType(DbType *w);
-DbDerivedCollectionType *isDbDerivedCollectionType(DbType *w);
-DbIDLSequenceType *isDbIDLSequenceType(DbType *w);
-DbIDLStringType *isDbIDLStringType(DbType *w);
-DbClassType *isDbClassType(DbType *w);
+DbIOStmt* isDbIOStmt(DbStatement* w);
+DbVariableSymb* isDbVariableSymb(DbSymbol* w);
+DbConstantSymb* isDbConstantSymb(DbSymbol* w);
+DbMemberFuncSymb* isDbMemberFuncSymb(DbSymbol* w);
+DbLabelSymb* isDbLabelSymb(DbSymbol* w);
+DbLabelVarSymb* isDbLabelVarSymb(DbSymbol* w);
+DbExternalSymb* isDbExternalSymb(DbSymbol* w);
+DbConstructSymb* isDbConstructSymb(DbSymbol* w);
+DbInterfaceSymb* isDbInterfaceSymb(DbSymbol* w);
+DbModuleSymb* isDbModuleSymb(DbSymbol* w);
+DbFunctionSymb* isDbFunctionSymb(DbSymbol* w);
+DbFieldSymb* isDbFieldSymb(DbSymbol* w);
+DbClassSymb* isDbClassSymb(DbSymbol* w);
+DbArrayType* isDbArrayType(DbType* w);
+DbPointerType* isDbPointerType(DbType* w);
+DbReferenceType* isDbReferenceType(DbType* w);
+DbFunctionType* isDbFunctionType(DbType* w);
+DbDerivedType* isDbDerivedType(DbType* w);
+DbDerivedClassType* isDbDerivedClassType(DbType* w);
+DbDescriptType* isDbDescriptType(DbType* w);
+DbDerivedCollectionType* isDbDerivedCollectionType(DbType* w);
+DbIDLSequenceType* isDbIDLSequenceType(DbType* w);
+DbIDLStringType* isDbIDLStringType(DbType* w);
+DbClassType* isDbClassType(DbType* w);
 // ---------------------------------------------------------------------------
 // Expression builders: new records in the current file, typed like their
 // (left) operand, each with its registered wrapper.
 
-DbUnaryExp &makeAnUnaryExpression(int variant, llnd *operand);
-DbUnaryExp &DbDerefOp(DbExpression &e);
-DbUnaryExp &DbAddrOp(DbExpression &e);
-DbUnaryExp &DbUMinusOp(DbExpression &e);
-DbUnaryExp &DbUPlusOp(DbExpression &e);
-DbUnaryExp &DbPrePlusPlusOp(DbExpression &e);
-DbUnaryExp &DbPreMinusMinusOp(DbExpression &e);
-DbUnaryExp &DbPostPlusPlusOp(DbExpression &e);
-DbUnaryExp &DbPostMinusMinusOp(DbExpression &e);
-DbUnaryExp &DbBitCompfOp(DbExpression &e);
-DbUnaryExp &DbNotOp(DbExpression &e);
-DbUnaryExp &DbSizeOfOp(DbExpression &e);
+DbUnaryExp& makeAnUnaryExpression(int variant, llnd* operand);
+DbUnaryExp& DbDerefOp(DbExpression& e);
+DbUnaryExp& DbAddrOp(DbExpression& e);
+DbUnaryExp& DbUMinusOp(DbExpression& e);
+DbUnaryExp& DbUPlusOp(DbExpression& e);
+DbUnaryExp& DbPrePlusPlusOp(DbExpression& e);
+DbUnaryExp& DbPreMinusMinusOp(DbExpression& e);
+DbUnaryExp& DbPostPlusPlusOp(DbExpression& e);
+DbUnaryExp& DbPostMinusMinusOp(DbExpression& e);
+DbUnaryExp& DbBitCompfOp(DbExpression& e);
+DbUnaryExp& DbNotOp(DbExpression& e);
+DbUnaryExp& DbSizeOfOp(DbExpression& e);
 
 // Typed like lhs, else rhs, else untyped.
-DbExpression &makeAnBinaryExpression(int variant, DbExpression *lhs, DbExpression *rhs);
+DbExpression& makeAnBinaryExpression(int variant, DbExpression* lhs, DbExpression* rhs);
 // Typed like lhs, which must be given.
-DbExpression &makeAnBinaryExpression(int variant, llnd *lhs, llnd *rhs);
+DbExpression& makeAnBinaryExpression(int variant, llnd* lhs, llnd* rhs);
 
-DbExpression &operator+(DbExpression &a, DbExpression &b);
-DbExpression &operator-(DbExpression &a, DbExpression &b);
-DbExpression &operator*(DbExpression &a, DbExpression &b);
-DbExpression &operator/(DbExpression &a, DbExpression &b);
-DbExpression &operator%(DbExpression &a, DbExpression &b);
-DbExpression &operator^(DbExpression &a, DbExpression &b);
-DbExpression &operator<<(DbExpression &a, DbExpression &b);
-DbExpression &operator>>(DbExpression &a, DbExpression &b);
-DbExpression &operator<(DbExpression &a, DbExpression &b);
-DbExpression &operator>(DbExpression &a, DbExpression &b);
-DbExpression &operator<=(DbExpression &a, DbExpression &b);
-DbExpression &operator>=(DbExpression &a, DbExpression &b);
-DbExpression &operator&(DbExpression &a, DbExpression &b);
-DbExpression &operator|(DbExpression &a, DbExpression &b);
-DbExpression &operator&&(DbExpression &a, DbExpression &b);
-DbExpression &operator||(DbExpression &a, DbExpression &b);
-DbExpression &operator+=(DbExpression &a, DbExpression &b);
-DbExpression &operator&=(DbExpression &a, DbExpression &b);
-DbExpression &operator*=(DbExpression &a, DbExpression &b);
-DbExpression &operator/=(DbExpression &a, DbExpression &b);
-DbExpression &operator%=(DbExpression &a, DbExpression &b);
-DbExpression &operator^=(DbExpression &a, DbExpression &b);
-DbExpression &operator<<=(DbExpression &a, DbExpression &b);
-DbExpression &operator>>=(DbExpression &a, DbExpression &b);
+DbExpression& operator+(DbExpression& a, DbExpression& b);
+DbExpression& operator-(DbExpression& a, DbExpression& b);
+DbExpression& operator*(DbExpression& a, DbExpression& b);
+DbExpression& operator/(DbExpression& a, DbExpression& b);
+DbExpression& operator%(DbExpression& a, DbExpression& b);
+DbExpression& operator^(DbExpression& a, DbExpression& b);
+DbExpression& operator<<(DbExpression& a, DbExpression& b);
+DbExpression& operator>>(DbExpression& a, DbExpression& b);
+DbExpression& operator<(DbExpression& a, DbExpression& b);
+DbExpression& operator>(DbExpression& a, DbExpression& b);
+DbExpression& operator<=(DbExpression& a, DbExpression& b);
+DbExpression& operator>=(DbExpression& a, DbExpression& b);
+DbExpression& operator&(DbExpression& a, DbExpression& b);
+DbExpression& operator|(DbExpression& a, DbExpression& b);
+DbExpression& operator&&(DbExpression& a, DbExpression& b);
+DbExpression& operator||(DbExpression& a, DbExpression& b);
+DbExpression& operator+=(DbExpression& a, DbExpression& b);
+DbExpression& operator&=(DbExpression& a, DbExpression& b);
+DbExpression& operator*=(DbExpression& a, DbExpression& b);
+DbExpression& operator/=(DbExpression& a, DbExpression& b);
+DbExpression& operator%=(DbExpression& a, DbExpression& b);
+DbExpression& operator^=(DbExpression& a, DbExpression& b);
+DbExpression& operator<<=(DbExpression& a, DbExpression& b);
+DbExpression& operator>>=(DbExpression& a, DbExpression& b);
 
-DbExpression &DbAssignOp(DbExpression &a, DbExpression &b);
-DbExpression &DbEqOp(DbExpression &a, DbExpression &b);
-DbExpression &DbNeqOp(DbExpression &a, DbExpression &b);
-DbExpression &DbExprListOp(DbExpression &a, DbExpression &b);
-DbExpression &DbRecRefOp(DbExpression &a, DbExpression &b);
-DbExpression &DbPointStOp(DbExpression &a, DbExpression &b);
-DbExpression &DbScopeOp(DbExpression &a, DbExpression &b);
-DbExpression &DbDDotOp(DbExpression &a, DbExpression &b);
-DbExpression &DbBitNumbOp(DbExpression &a, DbExpression &b);
+DbExpression& DbAssignOp(DbExpression& a, DbExpression& b);
+DbExpression& DbEqOp(DbExpression& a, DbExpression& b);
+DbExpression& DbNeqOp(DbExpression& a, DbExpression& b);
+DbExpression& DbExprListOp(DbExpression& a, DbExpression& b);
+DbExpression& DbRecRefOp(DbExpression& a, DbExpression& b);
+DbExpression& DbPointStOp(DbExpression& a, DbExpression& b);
+DbExpression& DbScopeOp(DbExpression& a, DbExpression& b);
+DbExpression& DbDDotOp(DbExpression& a, DbExpression& b);
+DbExpression& DbBitNumbOp(DbExpression& a, DbExpression& b);
 
 // The declarator that declares s with type t (s's type becomes t); NULL
 // when t is NULL or the type cannot be declared.
-DbExpression *DbMakeDeclExp(DbSymbol *s, DbType *t);
+DbExpression* DbMakeDeclExp(DbSymbol* s, DbType* t);
 
 #endif

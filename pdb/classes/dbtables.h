@@ -30,13 +30,13 @@ class DbAttribute;
 // One table slot: the record it belongs to and the wrapper (wrapper tables)
 // or first attribute (attribute tables) registered for it.
 struct DbTableSlot {
-    const void *node;
-    void *ptr;
+    const void* node;
+    void* ptr;
 };
 
 enum {
     DB_TABLE_STEP = 1000, // tables grow by this many slots
-    DB_MAX_FILES = 1000   // file numbers 0..999
+    DB_MAX_FILES = 1000 // file numbers 0..999
 };
 
 // Installed tables of the current file (node kinds) and the program-wide file
@@ -58,8 +58,8 @@ extern int allocatedForfileTableClass, allocatedForfileTableAttribute;
 extern int currentFileNumber;
 
 // Saved tables of the files that are not installed, by file number.
-extern DbTableSlot *tablebfnd[DB_MAX_FILES], *tablellnd[DB_MAX_FILES],
-    *tabletype[DB_MAX_FILES], *tablesymbol[DB_MAX_FILES], *tablelabel[DB_MAX_FILES];
+extern DbTableSlot *tablebfnd[DB_MAX_FILES], *tablellnd[DB_MAX_FILES], *tabletype[DB_MAX_FILES],
+    *tablesymbol[DB_MAX_FILES], *tablelabel[DB_MAX_FILES];
 extern int numtablebfnd[DB_MAX_FILES], numtablellnd[DB_MAX_FILES], numtabletype[DB_MAX_FILES],
     numtablesymbol[DB_MAX_FILES], numtablelabel[DB_MAX_FILES];
 extern DbTableSlot *tablebfndAttribute[DB_MAX_FILES], *tablellndAttribute[DB_MAX_FILES],
@@ -85,47 +85,47 @@ void ReallocatefileTableAttribute(void);
 
 // Registration (NULL record ignored; replaces the record's earlier entry)
 // and lookup (NULL when the record has none).
-void SetMappingInTableForBfnd(bfnd *node, void *wrapper);
-DbStatement *GetMappingInTableForBfnd(bfnd *node);
-void SetMappingInTableForBfndAttribute(bfnd *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForBfndAttribute(bfnd *node);
+void SetMappingInTableForBfnd(bfnd* node, void* wrapper);
+DbStatement* GetMappingInTableForBfnd(bfnd* node);
+void SetMappingInTableForBfndAttribute(bfnd* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForBfndAttribute(bfnd* node);
 
-void SetMappingInTableForLlnd(llnd *node, void *wrapper);
-DbExpression *GetMappingInTableForLlnd(llnd *node);
-void SetMappingInTableForLlndAttribute(llnd *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForLlndAttribute(llnd *node);
+void SetMappingInTableForLlnd(llnd* node, void* wrapper);
+DbExpression* GetMappingInTableForLlnd(llnd* node);
+void SetMappingInTableForLlndAttribute(llnd* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForLlndAttribute(llnd* node);
 
-void SetMappingInTableForSymb(symb *node, void *wrapper);
-DbSymbol *GetMappingInTableForSymbol(symb *node);
-void SetMappingInTableForSymbolAttribute(symb *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForSymbolAttribute(symb *node);
+void SetMappingInTableForSymb(symb* node, void* wrapper);
+DbSymbol* GetMappingInTableForSymbol(symb* node);
+void SetMappingInTableForSymbolAttribute(symb* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForSymbolAttribute(symb* node);
 
-void SetMappingInTableForType(data_type *node, void *wrapper);
-DbType *GetMappingInTableForType(data_type *node);
-void SetMappingInTableForTypeAttribute(data_type *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForTypeAttribute(data_type *node);
+void SetMappingInTableForType(data_type* node, void* wrapper);
+DbType* GetMappingInTableForType(data_type* node);
+void SetMappingInTableForTypeAttribute(data_type* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForTypeAttribute(data_type* node);
 
-void SetMappingInTableForLabel(Label *node, void *wrapper);
-DbLabel *GetMappingInTableForLabel(Label *node);
-void SetMappingInTableForLabelAttribute(Label *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForLabelAttribute(Label *node);
+void SetMappingInTableForLabel(Label* node, void* wrapper);
+DbLabel* GetMappingInTableForLabel(Label* node);
+void SetMappingInTableForLabelAttribute(Label* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForLabelAttribute(Label* node);
 
 // The file tables are indexed by the file's position by name in the current
 // project (GetFileNum); the current file is left as it was.
-void SetMappingInTableForFile(file_obj *node, void *wrapper);
-DbFile *GetMappingInTableForFile(file_obj *node);
-void SetMappingInTableForFileAttribute(file_obj *node, DbAttribute *head);
-DbAttribute *GetMappingInTableForFileAttribute(file_obj *node);
+void SetMappingInTableForFile(file_obj* node, void* wrapper);
+DbFile* GetMappingInTableForFile(file_obj* node);
+void SetMappingInTableForFileAttribute(file_obj* node, DbAttribute* head);
+DbAttribute* GetMappingInTableForFileAttribute(file_obj* node);
 
 // Unregistering a wrapper. The statement, symbol, type, label and file forms
 // clear the entry that holds this wrapper; the expression form clears the
 // entry of the wrapper's record, whichever wrapper it holds.
-void RemoveFromTableBfnd(void *wrapper);
-void RemoveFromTableLlnd(void *wrapper);
-void RemoveFromTableSymb(void *wrapper);
-void RemoveFromTableType(void *wrapper);
-void RemoveFromTableLabel(void *wrapper);
-void RemoveFromTableFile(void *wrapper);
+void RemoveFromTableBfnd(void* wrapper);
+void RemoveFromTableLlnd(void* wrapper);
+void RemoveFromTableSymb(void* wrapper);
+void RemoveFromTableType(void* wrapper);
+void RemoveFromTableLabel(void* wrapper);
+void RemoveFromTableFile(void* wrapper);
 
 // Empties every slot of the installed statement wrapper table.
 void ResetbfndTableClass(void);
@@ -137,10 +137,10 @@ void SwitchToFile(int n);
 
 // The single wrapper of a record: NULL for NULL, the registered one, else a
 // new wrapper, registered. Wrappers made here are never released.
-DbStatement *BfndMapping(bfnd *node);
-DbExpression *LlndMapping(llnd *node);
-DbSymbol *SymbMapping(symb *node);
-DbType *TypeMapping(data_type *node);
-DbLabel *LabelMapping(Label *node);
+DbStatement* BfndMapping(bfnd* node);
+DbExpression* LlndMapping(llnd* node);
+DbSymbol* SymbMapping(symb* node);
+DbType* TypeMapping(data_type* node);
+DbLabel* LabelMapping(Label* node);
 
 #endif

@@ -10,19 +10,16 @@
 namespace pdb_memory {
 
 // A missing block would only crash later, so it ends the run instead.
-[[noreturn]] inline void no_memory(void)
-{
+[[noreturn]] inline void no_memory(void) {
     Message("Virtual memory exhausted (malloc failed)", 0);
     failRun();
 }
 
 // realloc of count items of size bytes (at least one byte), or the end of
 // the run.
-inline void *must_realloc(void *p, size_t count, size_t size)
-{
-    void *q = realloc(p, (count == 0 ? 1 : count) * size);
-    if (q == NULL)
-        no_memory();
+inline void* must_realloc(void* p, size_t count, size_t size) {
+    void* q = realloc(p, (count == 0 ? 1 : count) * size);
+    if (q == NULL) no_memory();
     return q;
 }
 

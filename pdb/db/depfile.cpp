@@ -30,10 +30,10 @@ const char kMagic[8] = {'p', 'r', 'o', 'g', '.', 'd', 'e', 'p'};
 // Payload layouts of symbols and types, shared by reader and writer.
 
 enum WordKind {
-    W_INT,  // u16 integer, zero-extended on reading
+    W_INT, // u16 integer, zero-extended on reading
     W_SINT, // u16 integer, sign-extended on reading
-    W_HI,   // high half of a 32-bit integer word
-    W_LO,   // low half of the same word
+    W_HI, // high half of a 32-bit integer word
+    W_LO, // low half of the same word
     W_STMT,
     W_EXPR,
     W_SYMB,
@@ -46,11 +46,14 @@ struct PayloadField {
 };
 
 struct Layout {
-    const PayloadField *fields;
+    const PayloadField* fields;
     int count;
 };
 
-template <size_t N> Layout layout(const PayloadField (&f)[N]) { return Layout{f, (int)N}; }
+template <size_t N>
+Layout layout(const PayloadField (&f)[N]) {
+    return Layout{f, (int)N};
+}
 
 const PayloadField kConstSymb[] = {{W_EXPR, 0}};
 const PayloadField kFieldSymb[] = {{W_INT, 0}, {W_SYMB, 3}, {W_SYMB, 4}, {W_SYMB, 2}, {W_EXPR, 5}};
@@ -58,25 +61,32 @@ const PayloadField kVarSymb[] = {{W_INT, 0}, {W_SYMB, 1}, {W_SYMB, 2}};
 const PayloadField kProgSymb[] = {{W_SYMB, 0}, {W_STMT, 2}};
 const PayloadField kFuncSymb[] = {{W_INT, 1},  {W_INT, 2},  {W_INT, 3},  {W_SYMB, 4},
                                   {W_SYMB, 5}, {W_SYMB, 6}, {W_STMT, 9}, {W_INT, 7}};
-const PayloadField kMemberSymb[] = {{W_INT, 1},   {W_INT, 2},   {W_INT, 3},   {W_SYMB, 4},
-                                    {W_SYMB, 5},  {W_SYMB, 6},  {W_STMT, 9},  {W_SYMB, 14},
+const PayloadField kMemberSymb[] = {{W_INT, 1},   {W_INT, 2},   {W_INT, 3},  {W_SYMB, 4},
+                                    {W_SYMB, 5},  {W_SYMB, 6},  {W_STMT, 9}, {W_SYMB, 14},
                                     {W_SYMB, 15}, {W_SYMB, 13}, {W_INT, 7}};
 const PayloadField kSymb507[] = {{W_INT, 0}, {W_SYMB, 2}, {W_SYMB, 3}, {W_EXPR, 4}};
 
-Layout symb_layout(int variant)
-{
+Layout symb_layout(int variant) {
     switch (variant) {
-    case CONSTANT_SYMB: return layout(kConstSymb);
-    case ENUM_SYMB:
-    case FIELD_SYMB: return layout(kFieldSymb);
-    case VARIABLE_SYMB: return layout(kVarSymb);
-    case PROGRAM_SYMB: return layout(kProgSymb);
-    case PROCEDURE_SYMB:
-    case FUNCTION_SYMB:
-    case PROCESS_SYMB: return layout(kFuncSymb);
-    case MEMBER_FUNC_SYMB: return layout(kMemberSymb);
-    case SYMB_507: return layout(kSymb507);
-    default: return Layout{nullptr, 0};
+        case CONSTANT_SYMB:
+            return layout(kConstSymb);
+        case ENUM_SYMB:
+        case FIELD_SYMB:
+            return layout(kFieldSymb);
+        case VARIABLE_SYMB:
+            return layout(kVarSymb);
+        case PROGRAM_SYMB:
+            return layout(kProgSymb);
+        case PROCEDURE_SYMB:
+        case FUNCTION_SYMB:
+        case PROCESS_SYMB:
+            return layout(kFuncSymb);
+        case MEMBER_FUNC_SYMB:
+            return layout(kMemberSymb);
+        case SYMB_507:
+            return layout(kSymb507);
+        default:
+            return Layout{nullptr, 0};
     }
 }
 
@@ -94,65 +104,84 @@ const PayloadField kTemplateType[] = {{W_SYMB, 0}, {W_EXPR, 1}};
 const PayloadField kSequenceType[] = {{W_TYPE, 0}, {W_EXPR, 1}};
 const PayloadField kIdlStringType[] = {{W_EXPR, 0}};
 
-Layout type_layout(int variant)
-{
+Layout type_layout(int variant) {
     switch (variant) {
-    case T_INT:
-    case T_FLOAT:
-    case T_DOUBLE:
-    case T_CHAR:
-    case T_BOOL:
-    case T_STRING:
-    case T_COMPLEX:
-    case T_DOUBLE_COMPLEX: return layout(kAtomicType);
-    case T_ENUM:
-    case T_UNION:
-    case T_STRUCT:
-    case T_CLASS:
-    case T_DERIVED_CLASS:
-    case T_COLLECTION: return layout(kStructType);
-    case TYPE_558: return layout(kType558);
-    case TYPE_559:
-    case T_FUNCTION: return layout(kBaseType);
-    case T_ARRAY: return layout(kArrayType);
-    case TYPE_561: return layout(kType561);
-    case T_DESCRIPT: return layout(kDescriptType);
-    case T_POINTER:
-    case T_REFERENCE: return layout(kPointerType);
-    case T_DERIVED_TYPE:
-    case T_DERIVED_COLLECTION:
-    case T_COLLBASE: return layout(kDerivedType);
-    case T_DERIVED_TEMPLATE: return layout(kTemplateType);
-    case T_IDL_SEQUENCE: return layout(kSequenceType);
-    case T_IDL_STRING: return layout(kIdlStringType);
-    default: return Layout{nullptr, 0};
+        case T_INT:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_CHAR:
+        case T_BOOL:
+        case T_STRING:
+        case T_COMPLEX:
+        case T_DOUBLE_COMPLEX:
+            return layout(kAtomicType);
+        case T_ENUM:
+        case T_UNION:
+        case T_STRUCT:
+        case T_CLASS:
+        case T_DERIVED_CLASS:
+        case T_COLLECTION:
+            return layout(kStructType);
+        case TYPE_558:
+            return layout(kType558);
+        case TYPE_559:
+        case T_FUNCTION:
+            return layout(kBaseType);
+        case T_ARRAY:
+            return layout(kArrayType);
+        case TYPE_561:
+            return layout(kType561);
+        case T_DESCRIPT:
+            return layout(kDescriptType);
+        case T_POINTER:
+        case T_REFERENCE:
+            return layout(kPointerType);
+        case T_DERIVED_TYPE:
+        case T_DERIVED_COLLECTION:
+        case T_COLLBASE:
+            return layout(kDerivedType);
+        case T_DERIVED_TEMPLATE:
+            return layout(kTemplateType);
+        case T_IDL_SEQUENCE:
+            return layout(kSequenceType);
+        case T_IDL_STRING:
+            return layout(kIdlStringType);
+        default:
+            return Layout{nullptr, 0};
     }
 }
 
 // How an expression's payload is stored.
 enum ExprPayload { E_INT32, E_SHORT, E_CHAR, E_TEXT, E_LABEL, E_SYMB_INT, E_INT_OPS, E_SYMB_OPS };
 
-ExprPayload expr_payload(int variant)
-{
+ExprPayload expr_payload(int variant) {
     switch (variant) {
-    case INT_VAL:
-    case LONG_VAL:
-    case UNSIGNED_VAL:
-    case UNSIGNED_LONG_VAL: return E_INT32;
-    case BOOL_VAL: return E_SHORT;
-    case CHAR_VAL: return E_CHAR;
-    case FLOAT_VAL:
-    case DOUBLE_VAL:
-    case STRING_VAL:
-    case KEYWORD_VAL:
-    case LONG_DOUBLE_VAL:
-    case STRING_EXP: return E_TEXT;
-    case LABEL_REF: return E_LABEL;
-    case EXPR_325:
-    case EXPR_326:
-    case EXPR_327: return E_SYMB_INT;
-    case EXPR_414: return E_INT_OPS;
-    default: return E_SYMB_OPS;
+        case INT_VAL:
+        case LONG_VAL:
+        case UNSIGNED_VAL:
+        case UNSIGNED_LONG_VAL:
+            return E_INT32;
+        case BOOL_VAL:
+            return E_SHORT;
+        case CHAR_VAL:
+            return E_CHAR;
+        case FLOAT_VAL:
+        case DOUBLE_VAL:
+        case STRING_VAL:
+        case KEYWORD_VAL:
+        case LONG_DOUBLE_VAL:
+        case STRING_EXP:
+            return E_TEXT;
+        case LABEL_REF:
+            return E_LABEL;
+        case EXPR_325:
+        case EXPR_326:
+        case EXPR_327:
+            return E_SYMB_INT;
+        case EXPR_414:
+            return E_INT_OPS;
+        default:
+            return E_SYMB_OPS;
     }
 }
 
@@ -162,100 +191,83 @@ ExprPayload expr_payload(int variant)
 struct ReadFail {};
 
 struct Reader {
-    file_obj *file = nullptr;
+    file_obj* file = nullptr;
     std::vector<unsigned char> buf;
     size_t pos = 0;
     bool swap = false;
 
     // String table: every record that points at a string owns it, so an
     // index used a second time gets its own copy.
-    std::vector<char *> strings;
+    std::vector<char*> strings;
     std::vector<unsigned char> string_used;
-    std::vector<char *> copies;
+    std::vector<char*> copies;
 
-    bfnd *stmts = nullptr;
-    llnd *exprs = nullptr;
-    symb *symbs = nullptr;
-    data_type *types = nullptr;
-    Label *labels = nullptr;
-    cmnt *comments = nullptr;
-    file_name *names = nullptr;
-    dep *deps = nullptr;
-    blob *cells = nullptr;
-    int n_stmt = 0, n_expr = 0, n_symb = 0, n_type = 0, n_label = 0, n_cmnt = 0,
-        n_name = 0, n_dep = 0, n_cell = 0;
+    bfnd* stmts = nullptr;
+    llnd* exprs = nullptr;
+    symb* symbs = nullptr;
+    data_type* types = nullptr;
+    Label* labels = nullptr;
+    cmnt* comments = nullptr;
+    file_name* names = nullptr;
+    dep* deps = nullptr;
+    blob* cells = nullptr;
+    int n_stmt = 0, n_expr = 0, n_symb = 0, n_type = 0, n_label = 0, n_cmnt = 0, n_name = 0, n_dep = 0,
+        n_cell = 0;
     int cells_used = 0;
 
-    [[noreturn]] void fail(const char *fmt, ...) __attribute__((format(printf, 2, 3)));
-    [[noreturn]] void truncated(const char *section);
+    [[noreturn]] void fail(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+    [[noreturn]] void truncated(const char* section);
 
-    unsigned u16(const char *section)
-    {
-        if (pos > buf.size() || buf.size() - pos < 2)
-            truncated(section);
-        const unsigned char *p = &buf[pos];
+    unsigned u16(const char* section) {
+        if (pos > buf.size() || buf.size() - pos < 2) truncated(section);
+        const unsigned char* p = &buf[pos];
         pos += 2;
         return swap ? (unsigned)(p[0] | (p[1] << 8)) : (unsigned)((p[0] << 8) | p[1]);
     }
 
-    uint32_t u32(const char *section)
-    {
-        if (pos > buf.size() || buf.size() - pos < 4)
-            truncated(section);
-        const unsigned char *p = &buf[pos];
+    uint32_t u32(const char* section) {
+        if (pos > buf.size() || buf.size() - pos < 4) truncated(section);
+        const unsigned char* p = &buf[pos];
         pos += 4;
         if (swap)
-            return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) |
-                   ((uint32_t)p[3] << 24);
-        return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) |
-               (uint32_t)p[3];
+            return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+        return ((uint32_t)p[0] << 24) | ((uint32_t)p[1] << 16) | ((uint32_t)p[2] << 8) | (uint32_t)p[3];
     }
 
     template <class T>
-    T *ref(T *base, int count, unsigned id, const char *what, const char *owner, int owner_id)
-    {
-        if (id == 0)
-            return nullptr;
+    T* ref(T* base, int count, unsigned id, const char* what, const char* owner, int owner_id) {
+        if (id == 0) return nullptr;
         if ((int)id > count)
-            fail("%s %d refers to %s %u, but the file holds only %d\n", owner, owner_id,
-                 what, id, count);
+            fail("%s %d refers to %s %u, but the file holds only %d\n", owner, owner_id, what, id, count);
         return &base[id - 1];
     }
 
-    bfnd *stmt_ref(unsigned id, const char *owner, int owner_id)
-    {
+    bfnd* stmt_ref(unsigned id, const char* owner, int owner_id) {
         return ref(stmts, n_stmt, id, "statement", owner, owner_id);
     }
-    llnd *expr_ref(unsigned id, const char *owner, int owner_id)
-    {
+    llnd* expr_ref(unsigned id, const char* owner, int owner_id) {
         return ref(exprs, n_expr, id, "expression", owner, owner_id);
     }
-    symb *symb_ref(unsigned id, const char *owner, int owner_id)
-    {
+    symb* symb_ref(unsigned id, const char* owner, int owner_id) {
         return ref(symbs, n_symb, id, "symbol", owner, owner_id);
     }
-    data_type *type_ref(unsigned id, const char *owner, int owner_id)
-    {
+    data_type* type_ref(unsigned id, const char* owner, int owner_id) {
         return ref(types, n_type, id, "type", owner, owner_id);
     }
-    Label *label_ref(unsigned id, const char *owner, int owner_id)
-    {
+    Label* label_ref(unsigned id, const char* owner, int owner_id) {
         return ref(labels, n_label, id, "label", owner, owner_id);
     }
-    cmnt *cmnt_ref(unsigned id, const char *owner, int owner_id)
-    {
+    cmnt* cmnt_ref(unsigned id, const char* owner, int owner_id) {
         return ref(comments, n_cmnt, id, "comment", owner, owner_id);
     }
-    dep *dep_ref(unsigned id, const char *owner, int owner_id)
-    {
+    dep* dep_ref(unsigned id, const char* owner, int owner_id) {
         return ref(deps, n_dep, id, "dependence arc", owner, owner_id);
     }
-    file_name *name_ref(unsigned id, const char *owner, int owner_id)
-    {
+    file_name* name_ref(unsigned id, const char* owner, int owner_id) {
         return ref(names, n_name, id, "source-file name", owner, owner_id);
     }
 
-    char *string_at(unsigned index, const char *owner, int owner_id);
+    char* string_at(unsigned index, const char* owner, int owner_id);
     void release_all();
 };
 
@@ -263,16 +275,14 @@ Reader R;
 
 // Messages of the consistency checks name the file when the opener gave
 // its path.
-void print_read_prefix()
-{
+void print_read_prefix() {
     if (R.file != nullptr && R.file->dep_path != nullptr)
         fprintf(stderr, "read_nodes: %s: ", R.file->dep_path);
     else
         fputs("read_nodes: ", stderr);
 }
 
-void Reader::fail(const char *fmt, ...)
-{
+void Reader::fail(const char* fmt, ...) {
     print_read_prefix();
     va_list ap;
     va_start(ap, fmt);
@@ -281,8 +291,7 @@ void Reader::fail(const char *fmt, ...)
     throw ReadFail();
 }
 
-void Reader::truncated(const char *section)
-{
+void Reader::truncated(const char* section) {
     // The two sections with a message of their own report the short read
     // like a failed system read.
     if (strcmp(section, "low level nodes") == 0)
@@ -296,26 +305,22 @@ void Reader::truncated(const char *section)
     throw ReadFail();
 }
 
-void *read_calloc(size_t n, size_t size)
-{
-    if (n == 0)
-        return nullptr;
-    void *p = calloc(n, size);
-    if (p == nullptr)
-        R.fail("No more space\n");
+void* read_calloc(size_t n, size_t size) {
+    if (n == 0) return nullptr;
+    void* p = calloc(n, size);
+    if (p == nullptr) R.fail("No more space\n");
     return p;
 }
 
-char *Reader::string_at(unsigned index, const char *owner, int owner_id)
-{
+char* Reader::string_at(unsigned index, const char* owner, int owner_id) {
     if (index >= strings.size())
-        fail("%s %d names string %u, but the string table holds %zu\n", owner,
-             owner_id, index, strings.size());
+        fail("%s %d names string %u, but the string table holds %zu\n", owner, owner_id, index,
+             strings.size());
     if (!string_used[index]) {
         string_used[index] = 1;
         return strings[index];
     }
-    char *copy = strdup(strings[index]);
+    char* copy = strdup(strings[index]);
     if (copy == nullptr) {
         fprintf(stderr, "read_str_tbl: No more space\n");
         failRun();
@@ -325,12 +330,9 @@ char *Reader::string_at(unsigned index, const char *owner, int owner_id)
 }
 
 // Frees everything this read allocated (used on failure).
-void Reader::release_all()
-{
-    for (char *s : strings)
-        free(s);
-    for (char *s : copies)
-        free(s);
+void Reader::release_all() {
+    for (char* s : strings) free(s);
+    for (char* s : copies) free(s);
     free(stmts);
     free(exprs);
     free(symbs);
@@ -343,18 +345,15 @@ void Reader::release_all()
 }
 
 // Takes the stream's bytes from the current position to the end.
-bool slurp(FILE *fp, std::vector<unsigned char> &buf)
-{
+bool slurp(FILE* fp, std::vector<unsigned char>& buf) {
     unsigned char chunk[65536];
     size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, fp)) > 0)
-        buf.insert(buf.end(), chunk, chunk + n);
+    while ((n = fread(chunk, 1, sizeof chunk, fp)) > 0) buf.insert(buf.end(), chunk, chunk + n);
     return !ferror(fp);
 }
 
-int read_preamble(uint32_t offsets[8])
-{
-    FILE *fp = R.file->fid;
+int read_preamble(uint32_t offsets[8]) {
+    FILE* fp = R.file->fid;
     unsigned char magic[8];
     errno = 0;
     size_t got = fp ? fread(magic, 1, sizeof magic, fp) : 0;
@@ -377,22 +376,19 @@ int read_preamble(uint32_t offsets[8])
             return -1;
         }
     }
-    for (int i = 0; i < 8; i++)
-        offsets[i] = R.u32("preamble");
+    for (int i = 0; i < 8; i++) offsets[i] = R.u32("preamble");
     return 0;
 }
 
-void read_str_tbl(uint32_t offset)
-{
+void read_str_tbl(uint32_t offset) {
     R.pos = offset;
     unsigned count = R.u16("string table");
     R.strings.assign(count, nullptr);
     R.string_used.assign(count, 0);
     for (unsigned i = 0; i < count; i++) {
         unsigned len = R.u16("string table");
-        if (R.pos > R.buf.size() || R.buf.size() - R.pos < len)
-            R.truncated("string table");
-        char *s = (char *)malloc(len + 1);
+        if (R.pos > R.buf.size() || R.buf.size() - R.pos < len) R.truncated("string table");
+        char* s = (char*)malloc(len + 1);
         if (s == nullptr) {
             fprintf(stderr, "read_str_tbl: No more space\n");
             failRun();
@@ -404,46 +400,37 @@ void read_str_tbl(uint32_t offset)
     }
 }
 
-blob *read_blob_nodes(int stmt_id)
-{
+blob* read_blob_nodes(int stmt_id) {
     unsigned n = R.u16("child list");
-    if (n == 0)
-        return nullptr;
+    if (n == 0) return nullptr;
     if ((int)n > R.n_cell - R.cells_used)
-        R.fail("the child lists hold more than the %d cells the header gives\n",
-               R.n_cell);
-    blob *first = &R.cells[R.cells_used];
+        R.fail("the child lists hold more than the %d cells the header gives\n", R.n_cell);
+    blob* first = &R.cells[R.cells_used];
     for (unsigned i = 0; i < n; i++) {
-        blob *c = &R.cells[R.cells_used++];
+        blob* c = &R.cells[R.cells_used++];
         unsigned id = R.u16("child list");
         // An empty entry would put a NULL statement into a child list,
         // which every walk over the tree takes for a statement.
-        if (id == 0)
-            R.fail("entry %u of a child list of statement %d names no statement\n", i + 1,
-                   stmt_id);
+        if (id == 0) R.fail("entry %u of a child list of statement %d names no statement\n", i + 1, stmt_id);
         c->stmt = R.stmt_ref(id, "statement", stmt_id);
         c->next = i + 1 < n ? c + 1 : nullptr;
     }
     return first;
 }
 
-void read_bif_nodes()
-{
+void read_bif_nodes() {
     for (int i = 0; i < R.n_stmt; i++) {
-        bfnd *s = &R.stmts[i];
-        if (debug)
-            fprintf(stderr, "Processing bif %d\n", i);
+        bfnd* s = &R.stmts[i];
+        if (debug) fprintf(stderr, "Processing bif %d\n", i);
         unsigned w[17];
-        for (unsigned &x : w)
-            x = R.u16("statement section");
+        for (unsigned& x : w) x = R.u16("statement section");
         const int id = i + 1;
         s->variant = (int)w[1];
         s->control_parent = R.stmt_ref(w[2], "statement", id);
         s->stmt_ref = R.stmt_ref(w[3], "statement", id);
         s->comment = R.cmnt_ref(w[4], "statement", id);
         s->symbol = R.symb_ref(w[5], "statement", id);
-        for (int k = 0; k < 3; k++)
-            s->expr[k] = R.expr_ref(w[6 + k], "statement", id);
+        for (int k = 0; k < 3; k++) s->expr[k] = R.expr_ref(w[6 + k], "statement", id);
         s->dep_from = R.dep_ref(w[9], "statement", id);
         s->dep_to = R.dep_ref(w[10], "statement", id);
         s->label = R.label_ref(w[11], "statement", id);
@@ -455,68 +442,89 @@ void read_bif_nodes()
         s->child_list1 = read_blob_nodes(id);
         s->child_list2 = read_blob_nodes(id);
     }
-    if (debug)
-        fprintf(stderr, "bif nodes loaded\n");
+    if (debug) fprintf(stderr, "bif nodes loaded\n");
 }
 
-void read_ll_nodes()
-{
-    const char *sec = "low level nodes";
+void read_ll_nodes() {
+    const char* sec = "low level nodes";
     for (int i = 0; i < R.n_expr; i++) {
-        llnd *e = &R.exprs[i];
+        llnd* e = &R.exprs[i];
         const int id = i + 1;
         R.u16(sec); // stored id: records are numbered by position
         e->variant = (int)R.u16(sec);
         e->type = R.type_ref(R.u16(sec), "expression", id);
         switch (expr_payload(e->variant)) {
-        case E_INT32: e->value.ival = (int)R.u32(sec); break;
-        case E_SHORT: e->value.ival = (int)R.u16(sec); break;
-        case E_CHAR: e->value.cval = (char)(R.u16(sec) & 0xff); break;
-        case E_TEXT: e->value.text = R.string_at(R.u16(sec), "expression", id); break;
-        case E_LABEL: e->value.label = R.label_ref(R.u16(sec), "expression", id); break;
-        case E_SYMB_INT:
-            e->value.symbol = R.symb_ref(R.u16(sec), "expression", id);
-            LLND_SET_OPERAND1_INT(e, (int)R.u16(sec));
-            break;
-        case E_INT_OPS:
-            e->value.ival = (int)R.u16(sec);
-            e->operand1 = R.expr_ref(R.u16(sec), "expression", id);
-            e->operand2 = R.expr_ref(R.u16(sec), "expression", id);
-            break;
-        case E_SYMB_OPS:
-            e->value.symbol = R.symb_ref(R.u16(sec), "expression", id);
-            e->operand1 = R.expr_ref(R.u16(sec), "expression", id);
-            e->operand2 = R.expr_ref(R.u16(sec), "expression", id);
-            break;
+            case E_INT32:
+                e->value.ival = (int)R.u32(sec);
+                break;
+            case E_SHORT:
+                e->value.ival = (int)R.u16(sec);
+                break;
+            case E_CHAR:
+                e->value.cval = (char)(R.u16(sec) & 0xff);
+                break;
+            case E_TEXT:
+                e->value.text = R.string_at(R.u16(sec), "expression", id);
+                break;
+            case E_LABEL:
+                e->value.label = R.label_ref(R.u16(sec), "expression", id);
+                break;
+            case E_SYMB_INT:
+                e->value.symbol = R.symb_ref(R.u16(sec), "expression", id);
+                LLND_SET_OPERAND1_INT(e, (int)R.u16(sec));
+                break;
+            case E_INT_OPS:
+                e->value.ival = (int)R.u16(sec);
+                e->operand1 = R.expr_ref(R.u16(sec), "expression", id);
+                e->operand2 = R.expr_ref(R.u16(sec), "expression", id);
+                break;
+            case E_SYMB_OPS:
+                e->value.symbol = R.symb_ref(R.u16(sec), "expression", id);
+                e->operand1 = R.expr_ref(R.u16(sec), "expression", id);
+                e->operand2 = R.expr_ref(R.u16(sec), "expression", id);
+                break;
         }
     }
-    if (debug)
-        fprintf(stderr, "low level nodes loaded\n");
+    if (debug) fprintf(stderr, "low level nodes loaded\n");
 }
 
-void read_payload(pdb_word *payload, Layout lay, const char *sec, const char *owner, int id)
-{
+void read_payload(pdb_word* payload, Layout lay, const char* sec, const char* owner, int id) {
     for (int k = 0; k < lay.count; k++) {
-        pdb_word &w = payload[lay.fields[k].slot];
+        pdb_word& w = payload[lay.fields[k].slot];
         unsigned v = R.u16(sec);
         switch (lay.fields[k].kind) {
-        case W_INT: w.i = (int)v; break;
-        case W_SINT: w.i = (int)(int16_t)(uint16_t)v; break;
-        case W_HI: w.i = (int)(uint32_t)(v << 16); break;
-        case W_LO: w.i = (int)((uint32_t)w.i | v); break;
-        case W_STMT: w.stmt = R.stmt_ref(v, owner, id); break;
-        case W_EXPR: w.expr = R.expr_ref(v, owner, id); break;
-        case W_SYMB: w.symbol = R.symb_ref(v, owner, id); break;
-        case W_TYPE: w.type = R.type_ref(v, owner, id); break;
+            case W_INT:
+                w.i = (int)v;
+                break;
+            case W_SINT:
+                w.i = (int)(int16_t)(uint16_t)v;
+                break;
+            case W_HI:
+                w.i = (int)(uint32_t)(v << 16);
+                break;
+            case W_LO:
+                w.i = (int)((uint32_t)w.i | v);
+                break;
+            case W_STMT:
+                w.stmt = R.stmt_ref(v, owner, id);
+                break;
+            case W_EXPR:
+                w.expr = R.expr_ref(v, owner, id);
+                break;
+            case W_SYMB:
+                w.symbol = R.symb_ref(v, owner, id);
+                break;
+            case W_TYPE:
+                w.type = R.type_ref(v, owner, id);
+                break;
         }
     }
 }
 
-void read_symb_nodes()
-{
-    const char *sec = "symbol section";
+void read_symb_nodes() {
+    const char* sec = "symbol section";
     for (int i = 0; i < R.n_symb; i++) {
-        symb *s = &R.symbs[i];
+        symb* s = &R.symbs[i];
         const int id = i + 1;
         R.u16(sec);
         s->variant = (int)R.u16(sec);
@@ -527,30 +535,26 @@ void read_symb_nodes()
         s->name = R.string_at(R.u16(sec), "symbol", id);
         read_payload(s->payload, symb_layout(s->variant), sec, "symbol", id);
     }
-    if (debug)
-        fprintf(stderr, "symbol table loaded \n");
+    if (debug) fprintf(stderr, "symbol table loaded \n");
 }
 
-void read_type_nodes()
-{
-    const char *sec = "type section";
+void read_type_nodes() {
+    const char* sec = "type section";
     for (int i = 0; i < R.n_type; i++) {
-        data_type *t = &R.types[i];
+        data_type* t = &R.types[i];
         const int id = i + 1;
         R.u16(sec);
         t->variant = (int)R.u16(sec);
         t->name = R.symb_ref(R.u16(sec), "type", id);
         read_payload(t->payload, type_layout(t->variant), sec, "type", id);
     }
-    if (debug)
-        fprintf(stderr, "type table loaded \n");
+    if (debug) fprintf(stderr, "type table loaded \n");
 }
 
-void read_label_nodes()
-{
-    const char *sec = "label section";
+void read_label_nodes() {
+    const char* sec = "label section";
     for (int i = 0; i < R.n_label; i++) {
-        Label *l = &R.labels[i];
+        Label* l = &R.labels[i];
         const int id = i + 1;
         R.u16(sec);
         l->flags = (unsigned char)((R.u16(sec) & 3) << 3);
@@ -558,86 +562,73 @@ void read_label_nodes()
         l->symbol = R.symb_ref(R.u16(sec), "label", id);
         l->number = (int)R.u32(sec);
     }
-    if (debug)
-        fprintf(stderr, "label table loaded\n");
+    if (debug) fprintf(stderr, "label table loaded\n");
 }
 
-void read_comment_nodes()
-{
-    const char *sec = "comment section";
+void read_comment_nodes() {
+    const char* sec = "comment section";
     for (int i = 0; i < R.n_cmnt; i++) {
-        cmnt *c = &R.comments[i];
+        cmnt* c = &R.comments[i];
         const int id = i + 1;
         R.u16(sec);
         c->type = (int)R.u16(sec);
         c->next = R.cmnt_ref(R.u16(sec), "comment", id);
         c->text = R.string_at(R.u16(sec), "comment", id);
     }
-    if (debug)
-        fprintf(stderr, "comment strings loaded \n");
+    if (debug) fprintf(stderr, "comment strings loaded \n");
 }
 
-void read_filename_nodes()
-{
-    const char *sec = "filename section";
+void read_filename_nodes() {
+    const char* sec = "filename section";
     for (int i = 0; i < R.n_name; i++) {
-        file_name *f = &R.names[i];
+        file_name* f = &R.names[i];
         R.u16(sec);
         f->name = R.string_at(R.u16(sec), "source-file name", i + 1);
         clean_path(f->name);
     }
-    if (debug)
-        fprintf(stderr, "filename table loaded\n");
+    if (debug) fprintf(stderr, "filename table loaded\n");
 }
 
-void read_dep_nodes()
-{
-    const char *sec = "dependence arc section";
+void read_dep_nodes() {
+    const char* sec = "dependence arc section";
     for (int i = 0; i < R.n_dep; i++) {
         unsigned w[24];
-        for (unsigned &x : w)
-            x = R.u16(sec);
+        for (unsigned& x : w) x = R.u16(sec);
         if (w[0] == 0 || (int)w[0] > R.n_dep)
-            R.fail("dependence arc record %d has the id %u, but the file has %d\n",
-                   i + 1, w[0], R.n_dep);
+            R.fail("dependence arc record %d has the id %u, but the file has %d\n", i + 1, w[0], R.n_dep);
         const int id = (int)w[0];
-        dep *d = &R.deps[id - 1];
+        dep* d = &R.deps[id - 1];
         d->type = (char)(w[1] & 0xff);
         d->symbol = R.symb_ref(w[2], "dependence arc", id);
         d->from_stmt = R.stmt_ref(w[3], "dependence arc", id);
         d->from_expr = R.expr_ref(w[4], "dependence arc", id);
         d->to_stmt = R.stmt_ref(w[5], "dependence arc", id);
         d->to_expr = R.expr_ref(w[6], "dependence arc", id);
-        for (int k = 0; k < 4; k++)
-            d->arc_links[k] = R.dep_ref(w[9 + k], "dependence arc", id);
-        for (int k = 0; k < 11; k++)
-            d->direct[k] = (char)(w[13 + k] & 0xff);
+        for (int k = 0; k < 4; k++) d->arc_links[k] = R.dep_ref(w[9 + k], "dependence arc", id);
+        for (int k = 0; k < 11; k++) d->direct[k] = (char)(w[13 + k] & 0xff);
     }
-    if (debug)
-        fprintf(stderr, "dependence arcs loaded \n");
+    if (debug) fprintf(stderr, "dependence arcs loaded \n");
 }
 
 // The child lists must form a tree under the global statement: a statement
 // stands in at most one list, the global statement in none, and no chain of
 // lists leads back to where it started. Walks down the statement tree and
 // along operands then always end.
-void check_statement_tree(const bfnd *global)
-{
+void check_statement_tree(const bfnd* global) {
     std::vector<int> parent((size_t)R.n_stmt, 0);
     for (int i = 0; i < R.n_stmt; i++) {
-        const blob *lists[2] = {R.stmts[i].child_list1, R.stmts[i].child_list2};
-        for (const blob *list : lists)
-            for (const blob *c = list; c != nullptr; c = c->next) {
-                if (c->stmt == nullptr)
-                    continue;
+        const blob* lists[2] = {R.stmts[i].child_list1, R.stmts[i].child_list2};
+        for (const blob* list : lists)
+            for (const blob* c = list; c != nullptr; c = c->next) {
+                if (c->stmt == nullptr) continue;
                 const int child = c->stmt->id;
                 if (c->stmt == global)
-                    R.fail("the global statement stands in the child list of "
-                           "statement %d\n",
-                           i + 1);
+                    R.fail(
+                        "the global statement stands in the child list of "
+                        "statement %d\n",
+                        i + 1);
                 if (parent[child - 1] != 0)
-                    R.fail("statement %d stands in more than one child list\n",
-                           child);
+                    R.fail("statement %d stands in more than one child list\n", child);
                 parent[child - 1] = i + 1;
             }
     }
@@ -653,18 +644,16 @@ void check_statement_tree(const bfnd *global)
             path.push_back(s);
             s = parent[s - 1];
         }
-        if (s != 0 && state[s - 1] == 1)
-            R.fail("statement %d lies in a cycle of child lists\n", s);
-        for (int p : path)
-            state[p - 1] = 2;
+        if (s != 0 && state[s - 1] == 1) R.fail("statement %d lies in a cycle of child lists\n", s);
+        for (int p : path) state[p - 1] = 2;
     }
 }
 
 // Refuses a cycle among records 1..n linked one way: next(k) is the record
 // that the link of record k leads to, 0 at the end of the chain. Walks along
 // such links must end.
-template <class Next> void check_chains(int n, Next next, const char *record, const char *chain)
-{
+template <class Next>
+void check_chains(int n, Next next, const char* record, const char* chain) {
     std::vector<unsigned char> state((size_t)n, 0); // 1 on the walk, 2 done
     std::vector<int> path;
     for (int i = 1; i <= n; i++) {
@@ -675,22 +664,22 @@ template <class Next> void check_chains(int n, Next next, const char *record, co
             path.push_back(k);
             k = next(k);
         }
-        if (k != 0 && state[k - 1] == 1)
-            R.fail("%s %d lies in a cycle of %s\n", record, k, chain);
-        for (int p : path)
-            state[p - 1] = 2;
+        if (k != 0 && state[k - 1] == 1) R.fail("%s %d lies in a cycle of %s\n", record, k, chain);
+        for (int p : path) state[p - 1] = 2;
     }
 }
 
-template <class T> int chain_id(const T *r) { return r != nullptr ? r->id : 0; }
+template <class T>
+int chain_id(const T* r) {
+    return r != nullptr ? r->id : 0;
+}
 
 // Upward walks along control_parent stop at the global statement.
-void check_control_parents(const bfnd *global)
-{
+void check_control_parents(const bfnd* global) {
     check_chains(
         R.n_stmt,
         [global](int k) {
-            const bfnd *s = &R.stmts[k - 1];
+            const bfnd* s = &R.stmts[k - 1];
             return s == global ? 0 : chain_id(s->control_parent);
         },
         "statement", "control parents");
@@ -698,84 +687,77 @@ void check_control_parents(const bfnd *global)
 
 // The type that the walks to an effective type go on with: the base type,
 // or the type that a typedef name stands for.
-data_type *next_base_type(const data_type *t)
-{
+data_type* next_base_type(const data_type* t) {
     switch (t->variant) {
-    case T_ARRAY:
-    case T_DESCRIPT:
-    case T_FUNCTION:
-    case T_POINTER:
-    case T_REFERENCE: return t->payload[0].type;
-    case T_COLLBASE: return t->payload[1].type;
-    case T_DERIVED_TYPE: return t->payload[0].symbol != nullptr ? t->payload[0].symbol->type : nullptr;
-    default: return nullptr;
+        case T_ARRAY:
+        case T_DESCRIPT:
+        case T_FUNCTION:
+        case T_POINTER:
+        case T_REFERENCE:
+            return t->payload[0].type;
+        case T_COLLBASE:
+            return t->payload[1].type;
+        case T_DERIVED_TYPE:
+            return t->payload[0].symbol != nullptr ? t->payload[0].symbol->type : nullptr;
+        default:
+            return nullptr;
     }
 }
 
-void check_base_types()
-{
+void check_base_types() {
     check_chains(
         R.n_type, [](int k) { return chain_id(next_base_type(&R.types[k - 1])); }, "type",
         "base types or typedef names");
 }
 
-bool is_function_like(int variant)
-{
+bool is_function_like(int variant) {
     return variant == PROCEDURE_SYMB || variant == FUNCTION_SYMB || variant == PROCESS_SYMB ||
-           variant == MEMBER_FUNC_SYMB;
+        variant == MEMBER_FUNC_SYMB;
 }
 
 // Parameter lists, field lists and the symbols of a scope are walked to
 // their end. A parameter list goes on through word 1 of each entry, where a
 // function keeps an int, so a function must not stand in one.
-void check_symbol_chains()
-{
+void check_symbol_chains() {
     check_chains(
         R.n_symb,
         [](int k) {
-            const symb *s = &R.symbs[k - 1];
+            const symb* s = &R.symbs[k - 1];
             return is_function_like(s->variant) ? 0 : chain_id(s->payload[1].symbol);
         },
         "symbol", "parameters");
     for (int i = 0; i < R.n_symb; i++) {
-        if (!is_function_like(R.symbs[i].variant))
-            continue;
-        for (const symb *p = R.symbs[i].payload[4].symbol; p != nullptr; p = p->payload[1].symbol)
+        if (!is_function_like(R.symbs[i].variant)) continue;
+        for (const symb* p = R.symbs[i].payload[4].symbol; p != nullptr; p = p->payload[1].symbol)
             if (is_function_like(p->variant))
-                R.fail("the parameter list of symbol %d holds the function symbol %d\n", i + 1,
-                       p->id);
+                R.fail("the parameter list of symbol %d holds the function symbol %d\n", i + 1, p->id);
     }
     check_chains(
-        R.n_symb, [](int k) { return chain_id(R.symbs[k - 1].next_symb); }, "symbol",
-        "next symbols");
+        R.n_symb, [](int k) { return chain_id(R.symbs[k - 1].next_symb); }, "symbol", "next symbols");
     // The step of the field-list walks.
     check_chains(
         R.n_symb,
         [](int k) {
-            const symb *s = &R.symbs[k - 1];
-            if (s->variant == FIELD_SYMB)
-                return chain_id(s->payload[3].symbol);
-            if (s->variant == MEMBER_FUNC_SYMB)
-                return chain_id(s->payload[14].symbol);
+            const symb* s = &R.symbs[k - 1];
+            if (s->variant == FIELD_SYMB) return chain_id(s->payload[3].symbol);
+            if (s->variant == MEMBER_FUNC_SYMB) return chain_id(s->payload[14].symbol);
             return chain_id(s->next_symb);
         },
         "symbol", "fields and members");
 }
 
 // Operands must not lead back to the expression they start from.
-void check_expression_cycles()
-{
+void check_expression_cycles() {
     std::vector<unsigned char> state((size_t)R.n_expr, 0); // 0 new, 1 open, 2 done
-    std::vector<std::pair<llnd *, int>> stack;
+    std::vector<std::pair<llnd*, int>> stack;
     for (int i = 0; i < R.n_expr; i++) {
-        if (state[i] != 0)
-            continue;
+        if (state[i] != 0) continue;
         stack.assign(1, {&R.exprs[i], 0});
         state[i] = 1;
         while (!stack.empty()) {
-            llnd *e = stack.back().first;
-            int &next = stack.back().second;
-            llnd *child = nullptr;
+            llnd* e = stack.back().first;
+            int& next = stack.back().second;
+            llnd* child = nullptr;
             while (next < 2 && child == nullptr) {
                 if (next == 0 && !llnd_operand1_is_int(e))
                     child = e->operand1;
@@ -788,8 +770,7 @@ void check_expression_cycles()
                 stack.pop_back();
                 continue;
             }
-            if (state[child->id - 1] == 1)
-                R.fail("expression %d lies in a cycle of operands\n", child->id);
+            if (state[child->id - 1] == 1) R.fail("expression %d lies in a cycle of operands\n", child->id);
             if (state[child->id - 1] == 0) {
                 state[child->id - 1] = 1;
                 stack.push_back({child, 0});
@@ -800,8 +781,8 @@ void check_expression_cycles()
 
 // Gives each record of an array its id and chains the array through
 // `thread`; returns the last record.
-template <class T> T *number_and_chain(T *base, int n)
-{
+template <class T>
+T* number_and_chain(T* base, int n) {
     for (int i = 0; i < n; i++) {
         base[i].id = i + 1;
         base[i].thread = i + 1 < n ? &base[i + 1] : nullptr;
@@ -811,26 +792,21 @@ template <class T> T *number_and_chain(T *base, int n)
 
 // Moves to a section's recorded offset, saying so when the previous section
 // did not end there.
-void goto_section(uint32_t offset, const char *wrong_location)
-{
+void goto_section(uint32_t offset, const char* wrong_location) {
     if (R.pos != offset) {
         fputs(wrong_location, stderr);
         R.pos = offset; // beyond the end, the first read of the section fails
-
     }
 }
 
-int read_all(file_obj *file)
-{
+int read_all(file_obj* file) {
     uint32_t off[8];
     unsigned hdr[12];
-    if (read_preamble(off) < 0)
-        return -1;
+    if (read_preamble(off) < 0) return -1;
     read_str_tbl(off[7]);
 
     R.pos = DEP_FILE_HEADER_OFFSET;
-    for (unsigned &h : hdr)
-        h = R.u16("header");
+    for (unsigned& h : hdr) h = R.u16("header");
     file->language = (int)hdr[1];
     language = (int)hdr[1];
     if (hdr[0] != DEP_FILE_WORD_SIZE) {
@@ -847,23 +823,20 @@ int read_all(file_obj *file)
     R.n_cmnt = (int)hdr[9];
     R.n_name = (int)hdr[10];
     const unsigned global_id = hdr[11];
-    if (R.n_stmt == 0)
-        R.fail("the file holds no statement\n");
+    if (R.n_stmt == 0) R.fail("the file holds no statement\n");
     if (global_id == 0 || (int)global_id > R.n_stmt)
-        R.fail("the global statement %u is not among the %d statements\n", global_id,
-               R.n_stmt);
-    if (R.n_name == 0)
-        R.fail("the file names no source file\n");
+        R.fail("the global statement %u is not among the %d statements\n", global_id, R.n_stmt);
+    if (R.n_name == 0) R.fail("the file names no source file\n");
 
-    R.stmts = (bfnd *)read_calloc(R.n_stmt, sizeof(bfnd));
-    R.exprs = (llnd *)read_calloc(R.n_expr, sizeof(llnd));
-    R.symbs = (symb *)read_calloc(R.n_symb, sizeof(symb));
-    R.types = (data_type *)read_calloc(R.n_type, sizeof(data_type));
-    R.labels = (Label *)read_calloc(R.n_label, sizeof(Label));
-    R.comments = (cmnt *)read_calloc(R.n_cmnt, sizeof(cmnt));
-    R.names = (file_name *)read_calloc(R.n_name, sizeof(file_name));
-    R.deps = (dep *)read_calloc(R.n_dep, sizeof(dep));
-    R.cells = (blob *)read_calloc(R.n_cell, sizeof(blob));
+    R.stmts = (bfnd*)read_calloc(R.n_stmt, sizeof(bfnd));
+    R.exprs = (llnd*)read_calloc(R.n_expr, sizeof(llnd));
+    R.symbs = (symb*)read_calloc(R.n_symb, sizeof(symb));
+    R.types = (data_type*)read_calloc(R.n_type, sizeof(data_type));
+    R.labels = (Label*)read_calloc(R.n_label, sizeof(Label));
+    R.comments = (cmnt*)read_calloc(R.n_cmnt, sizeof(cmnt));
+    R.names = (file_name*)read_calloc(R.n_name, sizeof(file_name));
+    R.deps = (dep*)read_calloc(R.n_dep, sizeof(dep));
+    R.cells = (blob*)read_calloc(R.n_cell, sizeof(blob));
 
     file->first_bfnd = R.stmts;
     file->last_bfnd = number_and_chain(R.stmts, R.n_stmt);
@@ -941,24 +914,21 @@ struct WriteRefused {};
 // Big-endian byte sink of one section.
 struct Sink {
     std::vector<unsigned char> bytes;
-    void u16(unsigned v)
-    {
+    void u16(unsigned v) {
         bytes.push_back((unsigned char)((v >> 8) & 0xff));
         bytes.push_back((unsigned char)(v & 0xff));
     }
-    void u32(uint32_t v)
-    {
+    void u32(uint32_t v) {
         u16(v >> 16);
         u16(v & 0xffff);
     }
 };
 
 // The writer's string table: allocated on the first write, kept afterwards.
-std::vector<const char *> *g_str_tbl = nullptr;
+std::vector<const char*>* g_str_tbl = nullptr;
 
-[[noreturn]] void refuse(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
-void refuse(const char *fmt, ...)
-{
+[[noreturn]] void refuse(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void refuse(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     vfprintf(stderr, fmt, ap);
@@ -966,17 +936,16 @@ void refuse(const char *fmt, ...)
     throw WriteRefused();
 }
 
-unsigned store_str(const char *text)
-{
+unsigned store_str(const char* text) {
     if (g_str_tbl->size() >= DEP_FILE_MAX_COUNT)
         refuse("write_nodes(): more than %d strings, more than a .dep file can hold\n",
                (int)DEP_FILE_MAX_COUNT);
     if (text != nullptr && strlen(text) > DEP_FILE_MAX_COUNT)
-        refuse("write_nodes(): a string of %zu bytes, longer than a .dep file can hold (%d)\n",
-               strlen(text), (int)DEP_FILE_MAX_COUNT);
+        refuse("write_nodes(): a string of %zu bytes, longer than a .dep file can hold (%d)\n", strlen(text),
+               (int)DEP_FILE_MAX_COUNT);
     try {
         g_str_tbl->push_back(text);
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         fprintf(stderr, "store_str: No more space\n");
         failRun();
     }
@@ -985,33 +954,33 @@ unsigned store_str(const char *text)
 
 // The records of each kind in thread order; record k must carry the id k.
 struct Plan {
-    file_obj *file = nullptr;
-    bfnd *global = nullptr;
-    std::vector<bfnd *> stmts;
-    std::vector<llnd *> exprs;
-    std::vector<symb *> symbs;
-    std::vector<data_type *> types;
-    std::vector<Label *> labels;
-    std::vector<cmnt *> comments;
-    std::vector<file_name *> names;
-    std::vector<dep *> deps;
+    file_obj* file = nullptr;
+    bfnd* global = nullptr;
+    std::vector<bfnd*> stmts;
+    std::vector<llnd*> exprs;
+    std::vector<symb*> symbs;
+    std::vector<data_type*> types;
+    std::vector<Label*> labels;
+    std::vector<cmnt*> comments;
+    std::vector<file_name*> names;
+    std::vector<dep*> deps;
     unsigned cells = 0;
 };
 
 Plan P;
 
 template <class T>
-void collect(std::vector<T *> &out, T *first, const char *what, const char *chain)
-{
+void collect(std::vector<T*>& out, T* first, const char* what, const char* chain) {
     out.clear();
-    for (T *r = first; r != nullptr; r = r->thread) {
+    for (T* r = first; r != nullptr; r = r->thread) {
         if (out.size() >= DEP_FILE_MAX_COUNT)
             refuse("write_nodes(): more than %d %s, more than a .dep file can hold\n",
                    (int)DEP_FILE_MAX_COUNT, chain);
         if (r->id != (int)out.size() + 1)
-            refuse("write_nodes(): the %s ids do not run 1, 2, 3 ... along the thread "
-                   "(%s %d at position %zu)\n",
-                   what, what, r->id, out.size() + 1);
+            refuse(
+                "write_nodes(): the %s ids do not run 1, 2, 3 ... along the thread "
+                "(%s %d at position %zu)\n",
+                what, what, r->id, out.size() + 1);
         out.push_back(r);
     }
 }
@@ -1019,23 +988,18 @@ void collect(std::vector<T *> &out, T *first, const char *what, const char *chai
 // Id of a referenced record, checked to be the record of that id in its
 // thread.
 template <class T>
-unsigned id_of(const std::vector<T *> &all, const T *r, const char *what, const char *owner,
-               int owner_id)
-{
-    if (r == nullptr)
-        return 0;
+unsigned id_of(const std::vector<T*>& all, const T* r, const char* what, const char* owner, int owner_id) {
+    if (r == nullptr) return 0;
     if (r->id < 1 || (size_t)r->id > all.size() || all[r->id - 1] != r)
-        refuse("write_nodes(): %s %d refers to %s %d, which is not in the file's threads\n",
-               owner, owner_id, what, r->id);
+        refuse("write_nodes(): %s %d refers to %s %d, which is not in the file's threads\n", owner, owner_id,
+               what, r->id);
     return (unsigned)r->id;
 }
 
-void encode_preamble(Sink &out)
-{
+void encode_preamble(Sink& out) {
     out.bytes.insert(out.bytes.end(), kMagic, kMagic + 8);
     out.u16(DEP_FILE_VERSION);
-    for (int i = 0; i < 8; i++)
-        out.u32(0); // placeholders, filled in at the end
+    for (int i = 0; i < 8; i++) out.u32(0); // placeholders, filled in at the end
     out.u16(DEP_FILE_WORD_SIZE);
     out.u16((unsigned)P.file->language & 0xffff);
     out.u16(P.cells);
@@ -1050,40 +1014,34 @@ void encode_preamble(Sink &out)
     out.u16((unsigned)P.global->id);
 }
 
-void encode_list(Sink &out, blob *list, int owner_id)
-{
+void encode_list(Sink& out, blob* list, int owner_id) {
     std::vector<unsigned> ids;
-    for (blob *c = list; c != nullptr; c = c->next) {
-        if (c->stmt == nullptr)
-            continue; // an empty cell carries nothing, and the reader refuses it
+    for (blob* c = list; c != nullptr; c = c->next) {
+        if (c->stmt == nullptr) continue; // an empty cell carries nothing, and the reader refuses it
         if (ids.size() >= DEP_FILE_MAX_WRITE_LIST)
-            refuse("write_nodes(): statement %d has a child list of more than %d statements\n",
-                   owner_id, (int)DEP_FILE_MAX_WRITE_LIST);
+            refuse("write_nodes(): statement %d has a child list of more than %d statements\n", owner_id,
+                   (int)DEP_FILE_MAX_WRITE_LIST);
         ids.push_back(id_of(P.stmts, c->stmt, "statement", "statement", owner_id));
     }
     if (P.cells + ids.size() > DEP_FILE_MAX_COUNT)
-        refuse("write_nodes(): the child lists hold more than %d statements\n",
-               (int)DEP_FILE_MAX_COUNT);
+        refuse("write_nodes(): the child lists hold more than %d statements\n", (int)DEP_FILE_MAX_COUNT);
     P.cells += (unsigned)ids.size();
     out.u16((unsigned)ids.size());
-    for (unsigned id : ids)
-        out.u16(id);
+    for (unsigned id : ids) out.u16(id);
 }
 
-void encode_bif_nodes(Sink &out)
-{
-    for (bfnd *s : P.stmts) {
+void encode_bif_nodes(Sink& out) {
+    for (bfnd* s : P.stmts) {
         const int id = s->id;
         out.u16((unsigned)id);
         out.u16((unsigned)s->variant & 0xffff);
         // The global statement's parent is the file record: stored as none.
-        const bool parent_is_file = (void *)s->control_parent == (void *)P.file;
+        const bool parent_is_file = (void*)s->control_parent == (void*)P.file;
         out.u16(parent_is_file ? 0 : id_of(P.stmts, s->control_parent, "statement", "statement", id));
         out.u16(id_of(P.stmts, s->stmt_ref, "statement", "statement", id));
         out.u16(id_of(P.comments, s->comment, "comment", "statement", id));
         out.u16(id_of(P.symbs, s->symbol, "symbol", "statement", id));
-        for (int k = 0; k < 3; k++)
-            out.u16(id_of(P.exprs, s->expr[k], "expression", "statement", id));
+        for (int k = 0; k < 3; k++) out.u16(id_of(P.exprs, s->expr[k], "expression", "statement", id));
         out.u16(id_of(P.deps, s->dep_from, "dependence arc", "statement", id));
         out.u16(id_of(P.deps, s->dep_to, "dependence arc", "statement", id));
         out.u16(id_of(P.labels, s->label, "label", "statement", id));
@@ -1097,57 +1055,78 @@ void encode_bif_nodes(Sink &out)
     }
 }
 
-void encode_ll_nodes(Sink &out)
-{
-    for (llnd *e : P.exprs) {
+void encode_ll_nodes(Sink& out) {
+    for (llnd* e : P.exprs) {
         const int id = e->id;
         out.u16((unsigned)id);
         out.u16((unsigned)e->variant & 0xffff);
         out.u16(id_of(P.types, e->type, "type", "expression", id));
         switch (expr_payload(e->variant)) {
-        case E_INT32: out.u32((uint32_t)e->value.ival); break;
-        case E_SHORT: out.u16((unsigned)e->value.ival & 0xffff); break;
-        case E_CHAR: out.u16((unsigned)(int16_t)(signed char)e->value.cval & 0xffff); break;
-        case E_TEXT: out.u16(store_str(e->value.text)); break;
-        case E_LABEL: out.u16(id_of(P.labels, e->value.label, "label", "expression", id)); break;
-        case E_SYMB_INT:
-            out.u16(id_of(P.symbs, e->value.symbol, "symbol", "expression", id));
-            out.u16((unsigned)LLND_OPERAND1_INT(e) & 0xffff);
-            break;
-        case E_INT_OPS:
-            out.u16((unsigned)e->value.ival & 0xffff);
-            out.u16(id_of(P.exprs, e->operand1, "expression", "expression", id));
-            out.u16(id_of(P.exprs, e->operand2, "expression", "expression", id));
-            break;
-        case E_SYMB_OPS:
-            out.u16(id_of(P.symbs, e->value.symbol, "symbol", "expression", id));
-            out.u16(id_of(P.exprs, e->operand1, "expression", "expression", id));
-            out.u16(id_of(P.exprs, e->operand2, "expression", "expression", id));
-            break;
+            case E_INT32:
+                out.u32((uint32_t)e->value.ival);
+                break;
+            case E_SHORT:
+                out.u16((unsigned)e->value.ival & 0xffff);
+                break;
+            case E_CHAR:
+                out.u16((unsigned)(int16_t)(signed char)e->value.cval & 0xffff);
+                break;
+            case E_TEXT:
+                out.u16(store_str(e->value.text));
+                break;
+            case E_LABEL:
+                out.u16(id_of(P.labels, e->value.label, "label", "expression", id));
+                break;
+            case E_SYMB_INT:
+                out.u16(id_of(P.symbs, e->value.symbol, "symbol", "expression", id));
+                out.u16((unsigned)LLND_OPERAND1_INT(e) & 0xffff);
+                break;
+            case E_INT_OPS:
+                out.u16((unsigned)e->value.ival & 0xffff);
+                out.u16(id_of(P.exprs, e->operand1, "expression", "expression", id));
+                out.u16(id_of(P.exprs, e->operand2, "expression", "expression", id));
+                break;
+            case E_SYMB_OPS:
+                out.u16(id_of(P.symbs, e->value.symbol, "symbol", "expression", id));
+                out.u16(id_of(P.exprs, e->operand1, "expression", "expression", id));
+                out.u16(id_of(P.exprs, e->operand2, "expression", "expression", id));
+                break;
         }
     }
 }
 
-void encode_payload(Sink &out, const pdb_word *payload, Layout lay, const char *owner, int id)
-{
+void encode_payload(Sink& out, const pdb_word* payload, Layout lay, const char* owner, int id) {
     for (int k = 0; k < lay.count; k++) {
-        const pdb_word &w = payload[lay.fields[k].slot];
+        const pdb_word& w = payload[lay.fields[k].slot];
         switch (lay.fields[k].kind) {
-        case W_INT:
-        case W_SINT: out.u16((unsigned)w.i & 0xffff); break;
-        case W_HI: out.u16(((uint32_t)w.i >> 16) & 0xffff); break;
-        case W_LO: out.u16((uint32_t)w.i & 0xffff); break;
-        case W_STMT: out.u16(id_of(P.stmts, w.stmt, "statement", owner, id)); break;
-        case W_EXPR: out.u16(id_of(P.exprs, w.expr, "expression", owner, id)); break;
-        case W_SYMB: out.u16(id_of(P.symbs, w.symbol, "symbol", owner, id)); break;
-        case W_TYPE: out.u16(id_of(P.types, w.type, "type", owner, id)); break;
+            case W_INT:
+            case W_SINT:
+                out.u16((unsigned)w.i & 0xffff);
+                break;
+            case W_HI:
+                out.u16(((uint32_t)w.i >> 16) & 0xffff);
+                break;
+            case W_LO:
+                out.u16((uint32_t)w.i & 0xffff);
+                break;
+            case W_STMT:
+                out.u16(id_of(P.stmts, w.stmt, "statement", owner, id));
+                break;
+            case W_EXPR:
+                out.u16(id_of(P.exprs, w.expr, "expression", owner, id));
+                break;
+            case W_SYMB:
+                out.u16(id_of(P.symbs, w.symbol, "symbol", owner, id));
+                break;
+            case W_TYPE:
+                out.u16(id_of(P.types, w.type, "type", owner, id));
+                break;
         }
     }
 }
 
-void encode_symb_nodes(Sink &out)
-{
-    for (symb *s : P.symbs) {
+void encode_symb_nodes(Sink& out) {
+    for (symb* s : P.symbs) {
         const int id = s->id;
         out.u16((unsigned)id);
         out.u16((unsigned)s->variant & 0xffff);
@@ -1160,9 +1139,8 @@ void encode_symb_nodes(Sink &out)
     }
 }
 
-void encode_type_nodes(Sink &out)
-{
-    for (data_type *t : P.types) {
+void encode_type_nodes(Sink& out) {
+    for (data_type* t : P.types) {
         const int id = t->id;
         out.u16((unsigned)id);
         out.u16((unsigned)t->variant & 0xffff);
@@ -1171,9 +1149,8 @@ void encode_type_nodes(Sink &out)
     }
 }
 
-void encode_label_nodes(Sink &out)
-{
-    for (Label *l : P.labels) {
+void encode_label_nodes(Sink& out) {
+    for (Label* l : P.labels) {
         out.u16((unsigned)l->id);
         out.u16((unsigned)(l->flags >> 3) & 3);
         out.u16(id_of(P.stmts, l->statement, "statement", "label", l->id));
@@ -1182,9 +1159,8 @@ void encode_label_nodes(Sink &out)
     }
 }
 
-void encode_comment_nodes(Sink &out)
-{
-    for (cmnt *c : P.comments) {
+void encode_comment_nodes(Sink& out) {
+    for (cmnt* c : P.comments) {
         out.u16((unsigned)c->id);
         out.u16((unsigned)c->type & 0xffff);
         out.u16(id_of(P.comments, c->next, "comment", "comment", c->id));
@@ -1192,17 +1168,15 @@ void encode_comment_nodes(Sink &out)
     }
 }
 
-void encode_filename_nodes(Sink &out)
-{
-    for (file_name *f : P.names) {
+void encode_filename_nodes(Sink& out) {
+    for (file_name* f : P.names) {
         out.u16((unsigned)f->id);
         out.u16(store_str(f->name));
     }
 }
 
-void encode_dep_nodes(Sink &out)
-{
-    for (dep *d : P.deps) {
+void encode_dep_nodes(Sink& out) {
+    for (dep* d : P.deps) {
         const int id = d->id;
         out.u16((unsigned)id);
         out.u16((unsigned)(int16_t)(signed char)d->type & 0xffff);
@@ -1215,15 +1189,13 @@ void encode_dep_nodes(Sink &out)
         out.u16(0);
         for (int k = 0; k < 4; k++)
             out.u16(id_of(P.deps, d->arc_links[k], "dependence arc", "dependence arc", id));
-        for (int k = 0; k < 11; k++)
-            out.u16((unsigned)(int16_t)(signed char)d->direct[k] & 0xffff);
+        for (int k = 0; k < 11; k++) out.u16((unsigned)(int16_t)(signed char)d->direct[k] & 0xffff);
     }
 }
 
-void encode_str_tbl(Sink &out)
-{
+void encode_str_tbl(Sink& out) {
     out.u16((unsigned)g_str_tbl->size());
-    for (const char *s : *g_str_tbl) {
+    for (const char* s : *g_str_tbl) {
         size_t n = s ? strlen(s) : 0;
         out.u16((unsigned)n);
         out.bytes.insert(out.bytes.end(), s, s + n);
@@ -1232,30 +1204,26 @@ void encode_str_tbl(Sink &out)
 
 // Arcs are written along the thread up to its end or an arc with id -1; the
 // reader places them by id, so their ids must be 1 to their number.
-void collect_deps(file_obj *file)
-{
+void collect_deps(file_obj* file) {
     P.deps.clear();
-    if (file->dep_count == 0)
-        return;
-    for (dep *d = file->first_dep; d != nullptr && d->id != -1; d = d->thread) {
+    if (file->dep_count == 0) return;
+    for (dep* d = file->first_dep; d != nullptr && d->id != -1; d = d->thread) {
         if (P.deps.size() >= DEP_FILE_MAX_COUNT)
             refuse("write_nodes(): more than %d dependence arcs, more than a .dep file can hold\n",
                    (int)DEP_FILE_MAX_COUNT);
         P.deps.push_back(d);
     }
-    std::vector<dep *> by_id(P.deps.size(), nullptr);
-    for (dep *d : P.deps) {
+    std::vector<dep*> by_id(P.deps.size(), nullptr);
+    for (dep* d : P.deps) {
         if (d->id < 1 || (size_t)d->id > by_id.size() || by_id[d->id - 1] != nullptr)
-            refuse("write_nodes(): dependence arc ids are not 1 to %zu (arc id %d)\n",
-                   P.deps.size(), d->id);
+            refuse("write_nodes(): dependence arc ids are not 1 to %zu (arc id %d)\n", P.deps.size(), d->id);
         by_id[d->id - 1] = d;
     }
     P.deps.swap(by_id);
 }
 
-void sys_error(const char *text)
-{
-    const char *why = strerror(errno);
+void sys_error(const char* text) {
+    const char* why = strerror(errno);
     size_t n = strlen(text);
     if (n > 0 && text[n - 1] == ':')
         fprintf(stderr, "%s %s\n", text, why);
@@ -1264,8 +1232,8 @@ void sys_error(const char *text)
 }
 
 struct SectionText {
-    const char *section; // the failing write
-    const char *step;    // the failing step of write_nodes
+    const char* section; // the failing write
+    const char* step; // the failing step of write_nodes
 };
 
 const SectionText kSections[10] = {
@@ -1282,15 +1250,13 @@ const SectionText kSections[10] = {
 };
 
 // Writes the encoded sections; returns 0 or -1 after the step's message.
-int write_sections(FILE *fp, Sink (&sec)[10])
-{
+int write_sections(FILE* fp, Sink (&sec)[10]) {
     uint32_t offsets[8];
     for (int i = 0; i < 10; i++) {
-        const std::vector<unsigned char> &b = sec[i].bytes;
+        const std::vector<unsigned char>& b = sec[i].bytes;
         errno = 0;
         if (!b.empty() && fwrite(b.data(), 1, b.size(), fp) != b.size()) {
-            if (i > 0)
-                sys_error(kSections[i].section);
+            if (i > 0) sys_error(kSections[i].section);
             sys_error(kSections[i].step);
             return -1;
         }
@@ -1312,8 +1278,7 @@ int write_sections(FILE *fp, Sink (&sec)[10])
         return -1;
     }
     Sink off;
-    for (uint32_t o : offsets)
-        off.u32(o);
+    for (uint32_t o : offsets) off.u32(o);
     if (fwrite(off.bytes.data(), 1, off.bytes.size(), fp) != off.bytes.size()) {
         sys_error("write_nodes(): Could not write out offsets");
         return -1;
@@ -1326,10 +1291,8 @@ int write_sections(FILE *fp, Sink (&sec)[10])
 // ---------------------------------------------------------------------------
 // Public operations
 
-void clean_path(char *name)
-{
-    if (name == nullptr)
-        return;
+void clean_path(char* name) {
+    if (name == nullptr) return;
     size_t i = 0;
     while (name[i] != '\0') {
         if (name[i] == '.' && name[i + 1] == '/')
@@ -1341,14 +1304,13 @@ void clean_path(char *name)
     }
 }
 
-int read_nodes(file_obj *file)
-{
+int read_nodes(file_obj* file) {
     R = Reader();
     R.file = file;
     int result;
     try {
         result = read_all(file);
-    } catch (const ReadFail &) {
+    } catch (const ReadFail&) {
         result = -1;
     }
     if (result < 0) {
@@ -1357,28 +1319,23 @@ int read_nodes(file_obj *file)
         clear_file_records(file);
     } else {
         for (size_t i = 0; i < R.strings.size(); i++)
-            if (!R.string_used[i])
-                free(R.strings[i]);
+            if (!R.string_used[i]) free(R.strings[i]);
     }
     R = Reader();
     return result;
 }
 
-bfnd *find_global_bif_node(bfnd *first)
-{
-    for (bfnd *s = first; s != nullptr; s = s->thread)
-        if (s->variant == GLOBAL_SCOPE_STMT)
-            return s;
+bfnd* find_global_bif_node(bfnd* first) {
+    for (bfnd* s = first; s != nullptr; s = s->thread)
+        if (s->variant == GLOBAL_SCOPE_STMT) return s;
     return nullptr;
 }
 
-void fix_next_symb(symb *first)
-{
+void fix_next_symb(symb* first) {
     try {
-        std::unordered_map<bfnd *, symb *> last_in_scope;
-        for (symb *s = first; s != nullptr; s = s->thread) {
-            if (s->scope == nullptr)
-                continue;
+        std::unordered_map<bfnd*, symb*> last_in_scope;
+        for (symb* s = first; s != nullptr; s = s->thread) {
+            if (s->scope == nullptr) continue;
             auto it = last_in_scope.find(s->scope);
             if (it != last_in_scope.end()) {
                 it->second->next_symb = s;
@@ -1392,27 +1349,24 @@ void fix_next_symb(symb *first)
         // scope stored newest first, say). The relinked links all go
         // forward along the thread, so every cycle passes through a kept
         // link; cutting that one ends the cycle.
-        std::unordered_map<symb *, unsigned char> state; // 1 on the walk, 2 done
-        std::unordered_map<symb *, bool> kept;
-        for (symb *s = first; s != nullptr; s = s->thread) {
+        std::unordered_map<symb*, unsigned char> state; // 1 on the walk, 2 done
+        std::unordered_map<symb*, bool> kept;
+        for (symb* s = first; s != nullptr; s = s->thread) {
             state.emplace(s, 0);
             kept.emplace(s, s->scope == nullptr);
         }
-        for (const auto &scope_last : last_in_scope)
-            kept[scope_last.second] = true;
-        std::vector<symb *> path;
-        for (symb *s = first; s != nullptr; s = s->thread) {
+        for (const auto& scope_last : last_in_scope) kept[scope_last.second] = true;
+        std::vector<symb*> path;
+        for (symb* s = first; s != nullptr; s = s->thread) {
             path.clear();
-            symb *cur = s;
+            symb* cur = s;
             for (;;) {
                 auto it = cur != nullptr ? state.find(cur) : state.end();
-                if (it == state.end() || it->second == 2)
-                    break;
+                if (it == state.end() || it->second == 2) break;
                 if (it->second == 1) {
                     size_t k = path.size();
-                    while (path[k - 1] != cur)
-                        k--;
-                    symb *cut = path.back();
+                    while (path[k - 1] != cur) k--;
+                    symb* cut = path.back();
                     for (size_t i = k - 1; i < path.size(); i++)
                         if (kept[path[i]]) {
                             cut = path[i];
@@ -1425,26 +1379,24 @@ void fix_next_symb(symb *first)
                 path.push_back(cur);
                 cur = cur->next_symb;
             }
-            for (symb *p : path)
-                state[p] = 2;
+            for (symb* p : path) state[p] = 2;
         }
-    } catch (const std::bad_alloc &) {
+    } catch (const std::bad_alloc&) {
         fprintf(stderr, "Out of memory in fix_next_symb\n");
         failRun();
     }
 }
 
-int write_nodes(file_obj *file, const char *path)
-{
+int write_nodes(file_obj* file, const char* path) {
     if (file == nullptr || path == nullptr) {
         fprintf(stderr, "write_nodes(): no file or no path given\n");
         return -1;
     }
     if (g_str_tbl == nullptr) {
         try {
-            g_str_tbl = new std::vector<const char *>();
+            g_str_tbl = new std::vector<const char*>();
             g_str_tbl->reserve(2000);
-        } catch (const std::bad_alloc &) {
+        } catch (const std::bad_alloc&) {
             errno = ENOMEM;
             sys_error("write_nodes(): calloc() error");
             return -1;
@@ -1457,8 +1409,7 @@ int write_nodes(file_obj *file, const char *path)
     P.file = file;
     try {
         P.global = file->global_stmt ? file->global_stmt : find_global_bif_node(file->first_bfnd);
-        if (P.global == nullptr)
-            refuse("write_nodes(): the file has no global statement\n");
+        if (P.global == nullptr) refuse("write_nodes(): the file has no global statement\n");
         fix_next_symb(file->first_symb);
         collect(P.stmts, file->first_bfnd, "statement", "statements");
         collect(P.exprs, file->first_llnd, "expression", "expressions");
@@ -1467,13 +1418,14 @@ int write_nodes(file_obj *file, const char *path)
         collect(P.labels, file->first_label, "label", "labels");
         collect(P.comments, file->first_cmnt, "comment", "comments");
         P.names.clear();
-        for (file_name *f = file->first_filename; f != nullptr; f = f->next) {
+        for (file_name* f = file->first_filename; f != nullptr; f = f->next) {
             if (P.names.size() >= DEP_FILE_MAX_COUNT)
                 refuse("write_nodes(): more than %d source-file names\n", (int)DEP_FILE_MAX_COUNT);
             if (f->id != (int)P.names.size() + 1)
-                refuse("write_nodes(): the source-file name ids do not run 1, 2, 3 ... "
-                       "(id %d at position %zu)\n",
-                       f->id, P.names.size() + 1);
+                refuse(
+                    "write_nodes(): the source-file name ids do not run 1, 2, 3 ... "
+                    "(id %d at position %zu)\n",
+                    f->id, P.names.size() + 1);
             P.names.push_back(f);
         }
         collect_deps(file);
@@ -1491,13 +1443,13 @@ int write_nodes(file_obj *file, const char *path)
         encode_filename_nodes(sec[7]);
         encode_dep_nodes(sec[8]);
         encode_str_tbl(sec[9]);
-    } catch (const WriteRefused &) {
+    } catch (const WriteRefused&) {
         P = Plan();
         return -1;
     }
     P = Plan();
 
-    FILE *fp = fopen(path, "wb");
+    FILE* fp = fopen(path, "wb");
     if (fp == nullptr) {
         fprintf(stderr, "Could not open %s for write\n", path);
         return -1;
@@ -1510,40 +1462,30 @@ int write_nodes(file_obj *file, const char *path)
     // A partial file would pass for a database file; only a regular file is
     // removed (never a device or the like given as the path).
     std::error_code ec;
-    if (result < 0 && std::filesystem::is_regular_file(path, ec))
-        remove(path);
+    if (result < 0 && std::filesystem::is_regular_file(path, ec)) remove(path);
     return result;
 }
 
-int rewrite_depfile(file_obj *file, const char *path)
-{
-    return write_nodes(file, path);
-}
+int rewrite_depfile(file_obj* file, const char* path) { return write_nodes(file, path); }
 
-void writeDepFileInDebugdep(void)
-{
-    file_obj *file = pointer_on_file_proj;
+void writeDepFileInDebugdep(void) {
+    file_obj* file = pointer_on_file_proj;
     if (file == nullptr) {
         Message("Error, write_nodes() failed (000)", 0);
         return;
     }
     int n = 0;
-    for (bfnd *s = file->first_bfnd; s != nullptr; s = s->thread)
-        s->id = ++n;
+    for (bfnd* s = file->first_bfnd; s != nullptr; s = s->thread) s->id = ++n;
     file->bfnd_count = n;
     // Comments made one at a time are threaded newest first; the file
     // refers to them by position, so they are numbered along the thread.
     n = 0;
-    for (cmnt *c = file->first_cmnt; c != nullptr; c = c->thread)
-        c->id = ++n;
+    for (cmnt* c = file->first_cmnt; c != nullptr; c = c->thread) c->id = ++n;
     file->cmnt_count = n;
-    bfnd *global = file->global_stmt;
-    bfnd *parent = global ? global->control_parent : nullptr;
-    if (global)
-        global->control_parent = nullptr;
+    bfnd* global = file->global_stmt;
+    bfnd* parent = global ? global->control_parent : nullptr;
+    if (global) global->control_parent = nullptr;
     int result = write_nodes(file, "debug.dep");
-    if (global)
-        global->control_parent = parent;
-    if (result < 0)
-        Message("Error, write_nodes() failed (000)", 0);
+    if (global) global->control_parent = parent;
+    if (result < 0) Message("Error, write_nodes() failed (000)", 0);
 }

@@ -13,8 +13,8 @@ enum {
     DEP_FILE_VERSION = 0x0110,
     DEP_FILE_WORD_SIZE = 32,
     DEP_FILE_HEADER_OFFSET = 42, // twelve header words
-    DEP_FILE_BIF_OFFSET = 66,    // first statement record
-    DEP_FILE_MAX_COUNT = 65535,  // records of one kind, strings, string bytes
+    DEP_FILE_BIF_OFFSET = 66, // first statement record
+    DEP_FILE_MAX_COUNT = 65535, // records of one kind, strings, string bytes
     // A child list is bounded only by its 16-bit count (and, together with
     // the other lists, by the file's cell count).
     DEP_FILE_MAX_READ_LIST = DEP_FILE_MAX_COUNT,
@@ -28,7 +28,7 @@ enum {
 // is not a database file, is cut short or is inconsistent; the stream stays
 // open. On failure no record of the file is kept (its record fields are
 // NULL and its counts 0), except the language once the header was read.
-int read_nodes(file_obj *file);
+int read_nodes(file_obj* file);
 
 // Writes the file record as a database file at path. Records are written
 // along their threads and must carry the ids 1, 2, 3 ... in thread order;
@@ -36,10 +36,10 @@ int read_nodes(file_obj *file);
 // record outside its file's threads, more than 65535 records, strings or
 // child-list entries) is refused before the file is opened. Relinks next_symb per scope first (fix_next_symb). Returns 0, or
 // -1 after a message on standard error; no partial file is left behind.
-int write_nodes(file_obj *file, const char *path);
+int write_nodes(file_obj* file, const char* path);
 
 // The same as write_nodes.
-int rewrite_depfile(file_obj *file, const char *path);
+int rewrite_depfile(file_obj* file, const char* path);
 
 // Debugging aid: numbers the current file's statements and comments along
 // their threads and writes the file to "debug.dep" in the working
@@ -47,15 +47,15 @@ int rewrite_depfile(file_obj *file, const char *path);
 void writeDepFileInDebugdep(void);
 
 // Removes every "./" piece from a source-file name in place ("../" stays).
-void clean_path(char *name);
+void clean_path(char* name);
 
 // Chains the symbols of each scope through next_symb in thread order. The
 // last symbol of a scope and symbols without a scope keep their link,
 // unless it would close a cycle of links: then it becomes NULL.
-void fix_next_symb(symb *first);
+void fix_next_symb(symb* first);
 
 // The first statement along the thread from first whose variant is
 // GLOBAL_SCOPE_STMT, or NULL.
-bfnd *find_global_bif_node(bfnd *first);
+bfnd* find_global_bif_node(bfnd* first);
 
 #endif

@@ -6,8 +6,7 @@
 
 // Leaves a file record without records: its lists, counts and storage
 // blocks are emptied (the storage must already be freed or handed on).
-inline void clear_file_records(file_obj *f)
-{
+inline void clear_file_records(file_obj* f) {
     f->global_stmt = nullptr;
     f->first_bfnd = f->last_bfnd = nullptr;
     f->first_llnd = f->last_llnd = nullptr;

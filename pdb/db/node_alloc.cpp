@@ -9,19 +9,18 @@
 
 #include "pdb/db/db.h"
 
-struct malloc_stack *malloc_stack_top = NULL;
-struct malloc_stack *malloc_stack_bottom = NULL;
+struct malloc_stack* malloc_stack_top = NULL;
+struct malloc_stack* malloc_stack_bottom = NULL;
 
 int expr_free_list_on = 0;
-struct expr_free_header *expr_free_list = NULL;
+struct expr_free_header* expr_free_list = NULL;
 
 namespace {
 
 // Callers store into the result at once, so running on without the memory
 // would only crash later.
-void *must_alloc(size_t size)
-{
-    void *p = xmalloc(size);
+void* must_alloc(size_t size) {
+    void* p = xmalloc(size);
     if (p == NULL) {
         Message("No memory for a database node", 0);
         failRun();
@@ -29,35 +28,29 @@ void *must_alloc(size_t size)
     return p;
 }
 
-void *must_calloc(size_t size)
-{
-    void *p = must_alloc(size);
+void* must_calloc(size_t size) {
+    void* p = must_alloc(size);
     memset(p, 0, size);
     return p;
 }
 
-void out_of_memory(void)
-{
+void out_of_memory(void) {
     Message("sorry : out of memory\n", 0);
     failRun();
 }
 
 // Takes an expression node out of the expression thread of a file; answers
 // 1 when the node was found there.
-int unlink_expression(file_obj *file, llnd *node)
-{
-    if (file == NULL)
-        return 0;
-    llnd *prev = NULL;
-    for (llnd *e = file->first_llnd; e != NULL; prev = e, e = e->thread) {
-        if (e != node)
-            continue;
+int unlink_expression(file_obj* file, llnd* node) {
+    if (file == NULL) return 0;
+    llnd* prev = NULL;
+    for (llnd* e = file->first_llnd; e != NULL; prev = e, e = e->thread) {
+        if (e != node) continue;
         if (prev == NULL)
             file->first_llnd = e->thread;
         else
             prev->thread = e->thread;
-        if (file->last_llnd == e)
-            file->last_llnd = prev;
+        if (file->last_llnd == e) file->last_llnd = prev;
         e->thread = NULL;
         return 1;
     }
@@ -66,30 +59,21 @@ int unlink_expression(file_obj *file, llnd *node)
 
 // A node taken for reuse must leave the thread it is still linked into,
 // or relinking it at the end of a thread would cut off its successors.
-void unlink_recycled(llnd *node, file_obj *freed_in)
-{
-    if (unlink_expression(freed_in, node))
-        return;
-    if (freed_in != pointer_on_file_proj &&
-        unlink_expression(pointer_on_file_proj, node))
-        return;
-    if (cur_proj == NULL)
-        return;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = cell_file(b);
-        if (f != freed_in && f != pointer_on_file_proj &&
-            unlink_expression(f, node))
-            return;
+void unlink_recycled(llnd* node, file_obj* freed_in) {
+    if (unlink_expression(freed_in, node)) return;
+    if (freed_in != pointer_on_file_proj && unlink_expression(pointer_on_file_proj, node)) return;
+    if (cur_proj == NULL) return;
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+        file_obj* f = cell_file(b);
+        if (f != freed_in && f != pointer_on_file_proj && unlink_expression(f, node)) return;
     }
 }
 
 // 1 when the node lies in the expression array that the reader allocated
 // for a file (bounded by the file's count, which never falls below the
 // array's length).
-int in_storage_of(file_obj *file, llnd *node)
-{
-    if (file == NULL || file->llnd_block == NULL || file->llnd_count <= 0)
-        return 0;
+int in_storage_of(file_obj* file, llnd* node) {
+    if (file == NULL || file->llnd_block == NULL || file->llnd_count <= 0) return 0;
     uintptr_t start = (uintptr_t)file->llnd_block;
     uintptr_t end = start + (uintptr_t)file->llnd_count * sizeof(llnd);
     uintptr_t at = (uintptr_t)node;
@@ -98,41 +82,33 @@ int in_storage_of(file_obj *file, llnd *node)
 
 // A node from the storage of another file must not move to the current
 // one: that storage is released with its file, and the node with it.
-int owned_by_another_file(llnd *node, file_obj *freed_in)
-{
-    file_obj *here = pointer_on_file_proj;
-    if (freed_in != here && in_storage_of(freed_in, node))
-        return 1;
+int owned_by_another_file(llnd* node, file_obj* freed_in) {
+    file_obj* here = pointer_on_file_proj;
+    if (freed_in != here && in_storage_of(freed_in, node)) return 1;
     if (cur_proj != NULL)
-        for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = cell_file(b);
-            if (f != here && in_storage_of(f, node))
-                return 1;
+        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+            file_obj* f = cell_file(b);
+            if (f != here && in_storage_of(f, node)) return 1;
         }
     return 0;
 }
 
-void missing_free_list(void)
-{
+void missing_free_list(void) {
     Message("Free list for expression node not defined\n", 0);
     failRun();
 }
 
 } // namespace
 
-void *xmalloc(size_t size)
-{
-    void *p = malloc(size == 0 ? 1 : size);
-    if (p == NULL)
-        Message("Virtual memory exhausted (malloc failed)", 0);
+void* xmalloc(size_t size) {
+    void* p = malloc(size == 0 ? 1 : size);
+    if (p == NULL) Message("Virtual memory exhausted (malloc failed)", 0);
     return p;
 }
 
-struct malloc_stack *make_a_malloc_stack(void)
-{
-    struct malloc_stack *s = (struct malloc_stack *)malloc(sizeof *s);
-    if (s == NULL)
-        out_of_memory();
+struct malloc_stack* make_a_malloc_stack(void) {
+    struct malloc_stack* s = (struct malloc_stack*)malloc(sizeof *s);
+    if (s == NULL) out_of_memory();
     s->first_cell = NULL;
     s->last_cell = NULL;
     s->inner = NULL;
@@ -144,21 +120,18 @@ struct malloc_stack *make_a_malloc_stack(void)
         s->level = 0;
     }
     malloc_stack_top = s;
-    if (malloc_stack_bottom == NULL)
-        malloc_stack_bottom = s;
+    if (malloc_stack_bottom == NULL) malloc_stack_bottom = s;
     return s;
 }
 
-void *mymalloc(size_t size)
-{
+void* mymalloc(size_t size) {
     if (malloc_stack_top == NULL) {
         Message("Allocated Stack not defined\n", 0);
         failRun();
     }
-    void *block = malloc(size == 0 ? 1 : size);
-    struct malloc_cell *cell = (struct malloc_cell *)malloc(sizeof *cell);
-    if (block == NULL || cell == NULL)
-        out_of_memory();
+    void* block = malloc(size == 0 ? 1 : size);
+    struct malloc_cell* cell = (struct malloc_cell*)malloc(sizeof *cell);
+    if (block == NULL || cell == NULL) out_of_memory();
     cell->block = block;
     cell->next = NULL;
     if (malloc_stack_top->last_cell == NULL)
@@ -169,53 +142,46 @@ void *mymalloc(size_t size)
     return block;
 }
 
-void myfree(void)
-{
-    struct malloc_stack *s = malloc_stack_top;
+void myfree(void) {
+    struct malloc_stack* s = malloc_stack_top;
     if (s == NULL) {
         Message("Stack not defined\n", 0);
         failRun();
     }
-    for (struct malloc_cell *c = s->first_cell; c != NULL; c = c->next)
-        free(c->block);
-    for (struct malloc_cell *c = s->first_cell; c != NULL;) {
-        struct malloc_cell *next = c->next;
+    for (struct malloc_cell* c = s->first_cell; c != NULL; c = c->next) free(c->block);
+    for (struct malloc_cell* c = s->first_cell; c != NULL;) {
+        struct malloc_cell* next = c->next;
         free(c);
         c = next;
     }
     malloc_stack_top = s->outer;
-    if (malloc_stack_top != NULL)
-        malloc_stack_top->inner = NULL;
+    if (malloc_stack_top != NULL) malloc_stack_top->inner = NULL;
     // Never leave the bottom pointing at a released level.
-    if (malloc_stack_bottom == s)
-        malloc_stack_bottom = NULL;
+    if (malloc_stack_bottom == s) malloc_stack_bottom = NULL;
     free(s);
 }
 
-void *newNode(int variant)
-{
-    file_obj *f = pointer_on_file_proj;
+void* newNode(int variant) {
+    file_obj* f = pointer_on_file_proj;
     if (f == NULL) {
         Message("newNode: no current file", 0);
         return NULL;
     }
     if (variant == COMMENT_NODE_KIND) {
-        cmnt *c = (cmnt *)must_calloc(sizeof(cmnt));
+        cmnt* c = (cmnt*)must_calloc(sizeof(cmnt));
         c->id = ++f->cmnt_count;
         c->thread = f->first_cmnt;
         // The first comment is also the tail; a later append then finds it.
-        if (f->first_cmnt == NULL)
-            f->last_cmnt = c;
+        if (f->first_cmnt == NULL) f->last_cmnt = c;
         f->first_cmnt = c;
         return c;
     }
     if (variant == LABEL_NODE_KIND) {
-        Label *l = (Label *)must_calloc(sizeof(Label));
+        Label* l = (Label*)must_calloc(sizeof(Label));
         l->id = ++f->label_count;
         if (f->first_label != NULL) {
-            Label *last = f->first_label;
-            while (last->thread != NULL)
-                last = last->thread;
+            Label* last = f->first_label;
+            while (last->thread != NULL) last = last->thread;
             last->thread = l;
         } else {
             f->first_label = l;
@@ -225,140 +191,127 @@ void *newNode(int variant)
         return l;
     }
     if (variant == BLOB_NODE_KIND) {
-        blob *b = (blob *)must_calloc(sizeof(blob));
+        blob* b = (blob*)must_calloc(sizeof(blob));
         f->blob_count++;
         return b;
     }
 
     switch (variant_node_kind(variant)) {
-    case BIF_NODE: {
-        bfnd *s = (bfnd *)must_calloc(sizeof(bfnd));
-        s->id = ++f->bfnd_count;
-        number_of_bif_node++;
-        s->variant = variant;
-        s->filename = f->first_filename;
-        s->line = 0;
-        f->last_bfnd = s;
-        return s;
-    }
-    case LOW_LEVEL_NODE: {
-        llnd *e;
-        if (expr_free_list_on)
-            e = (llnd *)allocateFreeListNodeExpression();
-        else
-            e = (llnd *)must_calloc(sizeof(llnd));
-        e->id = ++f->llnd_count;
-        e->thread = NULL;
-        number_of_ll_node++;
-        if (f->last_llnd == NULL)
-            f->first_llnd = e;
-        else
-            f->last_llnd->thread = e;
-        f->last_llnd = e;
-        e->variant = variant;
-        return e;
-    }
-    case SYMBOL_NODE: {
-        symb *s = (symb *)must_calloc(sizeof(symb));
-        number_of_symb_node++;
-        s->id = ++f->symb_count;
-        s->variant = variant;
-        if (f->last_symb == NULL)
-            f->first_symb = s;
-        else
-            f->last_symb->thread = s;
-        f->last_symb = s;
-        s->scope = f->first_bfnd;
-        return s;
-    }
-    case TYPE_NODE: {
-        data_type *t = (data_type *)must_calloc(sizeof(data_type));
-        number_of_type_node++;
-        t->id = ++f->type_count;
-        t->variant = variant;
-        if (f->last_type == NULL)
-            f->first_type = t;
-        else
-            f->last_type->thread = t;
-        f->last_type = t;
-        if (variant == T_POINTER || variant == T_REFERENCE)
-            TYPE_INDIRECTION(t) = 1;
-        return t;
-    }
-    default:
-        Message("Node inconnu", 0);
-        Message("Node inconnu", 0);
-        Message("Node inconnu", 0);
-        return NULL;
+        case BIF_NODE: {
+            bfnd* s = (bfnd*)must_calloc(sizeof(bfnd));
+            s->id = ++f->bfnd_count;
+            number_of_bif_node++;
+            s->variant = variant;
+            s->filename = f->first_filename;
+            s->line = 0;
+            f->last_bfnd = s;
+            return s;
+        }
+        case LOW_LEVEL_NODE: {
+            llnd* e;
+            if (expr_free_list_on)
+                e = (llnd*)allocateFreeListNodeExpression();
+            else
+                e = (llnd*)must_calloc(sizeof(llnd));
+            e->id = ++f->llnd_count;
+            e->thread = NULL;
+            number_of_ll_node++;
+            if (f->last_llnd == NULL)
+                f->first_llnd = e;
+            else
+                f->last_llnd->thread = e;
+            f->last_llnd = e;
+            e->variant = variant;
+            return e;
+        }
+        case SYMBOL_NODE: {
+            symb* s = (symb*)must_calloc(sizeof(symb));
+            number_of_symb_node++;
+            s->id = ++f->symb_count;
+            s->variant = variant;
+            if (f->last_symb == NULL)
+                f->first_symb = s;
+            else
+                f->last_symb->thread = s;
+            f->last_symb = s;
+            s->scope = f->first_bfnd;
+            return s;
+        }
+        case TYPE_NODE: {
+            data_type* t = (data_type*)must_calloc(sizeof(data_type));
+            number_of_type_node++;
+            t->id = ++f->type_count;
+            t->variant = variant;
+            if (f->last_type == NULL)
+                f->first_type = t;
+            else
+                f->last_type->thread = t;
+            f->last_type = t;
+            if (variant == T_POINTER || variant == T_REFERENCE) TYPE_INDIRECTION(t) = 1;
+            return t;
+        }
+        default:
+            Message("Node inconnu", 0);
+            Message("Node inconnu", 0);
+            Message("Node inconnu", 0);
+            return NULL;
     }
 }
 
-llnd *newExpr(int variant, data_type *type, ...)
-{
+llnd* newExpr(int variant, data_type* type, ...) {
     if (!isALoNode(variant)) {
         Message("newExpr not applied to a low level node", 0);
         return NULL;
     }
-    llnd *e = (llnd *)newNode(variant);
-    if (e == NULL)
-        return NULL;
+    llnd* e = (llnd*)newNode(variant);
+    if (e == NULL) return NULL;
     e->type = type;
     va_list args;
     va_start(args, type);
-    if (hasNodeASymb(variant))
-        e->value.symbol = va_arg(args, symb *);
+    if (hasNodeASymb(variant)) e->value.symbol = va_arg(args, symb*);
     int length = variant < VARIANT_TABLE_SIZE ? node_code_length[variant] : 0;
     if (length > 2) {
         Message("A low level node have more than two operands", 0);
     } else {
-        if (length >= 1)
-            e->operand1 = va_arg(args, llnd *);
-        if (length == 2)
-            e->operand2 = va_arg(args, llnd *);
+        if (length >= 1) e->operand1 = va_arg(args, llnd*);
+        if (length == 2) e->operand2 = va_arg(args, llnd*);
     }
     va_end(args);
     return e;
 }
 
-symb *newSymbol(int variant, const char *name, data_type *type)
-{
+symb* newSymbol(int variant, const char* name, data_type* type) {
     if (!isASymbNode(variant)) {
         Message("newSymbol not applied to a symbol node", 0);
         return NULL;
     }
-    symb *s = (symb *)newNode(variant);
-    if (s == NULL)
-        return NULL;
+    symb* s = (symb*)newNode(variant);
+    if (s == NULL) return NULL;
     if (name != NULL) {
         size_t n = strlen(name) + 1;
-        s->name = (char *)must_alloc(n);
+        s->name = (char*)must_alloc(n);
         memcpy(s->name, name, n);
     }
     s->type = type;
     return s;
 }
 
-llnd *makeInt(int value)
-{
-    llnd *e = (llnd *)newNode(INT_VAL);
-    if (e == NULL)
-        return NULL;
+llnd* makeInt(int value) {
+    llnd* e = (llnd*)newNode(INT_VAL);
+    if (e == NULL) return NULL;
     e->type = NULL;
     e->value.ival = value;
     return e;
 }
 
-llnd *copyLlNode(llnd *expr)
-{
-    if (expr == NULL)
-        return NULL;
+llnd* copyLlNode(llnd* expr) {
+    if (expr == NULL) return NULL;
     if (!isALoNode(expr->variant)) {
         Message("bif_copy_node != low_level_node", 0);
         return NULL;
     }
-    llnd *e = (llnd *)newNode(expr->variant);
-    if (e == NULL)
-        return NULL;
+    llnd* e = (llnd*)newNode(expr->variant);
+    if (e == NULL) return NULL;
     e->type = expr->type;
     e->value = expr->value;
     if (llnd_operand1_is_int(expr))
@@ -369,35 +322,25 @@ llnd *copyLlNode(llnd *expr)
     return e;
 }
 
-void setFreeListForExpressionNode(void)
-{
-    if (expr_free_list_on)
-        return;
+void setFreeListForExpressionNode(void) {
+    if (expr_free_list_on) return;
     expr_free_list_on = 1;
     if (expr_free_list == NULL) {
-        expr_free_list = (struct expr_free_header *)must_alloc(sizeof *expr_free_list);
+        expr_free_list = (struct expr_free_header*)must_alloc(sizeof *expr_free_list);
         expr_free_list->first = NULL;
         expr_free_list->last = NULL;
     }
 }
 
-void resetFreeListForExpressionNode(void)
-{
-    expr_free_list_on = 0;
-}
+void resetFreeListForExpressionNode(void) { expr_free_list_on = 0; }
 
-void libFreeExpression(llnd *expr)
-{
-    if (!expr_free_list_on || expr == NULL)
-        return;
-    if (expr_free_list == NULL)
-        missing_free_list();
+void libFreeExpression(llnd* expr) {
+    if (!expr_free_list_on || expr == NULL) return;
+    if (expr_free_list == NULL) missing_free_list();
     // A node queued twice would be handed out twice.
-    for (struct expr_free_cell *c = expr_free_list->first; c != NULL; c = c->next)
-        if (c->expr == expr)
-            return;
-    struct expr_free_cell *cell =
-        (struct expr_free_cell *)must_alloc(sizeof *cell);
+    for (struct expr_free_cell* c = expr_free_list->first; c != NULL; c = c->next)
+        if (c->expr == expr) return;
+    struct expr_free_cell* cell = (struct expr_free_cell*)must_alloc(sizeof *cell);
     cell->expr = expr;
     cell->file = pointer_on_file_proj;
     cell->next = NULL;
@@ -408,25 +351,19 @@ void libFreeExpression(llnd *expr)
     expr_free_list->last = cell;
 }
 
-void *allocateFreeListNodeExpression(void)
-{
-    if (!expr_free_list_on)
-        return must_calloc(sizeof(llnd));
-    if (expr_free_list == NULL)
-        missing_free_list();
+void* allocateFreeListNodeExpression(void) {
+    if (!expr_free_list_on) return must_calloc(sizeof(llnd));
+    if (expr_free_list == NULL) missing_free_list();
     for (;;) {
-        struct expr_free_cell *cell = expr_free_list->first;
-        if (cell == NULL)
-            return must_calloc(sizeof(llnd));
+        struct expr_free_cell* cell = expr_free_list->first;
+        if (cell == NULL) return must_calloc(sizeof(llnd));
         expr_free_list->first = cell->next;
-        if (expr_free_list->first == NULL)
-            expr_free_list->last = NULL;
-        llnd *node = cell->expr;
-        file_obj *freed_in = cell->file;
+        if (expr_free_list->first == NULL) expr_free_list->last = NULL;
+        llnd* node = cell->expr;
+        file_obj* freed_in = cell->file;
         free(cell);
         // Such a node leaves the list and stays where it is.
-        if (owned_by_another_file(node, freed_in))
-            continue;
+        if (owned_by_another_file(node, freed_in)) continue;
         unlink_recycled(node, freed_in);
         memset(node, 0, sizeof *node);
         return node;

@@ -17,36 +17,31 @@
 #include "pdb/db/depfile.h"
 #include "pdb/db/file_records.h"
 
-blob *head_proj = NULL;
+blob* head_proj = NULL;
 
 namespace {
 
 char empty_text[1] = {0};
-char *err_heap = NULL;
+char* err_heap = NULL;
 
 // Procedure-header cells of the projects' hashes with the file each came
 // from, so that a file's cells can be dropped when the file goes.
 struct proc_entry {
-    proj_obj *proj;
-    file_obj *file;
+    proj_obj* proj;
+    file_obj* file;
     int bucket;
-    blob *cell;
+    blob* cell;
 };
-proc_entry *proc_entries = NULL;
+proc_entry* proc_entries = NULL;
 size_t proc_count = 0;
 size_t proc_capacity = 0;
 
-bool same_name(const char *a, const char *b)
-{
-    return a != NULL && b != NULL && strcmp(a, b) == 0;
-}
+bool same_name(const char* a, const char* b) { return a != NULL && b != NULL && strcmp(a, b) == 0; }
 
-char *copy_text(const char *text)
-{
+char* copy_text(const char* text) {
     size_t n = strlen(text) + 1;
-    char *p = (char *)malloc(n);
-    if (p != NULL)
-        memcpy(p, text, n);
+    char* p = (char*)malloc(n);
+    if (p != NULL) memcpy(p, text, n);
     return p;
 }
 
@@ -54,31 +49,23 @@ char *copy_text(const char *text)
 // every top-level statement, for C the function headers. A statement
 // without a named symbol has nothing to be found by and is skipped. 0 when
 // memory ran out.
-int enter_proc_headers(proj_obj *project, file_obj *file)
-{
-    if (project == NULL || project->proc_hash == NULL || file == NULL ||
-        file->global_stmt == NULL)
-        return 1;
+int enter_proc_headers(proj_obj* project, file_obj* file) {
+    if (project == NULL || project->proc_hash == NULL || file == NULL || file->global_stmt == NULL) return 1;
     int lang = file->language;
-    if (lang != LANGUAGE_FORTRAN && lang != LANGUAGE_C)
-        return 1;
-    for (blob *b = file->global_stmt->child_list1; b != NULL; b = b->next) {
-        bfnd *s = b->stmt;
-        if (s == NULL || (lang == LANGUAGE_C && s->variant != FUNC_HEDR_STMT))
-            continue;
-        if (s->symbol == NULL || s->symbol->name == NULL)
-            continue;
+    if (lang != LANGUAGE_FORTRAN && lang != LANGUAGE_C) return 1;
+    for (blob* b = file->global_stmt->child_list1; b != NULL; b = b->next) {
+        bfnd* s = b->stmt;
+        if (s == NULL || (lang == LANGUAGE_C && s->variant != FUNC_HEDR_STMT)) continue;
+        if (s->symbol == NULL || s->symbol->name == NULL) continue;
         if (proc_count == proc_capacity) {
             size_t cap = proc_capacity == 0 ? 64 : proc_capacity * 2;
-            proc_entry *p = (proc_entry *)realloc(proc_entries, cap * sizeof *p);
-            if (p == NULL)
-                return 0;
+            proc_entry* p = (proc_entry*)realloc(proc_entries, cap * sizeof *p);
+            if (p == NULL) return 0;
             proc_entries = p;
             proc_capacity = cap;
         }
-        blob *cell = (blob *)calloc(1, sizeof(blob));
-        if (cell == NULL)
-            return 0;
+        blob* cell = (blob*)calloc(1, sizeof(blob));
+        if (cell == NULL) return 0;
         int h = hash_name(s->symbol->name);
         cell->stmt = s;
         cell->next = project->proc_hash[h];
@@ -88,8 +75,7 @@ int enter_proc_headers(proj_obj *project, file_obj *file)
     return 1;
 }
 
-void drop_proc_headers(file_obj *file)
-{
+void drop_proc_headers(file_obj* file) {
     size_t i = 0;
     while (i < proc_count) {
         proc_entry e = proc_entries[i];
@@ -98,8 +84,7 @@ void drop_proc_headers(file_obj *file)
             continue;
         }
         if (e.proj->proc_hash != NULL) {
-            for (blob **link = &e.proj->proc_hash[e.bucket]; *link != NULL;
-                 link = &(*link)->next) {
+            for (blob** link = &e.proj->proc_hash[e.bucket]; *link != NULL; link = &(*link)->next) {
                 if (*link == e.cell) {
                     *link = e.cell->next;
                     break;
@@ -111,24 +96,20 @@ void drop_proc_headers(file_obj *file)
     }
 }
 
-bool on_expression_thread(file_obj *file, llnd *node)
-{
-    for (llnd *e = file->first_llnd; e != NULL; e = e->thread)
-        if (e == node)
-            return true;
+bool on_expression_thread(file_obj* file, llnd* node) {
+    for (llnd* e = file->first_llnd; e != NULL; e = e->thread)
+        if (e == node) return true;
     return false;
 }
 
 // Nodes of the file waiting for reuse would be handed out after the file's
 // storage is gone.
-void drop_recycled_nodes(file_obj *file)
-{
-    if (expr_free_list == NULL)
-        return;
-    struct expr_free_cell **link = &expr_free_list->first;
-    struct expr_free_cell *last = NULL;
+void drop_recycled_nodes(file_obj* file) {
+    if (expr_free_list == NULL) return;
+    struct expr_free_cell** link = &expr_free_list->first;
+    struct expr_free_cell* last = NULL;
     while (*link != NULL) {
-        struct expr_free_cell *c = *link;
+        struct expr_free_cell* c = *link;
         if (c->file == file || on_expression_thread(file, c->expr)) {
             *link = c->next;
             free(c);
@@ -142,12 +123,10 @@ void drop_recycled_nodes(file_obj *file)
 
 // Everything outside the file record that may point into it lets go; the
 // current file becomes the replacement when the file was current.
-void forget_file(file_obj *old, file_obj *replacement)
-{
+void forget_file(file_obj* old, file_obj* replacement) {
     drop_proc_headers(old);
     drop_recycled_nodes(old);
-    if (cur_file == old)
-        cur_file = replacement;
+    if (cur_file == old) cur_file = replacement;
     if (pointer_on_file_proj == old) {
         pointer_on_file_proj = NULL;
         if (replacement != NULL) {
@@ -161,14 +140,11 @@ void forget_file(file_obj *old, file_obj *replacement)
 }
 
 // The cell of the first file of the current project with that filename.
-blob *find_file_cell(const char *name, blob **prev_out)
-{
-    blob *prev = NULL;
-    for (blob *b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL;
-         prev = b, b = b->next) {
+blob* find_file_cell(const char* name, blob** prev_out) {
+    blob* prev = NULL;
+    for (blob* b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL; prev = b, b = b->next) {
         if (cell_file(b) != NULL && same_name(cell_file(b)->filename, name)) {
-            if (prev_out != NULL)
-                *prev_out = prev;
+            if (prev_out != NULL) *prev_out = prev;
             return b;
         }
     }
@@ -177,69 +153,55 @@ blob *find_file_cell(const char *name, blob **prev_out)
 
 // Puts a new file record into the project: into the cell of the file it
 // replaces, or into a new cell at the end. 0 when no cell could be had.
-int enter_file(blob *replaced, file_obj *file)
-{
+int enter_file(blob* replaced, file_obj* file) {
     if (replaced != NULL) {
-        file_obj *old = cell_file(replaced);
+        file_obj* old = cell_file(replaced);
         set_cell_file(replaced, file);
         forget_file(old, file);
         free_file(old);
         return 1;
     }
-    blob *cell = alloc_blob();
-    if (cell == NULL)
-        return 0;
+    blob* cell = alloc_blob();
+    if (cell == NULL) return 0;
     set_cell_file(cell, file);
-    blob **end = &cur_proj->file_list;
-    while (*end != NULL)
-        end = &(*end)->next;
+    blob** end = &cur_proj->file_list;
+    while (*end != NULL) end = &(*end)->next;
     *end = cell;
     return 1;
 }
 
-bool is_header(int variant)
-{
-    return variant == FUNC_HEDR_STMT || variant == PROC_HEDR_STMT ||
-           variant == PROS_HEDR_STMT || variant == PROG_HEDR_STMT;
+bool is_header(int variant) {
+    return variant == FUNC_HEDR_STMT || variant == PROC_HEDR_STMT || variant == PROS_HEDR_STMT ||
+        variant == PROG_HEDR_STMT;
 }
 
-bool is_struct(int variant)
-{
-    return isAStructDeclBif(variant) != 0;
-}
+bool is_struct(int variant) { return isAStructDeclBif(variant) != 0; }
 
-int count_on_thread(bool (*match)(int))
-{
+int count_on_thread(bool (*match)(int)) {
     int n = 0;
-    for (bfnd *s = getFirstStmt(); s != NULL; s = s->thread)
-        if (match(s->variant))
-            n++;
+    for (bfnd* s = getFirstStmt(); s != NULL; s = s->thread)
+        if (match(s->variant)) n++;
     return n;
 }
 
-bfnd *nth_on_thread(bool (*match)(int), int i)
-{
-    if (i < 0)
-        return NULL;
-    for (bfnd *s = getFirstStmt(); s != NULL; s = s->thread)
-        if (match(s->variant) && i-- == 0)
-            return s;
+bfnd* nth_on_thread(bool (*match)(int), int i) {
+    if (i < 0) return NULL;
+    for (bfnd* s = getFirstStmt(); s != NULL; s = s->thread)
+        if (match(s->variant) && i-- == 0) return s;
     return NULL;
 }
 
 } // namespace
 
-char *db_err_msg = empty_text;
+char* db_err_msg = empty_text;
 
-void db_set_err(const char *fmt, ...)
-{
+void db_set_err(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     int n = vsnprintf(NULL, 0, fmt, ap);
     va_end(ap);
-    if (n < 0)
-        return;
-    char *text = (char *)malloc((size_t)n + 1);
+    if (n < 0) return;
+    char* text = (char*)malloc((size_t)n + 1);
     if (text == NULL) {
         static char no_space[] = "No more space";
         db_err_msg = no_space;
@@ -258,12 +220,10 @@ void db_set_err(const char *fmt, ...)
 // ---------------------------------------------------------------------------
 // Hashing
 
-int hash_symbol(symb *symbol, struct hash_entry **buckets)
-{
-    if (symbol == NULL || buckets == NULL)
-        return -1;
+int hash_symbol(symb* symbol, struct hash_entry** buckets) {
+    if (symbol == NULL || buckets == NULL) return -1;
     int h = hash_name(symbol->name);
-    struct hash_entry *e = (struct hash_entry *)calloc(1, sizeof *e);
+    struct hash_entry* e = (struct hash_entry*)calloc(1, sizeof *e);
     if (e == NULL) {
         db_set_err("No more space");
         return h;
@@ -274,29 +234,26 @@ int hash_symbol(symb *symbol, struct hash_entry **buckets)
     return h;
 }
 
-void build_symbol_hash(symb *first, struct hash_entry **buckets)
-{
-    for (symb *s = first; s != NULL; s = s->thread)
-        hash_symbol(s, buckets);
+void build_symbol_hash(symb* first, struct hash_entry** buckets) {
+    for (symb* s = first; s != NULL; s = s->thread) hash_symbol(s, buckets);
 }
 
 // ---------------------------------------------------------------------------
 // Opening
 
-file_obj *open_file(const char *name)
-{
+file_obj* open_file(const char* name) {
     if (name == NULL) {
         db_set_err("OpenProj -- Cannot open file \"%s\"", "");
         return NULL;
     }
     size_t n = strlen(name);
-    char *path = (char *)malloc(n + 5);
+    char* path = (char*)malloc(n + 5);
     if (path == NULL) {
         db_set_err("open_file -- No more space");
         return NULL;
     }
     memcpy(path, name, n + 1);
-    FILE *fp = fopen(path, "rb");
+    FILE* fp = fopen(path, "rb");
     if (fp == NULL) {
         memcpy(path + n, ".dep", 5);
         fp = fopen(path, "rb");
@@ -306,7 +263,7 @@ file_obj *open_file(const char *name)
         free(path);
         return NULL;
     }
-    file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
     if (f == NULL) {
         db_set_err("open_file -- No more space");
         fclose(fp);
@@ -323,8 +280,7 @@ file_obj *open_file(const char *name)
         return NULL;
     }
     f->dep_path = path;
-    f->symbol_hash =
-        (struct hash_entry **)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry *));
+    f->symbol_hash = (struct hash_entry**)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry*));
     if (f->symbol_hash == NULL) {
         db_set_err("open_file -- No more space");
         free_file(f);
@@ -332,22 +288,19 @@ file_obj *open_file(const char *name)
     }
     build_symbol_hash(f->first_symb, f->symbol_hash);
     gen_udchain(f);
-    if (debug)
-        dump_udchain(f);
+    if (debug) dump_udchain(f);
     return f;
 }
 
-int open_proj_file(proj_obj *project, int n, char **names)
-{
-    if (project == NULL)
-        return 0;
+int open_proj_file(proj_obj* project, int n, char** names) {
+    if (project == NULL) return 0;
     for (int i = 0; i < n; i++) {
-        file_obj *f = open_file(names[i]);
+        file_obj* f = open_file(names[i]);
         if (f == NULL) {
             db_set_err("OpenProj -- No such file \"%s\"\n", names[i] != NULL ? names[i] : "");
             return 0;
         }
-        blob *cell = alloc_blob();
+        blob* cell = alloc_blob();
         if (cell == NULL) {
             db_set_err("open_proj_file: alloc_blob failed");
             free_file(f);
@@ -364,52 +317,44 @@ int open_proj_file(proj_obj *project, int n, char **names)
     return 1;
 }
 
-proj_obj *OpenProj(const char *project_name, int n, char **names)
-{
-    proj_obj *p = (proj_obj *)calloc(1, sizeof(proj_obj));
-    if (p == NULL)
-        return NULL;
+proj_obj* OpenProj(const char* project_name, int n, char** names) {
+    proj_obj* p = (proj_obj*)calloc(1, sizeof(proj_obj));
+    if (p == NULL) return NULL;
     p->name = copy_text(project_name != NULL ? project_name : "");
-    blob *cell = alloc_blob();
+    blob* cell = alloc_blob();
     if (p->name == NULL || cell == NULL) {
         free(p->name);
         free(p);
         free(cell);
         return NULL;
     }
-    cell->stmt = (bfnd *)(void *)p;
+    cell->stmt = (bfnd*)(void*)p;
     cell->next = head_proj;
     head_proj = cell;
     cur_proj = p;
-    p->proc_hash = (blob **)calloc(PDB_HASH_BUCKETS, sizeof(blob *));
-    if (p->proc_hash == NULL)
-        return NULL;
-    if (!open_proj_file(p, n, names))
-        return NULL;
+    p->proc_hash = (blob**)calloc(PDB_HASH_BUCKETS, sizeof(blob*));
+    if (p->proc_hash == NULL) return NULL;
+    if (!open_proj_file(p, n, names)) return NULL;
     return p;
 }
 
-int open_proj_toolbox(const char *project_name, const char *path)
-{
-    FILE *fp = path != NULL ? fopen(path, "r") : NULL;
-    if (fp == NULL)
-        return -1;
+int open_proj_toolbox(const char* project_name, const char* path) {
+    FILE* fp = path != NULL ? fopen(path, "r") : NULL;
+    if (fp == NULL) return -1;
 
-    char **names = NULL;
+    char** names = NULL;
     int count = 0, names_cap = 0;
-    char *word = NULL;
+    char* word = NULL;
     size_t len = 0, word_cap = 0;
     bool no_space = false;
     int c;
     while (!no_space && (c = getc(fp)) != EOF) {
-        if (c == ' ')
-            continue;
+        if (c == ' ') continue;
         if (c == '\n') {
-            if (len == 0)
-                continue;
+            if (len == 0) continue;
             if (count == names_cap) {
                 int cap = names_cap == 0 ? 16 : names_cap * 2;
-                char **p = (char **)realloc(names, (size_t)cap * sizeof(char *));
+                char** p = (char**)realloc(names, (size_t)cap * sizeof(char*));
                 if (p == NULL) {
                     no_space = true;
                     break;
@@ -429,7 +374,7 @@ int open_proj_toolbox(const char *project_name, const char *path)
         }
         if (len + 1 >= word_cap) {
             size_t cap = word_cap == 0 ? 256 : word_cap * 2;
-            char *p = (char *)realloc(word, cap);
+            char* p = (char*)realloc(word, cap);
             if (p == NULL) {
                 no_space = true;
                 break;
@@ -456,13 +401,12 @@ int open_proj_toolbox(const char *project_name, const char *path)
             fprintf(stderr, "-2 Cannot open project\n");
             result = -2;
         } else {
-            file_obj *first = cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL;
+            file_obj* first = cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL;
             cur_file = first;
             pointer_on_file_proj = first;
         }
     }
-    for (int i = 0; i < count; i++)
-        free(names[i]);
+    for (int i = 0; i < count; i++) free(names[i]);
     free(names);
     return result;
 }
@@ -470,18 +414,16 @@ int open_proj_toolbox(const char *project_name, const char *path)
 // ---------------------------------------------------------------------------
 // Adding, removing, selecting and creating
 
-int AddToProj(const char *source_name)
-{
-    if (source_name == NULL)
-        return 0;
+int AddToProj(const char* source_name) {
+    if (source_name == NULL) return 0;
     if (cur_proj == NULL) {
         db_set_err("AddToProj -- no current project");
         return 0;
     }
     // a.c gives a.dep, x.y.c gives x.dep; a name without a dot gets ".dep".
-    const char *dot = strchr(source_name, '.');
+    const char* dot = strchr(source_name, '.');
     size_t stem = dot != NULL ? (size_t)(dot - source_name) : strlen(source_name);
-    char *dep_name = (char *)malloc(stem + 5);
+    char* dep_name = (char*)malloc(stem + 5);
     if (dep_name == NULL) {
         db_set_err("AddToProj -- No more space");
         return 0;
@@ -489,11 +431,10 @@ int AddToProj(const char *source_name)
     memcpy(dep_name, source_name, stem);
     memcpy(dep_name + stem, ".dep", 5);
 
-    file_obj *f = open_file(dep_name);
+    file_obj* f = open_file(dep_name);
     free(dep_name);
-    if (f == NULL)
-        return 0;
-    blob *replaced = find_file_cell(source_name, NULL);
+    if (f == NULL) return 0;
+    blob* replaced = find_file_cell(source_name, NULL);
     if (!enter_file(replaced, f)) {
         free_file(f);
         return 0;
@@ -505,29 +446,25 @@ int AddToProj(const char *source_name)
     return 1;
 }
 
-int DelFromProj(const char *name)
-{
-    if (cur_proj == NULL || name == NULL)
-        return 0;
-    blob *prev = NULL;
-    blob *cell = find_file_cell(name, &prev);
-    if (cell == NULL)
-        return 0;
+int DelFromProj(const char* name) {
+    if (cur_proj == NULL || name == NULL) return 0;
+    blob* prev = NULL;
+    blob* cell = find_file_cell(name, &prev);
+    if (cell == NULL) return 0;
     if (prev == NULL)
         cur_proj->file_list = cell->next;
     else
         prev->next = cell->next;
     // The cell is kept: a caller walking the list may still stand on it.
-    file_obj *old = cell_file(cell);
+    file_obj* old = cell_file(cell);
     forget_file(old, cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL);
     free_file(old);
     return 1;
 }
 
-proj_obj *SelectProj(const char *project_name)
-{
-    for (blob *b = head_proj; b != NULL; b = b->next) {
-        proj_obj *p = (proj_obj *)(void *)b->stmt;
+proj_obj* SelectProj(const char* project_name) {
+    for (blob* b = head_proj; b != NULL; b = b->next) {
+        proj_obj* p = (proj_obj*)(void*)b->stmt;
         if (p != NULL && same_name(p->name, project_name)) {
             cur_proj = p;
             return p;
@@ -537,17 +474,15 @@ proj_obj *SelectProj(const char *project_name)
     return NULL;
 }
 
-int new_empty_file(int lang, const char *name)
-{
-    if (name == NULL)
-        return 0;
+int new_empty_file(int lang, const char* name) {
+    if (name == NULL) return 0;
     if (cur_proj == NULL) {
         db_set_err("new_empty_file -- no current project");
         return 0;
     }
-    char *copy = copy_text(name);
-    file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
-    file_name *source = (file_name *)calloc(1, sizeof(file_name));
+    char* copy = copy_text(name);
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
+    file_name* source = (file_name*)calloc(1, sizeof(file_name));
     if (copy == NULL || f == NULL || source == NULL) {
         db_set_err("open_file -- No more space");
         free(copy);
@@ -562,22 +497,19 @@ int new_empty_file(int lang, const char *name)
     f->filename_count = 1;
     f->fid = NULL;
     f->language = lang;
-    f->symbol_hash =
-        (struct hash_entry **)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry *));
+    f->symbol_hash = (struct hash_entry**)calloc(PDB_HASH_BUCKETS, sizeof(struct hash_entry*));
     if (f->symbol_hash == NULL) {
         db_set_err("open_file -- No more space");
         free(copy);
         free_file(f);
         return 0;
     }
-    static const int kTypes[] = {T_INT,    T_FLOAT,   T_DOUBLE, T_CHAR,
-                                 T_STRING, T_BOOL,    T_COMPLEX, T_DEFAULT,
-                                 T_VOID,   T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
-    for (int v : kTypes)
-        make_type(f, v);
+    static const int kTypes[] = {T_INT,     T_FLOAT,   T_DOUBLE, T_CHAR,    T_STRING,    T_BOOL,
+                                 T_COMPLEX, T_DEFAULT, T_VOID,   T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
+    for (int v : kTypes) make_type(f, v);
     // The "*" symbol of an empty file has code 550.
     make_symb(f, T_DEFAULT, "*");
-    bfnd *global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
+    bfnd* global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
     global->filename = source;
     set_global_stmt_file(global, f);
     f->global_stmt = global;
@@ -593,14 +525,12 @@ int new_empty_file(int lang, const char *name)
 // ---------------------------------------------------------------------------
 // Releasing and reloading
 
-void free_hash_entries(file_obj *file)
-{
-    if (file == NULL || file->symbol_hash == NULL)
-        return;
+void free_hash_entries(file_obj* file) {
+    if (file == NULL || file->symbol_hash == NULL) return;
     for (int i = 0; i < PDB_HASH_BUCKETS; i++) {
-        struct hash_entry *e = file->symbol_hash[i];
+        struct hash_entry* e = file->symbol_hash[i];
         while (e != NULL) {
-            struct hash_entry *next = e->next;
+            struct hash_entry* next = e->next;
             free(e);
             e = next;
         }
@@ -611,8 +541,7 @@ void free_hash_entries(file_obj *file)
 // Storage is released by allocation: the arrays and the cell block that
 // the reader made. Records and texts made one by one later stay, since
 // other records may share them.
-static void free_storage(file_obj *file)
-{
+static void free_storage(file_obj* file) {
     free(file->first_blob);
     free(file->bfnd_block);
     free(file->llnd_block);
@@ -624,39 +553,32 @@ static void free_storage(file_obj *file)
     free(file->filename_block);
 }
 
-void free_file_nodes(file_obj *file)
-{
-    if (file == NULL)
-        return;
+void free_file_nodes(file_obj* file) {
+    if (file == NULL) return;
     free_hash_entries(file);
     free_storage(file);
     clear_file_records(file);
 }
 
-void free_file(file_obj *file)
-{
-    if (file == NULL)
-        return;
+void free_file(file_obj* file) {
+    if (file == NULL) return;
     free_hash_entries(file);
     free(file->symbol_hash);
     free_storage(file);
-    if (file->fid != NULL)
-        fclose(file->fid);
+    if (file->fid != NULL) fclose(file->fid);
     free(file->dep_path);
     free(file);
 }
 
-int replace_dep(const char *name)
-{
-    blob *cell = find_file_cell(name, NULL);
-    if (cell == NULL)
-        return 0;
-    file_obj *f = cell_file(cell);
+int replace_dep(const char* name) {
+    blob* cell = find_file_cell(name, NULL);
+    if (cell == NULL) return 0;
+    file_obj* f = cell_file(cell);
     if (f->dep_path == NULL) {
         db_set_err("replace_dep -- no database file for \"%s\"", name);
         return -1;
     }
-    FILE *fp = fopen(f->dep_path, "rb");
+    FILE* fp = fopen(f->dep_path, "rb");
     if (fp == NULL) {
         db_set_err("OpenProj -- Cannot open file \"%s\"", f->dep_path);
         return -1;
@@ -676,18 +598,15 @@ int replace_dep(const char *name)
     drop_proc_headers(f);
     drop_recycled_nodes(f);
     free_file_nodes(f);
-    struct hash_entry **buckets = f->symbol_hash;
-    char *dep_path = f->dep_path;
+    struct hash_entry** buckets = f->symbol_hash;
+    char* dep_path = f->dep_path;
     *f = fresh;
     f->fid = NULL;
     f->symbol_hash = buckets;
     f->dep_path = dep_path;
-    if (f->global_stmt != NULL)
-        set_global_stmt_file(f->global_stmt, f);
-    if (f->symbol_hash != NULL)
-        build_symbol_hash(f->first_symb, f->symbol_hash);
-    if (!enter_proc_headers(cur_proj, f))
-        db_set_err("open_proj_file -- No more space");
+    if (f->global_stmt != NULL) set_global_stmt_file(f->global_stmt, f);
+    if (f->symbol_hash != NULL) build_symbol_hash(f->first_symb, f->symbol_hash);
+    if (!enter_proc_headers(cur_proj, f)) db_set_err("open_proj_file -- No more space");
     if (pointer_on_file_proj == f && tool_box_initialised) {
         cur_file = f;
         Init_Tool_Box();
@@ -698,67 +617,52 @@ int replace_dep(const char *name)
 // ---------------------------------------------------------------------------
 // File numbers
 
-int LibnumberOfFiles(void)
-{
-    if (cur_proj == NULL)
-        return pointer_on_file_proj != NULL ? 1 : 0;
+int LibnumberOfFiles(void) {
+    if (cur_proj == NULL) return pointer_on_file_proj != NULL ? 1 : 0;
     int n = 0;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next)
-        n++;
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) n++;
     return n;
 }
 
-file_obj *GetPointerOnFile(const char *name)
-{
-    if (cur_proj == NULL || name == NULL)
-        return NULL;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = cell_file(b);
+file_obj* GetPointerOnFile(const char* name) {
+    if (cur_proj == NULL || name == NULL) return NULL;
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+        file_obj* f = cell_file(b);
         SetCurrentFileTo(f);
-        if (f != NULL && same_name(f->filename, name))
-            return f;
+        if (f != NULL && same_name(f->filename, name)) return f;
     }
     return NULL;
 }
 
-int GetFileNum(const char *name)
-{
-    if (cur_proj == NULL || name == NULL)
-        return 0;
+int GetFileNum(const char* name) {
+    if (cur_proj == NULL || name == NULL) return 0;
     int n = 0;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-        file_obj *f = cell_file(b);
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+        file_obj* f = cell_file(b);
         n++;
         SetCurrentFileTo(f);
-        if (f != NULL && same_name(f->filename, name))
-            return n;
+        if (f != NULL && same_name(f->filename, name)) return n;
     }
     return 0;
 }
 
-int GetFileNumWithPt(file_obj *file)
-{
-    if (cur_proj == NULL || file == NULL)
-        return 0;
+int GetFileNumWithPt(file_obj* file) {
+    if (cur_proj == NULL || file == NULL) return 0;
     int n = 0;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
         n++;
         SetCurrentFileTo(cell_file(b));
-        if (cell_file(b) == file)
-            return n;
+        if (cell_file(b) == file) return n;
     }
     return 0;
 }
 
-file_obj *GetFileWithNum(int i)
-{
-    if (cur_proj == NULL)
-        return NULL;
+file_obj* GetFileWithNum(int i) {
+    if (cur_proj == NULL) return NULL;
     int n = 0;
-    for (blob *b = cur_proj->file_list; b != NULL; b = b->next, n++) {
+    for (blob* b = cur_proj->file_list; b != NULL; b = b->next, n++) {
         SetCurrentFileTo(cell_file(b));
-        if (n == i)
-            return cell_file(b);
+        if (n == i) return cell_file(b);
     }
     return NULL;
 }
@@ -766,21 +670,19 @@ file_obj *GetFileWithNum(int i)
 // ---------------------------------------------------------------------------
 // Saving and queries on the current file
 
-const char *LibsaveDepFile(const char *path)
-{
+const char* LibsaveDepFile(const char* path) {
     if (path == NULL) {
         Message("No name specified in saveDepFile", 0);
         return NULL;
     }
     // Number and write the same file: the current one.
-    file_obj *f = pointer_on_file_proj != NULL ? pointer_on_file_proj : cur_file;
+    file_obj* f = pointer_on_file_proj != NULL ? pointer_on_file_proj : cur_file;
     if (f != NULL) {
         Number_Statements(f);
         // Comments made one at a time are threaded newest first; the file
         // refers to them by position, so number them along the thread too.
         int n = 0;
-        for (cmnt *c = f->first_cmnt; c != NULL; c = c->thread)
-            c->id = ++n;
+        for (cmnt* c = f->first_cmnt; c != NULL; c = c->thread) c->id = ++n;
         f->cmnt_count = n;
     }
     if (write_nodes(f, path) < 0) {
@@ -790,42 +692,27 @@ const char *LibsaveDepFile(const char *path)
     return path;
 }
 
-int getNumberOfFunction(void)
-{
-    return count_on_thread(is_header);
-}
+int getNumberOfFunction(void) { return count_on_thread(is_header); }
 
-bfnd *getFunctionNumHeader(int i)
-{
-    return nth_on_thread(is_header, i);
-}
+bfnd* getFunctionNumHeader(int i) { return nth_on_thread(is_header, i); }
 
-int getNumberOfStruct(void)
-{
-    return count_on_thread(is_struct);
-}
+int getNumberOfStruct(void) { return count_on_thread(is_struct); }
 
-bfnd *getStructNumHeader(int i)
-{
-    return nth_on_thread(is_struct, i);
-}
+bfnd* getStructNumHeader(int i) { return nth_on_thread(is_struct, i); }
 
-void *LibAddComment(bfnd *stmt, const char *text)
-{
-    if (stmt == NULL || text == NULL)
-        return stmt;
+void* LibAddComment(bfnd* stmt, const char* text) {
+    if (stmt == NULL || text == NULL) return stmt;
     if (stmt->comment == NULL) {
-        cmnt *c = (cmnt *)newNode(COMMENT_NODE_KIND);
-        if (c == NULL)
-            return NULL;
+        cmnt* c = (cmnt*)newNode(COMMENT_NODE_KIND);
+        if (c == NULL) return NULL;
         c->text = copys(text);
         stmt->comment = c;
         return stmt;
     }
-    cmnt *c = stmt->comment;
-    const char *old = c->text != NULL ? c->text : "";
+    cmnt* c = stmt->comment;
+    const char* old = c->text != NULL ? c->text : "";
     size_t a = strlen(old), b = strlen(text);
-    char *joined = (char *)chkalloc(a + b + 1);
+    char* joined = (char*)chkalloc(a + b + 1);
     memcpy(joined, old, a);
     memcpy(joined + a, text, b + 1);
     // The old text may be shared with another record, so it is not freed.
@@ -833,41 +720,32 @@ void *LibAddComment(bfnd *stmt, const char *text)
     return c;
 }
 
-bfnd *LibSetAllComments(bfnd *stmt, const char *text)
-{
-    if (stmt == NULL || text == NULL)
-        return stmt;
-    cmnt *c = (cmnt *)newNode(COMMENT_NODE_KIND);
-    if (c == NULL)
-        return NULL;
+bfnd* LibSetAllComments(bfnd* stmt, const char* text) {
+    if (stmt == NULL || text == NULL) return stmt;
+    cmnt* c = (cmnt*)newNode(COMMENT_NODE_KIND);
+    if (c == NULL) return NULL;
     c->text = copys(text);
     stmt->comment = c;
     return stmt;
 }
 
-bfnd *rec_num_near_search(int line)
-{
-    bfnd *prev = NULL;
-    for (bfnd *s = getFirstStmt(); s != NULL; prev = s, s = s->thread) {
-        if (s->line == line)
-            return s;
-        if (s->line > line)
-            return prev;
+bfnd* rec_num_near_search(int line) {
+    bfnd* prev = NULL;
+    for (bfnd* s = getFirstStmt(); s != NULL; prev = s, s = s->thread) {
+        if (s->line == line) return s;
+        if (s->line > line) return prev;
     }
     return NULL;
 }
 
-bfnd *FindNearBifNode(const char *name, int line)
-{
+bfnd* FindNearBifNode(const char* name, int line) {
     if (cur_proj != NULL) {
-        for (blob *b = cur_proj->file_list; b != NULL; b = b->next) {
-            file_obj *f = cell_file(b);
-            if (f == NULL)
-                continue;
+        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+            file_obj* f = cell_file(b);
+            if (f == NULL) continue;
             cur_file = f;
             Reset_Tool_Box();
-            if (f->filename != NULL && same_name(Current_File_name, name))
-                return rec_num_near_search(line);
+            if (f->filename != NULL && same_name(Current_File_name, name)) return rec_num_near_search(line);
         }
     }
     fprintf(stderr, "%s", name != NULL ? name : "");

@@ -14,82 +14,82 @@
 #include "pdb/db/reflist.h"
 
 // Every project opened, the newest first: cells {proj_obj*, next}.
-extern blob *head_proj;
+extern blob* head_proj;
 
 // Text of the last failure of a project operation; overwritten by the next
 // failure, never cleared. Always a valid string of any length.
-extern char *db_err_msg;
+extern char* db_err_msg;
 
 // Reads the project list file at path and opens every file it names into a
 // new project of that name. 0 on success (cur_proj is the project, cur_file
 // and pointer_on_file_proj its first file); -1 when the list cannot be
 // opened; -3 when it names no file; -2 when a file cannot be opened.
-int open_proj_toolbox(const char *project_name, const char *path);
+int open_proj_toolbox(const char* project_name, const char* path);
 
 // Opens a new project of n files; it is pushed on head_proj and made
 // current before the files are read. The project, or NULL.
-proj_obj *OpenProj(const char *project_name, int n, char **names);
+proj_obj* OpenProj(const char* project_name, int n, char** names);
 
 // Opens the n files into the project; 1 when all were entered, 0 at the
 // first failure (files opened before stay).
-int open_proj_file(proj_obj *project, int n, char **names);
+int open_proj_file(proj_obj* project, int n, char** names);
 
 // Reads the database file of that name (or the name followed by ".dep"),
 // hashes its symbols and builds its reference lists; NULL on failure.
-file_obj *open_file(const char *name);
+file_obj* open_file(const char* name);
 
 // Reads the database file of a source file (the name up to its first '.',
 // then "dep") into the current project, replacing a file of the source
 // file's name. 1, or 0 when nothing was entered.
-int AddToProj(const char *source_name);
+int AddToProj(const char* source_name);
 
 // Removes the first file of that name from the current project and
 // releases it. 1, or 0 when there is none.
-int DelFromProj(const char *name);
+int DelFromProj(const char* name);
 
 // Makes the open project of that name current; NULL when there is none.
-proj_obj *SelectProj(const char *project_name);
+proj_obj* SelectProj(const char* project_name);
 
 // Enters an empty file of that language (0 Fortran, 1 C) and name in the
 // current project, replacing a file of the same name. 1, or 0.
-int new_empty_file(int lang, const char *name);
+int new_empty_file(int lang, const char* name);
 
 // Releases a file: its record arrays, cell block, symbol hash and record.
 // The caller has taken it out of every project first.
-void free_file(file_obj *file);
+void free_file(file_obj* file);
 
-int hash_symbol(symb *symbol, struct hash_entry **buckets);
-void build_symbol_hash(symb *first, struct hash_entry **buckets);
+int hash_symbol(symb* symbol, struct hash_entry** buckets);
+void build_symbol_hash(symb* first, struct hash_entry** buckets);
 
 // File numbers. Each walks the current project's file list from its first
 // cell and makes every file it visits current; the file where it stops
 // stays current.
 int LibnumberOfFiles(void);
-file_obj *GetPointerOnFile(const char *name);
-int GetFileNum(const char *name);          // 1-based; 0 when absent
-int GetFileNumWithPt(file_obj *file);      // 1-based; 0 when absent
-file_obj *GetFileWithNum(int i);           // 0-based; NULL when absent
+file_obj* GetPointerOnFile(const char* name);
+int GetFileNum(const char* name); // 1-based; 0 when absent
+int GetFileNumWithPt(file_obj* file); // 1-based; 0 when absent
+file_obj* GetFileWithNum(int i); // 0-based; NULL when absent
 
 // Writes the current file to path (statements renumbered along the
 // thread). The path, or NULL after a warning.
-const char *LibsaveDepFile(const char *path);
+const char* LibsaveDepFile(const char* path);
 
 int getNumberOfFunction(void);
-bfnd *getFunctionNumHeader(int i);
+bfnd* getFunctionNumHeader(int i);
 int getNumberOfStruct(void);
-bfnd *getStructNumHeader(int i);
+bfnd* getStructNumHeader(int i);
 
 // Attaches the text to the statement's comment. The statement when a new
 // comment was made (or nothing changed), the comment when the text was
 // appended to the existing one, NULL when no comment could be made.
-void *LibAddComment(bfnd *stmt, const char *text);
+void* LibAddComment(bfnd* stmt, const char* text);
 
 // Gives the statement a new comment holding the text; the statement.
-bfnd *LibSetAllComments(bfnd *stmt, const char *text);
+bfnd* LibSetAllComments(bfnd* stmt, const char* text);
 
 // The statement of the named file at the line, or the one just before it;
 // NULL when the line lies before the first statement or after the last.
-bfnd *FindNearBifNode(const char *name, int line);
-bfnd *rec_num_near_search(int line);
+bfnd* FindNearBifNode(const char* name, int line);
+bfnd* rec_num_near_search(int line);
 
 #endif

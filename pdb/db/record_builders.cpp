@@ -13,18 +13,16 @@ namespace {
 
 // The builders store into their record at once; a missing block would only
 // crash later, so it ends the run instead.
-void *cleared(size_t size)
-{
-    void *p = calloc(1, size == 0 ? 1 : size);
-    if (p == NULL)
-        no_memory();
+void* cleared(size_t size) {
+    void* p = calloc(1, size == 0 ? 1 : size);
+    if (p == NULL) no_memory();
     return p;
 }
 
 // Appends a record at the end of a thread: T has a `thread` field; first
 // and last are the file's head and tail of that kind.
-template <typename T> void link_at_end(T *&first, T *&last, T *rec)
-{
+template <typename T>
+void link_at_end(T*& first, T*& last, T* rec) {
     rec->thread = NULL;
     if (last == NULL) {
         // An empty tail with a non-empty head: find the true end rather than
@@ -32,9 +30,8 @@ template <typename T> void link_at_end(T *&first, T *&last, T *rec)
         if (first == NULL) {
             first = rec;
         } else {
-            T *t = first;
-            while (t->thread != NULL)
-                t = t->thread;
+            T* t = first;
+            while (t->thread != NULL) t = t->thread;
             t->thread = rec;
         }
     } else {
@@ -45,93 +42,71 @@ template <typename T> void link_at_end(T *&first, T *&last, T *rec)
 
 } // namespace
 
-void *chkalloc(size_t size)
-{
-    return cleared(size);
-}
+void* chkalloc(size_t size) { return cleared(size); }
 
-char *copyn(size_t n, const char *text)
-{
-    char *p = (char *)cleared(n);
-    if (text != NULL)
-        strncpy(p, text, n);
+char* copyn(size_t n, const char* text) {
+    char* p = (char*)cleared(n);
+    if (text != NULL) strncpy(p, text, n);
     return p;
 }
 
-char *copys(const char *text)
-{
-    if (text == NULL)
-        return NULL;
+char* copys(const char* text) {
+    if (text == NULL) return NULL;
     return copyn(strlen(text) + 1, text);
 }
 
-bfnd *alloc_bfnd(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    bfnd *s = (bfnd *)cleared(sizeof(bfnd));
+bfnd* alloc_bfnd(file_obj* file) {
+    if (file == NULL) return NULL;
+    bfnd* s = (bfnd*)cleared(sizeof(bfnd));
     s->id = ++file->bfnd_count;
     link_at_end(file->first_bfnd, file->last_bfnd, s);
     return s;
 }
 
-bfnd *alloc_bfndnt(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    bfnd *s = (bfnd *)cleared(sizeof(bfnd));
+bfnd* alloc_bfndnt(file_obj* file) {
+    if (file == NULL) return NULL;
+    bfnd* s = (bfnd*)cleared(sizeof(bfnd));
     s->id = ++file->bfnd_count;
     s->thread = NULL;
     return s;
 }
 
-llnd *alloc_llnd(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    llnd *e = (llnd *)cleared(sizeof(llnd));
+llnd* alloc_llnd(file_obj* file) {
+    if (file == NULL) return NULL;
+    llnd* e = (llnd*)cleared(sizeof(llnd));
     e->id = ++file->llnd_count;
     link_at_end(file->first_llnd, file->last_llnd, e);
     return e;
 }
 
-symb *alloc_symb(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    if (file->last_symb != NULL && file->last_symb->variant == 0)
-        return file->last_symb;
-    symb *s = (symb *)cleared(sizeof(symb));
+symb* alloc_symb(file_obj* file) {
+    if (file == NULL) return NULL;
+    if (file->last_symb != NULL && file->last_symb->variant == 0) return file->last_symb;
+    symb* s = (symb*)cleared(sizeof(symb));
     s->id = ++file->symb_count;
     link_at_end(file->first_symb, file->last_symb, s);
     return s;
 }
 
-data_type *alloc_type(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    data_type *t = (data_type *)cleared(sizeof(data_type));
+data_type* alloc_type(file_obj* file) {
+    if (file == NULL) return NULL;
+    data_type* t = (data_type*)cleared(sizeof(data_type));
     t->id = ++file->type_count;
     link_at_end(file->first_type, file->last_type, t);
     return t;
 }
 
-Label *alloc_lab(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    Label *l = (Label *)cleared(sizeof(Label));
+Label* alloc_lab(file_obj* file) {
+    if (file == NULL) return NULL;
+    Label* l = (Label*)cleared(sizeof(Label));
     l->id = ++file->label_count;
     link_at_end(file->first_label, file->last_label, l);
     return l;
 }
 
-dep *alloc_dep(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    dep *d = (dep *)calloc(1, sizeof(dep));
+dep* alloc_dep(file_obj* file) {
+    if (file == NULL) return NULL;
+    dep* d = (dep*)calloc(1, sizeof(dep));
     if (d == NULL) {
         Message("Virtual memory exhausted (malloc failed)", 0);
         return NULL;
@@ -141,28 +116,22 @@ dep *alloc_dep(file_obj *file)
     return d;
 }
 
-cmnt *alloc_cmnt(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    cmnt *c = (cmnt *)cleared(sizeof(cmnt));
+cmnt* alloc_cmnt(file_obj* file) {
+    if (file == NULL) return NULL;
+    cmnt* c = (cmnt*)cleared(sizeof(cmnt));
     c->id = ++file->cmnt_count;
     link_at_end(file->first_cmnt, file->last_cmnt, c);
     return c;
 }
 
-blob *alloc_blob1(file_obj *file)
-{
-    if (file == NULL)
-        return NULL;
-    blob *b = (blob *)cleared(sizeof(blob));
+blob* alloc_blob1(file_obj* file) {
+    if (file == NULL) return NULL;
+    blob* b = (blob*)cleared(sizeof(blob));
     file->blob_count++;
     return b;
 }
 
-static void fill_bfnd(file_obj *file, bfnd *s, int variant, symb *symbol,
-                      llnd *e0, llnd *e1, llnd *e2)
-{
+static void fill_bfnd(file_obj* file, bfnd* s, int variant, symb* symbol, llnd* e0, llnd* e1, llnd* e2) {
     s->variant = variant;
     s->symbol = symbol;
     s->expr[0] = e0;
@@ -173,29 +142,21 @@ static void fill_bfnd(file_obj *file, bfnd *s, int variant, symb *symbol,
     file->last_bfnd = s;
 }
 
-bfnd *make_bfnd(file_obj *file, int variant, symb *symbol, llnd *e0, llnd *e1,
-                llnd *e2)
-{
-    bfnd *s = alloc_bfnd(file);
-    if (s != NULL)
-        fill_bfnd(file, s, variant, symbol, e0, e1, e2);
+bfnd* make_bfnd(file_obj* file, int variant, symb* symbol, llnd* e0, llnd* e1, llnd* e2) {
+    bfnd* s = alloc_bfnd(file);
+    if (s != NULL) fill_bfnd(file, s, variant, symbol, e0, e1, e2);
     return s;
 }
 
-bfnd *make_bfndnt(file_obj *file, int variant, symb *symbol, llnd *e0,
-                  llnd *e1, llnd *e2)
-{
-    bfnd *s = alloc_bfndnt(file);
-    if (s != NULL)
-        fill_bfnd(file, s, variant, symbol, e0, e1, e2);
+bfnd* make_bfndnt(file_obj* file, int variant, symb* symbol, llnd* e0, llnd* e1, llnd* e2) {
+    bfnd* s = alloc_bfndnt(file);
+    if (s != NULL) fill_bfnd(file, s, variant, symbol, e0, e1, e2);
     return s;
 }
 
-llnd *make_llnd(file_obj *file, int variant, llnd *op1, llnd *op2, void *value)
-{
-    llnd *e = alloc_llnd(file);
-    if (e == NULL)
-        return NULL;
+llnd* make_llnd(file_obj* file, int variant, llnd* op1, llnd* op2, void* value) {
+    llnd* e = alloc_llnd(file);
+    if (e == NULL) return NULL;
     e->variant = variant;
     e->type = NULL;
     e->operand1 = op1;
@@ -204,11 +165,9 @@ llnd *make_llnd(file_obj *file, int variant, llnd *op1, llnd *op2, void *value)
     return e;
 }
 
-llnd *make_llnd_label(file_obj *file, int variant, Label *label)
-{
-    llnd *e = alloc_llnd(file);
-    if (e == NULL)
-        return NULL;
+llnd* make_llnd_label(file_obj* file, int variant, Label* label) {
+    llnd* e = alloc_llnd(file);
+    if (e == NULL) return NULL;
     e->variant = variant;
     e->type = NULL;
     e->value.label = label;
@@ -217,38 +176,31 @@ llnd *make_llnd_label(file_obj *file, int variant, Label *label)
     return e;
 }
 
-symb *make_symb(file_obj *file, int variant, const char *name)
-{
-    symb *s = alloc_symb(file);
-    if (s == NULL)
-        return NULL;
+symb* make_symb(file_obj* file, int variant, const char* name) {
+    symb* s = alloc_symb(file);
+    if (s == NULL) return NULL;
     s->variant = variant;
     s->name = copys(name);
     return s;
 }
 
-data_type *make_type(file_obj *file, int variant)
-{
-    data_type *t = alloc_type(file);
-    if (t == NULL)
-        return NULL;
+data_type* make_type(file_obj* file, int variant) {
+    data_type* t = alloc_type(file);
+    if (t == NULL) return NULL;
     t->variant = variant;
     t->payload[2].p = NULL;
     return t;
 }
 
-Label *make_label(file_obj *file, int number)
-{
-    if (file == NULL)
-        return NULL;
+Label* make_label(file_obj* file, int number) {
+    if (file == NULL) return NULL;
     if (number < 1 || number > 99999) {
         fprintf(stderr, "Label out of range\n");
         number = 0;
     }
-    for (Label *l = file->first_label; l != NULL; l = l->thread)
-        if (l->number == number && l->scope == NULL)
-            return l;
-    Label *l = alloc_lab(file);
+    for (Label* l = file->first_label; l != NULL; l = l->thread)
+        if (l->number == number && l->scope == NULL) return l;
+    Label* l = alloc_lab(file);
     l->number = number;
     l->scope = NULL;
     l->flags &= (unsigned char)~0xf8;
@@ -256,13 +208,10 @@ Label *make_label(file_obj *file, int number)
     return l;
 }
 
-dep *make_dep(file_obj *file, symb *symbol, char type, llnd *from_expr,
-              llnd *to_expr, bfnd *from_stmt, bfnd *to_stmt,
-              const char *direction)
-{
-    dep *d = alloc_dep(file);
-    if (d == NULL)
-        return NULL;
+dep* make_dep(file_obj* file, symb* symbol, char type, llnd* from_expr, llnd* to_expr, bfnd* from_stmt,
+              bfnd* to_stmt, const char* direction) {
+    dep* d = alloc_dep(file);
+    if (d == NULL) return NULL;
     d->type = type;
     d->symbol = symbol;
     d->from_expr = from_expr;
@@ -271,26 +220,21 @@ dep *make_dep(file_obj *file, symb *symbol, char type, llnd *from_expr,
     d->to_stmt = to_stmt;
     memset(d->direct, 0, sizeof d->direct);
     if (direction != NULL)
-        for (int i = 0; i < 10 && direction[i] != '\0'; i++)
-            d->direct[i] = direction[i];
+        for (int i = 0; i < 10 && direction[i] != '\0'; i++) d->direct[i] = direction[i];
     return d;
 }
 
-blob *make_blob(file_obj *file, bfnd *stmt, blob *next)
-{
-    blob *b = alloc_blob1(file);
-    if (b == NULL)
-        return NULL;
+blob* make_blob(file_obj* file, bfnd* stmt, blob* next) {
+    blob* b = alloc_blob1(file);
+    if (b == NULL) return NULL;
     b->stmt = stmt;
     b->next = next;
     return b;
 }
 
-cmnt *make_comment(file_obj *file, const char *text, int type)
-{
-    cmnt *c = alloc_cmnt(file);
-    if (c == NULL)
-        return NULL;
+cmnt* make_comment(file_obj* file, const char* text, int type) {
+    cmnt* c = alloc_cmnt(file);
+    if (c == NULL) return NULL;
     c->text = copys(text);
     c->type = type;
     return c;
@@ -298,67 +242,47 @@ cmnt *make_comment(file_obj *file, const char *text, int type)
 
 // The forms on cur_file report the new id on standard error.
 
-bfnd *MakeBfnd(int variant, symb *symbol, llnd *e0, llnd *e1, llnd *e2)
-{
-    bfnd *s = make_bfnd(cur_file, variant, symbol, e0, e1, e2);
-    if (s != NULL)
-        fprintf(stderr, "%d\n", s->id);
+bfnd* MakeBfnd(int variant, symb* symbol, llnd* e0, llnd* e1, llnd* e2) {
+    bfnd* s = make_bfnd(cur_file, variant, symbol, e0, e1, e2);
+    if (s != NULL) fprintf(stderr, "%d\n", s->id);
     return s;
 }
 
-llnd *MakeLlnd(int variant, llnd *op1, llnd *op2, void *value)
-{
-    llnd *e = make_llnd(cur_file, variant, op1, op2, value);
-    if (e != NULL)
-        fprintf(stderr, "%d\n", e->id);
+llnd* MakeLlnd(int variant, llnd* op1, llnd* op2, void* value) {
+    llnd* e = make_llnd(cur_file, variant, op1, op2, value);
+    if (e != NULL) fprintf(stderr, "%d\n", e->id);
     return e;
 }
 
-symb *MakeSymb(int variant, const char *name)
-{
-    symb *s = make_symb(cur_file, variant, name);
-    if (s != NULL)
-        fprintf(stderr, "%d\n", s->id);
+symb* MakeSymb(int variant, const char* name) {
+    symb* s = make_symb(cur_file, variant, name);
+    if (s != NULL) fprintf(stderr, "%d\n", s->id);
     return s;
 }
 
-data_type *Maketype(int variant)
-{
-    data_type *t = make_type(cur_file, variant);
-    if (t != NULL)
-        fprintf(stderr, "%d\n", t->id);
+data_type* Maketype(int variant) {
+    data_type* t = make_type(cur_file, variant);
+    if (t != NULL) fprintf(stderr, "%d\n", t->id);
     return t;
 }
 
-Label *MakeLabel(int number)
-{
-    Label *l = make_label(cur_file, number);
-    if (l != NULL)
-        fprintf(stderr, "%d\n", l->id);
+Label* MakeLabel(int number) {
+    Label* l = make_label(cur_file, number);
+    if (l != NULL) fprintf(stderr, "%d\n", l->id);
     return l;
 }
 
-cmnt *MakeComment(const char *text, int type)
-{
-    cmnt *c = make_comment(cur_file, text, type);
-    if (c != NULL)
-        fprintf(stderr, "%d\n", c->id);
+cmnt* MakeComment(const char* text, int type) {
+    cmnt* c = make_comment(cur_file, text, type);
+    if (c != NULL) fprintf(stderr, "%d\n", c->id);
     return c;
 }
 
-llnd *Makellnd_label(int variant, Label *label)
-{
-    return make_llnd_label(cur_file, variant, label);
-}
+llnd* Makellnd_label(int variant, Label* label) { return make_llnd_label(cur_file, variant, label); }
 
-blob *MakeBlob(bfnd *stmt, blob *next)
-{
-    return make_blob(cur_file, stmt, next);
-}
+blob* MakeBlob(bfnd* stmt, blob* next) { return make_blob(cur_file, stmt, next); }
 
-symb *declare_variable(const char *name, symb *template_symbol, int dimension,
-                       bfnd *where)
-{
+symb* declare_variable(const char* name, symb* template_symbol, int dimension, bfnd* where) {
     if (template_symbol == NULL) {
         fprintf(stderr, "no Template in declare_varaible\n");
         return NULL;
@@ -371,49 +295,45 @@ symb *declare_variable(const char *name, symb *template_symbol, int dimension,
         fprintf(stderr, "no scope in declare_varaible\n");
         return NULL;
     }
-    if (cur_file == NULL)
-        return NULL;
+    if (cur_file == NULL) return NULL;
 
-    symb *s = make_symb(cur_file, VARIABLE_SYMB, name);
-    llnd *declarator;
+    symb* s = make_symb(cur_file, VARIABLE_SYMB, name);
+    llnd* declarator;
     if (dimension > 1) {
-        llnd *c = make_llnd(cur_file, INT_VAL, NULL, NULL, NULL);
+        llnd* c = make_llnd(cur_file, INT_VAL, NULL, NULL, NULL);
         c->value.ival = dimension;
         declarator = make_llnd(cur_file, ARRAY_REF, c, NULL, s);
-        data_type *t = make_type(cur_file, T_ARRAY);
+        data_type* t = make_type(cur_file, T_ARRAY);
         TYPE_BASE_TYPE(t) = template_symbol->type;
         TYPE_DIMENSION_COUNT(t) = 1;
         TYPE_RANGES(t) = c;
         s->type = t;
     } else {
-        data_type *t = template_symbol->type;
+        data_type* t = template_symbol->type;
         if (t == NULL) {
             fprintf(stderr, "problems with type of like in declare_variable\n");
             return NULL;
         }
         s->type = t;
         if (t->variant == T_ARRAY) {
-            llnd *ranges = TYPE_RANGES(t);
-            declarator = make_llnd(cur_file, ARRAY_REF,
-                                   ranges != NULL ? ranges->operand1 : NULL,
-                                   NULL, s);
+            llnd* ranges = TYPE_RANGES(t);
+            declarator = make_llnd(cur_file, ARRAY_REF, ranges != NULL ? ranges->operand1 : NULL, NULL, s);
         } else {
             declarator = make_llnd(cur_file, VAR_REF, NULL, NULL, s);
         }
     }
 
-    llnd *list = make_llnd(cur_file, EXPR_LIST, declarator, NULL, NULL);
-    bfnd *decl = make_bfnd(cur_file, VAR_DECL_STMT, NULL, list, NULL, NULL);
+    llnd* list = make_llnd(cur_file, EXPR_LIST, declarator, NULL, NULL);
+    bfnd* decl = make_bfnd(cur_file, VAR_DECL_STMT, NULL, list, NULL, NULL);
 
     // The global statement's parent is its file record: stop at it by
     // variant, never follow it (nor start from it).
-    bfnd *scope = NULL;
-    bfnd *start = where->variant == GLOBAL_SCOPE_STMT ? NULL : where->control_parent;
-    for (bfnd *p = start; p != NULL; p = p->control_parent) {
+    bfnd* scope = NULL;
+    bfnd* start = where->variant == GLOBAL_SCOPE_STMT ? NULL : where->control_parent;
+    for (bfnd* p = start; p != NULL; p = p->control_parent) {
         int v = p->variant;
-        if (v == GLOBAL_SCOPE_STMT || v == PROG_HEDR_STMT ||
-            v == PROC_HEDR_STMT || v == FUNC_HEDR_STMT || v == FOR_STMT ||
-            v == CDOALL_STMT || v == PARFOR_STMT || v == PAR_STMT) {
+        if (v == GLOBAL_SCOPE_STMT || v == PROG_HEDR_STMT || v == PROC_HEDR_STMT || v == FUNC_HEDR_STMT ||
+            v == FOR_STMT || v == CDOALL_STMT || v == PARFOR_STMT || v == PAR_STMT) {
             scope = p;
             break;
         }

@@ -10,7 +10,7 @@
 // member access) to 15 (the comma list); 0 for NULL and for primaries,
 // which never need parentheses. A SUBTRACT_OP_402 without operand2 is a
 // negation, and a negative signed integer literal reads as one.
-int c_operator_level(const llnd *e);
+int c_operator_level(const llnd* e);
 
 // True when the character next, written right after prev, would run into
 // one token with it that C reads differently ("a- -b", "a/ *p", "a& &b"),

@@ -11,10 +11,10 @@
 
 #include "pdb/db/db.h"
 
-typedef char *(*bfnd_text_writer)(bfnd *);
-typedef char *(*llnd_text_writer)(llnd *);
-typedef char *(*symb_text_writer)(symb *);
-typedef char *(*type_text_writer)(data_type *);
+typedef char* (*bfnd_text_writer)(bfnd*);
+typedef char* (*llnd_text_writer)(llnd*);
+typedef char* (*symb_text_writer)(symb*);
+typedef char* (*type_text_writer)(data_type*);
 
 // Indexed by language: the Fortran writer (fwriter.h), then the C writer.
 extern bfnd_text_writer UnparseBfnd[2];
@@ -24,11 +24,11 @@ extern symb_text_writer UnparseSymb[2];
 extern type_text_writer UnparseType[2];
 
 // The C writer.
-char *cunparse_bfnd(bfnd *s);      // the statement's own line
-char *cunparse_blck(bfnd *s);      // the statement with its children
-char *cunparse_llnd(llnd *e);      // the expression and a newline
-char *cunparse_symb(symb *s);      // type prefix, declarator, newline
-char *cunparse_type(data_type *t); // the type and a newline
+char* cunparse_bfnd(bfnd* s); // the statement's own line
+char* cunparse_blck(bfnd* s); // the statement with its children
+char* cunparse_llnd(llnd* e); // the expression and a newline
+char* cunparse_symb(symb* s); // type prefix, declarator, newline
+char* cunparse_type(data_type* t); // the type and a newline
 
 // Indentation level of the statement that the block writer is writing; a
 // cast or new inside it writes its type at this level.

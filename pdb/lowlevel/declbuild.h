@@ -7,37 +7,37 @@
 #include "pdb/db/db.h"
 
 // Declarations.
-llnd *makeDeclExp(symb *s);
-llnd *findPtrRefExp(symb *s, data_type *t);
-llnd *makeDeclExpWPar(symb *s, llnd *params);
-bfnd *makeDeclStmt(symb *s);
-bfnd *makeDeclStmtWPar(symb *s, llnd *params);
-int declareAVar(symb *s, bfnd *scope);
-int declareAVarWPar(symb *s, llnd *params, bfnd *scope);
+llnd* makeDeclExp(symb* s);
+llnd* findPtrRefExp(symb* s, data_type* t);
+llnd* makeDeclExpWPar(symb* s, llnd* params);
+bfnd* makeDeclStmt(symb* s);
+bfnd* makeDeclStmtWPar(symb* s, llnd* params);
+int declareAVar(symb* s, bfnd* scope);
+int declareAVarWPar(symb* s, llnd* params, bfnd* scope);
 
 // Block ends and IF conversion.
-void addControlEndToStmt(bfnd *s);
-void addControlEndToList2(bfnd *s);
-void LibconvertLogicIf(bfnd *s);
-bfnd *LibextractStmtBody(bfnd *s);
+void addControlEndToStmt(bfnd* s);
+void addControlEndToList2(bfnd* s);
+void LibconvertLogicIf(bfnd* s);
+bfnd* LibextractStmtBody(bfnd* s);
 
 // Language of the current project.
 int LibClanguage(void);
 int LibFortranlanguage(void);
 
 // Loops.
-int LibisEnddoLoop(bfnd *s);
-int LibperfectlyNested(bfnd *s);
-bfnd *LibgetNextNestedLoop(bfnd *s);
-bfnd *LibgetInnermostLoop(bfnd *s);
-bfnd *LibgetPreviousNestedLoop(bfnd *s);
-int convertToEnddoLoop(bfnd *loop);
+int LibisEnddoLoop(bfnd* s);
+int LibperfectlyNested(bfnd* s);
+bfnd* LibgetNextNestedLoop(bfnd* s);
+bfnd* LibgetInnermostLoop(bfnd* s);
+bfnd* LibgetPreviousNestedLoop(bfnd* s);
+int convertToEnddoLoop(bfnd* loop);
 
 // Scopes and labels.
-bfnd *LibGetScopeForDeclare(bfnd *s);
-bfnd *getScopeForLabel(bfnd *s);
+bfnd* LibGetScopeForDeclare(bfnd* s);
+bfnd* getScopeForLabel(bfnd* s);
 // A new list of blob cells, in thread order, of the statements of s's
 // label scope that use lab; NULL when none.
-blob *getLabelUDChain(Label *lab, bfnd *s);
+blob* getLabelUDChain(Label* lab, bfnd* s);
 
 #endif

@@ -11,31 +11,28 @@
 #include "pdb/db/db.h"
 
 // Types and symbols.
-data_type *duplicateType(data_type *t);
-data_type *duplicateTypeAcrossFiles(data_type *t);
-symb *duplicateSymbol(symb *s);
-symb *duplicateParamList(symb *f);
-symb *duplicateSymbolLevel1(symb *s);
-symb *duplicateSymbolLevel2(symb *s);
-bfnd *getBodyOfSymb(symb *s);
-symb *duplicateSymbolAcrossFiles(symb *s, bfnd *where);
-void updateTypesAndSymbolsInBody(symb *f, bfnd *body, bfnd *where);
-void duplicateAllSymbolDeclaredInStmt(symb *owner, bfnd *body,
-                                      const char *oldName);
+data_type* duplicateType(data_type* t);
+data_type* duplicateTypeAcrossFiles(data_type* t);
+symb* duplicateSymbol(symb* s);
+symb* duplicateParamList(symb* f);
+symb* duplicateSymbolLevel1(symb* s);
+symb* duplicateSymbolLevel2(symb* s);
+bfnd* getBodyOfSymb(symb* s);
+symb* duplicateSymbolAcrossFiles(symb* s, bfnd* where);
+void updateTypesAndSymbolsInBody(symb* f, bfnd* body, bfnd* where);
+void duplicateAllSymbolDeclaredInStmt(symb* owner, bfnd* body, const char* oldName);
 void resetDoVarForSymb(void);
 
 // Symbol replacement.
-void replaceSymbInExpression(llnd *e, symb *old_symb, symb *new_symb);
-bfnd *replaceSymbInStmts(bfnd *first, bfnd *last, symb *old_symb,
-                         symb *new_symb);
-void replaceSymbInExpressionSameName(llnd *e, symb *old_symb, symb *new_symb);
-bfnd *replaceSymbInStmtsSameName(bfnd *first, bfnd *last, symb *old_symb,
-                                 symb *new_symb);
+void replaceSymbInExpression(llnd* e, symb* old_symb, symb* new_symb);
+bfnd* replaceSymbInStmts(bfnd* first, bfnd* last, symb* old_symb, symb* new_symb);
+void replaceSymbInExpressionSameName(llnd* e, symb* old_symb, symb* new_symb);
+bfnd* replaceSymbInStmtsSameName(bfnd* first, bfnd* last, symb* old_symb, symb* new_symb);
 
 // Statements.
-bfnd *duplicateStmts(bfnd *first);
-bfnd *duplicateStmtsNoExtract(bfnd *s);
-bfnd *duplicateOneStmt(bfnd *s);
-bfnd *duplicateStmtsBlock(bfnd *first);
+bfnd* duplicateStmts(bfnd* first);
+bfnd* duplicateStmtsNoExtract(bfnd* s);
+bfnd* duplicateOneStmt(bfnd* s);
+bfnd* duplicateStmtsBlock(bfnd* first);
 
 #endif

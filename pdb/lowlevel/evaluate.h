@@ -15,26 +15,24 @@ struct eval_value {
 // Never NULL. Arithmetic is 32-bit and wraps; division or remainder by zero
 // and a negative power of zero are not evaluable; the exponent operator is
 // an integer power (a negative exponent truncates 1 / a^n toward zero).
-struct eval_value *evaluateExpression(llnd *e);
+struct eval_value* evaluateExpression(llnd* e);
 
 // Preset values of variables: one global table, grown 100 entries at a time.
-void addElementEvaluate(symb *s, int value); // appends; lookups find the first
-int getElementEvaluate(symb *s);             // index, or -1
+void addElementEvaluate(symb* s, int value); // appends; lookups find the first
+int getElementEvaluate(symb* s); // index, or -1
 void resetPresetEvaluate(void);
 void allocateValueEvaluate(void);
 
 // 1 when a and b have the same structure or equal constant values.
-int patternMatchExpression(llnd *a, llnd *b);
+int patternMatchExpression(llnd* a, llnd* b);
 
 // Linear forms: accumulate coef[i] for syms[i] (i < n) and *constant so that
 // e equals sum coef[i] * syms[i] + *constant. The strict form answers 1 only
 // when e is linear in syms; the lenient form ignores variables outside syms
 // and the failures below additions and subtractions.
-int buildLinearRep(llnd *e, int *coef, symb **syms, int n, int *constant);
-int makeLinearExpr(llnd *e, int *coef, symb **syms, int n, int *constant);
-int buildLinearRepSign(llnd *e, int *coef, symb **syms, int n, int *constant, int sign,
-                       int factor);
-int makeLinearExpr_Sign(llnd *e, int *coef, symb **syms, int n, int *constant, int sign,
-                        int factor);
+int buildLinearRep(llnd* e, int* coef, symb** syms, int n, int* constant);
+int makeLinearExpr(llnd* e, int* coef, symb** syms, int n, int* constant);
+int buildLinearRepSign(llnd* e, int* coef, symb** syms, int n, int* constant, int sign, int factor);
+int makeLinearExpr_Sign(llnd* e, int* coef, symb** syms, int n, int* constant, int sign, int factor);
 
 #endif

@@ -14,18 +14,15 @@ namespace {
 std::string out;
 int in_param = 0;
 int in_implicit = 0;
-cmnt *pending_comment = NULL;
+cmnt* pending_comment = NULL;
 
-void put(const char *s)
-{
-    if (s != NULL)
-        out += s;
+void put(const char* s) {
+    if (s != NULL) out += s;
 }
 
 void putc1(char c) { out += c; }
 
-void putint(int v)
-{
+void putint(int v) {
     char n[24];
     snprintf(n, sizeof n, "%d", v);
     out += n;
@@ -34,8 +31,7 @@ void putint(int v)
 // Fixed form reads a statement only up to column 72 and silently drops the
 // rest: the last line of the work area is continued on lines that start
 // with five blanks and a '+' (as the template unparser's line filter does).
-void continue_long_line()
-{
+void continue_long_line() {
     const size_t columns = 72;
     size_t start = out.rfind('\n');
     start = start == std::string::npos ? 0 : start + 1;
@@ -45,105 +41,142 @@ void continue_long_line()
     }
 }
 
-void indent(int level)
-{
-    for (int i = 0; i < level; i++)
-        out += "  ";
+void indent(int level) {
+    for (int i = 0; i < level; i++) out += "  ";
 }
 
-char *finish()
-{
-    char *copy = (char *)malloc(out.size() + 1);
-    if (copy != NULL)
-        memcpy(copy, out.c_str(), out.size() + 1);
+char* finish() {
+    char* copy = (char*)malloc(out.size() + 1);
+    if (copy != NULL) memcpy(copy, out.c_str(), out.size() + 1);
     out.clear();
     return copy;
 }
 
-const char *symbol_name(const symb *s) { return s != NULL && s->name != NULL ? s->name : ""; }
+const char* symbol_name(const symb* s) { return s != NULL && s->name != NULL ? s->name : ""; }
 
-const char *operator_text(int variant)
-{
+const char* operator_text(int variant) {
     switch (variant) {
-    case EQ_OP: return " .eq. ";
-    case LT_OP: return " .lt. ";
-    case GT_OP: return " .gt. ";
-    case FORTRAN_NE_OP: return " .ne. ";
-    case FORTRAN_LE_OP: return " .le. ";
-    case FORTRAN_GE_OP: return " .ge. ";
-    case ADD_OP: return "+";
-    case SUBTRACT_OP: return "-";
-    case OR_OP: return " .or. ";
-    case MULTIPLY_OP: return "*";
-    case DIVIDE_OP: return "/";
-    case MODULO_OP: return "";
-    case AND_OP: return " .and. ";
-    case EXPONENT_OP: return "**";
-    case CONCAT_OP: return "//";
-    case XOR_OP: return " .xor. ";
-    case EQV_OP: return " .eqv. ";
-    case NEQV_OP: return " .neqv. ";
-    default: return NULL;
+        case EQ_OP:
+            return " .eq. ";
+        case LT_OP:
+            return " .lt. ";
+        case GT_OP:
+            return " .gt. ";
+        case FORTRAN_NE_OP:
+            return " .ne. ";
+        case FORTRAN_LE_OP:
+            return " .le. ";
+        case FORTRAN_GE_OP:
+            return " .ge. ";
+        case ADD_OP:
+            return "+";
+        case SUBTRACT_OP:
+            return "-";
+        case OR_OP:
+            return " .or. ";
+        case MULTIPLY_OP:
+            return "*";
+        case DIVIDE_OP:
+            return "/";
+        case MODULO_OP:
+            return "";
+        case AND_OP:
+            return " .and. ";
+        case EXPONENT_OP:
+            return "**";
+        case CONCAT_OP:
+            return "//";
+        case XOR_OP:
+            return " .xor. ";
+        case EQV_OP:
+            return " .eqv. ";
+        case NEQV_OP:
+            return " .neqv. ";
+        default:
+            return NULL;
     }
 }
 
 // 1 binds tightest; 0 for leaves, which never get parentheses.
-int precedence(const llnd *e)
-{
-    if (e == NULL)
-        return 0;
+int precedence(const llnd* e) {
+    if (e == NULL) return 0;
     switch (e->variant) {
-    case EXPONENT_OP: return 1;
-    case MULTIPLY_OP: case DIVIDE_OP: return 2;
-    case ADD_OP: case SUBTRACT_OP: return 3;
-    case CONCAT_OP: return 4;
-    case EQ_OP: case LT_OP: case GT_OP: case FORTRAN_NE_OP: case FORTRAN_LE_OP:
-    case FORTRAN_GE_OP: return 5;
-    case AND_OP: return 7;
-    case OR_OP: case XOR_OP: return 8;
-    case EQV_OP: case NEQV_OP: return 9;
-    default: return 0;
+        case EXPONENT_OP:
+            return 1;
+        case MULTIPLY_OP:
+        case DIVIDE_OP:
+            return 2;
+        case ADD_OP:
+        case SUBTRACT_OP:
+            return 3;
+        case CONCAT_OP:
+            return 4;
+        case EQ_OP:
+        case LT_OP:
+        case GT_OP:
+        case FORTRAN_NE_OP:
+        case FORTRAN_LE_OP:
+        case FORTRAN_GE_OP:
+            return 5;
+        case AND_OP:
+            return 7;
+        case OR_OP:
+        case XOR_OP:
+            return 8;
+        case EQV_OP:
+        case NEQV_OP:
+            return 9;
+        default:
+            return 0;
     }
 }
 
 // Names of the type codes.
-const char *type_table_name(int code)
-{
+const char* type_table_name(int code) {
     switch (code) {
-    case T_INT: return "integer";
-    case T_FLOAT: return "real";
-    case T_DOUBLE: return "double precision";
-    case T_CHAR: return "character";
-    case T_BOOL: return "logical";
-    case T_STRING: return "character";
-    case 557: return "gate";
-    case 558: return "event";
-    case 559: return "sequence";
-    case T_COMPLEX: return "complex";
-    case T_DOUBLE_COMPLEX: return "double complex";
-    default: return "";
+        case T_INT:
+            return "integer";
+        case T_FLOAT:
+            return "real";
+        case T_DOUBLE:
+            return "double precision";
+        case T_CHAR:
+            return "character";
+        case T_BOOL:
+            return "logical";
+        case T_STRING:
+            return "character";
+        case 557:
+            return "gate";
+        case 558:
+            return "event";
+        case 559:
+            return "sequence";
+        case T_COMPLEX:
+            return "complex";
+        case T_DOUBLE_COMPLEX:
+            return "double complex";
+        default:
+            return "";
     }
 }
 
-void funp_llnd(llnd *e);
-int funp_type_name(data_type *t, int use_symbol);
-void funp_blck(bfnd *s, int level);
+void funp_llnd(llnd* e);
+int funp_type_name(data_type* t, int use_symbol);
+void funp_blck(bfnd* s, int level);
 
-void funp_params(symb *proc)
-{
+void funp_params(symb* proc) {
     putc1('(');
-    for (symb *p = proc != NULL ? SYMB_PARAM_LIST(proc) : NULL; p != NULL; p = SYMB_NEXT_PARAM(p)) {
+    for (symb* p = proc != NULL ? SYMB_PARAM_LIST(proc) : NULL; p != NULL; p = SYMB_NEXT_PARAM(p)) {
         put(symbol_name(p));
-        if (SYMB_NEXT_PARAM(p) != NULL)
-            putc1(',');
+        if (SYMB_NEXT_PARAM(p) != NULL) putc1(',');
     }
     putc1(')');
 }
 
-bool is_negation(const llnd *e) { return e != NULL && e->variant == UMINUS_OP; }
+bool is_negation(const llnd* e) { return e != NULL && e->variant == UMINUS_OP; }
 
-void funp_binary(llnd *e)
-{
+void funp_binary(llnd* e) {
     int level = precedence(e);
     int l1 = precedence(e->operand1);
     int l2 = precedence(e->operand2);
@@ -168,174 +201,373 @@ void funp_binary(llnd *e)
     }
 }
 
-void funp_llnd(llnd *e)
-{
-    if (e == NULL)
-        return;
+void funp_llnd(llnd* e) {
+    if (e == NULL) return;
     llnd *o1 = e->operand1, *o2 = e->operand2;
     switch (e->variant) {
-    case INT_VAL: putint(e->value.ival); break;
-    case LABEL_REF:
-        if (e->value.label != NULL)
-            putint(e->value.label->number);
-        break;
-    case FLOAT_VAL: case DOUBLE_VAL: case STRING_EXP: case KEYWORD_VAL: put(e->value.text); break;
-    case STRING_VAL: putc1('\''); put(e->value.text); putc1('\''); break;
-    case CHAR_VAL:
-        if (!in_implicit)
+        case INT_VAL:
+            putint(e->value.ival);
+            break;
+        case LABEL_REF:
+            if (e->value.label != NULL) putint(e->value.label->number);
+            break;
+        case FLOAT_VAL:
+        case DOUBLE_VAL:
+        case STRING_EXP:
+        case KEYWORD_VAL:
+            put(e->value.text);
+            break;
+        case STRING_VAL:
             putc1('\'');
-        putc1(e->value.cval);
-        if (!in_implicit)
+            put(e->value.text);
             putc1('\'');
-        break;
-    case BOOL_VAL: put(e->value.ival ? ".TRUE." : ".FALSE."); break;
-    case COMPLEX_VAL: putc1('('); funp_llnd(o1); putc1(','); funp_llnd(o2); putc1(')'); break;
-    case KEYWORD_ARG:
-        // Both operands hold texts here.
-        put((const char *)o1); putc1('='); put((const char *)o2);
-        break;
-    case SYMB_REF: case VAR_REF: case REF_310: case TYPE_REF: case REF_458: case 503:
-        put(symbol_name(e->value.symbol));
-        break;
-    case ARRAY_REF:
-        put(symbol_name(e->value.symbol));
-        if (o1 != NULL) { putc1('('); funp_llnd(o1); putc1(')'); }
-        break;
-    case PNTR_ARR_REF: funp_llnd(o1); putc1('('); funp_llnd(o2); putc1(')'); break;
-    case RECORD_REF: funp_llnd(o1); putc1('%'); funp_llnd(o2); break;
-    case STRUCT_CONST: case PROC_CALL: case FUNCTION_CALL:
-        put(symbol_name(e->value.symbol)); putc1('('); funp_llnd(o1); putc1(')');
-        break;
-    case CONST_EXP: put("(/"); funp_llnd(o1); put("/)"); break;
-    case EXPR_381:
-        funp_llnd(o1);
-        if (o2 != NULL) { putc1('('); funp_llnd(o2); putc1(')'); }
-        break;
-    case EXPR_382: funp_llnd(o1); putc1(','); funp_llnd(o2); break;
-    case FORALL_EXP:
-        funp_llnd(o1); put(", FORALL=("); put(symbol_name(e->value.symbol)); putc1('=');
-        funp_llnd(o2); putc1(')');
-        break;
-    case IOACCESS:
-        putc1('('); funp_llnd(o1); put(", "); put(symbol_name(e->value.symbol)); putc1('=');
-        funp_llnd(o2); putc1(')');
-        break;
-    case EXPR_LIST:
-        funp_llnd(o1);
-        if (in_param && o1 != NULL && o1->value.symbol != NULL &&
-            o1->value.symbol->variant == CONSTANT_SYMB) {
+            break;
+        case CHAR_VAL:
+            if (!in_implicit) putc1('\'');
+            putc1(e->value.cval);
+            if (!in_implicit) putc1('\'');
+            break;
+        case BOOL_VAL:
+            put(e->value.ival ? ".TRUE." : ".FALSE.");
+            break;
+        case COMPLEX_VAL:
+            putc1('(');
+            funp_llnd(o1);
+            putc1(',');
+            funp_llnd(o2);
+            putc1(')');
+            break;
+        case KEYWORD_ARG:
+            // Both operands hold texts here.
+            put((const char*)o1);
             putc1('=');
-            funp_llnd(SYMB_CONST_VALUE(o1->value.symbol));
-        }
-        if (o2 != NULL) { put(", "); funp_llnd(o2); }
-        break;
-    case EQUIV_LIST:
-        putc1('('); funp_llnd(o1); putc1(')');
-        if (o2 != NULL) { put(", "); funp_llnd(o2); }
-        break;
-    case OBJECT_LIST: case OBJECT_LIST_418:
-        if (e->value.symbol != NULL) { putc1('/'); put(symbol_name(e->value.symbol)); putc1('/'); }
-        funp_llnd(o1);
-        if (o2 != NULL) { put(", "); funp_llnd(o2); }
-        break;
-    case LIST_311: case LIST_313: case LIST_385:
-        funp_llnd(o1);
-        if (o2 != NULL) { putc1(','); funp_llnd(o2); }
-        break;
-    case SUBSCRIPT_EXP:
-        funp_llnd(o1);
-        putc1(in_implicit ? '-' : ':');
-        funp_llnd(o2);
-        break;
-    case RANGE_315: case SEQ_EXP:
-        funp_llnd(o1);
-        if (o2 != NULL) { putc1(':'); funp_llnd(o2); }
-        break;
-    case SPEC_PAIR: funp_llnd(o1); putc1('='); funp_llnd(o2); break;
-    case EQ_OP: case LT_OP: case GT_OP: case FORTRAN_NE_OP: case FORTRAN_LE_OP:
-    case FORTRAN_GE_OP: case ADD_OP: case SUBTRACT_OP: case OR_OP: case MULTIPLY_OP:
-    case DIVIDE_OP: case AND_OP: case EXPONENT_OP: case CONCAT_OP:
-    case XOR_OP: case EQV_OP: case NEQV_OP:
-        funp_binary(e);
-        break;
-    case MODULO_OP:
-        // Fortran has no modulo operator (its empty operator text would run
-        // the operands together): the intrinsic.
-        put("mod("); funp_llnd(o1); putc1(','); funp_llnd(o2); putc1(')');
-        break;
-    case UMINUS_OP: put(" -("); funp_llnd(o1); putc1(')'); break;
-    case UPLUS_OP: put(" +("); funp_llnd(o1); putc1(')'); break;
-    case NOT_OP: put(" .not. ("); funp_llnd(o1); putc1(')'); break;
-    case PAREN_EXP: putc1('('); funp_llnd(o1); putc1(')'); break;
-    case ASSIGN_OP: putc1('='); funp_llnd(o1); break;
-    case STAR_EXP: put(" : "); break;
-    case DEREF_OP: funp_llnd(o1); break;
-    case USE_RENAME: funp_llnd(o1); put("=>"); funp_llnd(o2); break;
-    case IMPLICIT_TYPE:
-        funp_type_name(e->type, 1);
-        if (o1 != NULL) { putc1('('); funp_llnd(o1); putc1(')'); }
-        break;
-    case TYPE_EXP:
-        funp_type_name(e->type, 1);
-        if (e->type != NULL && e->type->variant >= T_INT && e->type->variant <= T_ARRAY)
-            funp_llnd(TYPE_RANGES(e->type));
-        break;
-    case STRING_LENGTH: putc1('*'); funp_llnd(o1); break;
-    case USE_ONLY: put("only: "); funp_llnd(o1); break;
-    case ORDERED_EXP: put("ordered "); break;
-    case EXTENDED_EXP: put("extended "); break;
-    case MAX_PARALLEL_EXP: put("max parallel = "); funp_llnd(o1); break;
-    case PARAMETER_ATTR: put("parameter "); break;
-    case PUBLIC_ATTR: put("public "); break;
-    case PRIVATE_ATTR: put("private "); break;
-    case ALLOCATABLE_ATTR: put("allocatable "); break;
-    case EXTERNAL_ATTR: put("external "); break;
-    case OPTIONAL_ATTR: put("optional "); break;
-    case IN_ATTR: put("intent (in) "); break;
-    case OUT_ATTR: put("intent (out) "); break;
-    case INOUT_ATTR: put("intent (inout) "); break;
-    case INTRINSIC_ATTR: put("intrinsic "); break;
-    case POINTER_ATTR: put("pointer "); break;
-    case SAVE_ATTR: put("save "); break;
-    case TARGET_ATTR: put("target "); break;
-    case DIMENSION_ATTR: put("dimension ("); funp_llnd(o1); putc1(')'); break;
-    case 550: put("default"); break;
-    case 457: break;
-    default: fprintf(stderr, "unp_llnd -- bad llnd ptr %d!\n", e->variant); break;
+            put((const char*)o2);
+            break;
+        case SYMB_REF:
+        case VAR_REF:
+        case REF_310:
+        case TYPE_REF:
+        case REF_458:
+        case 503:
+            put(symbol_name(e->value.symbol));
+            break;
+        case ARRAY_REF:
+            put(symbol_name(e->value.symbol));
+            if (o1 != NULL) {
+                putc1('(');
+                funp_llnd(o1);
+                putc1(')');
+            }
+            break;
+        case PNTR_ARR_REF:
+            funp_llnd(o1);
+            putc1('(');
+            funp_llnd(o2);
+            putc1(')');
+            break;
+        case RECORD_REF:
+            funp_llnd(o1);
+            putc1('%');
+            funp_llnd(o2);
+            break;
+        case STRUCT_CONST:
+        case PROC_CALL:
+        case FUNCTION_CALL:
+            put(symbol_name(e->value.symbol));
+            putc1('(');
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case CONST_EXP:
+            put("(/");
+            funp_llnd(o1);
+            put("/)");
+            break;
+        case EXPR_381:
+            funp_llnd(o1);
+            if (o2 != NULL) {
+                putc1('(');
+                funp_llnd(o2);
+                putc1(')');
+            }
+            break;
+        case EXPR_382:
+            funp_llnd(o1);
+            putc1(',');
+            funp_llnd(o2);
+            break;
+        case FORALL_EXP:
+            funp_llnd(o1);
+            put(", FORALL=(");
+            put(symbol_name(e->value.symbol));
+            putc1('=');
+            funp_llnd(o2);
+            putc1(')');
+            break;
+        case IOACCESS:
+            putc1('(');
+            funp_llnd(o1);
+            put(", ");
+            put(symbol_name(e->value.symbol));
+            putc1('=');
+            funp_llnd(o2);
+            putc1(')');
+            break;
+        case EXPR_LIST:
+            funp_llnd(o1);
+            if (in_param && o1 != NULL && o1->value.symbol != NULL &&
+                o1->value.symbol->variant == CONSTANT_SYMB) {
+                putc1('=');
+                funp_llnd(SYMB_CONST_VALUE(o1->value.symbol));
+            }
+            if (o2 != NULL) {
+                put(", ");
+                funp_llnd(o2);
+            }
+            break;
+        case EQUIV_LIST:
+            putc1('(');
+            funp_llnd(o1);
+            putc1(')');
+            if (o2 != NULL) {
+                put(", ");
+                funp_llnd(o2);
+            }
+            break;
+        case OBJECT_LIST:
+        case OBJECT_LIST_418:
+            if (e->value.symbol != NULL) {
+                putc1('/');
+                put(symbol_name(e->value.symbol));
+                putc1('/');
+            }
+            funp_llnd(o1);
+            if (o2 != NULL) {
+                put(", ");
+                funp_llnd(o2);
+            }
+            break;
+        case LIST_311:
+        case LIST_313:
+        case LIST_385:
+            funp_llnd(o1);
+            if (o2 != NULL) {
+                putc1(',');
+                funp_llnd(o2);
+            }
+            break;
+        case SUBSCRIPT_EXP:
+            funp_llnd(o1);
+            putc1(in_implicit ? '-' : ':');
+            funp_llnd(o2);
+            break;
+        case RANGE_315:
+        case SEQ_EXP:
+            funp_llnd(o1);
+            if (o2 != NULL) {
+                putc1(':');
+                funp_llnd(o2);
+            }
+            break;
+        case SPEC_PAIR:
+            funp_llnd(o1);
+            putc1('=');
+            funp_llnd(o2);
+            break;
+        case EQ_OP:
+        case LT_OP:
+        case GT_OP:
+        case FORTRAN_NE_OP:
+        case FORTRAN_LE_OP:
+        case FORTRAN_GE_OP:
+        case ADD_OP:
+        case SUBTRACT_OP:
+        case OR_OP:
+        case MULTIPLY_OP:
+        case DIVIDE_OP:
+        case AND_OP:
+        case EXPONENT_OP:
+        case CONCAT_OP:
+        case XOR_OP:
+        case EQV_OP:
+        case NEQV_OP:
+            funp_binary(e);
+            break;
+        case MODULO_OP:
+            // Fortran has no modulo operator (its empty operator text would run
+            // the operands together): the intrinsic.
+            put("mod(");
+            funp_llnd(o1);
+            putc1(',');
+            funp_llnd(o2);
+            putc1(')');
+            break;
+        case UMINUS_OP:
+            put(" -(");
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case UPLUS_OP:
+            put(" +(");
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case NOT_OP:
+            put(" .not. (");
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case PAREN_EXP:
+            putc1('(');
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case ASSIGN_OP:
+            putc1('=');
+            funp_llnd(o1);
+            break;
+        case STAR_EXP:
+            put(" : ");
+            break;
+        case DEREF_OP:
+            funp_llnd(o1);
+            break;
+        case USE_RENAME:
+            funp_llnd(o1);
+            put("=>");
+            funp_llnd(o2);
+            break;
+        case IMPLICIT_TYPE:
+            funp_type_name(e->type, 1);
+            if (o1 != NULL) {
+                putc1('(');
+                funp_llnd(o1);
+                putc1(')');
+            }
+            break;
+        case TYPE_EXP:
+            funp_type_name(e->type, 1);
+            if (e->type != NULL && e->type->variant >= T_INT && e->type->variant <= T_ARRAY)
+                funp_llnd(TYPE_RANGES(e->type));
+            break;
+        case STRING_LENGTH:
+            putc1('*');
+            funp_llnd(o1);
+            break;
+        case USE_ONLY:
+            put("only: ");
+            funp_llnd(o1);
+            break;
+        case ORDERED_EXP:
+            put("ordered ");
+            break;
+        case EXTENDED_EXP:
+            put("extended ");
+            break;
+        case MAX_PARALLEL_EXP:
+            put("max parallel = ");
+            funp_llnd(o1);
+            break;
+        case PARAMETER_ATTR:
+            put("parameter ");
+            break;
+        case PUBLIC_ATTR:
+            put("public ");
+            break;
+        case PRIVATE_ATTR:
+            put("private ");
+            break;
+        case ALLOCATABLE_ATTR:
+            put("allocatable ");
+            break;
+        case EXTERNAL_ATTR:
+            put("external ");
+            break;
+        case OPTIONAL_ATTR:
+            put("optional ");
+            break;
+        case IN_ATTR:
+            put("intent (in) ");
+            break;
+        case OUT_ATTR:
+            put("intent (out) ");
+            break;
+        case INOUT_ATTR:
+            put("intent (inout) ");
+            break;
+        case INTRINSIC_ATTR:
+            put("intrinsic ");
+            break;
+        case POINTER_ATTR:
+            put("pointer ");
+            break;
+        case SAVE_ATTR:
+            put("save ");
+            break;
+        case TARGET_ATTR:
+            put("target ");
+            break;
+        case DIMENSION_ATTR:
+            put("dimension (");
+            funp_llnd(o1);
+            putc1(')');
+            break;
+        case 550:
+            put("default");
+            break;
+        case 457:
+            break;
+        default:
+            fprintf(stderr, "unp_llnd -- bad llnd ptr %d!\n", e->variant);
+            break;
     }
 }
 
-int funp_type_name(data_type *t, int use_symbol)
-{
-    if (t == NULL)
-        return 0;
+int funp_type_name(data_type* t, int use_symbol) {
+    if (t == NULL) return 0;
     if (use_symbol == 0 && t->name != NULL) {
         put(symbol_name(t->name));
         return 1;
     }
     switch (t->variant) {
-    case T_INT: case T_FLOAT: case T_DOUBLE: case T_CHAR: case T_BOOL: case T_STRING:
-    case T_COMPLEX: case T_DOUBLE_COMPLEX:
-        put(type_table_name(t->variant));
-        return 1;
-    case T_GATE: put("gate"); return 1;
-    case T_EVENT: put("event"); return 1;
-    case T_SEQUENCE: put("sequence"); return 1;
-    case T_ARRAY: case T_POINTER: return funp_type_name(TYPE_BASE_TYPE(t), 0);
-    case T_DERIVED_TYPE:
-        put("type (");
-        put(symbol_name(TYPE_TYPE_SYMBOL(t)));
-        putc1(')');
-        return 1;
-    default: return 0;
+        case T_INT:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_CHAR:
+        case T_BOOL:
+        case T_STRING:
+        case T_COMPLEX:
+        case T_DOUBLE_COMPLEX:
+            put(type_table_name(t->variant));
+            return 1;
+        case T_GATE:
+            put("gate");
+            return 1;
+        case T_EVENT:
+            put("event");
+            return 1;
+        case T_SEQUENCE:
+            put("sequence");
+            return 1;
+        case T_ARRAY:
+        case T_POINTER:
+            return funp_type_name(TYPE_BASE_TYPE(t), 0);
+        case T_DERIVED_TYPE:
+            put("type (");
+            put(symbol_name(TYPE_TYPE_SYMBOL(t)));
+            putc1(')');
+            return 1;
+        default:
+            return 0;
     }
 }
 
-void funp_do_header(const char *keyword, bfnd *s)
-{
+void funp_do_header(const char* keyword, bfnd* s) {
     put(keyword);
     if ((s->variant == PARALLEL_DO_STMT || s->variant == PDO_STMT) && s->expr[2] != NULL) {
-        put(" ( "); funp_llnd(s->expr[2]); put(" ) ");
+        put(" ( ");
+        funp_llnd(s->expr[2]);
+        put(" ) ");
     }
     if (s->label_use != NULL) {
         putint(s->label_use->number);
@@ -354,60 +586,77 @@ void funp_do_header(const char *keyword, bfnd *s)
     }
 }
 
-void funp_if_header(int variant, const char *keyword, bfnd *s)
-{
+void funp_if_header(int variant, const char* keyword, bfnd* s) {
     put(keyword);
     putc1('(');
     funp_llnd(s->expr[0]);
     putc1(')');
-    if (variant == IF_STMT || variant == ELSEIF_STMT)
-        put(" then");
+    if (variant == IF_STMT || variant == ELSEIF_STMT) put(" then");
 }
 
 // Keyword and expr 0.
-const char *keyword_expr0(int v)
-{
+const char* keyword_expr0(int v) {
     switch (v) {
-    case EQUIVALENCE_STMT: return "equivalence ";
-    case DIMENSION_STMT: return "dimension ";
-    case COMMON_STMT: return "common ";
-    case NAMELIST_STMT: return "namelist ";
-    case EXTERNAL_STMT: return "external ";
-    case INTRINSIC_STMT: return "intrinsic ";
-    case OPTIONAL_STMT: return "optional :: ";
-    case ALLOCATABLE_STMT: return "allocatable :: ";
-    case POINTER_STMT: return "pointer :: ";
-    case TARGET_STMT: return "target :: ";
-    case MODULE_PROC_STMT: return "module procedure ";
-    case PAR_PRIVATE_STMT: return "private ";
-    case DATA_STMT: case IO_CONTROL_STMT: case STMT_123: return "";
-    default: return NULL;
+        case EQUIVALENCE_STMT:
+            return "equivalence ";
+        case DIMENSION_STMT:
+            return "dimension ";
+        case COMMON_STMT:
+            return "common ";
+        case NAMELIST_STMT:
+            return "namelist ";
+        case EXTERNAL_STMT:
+            return "external ";
+        case INTRINSIC_STMT:
+            return "intrinsic ";
+        case OPTIONAL_STMT:
+            return "optional :: ";
+        case ALLOCATABLE_STMT:
+            return "allocatable :: ";
+        case POINTER_STMT:
+            return "pointer :: ";
+        case TARGET_STMT:
+            return "target :: ";
+        case MODULE_PROC_STMT:
+            return "module procedure ";
+        case PAR_PRIVATE_STMT:
+            return "private ";
+        case DATA_STMT:
+        case IO_CONTROL_STMT:
+        case STMT_123:
+            return "";
+        default:
+            return NULL;
     }
 }
 
-const char *keyword_alone(int v)
-{
+const char* keyword_alone(int v) {
     switch (v) {
-    case CONTINUE_STMT: return "continue";
-    case RETURN_STMT: return "return";
-    case SEQUENCE_STMT: return "sequence ";
-    case CONTAINS_STMT: return "contains ";
-    default: return NULL;
+        case CONTINUE_STMT:
+            return "continue";
+        case RETURN_STMT:
+            return "return";
+        case SEQUENCE_STMT:
+            return "sequence ";
+        case CONTAINS_STMT:
+            return "contains ";
+        default:
+            return NULL;
     }
 }
 
-void funp_io_unit(bfnd *s)
-{
-    llnd *e1 = s->expr[1];
+void funp_io_unit(bfnd* s) {
+    llnd* e1 = s->expr[1];
     if (e1 != NULL && e1->variant == EXPR_LIST) {
-        putc1('('); funp_llnd(e1); put(") ");
+        putc1('(');
+        funp_llnd(e1);
+        put(") ");
     } else if (e1 != NULL) {
         funp_llnd(e1->operand2);
     }
 }
 
-void funp_guard(const char *keyword, bfnd *s, int two, int guard)
-{
+void funp_guard(const char* keyword, bfnd* s, int two, int guard) {
     put(keyword);
     funp_llnd(s->expr[0]);
     if (two) {
@@ -423,254 +672,455 @@ void funp_guard(const char *keyword, bfnd *s, int two, int guard)
 }
 
 // The form of a statement, between its indentation and its end.
-void funp_form(bfnd *s)
-{
+void funp_form(bfnd* s) {
     int v = s->variant;
-    llnd **x = s->expr;
-    const char *name = symbol_name(s->symbol);
-    if (const char *k = keyword_expr0(v)) {
+    llnd** x = s->expr;
+    const char* name = symbol_name(s->symbol);
+    if (const char* k = keyword_expr0(v)) {
         put(k);
         funp_llnd(x[0]);
         return;
     }
-    if (const char *k = keyword_alone(v)) {
+    if (const char* k = keyword_alone(v)) {
         put(k);
         return;
     }
     switch (v) {
-    case PROG_HEDR_STMT:
-        // A main program without a program statement is named "_MAIN": it
-        // gets none back, since "program" needs a name.
-        if (strcmp(name, "_MAIN") != 0) {
-            put("program ");
-            put(name);
-        }
-        break;
-    case BLOCK_DATA_STMT:
-        put("block data ");
-        if (strcmp(name, "_BLOCK") != 0)
-            put(name);
-        break;
-    case PROC_HEDR_STMT:
-        if (s->symbol != NULL && (s->symbol->attr & 0x8000))
-            put("recursive ");
-        put("subroutine ");
-        put(name);
-        funp_params(s->symbol);
-        break;
-    case FUNC_HEDR_STMT:
-        if (s->symbol != NULL && (s->symbol->attr & 0x8000))
-            put("recursive ");
-        if (s->symbol != NULL && s->symbol->type != NULL)
-            put(type_table_name(s->symbol->type->variant));
-        put(" function ");
-        put(name);
-        funp_params(s->symbol);
-        putc1(' ');
-        if (x[0] != NULL) {
-            put("result (");
-            funp_llnd(x[0]);
-            putc1(')');
-        }
-        break;
-    case ENTRY_STMT: put("entry "); put(name); putc1('('); funp_llnd(x[0]); put(") "); break;
-    case INTERFACE_STMT:
-        put("interface ");
-        if (s->symbol != NULL) {
-            if (name[0] == '.') {
-                put("operator ("); put(name); putc1(')');
-            } else if (name[0] == '=') {
-                put("assignment ("); putc1('='); putc1(')');
-            } else {
+        case PROG_HEDR_STMT:
+            // A main program without a program statement is named "_MAIN": it
+            // gets none back, since "program" needs a name.
+            if (strcmp(name, "_MAIN") != 0) {
+                put("program ");
                 put(name);
             }
-        }
-        break;
-    case MODULE_STMT: put("module "); put(name); break;
-    case CASE_OPTION_STMT:
-        if (x[2] != NULL) { funp_llnd(x[2]); putc1(':'); }
-        put("select case ("); funp_llnd(x[0]); putc1(')');
-        break;
-    case SWITCH_STMT:
-        put("case ("); funp_llnd(x[0]); putc1(')');
-        if (s->symbol != NULL)
+            break;
+        case BLOCK_DATA_STMT:
+            put("block data ");
+            if (strcmp(name, "_BLOCK") != 0) put(name);
+            break;
+        case PROC_HEDR_STMT:
+            if (s->symbol != NULL && (s->symbol->attr & 0x8000)) put("recursive ");
+            put("subroutine ");
             put(name);
-        break;
-    case IF_STMT: funp_if_header(v, "if ", s); break;
-    case ELSEIF_STMT: funp_if_header(v, "else if", s); break;
-    case WHERE_BLOCK_STMT: funp_if_header(v, "where ", s); break;
-    case LOG_IF_STMT: put("if ("); funp_llnd(x[0]); put(") "); break;
-    case ARITH_IF_STMT: put("if ("); funp_llnd(x[0]); put(") "); funp_llnd(x[1]); break;
-    case WHERE_STMT:
-        put("where ("); funp_llnd(x[0]); put(") "); funp_llnd(x[1]); put(" = "); funp_llnd(x[2]);
-        break;
-    case FOR_STMT:
-        if (x[2] != NULL) { funp_llnd(x[2]); putc1(':'); }
-        funp_do_header("do ", s);
-        break;
-    case CDOALL_STMT: funp_do_header("cdoall ", s); break;
-    case PARALLEL_DO_STMT: funp_do_header("parallel do ", s); break;
-    case PDO_STMT: funp_do_header("pdo ", s); break;
-    case WHILE_STMT:
-        if (x[2] != NULL) { funp_llnd(x[2]); putc1(':'); }
-        put("do ");
-        if (s->label_use != NULL) { putint(s->label_use->number); putc1(' '); }
-        put(" while ("); funp_llnd(x[0]); putc1(')');
-        break;
-    case ASSIGN_STMT: funp_llnd(x[0]); put(" = "); funp_llnd(x[1]); break;
-    case STMT_269: funp_llnd(x[1]); putc1('='); funp_llnd(x[2]); break;
-    case POINTER_ASSIGN_STMT: put(name); put("=> "); funp_llnd(x[0]); break;
-    case IDENTIFY_STMT: put("identify "); funp_llnd(x[0]); putc1(' '); funp_llnd(x[1]); break;
-    case CALL_STMT: case STMT_271:
-        put("call "); put(name); putc1('('); funp_llnd(x[0]); putc1(')');
-        break;
-    case STMT_FUNC_STMT: {
-        symb *f = x[0] != NULL ? x[0]->value.symbol : NULL;
-        put(symbol_name(f));
-        funp_params(f);
-        put(" = ");
-        if (x[0] != NULL)
-            funp_llnd(x[0]->operand1);
-        break;
-    }
-    case STRUCT_STMT:
-        put("type ");
-        if (x[0] != NULL) { putc1(','); funp_llnd(x[0]); put("::"); }
-        put(name);
-        break;
-    case VAR_DECL_STMT:
-        funp_llnd(x[1]);
-        if (x[2] != NULL) { putc1(','); funp_llnd(x[2]); put("::"); }
-        else putc1(' ');
-        funp_llnd(x[0]);
-        break;
-    case INTENT_STMT: {
-        put("intent ");
-        llnd *first = x[0] != NULL ? x[0]->operand1 : NULL;
-        symb *sym = first != NULL ? first->value.symbol : NULL;
-        int attr = sym != NULL ? sym->attr : 0;
-        if (attr & 0x10) put("(in) :: ");
-        if (attr & 0x100) put("(out) :: ");
-        if (attr & 0x20) put("(inout) :: ");
-        funp_llnd(x[0]);
-        break;
-    }
-    case PARAMETER_STMT:
-        put("parameter (");
-        in_param = 1;
-        funp_llnd(x[0]);
-        in_param = 0;
-        putc1(')');
-        break;
-    case IMPLICIT_STMT:
-        put("implicit ");
-        if (x[0] != NULL) {
-            in_implicit = 1;
-            funp_llnd(x[0]);
-            in_implicit = 0;
-        } else {
-            put("none");
-        }
-        break;
-    case SAVE_STMT: put("save "); if (x[0] != NULL) funp_llnd(x[0]); else put("all"); break;
-    case STOP_STMT:
-        put("stop");
-        if (x[0] != NULL) { putc1('\''); funp_llnd(x[0]); putc1('\''); }
-        break;
-    case COMPUTED_GOTO_STMT: put("goto ("); funp_llnd(x[0]); put(") "); funp_llnd(x[1]); break;
-    case GOTO_STMT: put("goto "); funp_llnd(x[2]); break;
-    case ASSIGNED_GOTO_STMT: put("goto "); put(name); funp_llnd(x[0]); break;
-    case PRIVATE_STMT: case PUBLIC_STMT:
-        put(v == PRIVATE_STMT ? "private " : "public ");
-        if (x[0] != NULL) { put(":: "); funp_llnd(x[0]); }
-        break;
-    case USE_STMT:
-        put("use "); put(name);
-        if (x[0] != NULL) { put(", "); funp_llnd(x[0]); }
-        break;
-    case CYCLE_STMT: put("cycle "); put(name); break;
-    case EXIT_STMT: put("exit "); put(name); break;
-    case ALLOCATE_STMT: case DEALLOCATE_STMT:
-        put(v == ALLOCATE_STMT ? "allocate (" : "deallocate (");
-        funp_llnd(x[0]);
-        if (x[1] != NULL) { put(", stat = "); funp_llnd(x[1]); }
-        putc1(')');
-        break;
-    case READ_STMT: {
-        put("read ");
-        llnd *c = x[1];
-        bool listed = c != NULL && c->variant == EXPR_LIST;
-        if (!listed && c != NULL && c->variant == SPEC_PAIR) {
-            const char *key = c->operand1 != NULL ? c->operand1->value.text : NULL;
-            listed = key == NULL || strcmp(key, "fmt") != 0;
-        }
-        if (listed) {
-            putc1('('); funp_llnd(c); put(") "); funp_llnd(x[0]);
-        } else {
-            if (c != NULL)
-                funp_llnd(c->operand2);
-            if (x[0] != NULL) putc1(',');
-            funp_llnd(x[0]);
-        }
-        break;
-    }
-    case PRINT_STMT:
-        put("print ");
-        if (x[1] != NULL)
-            funp_llnd(x[1]->operand2);
-        if (x[0] != NULL) putc1(',');
-        funp_llnd(x[0]);
-        break;
-    case WRITE_STMT: put("write "); putc1('('); funp_llnd(x[1]); put(") "); funp_llnd(x[0]); break;
-    case BACKSPACE_STMT: put("backspace "); funp_io_unit(s); break;
-    case REWIND_STMT: put("rewind "); funp_io_unit(s); break;
-    case ENDFILE_STMT: put("endfile "); funp_io_unit(s); break;
-    case SKIP_PAST_EOF_STMT: put("skip past eof "); funp_io_unit(s); break;
-    case OPEN_STMT: put("open "); putc1('('); funp_llnd(x[1]); put(") "); break;
-    case CLOSE_STMT: put("close "); putc1('('); funp_llnd(x[1]); put(") "); break;
-    case INQUIRE_STMT: put("inquire "); putc1('('); funp_llnd(x[1]); put(") "); break;
-    case SECTION_STMT:
-        put("section");
-        if (x[0] != NULL) { putc1('('); funp_llnd(x[0]); putc1(')'); }
-        if (x[1] != NULL) { put("wait ("); funp_llnd(x[1]); putc1(')'); }
-        break;
-    case CRITICAL_SECTION_STMT:
-        put("critical section");
-        if (x[0] != NULL) { put("( "); funp_llnd(x[0]); put(") "); }
-        if (x[1] != NULL) { put("guards ("); funp_llnd(x[1]); put(") "); }
-        break;
-    case GUARDS_STMT: put("guards "); funp_llnd(x[0]); putc1('('); funp_llnd(x[1]); putc1(')'); break;
-    case PARALLEL_STMT: case PARALLEL_SECTIONS_STMT: case PSECTIONS_STMT: case SINGLE_PROCESS_STMT: {
-        const char *k = v == PARALLEL_STMT ? "parallel "
-                        : v == PARALLEL_SECTIONS_STMT ? "parallel sections"
-                        : v == PSECTIONS_STMT ? "psections " : "single process";
-        put(k);
-        if (x[0] != NULL) {
-            put(v == PSECTIONS_STMT ? "(" : "( ");
+            funp_params(s->symbol);
+            break;
+        case FUNC_HEDR_STMT:
+            if (s->symbol != NULL && (s->symbol->attr & 0x8000)) put("recursive ");
+            if (s->symbol != NULL && s->symbol->type != NULL) put(type_table_name(s->symbol->type->variant));
+            put(" function ");
+            put(name);
+            funp_params(s->symbol);
+            putc1(' ');
+            if (x[0] != NULL) {
+                put("result (");
+                funp_llnd(x[0]);
+                putc1(')');
+            }
+            break;
+        case ENTRY_STMT:
+            put("entry ");
+            put(name);
+            putc1('(');
             funp_llnd(x[0]);
             put(") ");
+            break;
+        case INTERFACE_STMT:
+            put("interface ");
+            if (s->symbol != NULL) {
+                if (name[0] == '.') {
+                    put("operator (");
+                    put(name);
+                    putc1(')');
+                } else if (name[0] == '=') {
+                    put("assignment (");
+                    putc1('=');
+                    putc1(')');
+                } else {
+                    put(name);
+                }
+            }
+            break;
+        case MODULE_STMT:
+            put("module ");
+            put(name);
+            break;
+        case CASE_OPTION_STMT:
+            if (x[2] != NULL) {
+                funp_llnd(x[2]);
+                putc1(':');
+            }
+            put("select case (");
+            funp_llnd(x[0]);
+            putc1(')');
+            break;
+        case SWITCH_STMT:
+            put("case (");
+            funp_llnd(x[0]);
+            putc1(')');
+            if (s->symbol != NULL) put(name);
+            break;
+        case IF_STMT:
+            funp_if_header(v, "if ", s);
+            break;
+        case ELSEIF_STMT:
+            funp_if_header(v, "else if", s);
+            break;
+        case WHERE_BLOCK_STMT:
+            funp_if_header(v, "where ", s);
+            break;
+        case LOG_IF_STMT:
+            put("if (");
+            funp_llnd(x[0]);
+            put(") ");
+            break;
+        case ARITH_IF_STMT:
+            put("if (");
+            funp_llnd(x[0]);
+            put(") ");
+            funp_llnd(x[1]);
+            break;
+        case WHERE_STMT:
+            put("where (");
+            funp_llnd(x[0]);
+            put(") ");
+            funp_llnd(x[1]);
+            put(" = ");
+            funp_llnd(x[2]);
+            break;
+        case FOR_STMT:
+            if (x[2] != NULL) {
+                funp_llnd(x[2]);
+                putc1(':');
+            }
+            funp_do_header("do ", s);
+            break;
+        case CDOALL_STMT:
+            funp_do_header("cdoall ", s);
+            break;
+        case PARALLEL_DO_STMT:
+            funp_do_header("parallel do ", s);
+            break;
+        case PDO_STMT:
+            funp_do_header("pdo ", s);
+            break;
+        case WHILE_STMT:
+            if (x[2] != NULL) {
+                funp_llnd(x[2]);
+                putc1(':');
+            }
+            put("do ");
+            if (s->label_use != NULL) {
+                putint(s->label_use->number);
+                putc1(' ');
+            }
+            put(" while (");
+            funp_llnd(x[0]);
+            putc1(')');
+            break;
+        case ASSIGN_STMT:
+            funp_llnd(x[0]);
+            put(" = ");
+            funp_llnd(x[1]);
+            break;
+        case STMT_269:
+            funp_llnd(x[1]);
+            putc1('=');
+            funp_llnd(x[2]);
+            break;
+        case POINTER_ASSIGN_STMT:
+            put(name);
+            put("=> ");
+            funp_llnd(x[0]);
+            break;
+        case IDENTIFY_STMT:
+            put("identify ");
+            funp_llnd(x[0]);
+            putc1(' ');
+            funp_llnd(x[1]);
+            break;
+        case CALL_STMT:
+        case STMT_271:
+            put("call ");
+            put(name);
+            putc1('(');
+            funp_llnd(x[0]);
+            putc1(')');
+            break;
+        case STMT_FUNC_STMT: {
+            symb* f = x[0] != NULL ? x[0]->value.symbol : NULL;
+            put(symbol_name(f));
+            funp_params(f);
+            put(" = ");
+            if (x[0] != NULL) funp_llnd(x[0]->operand1);
+            break;
         }
-        break;
-    }
-    case LOCK_STMT: funp_guard("lock (", s, 0, 1); break;
-    case UNLOCK_STMT: funp_guard("unlock (", s, 0, 1); break;
-    case POST_STMT: funp_guard("post (", s, 0, 1); break;
-    case WAIT_STMT: funp_guard("wait (", s, 0, 1); break;
-    case CLEAR_STMT: funp_guard("clear (", s, 0, 1); break;
-    case POST2_STMT: funp_guard("post (", s, 1, 2); break;
-    case WAIT2_STMT: funp_guard("wait (", s, 1, 2); break;
-    case SET2_STMT: funp_guard("set (", s, 1, 2); break;
-    case NULLIFY_STMT: funp_guard("nullify (", s, 0, -1); break;
-    case ASSIGN_PAR_STMT: funp_guard("assign ( ", s, 0, -1); break;
-    case RELEASE_STMT: funp_guard("release ( ", s, 0, -1); break;
-    default: break;  // an empty statement line
+        case STRUCT_STMT:
+            put("type ");
+            if (x[0] != NULL) {
+                putc1(',');
+                funp_llnd(x[0]);
+                put("::");
+            }
+            put(name);
+            break;
+        case VAR_DECL_STMT:
+            funp_llnd(x[1]);
+            if (x[2] != NULL) {
+                putc1(',');
+                funp_llnd(x[2]);
+                put("::");
+            } else
+                putc1(' ');
+            funp_llnd(x[0]);
+            break;
+        case INTENT_STMT: {
+            put("intent ");
+            llnd* first = x[0] != NULL ? x[0]->operand1 : NULL;
+            symb* sym = first != NULL ? first->value.symbol : NULL;
+            int attr = sym != NULL ? sym->attr : 0;
+            if (attr & 0x10) put("(in) :: ");
+            if (attr & 0x100) put("(out) :: ");
+            if (attr & 0x20) put("(inout) :: ");
+            funp_llnd(x[0]);
+            break;
+        }
+        case PARAMETER_STMT:
+            put("parameter (");
+            in_param = 1;
+            funp_llnd(x[0]);
+            in_param = 0;
+            putc1(')');
+            break;
+        case IMPLICIT_STMT:
+            put("implicit ");
+            if (x[0] != NULL) {
+                in_implicit = 1;
+                funp_llnd(x[0]);
+                in_implicit = 0;
+            } else {
+                put("none");
+            }
+            break;
+        case SAVE_STMT:
+            put("save ");
+            if (x[0] != NULL)
+                funp_llnd(x[0]);
+            else
+                put("all");
+            break;
+        case STOP_STMT:
+            put("stop");
+            if (x[0] != NULL) {
+                putc1('\'');
+                funp_llnd(x[0]);
+                putc1('\'');
+            }
+            break;
+        case COMPUTED_GOTO_STMT:
+            put("goto (");
+            funp_llnd(x[0]);
+            put(") ");
+            funp_llnd(x[1]);
+            break;
+        case GOTO_STMT:
+            put("goto ");
+            funp_llnd(x[2]);
+            break;
+        case ASSIGNED_GOTO_STMT:
+            put("goto ");
+            put(name);
+            funp_llnd(x[0]);
+            break;
+        case PRIVATE_STMT:
+        case PUBLIC_STMT:
+            put(v == PRIVATE_STMT ? "private " : "public ");
+            if (x[0] != NULL) {
+                put(":: ");
+                funp_llnd(x[0]);
+            }
+            break;
+        case USE_STMT:
+            put("use ");
+            put(name);
+            if (x[0] != NULL) {
+                put(", ");
+                funp_llnd(x[0]);
+            }
+            break;
+        case CYCLE_STMT:
+            put("cycle ");
+            put(name);
+            break;
+        case EXIT_STMT:
+            put("exit ");
+            put(name);
+            break;
+        case ALLOCATE_STMT:
+        case DEALLOCATE_STMT:
+            put(v == ALLOCATE_STMT ? "allocate (" : "deallocate (");
+            funp_llnd(x[0]);
+            if (x[1] != NULL) {
+                put(", stat = ");
+                funp_llnd(x[1]);
+            }
+            putc1(')');
+            break;
+        case READ_STMT: {
+            put("read ");
+            llnd* c = x[1];
+            bool listed = c != NULL && c->variant == EXPR_LIST;
+            if (!listed && c != NULL && c->variant == SPEC_PAIR) {
+                const char* key = c->operand1 != NULL ? c->operand1->value.text : NULL;
+                listed = key == NULL || strcmp(key, "fmt") != 0;
+            }
+            if (listed) {
+                putc1('(');
+                funp_llnd(c);
+                put(") ");
+                funp_llnd(x[0]);
+            } else {
+                if (c != NULL) funp_llnd(c->operand2);
+                if (x[0] != NULL) putc1(',');
+                funp_llnd(x[0]);
+            }
+            break;
+        }
+        case PRINT_STMT:
+            put("print ");
+            if (x[1] != NULL) funp_llnd(x[1]->operand2);
+            if (x[0] != NULL) putc1(',');
+            funp_llnd(x[0]);
+            break;
+        case WRITE_STMT:
+            put("write ");
+            putc1('(');
+            funp_llnd(x[1]);
+            put(") ");
+            funp_llnd(x[0]);
+            break;
+        case BACKSPACE_STMT:
+            put("backspace ");
+            funp_io_unit(s);
+            break;
+        case REWIND_STMT:
+            put("rewind ");
+            funp_io_unit(s);
+            break;
+        case ENDFILE_STMT:
+            put("endfile ");
+            funp_io_unit(s);
+            break;
+        case SKIP_PAST_EOF_STMT:
+            put("skip past eof ");
+            funp_io_unit(s);
+            break;
+        case OPEN_STMT:
+            put("open ");
+            putc1('(');
+            funp_llnd(x[1]);
+            put(") ");
+            break;
+        case CLOSE_STMT:
+            put("close ");
+            putc1('(');
+            funp_llnd(x[1]);
+            put(") ");
+            break;
+        case INQUIRE_STMT:
+            put("inquire ");
+            putc1('(');
+            funp_llnd(x[1]);
+            put(") ");
+            break;
+        case SECTION_STMT:
+            put("section");
+            if (x[0] != NULL) {
+                putc1('(');
+                funp_llnd(x[0]);
+                putc1(')');
+            }
+            if (x[1] != NULL) {
+                put("wait (");
+                funp_llnd(x[1]);
+                putc1(')');
+            }
+            break;
+        case CRITICAL_SECTION_STMT:
+            put("critical section");
+            if (x[0] != NULL) {
+                put("( ");
+                funp_llnd(x[0]);
+                put(") ");
+            }
+            if (x[1] != NULL) {
+                put("guards (");
+                funp_llnd(x[1]);
+                put(") ");
+            }
+            break;
+        case GUARDS_STMT:
+            put("guards ");
+            funp_llnd(x[0]);
+            putc1('(');
+            funp_llnd(x[1]);
+            putc1(')');
+            break;
+        case PARALLEL_STMT:
+        case PARALLEL_SECTIONS_STMT:
+        case PSECTIONS_STMT:
+        case SINGLE_PROCESS_STMT: {
+            const char* k = v == PARALLEL_STMT ? "parallel "
+                : v == PARALLEL_SECTIONS_STMT  ? "parallel sections"
+                : v == PSECTIONS_STMT          ? "psections "
+                                               : "single process";
+            put(k);
+            if (x[0] != NULL) {
+                put(v == PSECTIONS_STMT ? "(" : "( ");
+                funp_llnd(x[0]);
+                put(") ");
+            }
+            break;
+        }
+        case LOCK_STMT:
+            funp_guard("lock (", s, 0, 1);
+            break;
+        case UNLOCK_STMT:
+            funp_guard("unlock (", s, 0, 1);
+            break;
+        case POST_STMT:
+            funp_guard("post (", s, 0, 1);
+            break;
+        case WAIT_STMT:
+            funp_guard("wait (", s, 0, 1);
+            break;
+        case CLEAR_STMT:
+            funp_guard("clear (", s, 0, 1);
+            break;
+        case POST2_STMT:
+            funp_guard("post (", s, 1, 2);
+            break;
+        case WAIT2_STMT:
+            funp_guard("wait (", s, 1, 2);
+            break;
+        case SET2_STMT:
+            funp_guard("set (", s, 1, 2);
+            break;
+        case NULLIFY_STMT:
+            funp_guard("nullify (", s, 0, -1);
+            break;
+        case ASSIGN_PAR_STMT:
+            funp_guard("assign ( ", s, 0, -1);
+            break;
+        case RELEASE_STMT:
+            funp_guard("release ( ", s, 0, -1);
+            break;
+        default:
+            break; // an empty statement line
     }
 }
 
-void funp_bfnd(int level, bfnd *s)
-{
-    if (s == NULL)
-        return;
+void funp_bfnd(int level, bfnd* s) {
+    if (s == NULL) return;
     if (s->label != NULL) {
         char l[24];
         snprintf(l, sizeof l, "%-5d ", s->label->number);
@@ -679,23 +1129,18 @@ void funp_bfnd(int level, bfnd *s)
         put("      ");
     }
     indent(level);
-    if (s->variant == CONTROL_END_STMT)
-        return;
+    if (s->variant == CONTROL_END_STMT) return;
     funp_form(s);
     // Before the trailing comment, which may run past column 72.
     continue_long_line();
-    if (print_comments && pending_comment != NULL && pending_comment->type != 0)
-        put(pending_comment->text);
-    if (s->variant != LOG_IF_STMT)
-        putc1('\n');
+    if (print_comments && pending_comment != NULL && pending_comment->type != 0) put(pending_comment->text);
+    if (s->variant != LOG_IF_STMT) putc1('\n');
 }
 
 // Writes the leading comments (type 0) of s; pending_comment is left at
 // the first other one.
-void leading_comments(bfnd *s)
-{
-    if (!print_comments)
-        return;
+void leading_comments(bfnd* s) {
+    if (!print_comments) return;
     pending_comment = s->comment;
     while (pending_comment != NULL && pending_comment->type == 0) {
         put(pending_comment->text);
@@ -704,96 +1149,122 @@ void leading_comments(bfnd *s)
     }
 }
 
-void trailing_comment()
-{
-    if (print_comments && pending_comment != NULL && pending_comment->type != 0)
-        put(pending_comment->text);
+void trailing_comment() {
+    if (print_comments && pending_comment != NULL && pending_comment->type != 0) put(pending_comment->text);
     putc1('\n');
 }
 
 // A labelled end statement keeps its label, which a goto or a labelled do
 // may name: the label takes the first five columns of the end line (which
 // are blanks).
-void put_end_label(const bfnd *end, size_t line_start)
-{
-    if (end->label == NULL || out.size() < line_start + 6)
-        return;
+void put_end_label(const bfnd* end, size_t line_start) {
+    if (end->label == NULL || out.size() < line_start + 6) return;
     char l[24];
     int n = snprintf(l, sizeof l, "%-5d", end->label->number);
-    if (n != 5 || out.compare(line_start, 5, "     ") != 0)
-        return;
+    if (n != 5 || out.compare(line_start, 5, "     ") != 0) return;
     out.replace(line_start, 5, l);
 }
 
 // The end line of s, closed by its end statement `end`.
-void end_text(bfnd *s, int level, const bfnd *end)
-{
-    const char *name = symbol_name(s->symbol);
+void end_text(bfnd* s, int level, const bfnd* end) {
+    const char* name = symbol_name(s->symbol);
     switch (s->variant) {
-    case PROG_HEDR_STMT: case PROC_HEDR_STMT: case FUNC_HEDR_STMT: case BLOCK_DATA_STMT:
-        put("        end");
-        break;
-    case IF_STMT: case ELSEIF_STMT:
-        indent(level - 1);
-        put(s->child_list2 != NULL ? "        else" : "        end if");
-        break;
-    case FOR_STMT: case WHILE_STMT: case PARALLEL_DO_STMT: case PDO_STMT:
-        // A labelled do ends at its labelled statement; that may be this
-        // end statement itself (10 end do).
-        if (s->label_use == NULL || end->label != NULL) {
+        case PROG_HEDR_STMT:
+        case PROC_HEDR_STMT:
+        case FUNC_HEDR_STMT:
+        case BLOCK_DATA_STMT:
+            put("        end");
+            break;
+        case IF_STMT:
+        case ELSEIF_STMT:
             indent(level - 1);
-            put(s->variant == PARALLEL_DO_STMT ? "        end parallel do"
-                : s->variant == PDO_STMT     ? "        end pdo"
-                                             : "        end do");
-        }
-        break;
-    case WHERE_BLOCK_STMT:
-        indent(level);
-        put(s->child_list2 != NULL ? "        elsewhere" : "        end where");
-        break;
-    case CASE_OPTION_STMT:
-        indent(level - 1);
-        put("        end select ");
-        if (s->symbol != NULL)
+            put(s->child_list2 != NULL ? "        else" : "        end if");
+            break;
+        case FOR_STMT:
+        case WHILE_STMT:
+        case PARALLEL_DO_STMT:
+        case PDO_STMT:
+            // A labelled do ends at its labelled statement; that may be this
+            // end statement itself (10 end do).
+            if (s->label_use == NULL || end->label != NULL) {
+                indent(level - 1);
+                put(s->variant == PARALLEL_DO_STMT ? "        end parallel do"
+                        : s->variant == PDO_STMT   ? "        end pdo"
+                                                   : "        end do");
+            }
+            break;
+        case WHERE_BLOCK_STMT:
+            indent(level);
+            put(s->child_list2 != NULL ? "        elsewhere" : "        end where");
+            break;
+        case CASE_OPTION_STMT:
+            indent(level - 1);
+            put("        end select ");
+            if (s->symbol != NULL) put(name);
+            break;
+        case SWITCH_STMT:
+            indent(level - 1);
+            break;
+        case MODULE_STMT:
+            put("        end module ");
             put(name);
-        break;
-    case SWITCH_STMT: indent(level - 1); break;
-    case MODULE_STMT: put("        end module "); put(name); break;
-    case INTERFACE_STMT: indent(level - 1); put("        end interface"); break;
-    case STRUCT_STMT: indent(level - 1); put("        end type "); put(name); break;
-    case PARALLEL_STMT: indent(level - 1); put("        end parallel"); break;
-    case PARALLEL_SECTIONS_STMT: indent(level - 1); put("        end parallel sections"); break;
-    case PSECTIONS_STMT: indent(level - 1); put("        end psections"); break;
-    case SINGLE_PROCESS_STMT: indent(level - 1); put("        end single process"); break;
-    case CRITICAL_SECTION_STMT:
-        indent(level - 1);
-        put("        end critical section");
-        if (s->expr[0] != NULL) { putc1('('); funp_llnd(s->expr[0]); putc1(')'); }
-        break;
-    default: break;
+            break;
+        case INTERFACE_STMT:
+            indent(level - 1);
+            put("        end interface");
+            break;
+        case STRUCT_STMT:
+            indent(level - 1);
+            put("        end type ");
+            put(name);
+            break;
+        case PARALLEL_STMT:
+            indent(level - 1);
+            put("        end parallel");
+            break;
+        case PARALLEL_SECTIONS_STMT:
+            indent(level - 1);
+            put("        end parallel sections");
+            break;
+        case PSECTIONS_STMT:
+            indent(level - 1);
+            put("        end psections");
+            break;
+        case SINGLE_PROCESS_STMT:
+            indent(level - 1);
+            put("        end single process");
+            break;
+        case CRITICAL_SECTION_STMT:
+            indent(level - 1);
+            put("        end critical section");
+            if (s->expr[0] != NULL) {
+                putc1('(');
+                funp_llnd(s->expr[0]);
+                putc1(')');
+            }
+            break;
+        default:
+            break;
     }
 }
 
-void funp_blck(bfnd *s, int level)
-{
-    if (s == NULL)
-        return;
+void funp_blck(bfnd* s, int level) {
+    if (s == NULL) return;
     leading_comments(s);
     int v = s->variant;
     // The controlled statement of a logical if follows on the same line:
     // the if's own comment goes to the end of that line, or it would
     // comment the statement out.
-    cmnt *logif_comment = NULL;
-    if (v == LOG_IF_STMT && print_comments && pending_comment != NULL &&
-        pending_comment->type != 0) {
+    cmnt* logif_comment = NULL;
+    if (v == LOG_IF_STMT && print_comments && pending_comment != NULL && pending_comment->type != 0) {
         logif_comment = pending_comment;
         pending_comment = NULL;
     }
     funp_bfnd(level, s);
     if (v == CDOALL_STMT || v == STMT_125) {
         // The body is list 2.
-        for (blob *b = s->child_list2; b != NULL; b = b->next) {
-            bfnd *c = b->stmt;
+        for (blob* b = s->child_list2; b != NULL; b = b->next) {
+            bfnd* c = b->stmt;
             if (c != NULL && c->variant == CONTROL_END_STMT) {
                 leading_comments(c);
                 if (s->label_use == NULL) {
@@ -805,8 +1276,8 @@ void funp_blck(bfnd *s, int level)
                 funp_blck(c, level + 1);
             }
         }
-        for (blob *b = s->child_list1; b != NULL; b = b->next) {
-            bfnd *c = b->stmt;
+        for (blob* b = s->child_list1; b != NULL; b = b->next) {
+            bfnd* c = b->stmt;
             if (c != NULL && c->variant == CONTROL_END_STMT) {
                 leading_comments(c);
                 indent(level);
@@ -818,8 +1289,8 @@ void funp_blck(bfnd *s, int level)
         }
         return;
     }
-    for (blob *b = s->child_list1; b != NULL; b = b->next) {
-        bfnd *c = b->stmt;
+    for (blob* b = s->child_list1; b != NULL; b = b->next) {
+        bfnd* c = b->stmt;
         if (c != NULL && c->variant == CONTROL_END_STMT) {
             leading_comments(c);
             size_t start = out.size();
@@ -831,18 +1302,28 @@ void funp_blck(bfnd *s, int level)
             funp_blck(c, level + 1);
         }
     }
-    for (blob *b = s->child_list2; b != NULL; b = b->next) {
-        bfnd *c = b->stmt;
+    for (blob* b = s->child_list2; b != NULL; b = b->next) {
+        bfnd* c = b->stmt;
         if (c != NULL && c->variant == CONTROL_END_STMT) {
             leading_comments(c);
             size_t start = out.size();
             indent(level);
             switch (v) {
-            case PDO_STMT: put("       end extended"); break;
-            case PSECTIONS_STMT: put("      end extended"); break;
-            case WHERE_BLOCK_STMT: put("      end where"); break;
-            case IF_STMT: case ELSEIF_STMT: put("      end if"); break;
-            default: break;
+                case PDO_STMT:
+                    put("       end extended");
+                    break;
+                case PSECTIONS_STMT:
+                    put("      end extended");
+                    break;
+                case WHERE_BLOCK_STMT:
+                    put("      end where");
+                    break;
+                case IF_STMT:
+                case ELSEIF_STMT:
+                    put("      end if");
+                    break;
+                default:
+                    break;
             }
             put_end_label(c, start);
             trailing_comment();
@@ -856,68 +1337,56 @@ void funp_blck(bfnd *s, int level)
     }
 }
 
-bool is_unit(int v)
-{
-    return v == GLOBAL_SCOPE_STMT || v == PROG_HEDR_STMT || v == PROC_HEDR_STMT ||
-           v == FUNC_HEDR_STMT;
+bool is_unit(int v) {
+    return v == GLOBAL_SCOPE_STMT || v == PROG_HEDR_STMT || v == PROC_HEDR_STMT || v == FUNC_HEDR_STMT;
 }
 
-}  // namespace
+} // namespace
 
-int figure_tabs(bfnd *s)
-{
-    if (s == NULL || is_unit(s->variant))
-        return 0;
+int figure_tabs(bfnd* s) {
+    if (s == NULL || is_unit(s->variant)) return 0;
     int level = 0;
     // The global statement's control parent is the file record: stop there.
-    for (bfnd *p = s; p != NULL && !is_unit(p->variant); p = p->control_parent)
-        if (p->variant != ELSEIF_STMT)
-            level++;
+    for (bfnd* p = s; p != NULL && !is_unit(p->variant); p = p->control_parent)
+        if (p->variant != ELSEIF_STMT) level++;
     return level;
 }
 
-char *funparse_bfnd(bfnd *s) { return funparse_bfnd_w_tab(0, s); }
+char* funparse_bfnd(bfnd* s) { return funparse_bfnd_w_tab(0, s); }
 
-char *funparse_bfnd_w_tab(int level, bfnd *s)
-{
+char* funparse_bfnd_w_tab(int level, bfnd* s) {
     out.clear();
     // The statement's own first comment that is not a leading one, never
     // one left over from an earlier block.
     pending_comment = s != NULL ? s->comment : NULL;
-    while (pending_comment != NULL && pending_comment->type == 0)
-        pending_comment = pending_comment->next;
+    while (pending_comment != NULL && pending_comment->type == 0) pending_comment = pending_comment->next;
     funp_bfnd(level, s);
     return finish();
 }
 
-char *funparse_blck(bfnd *s)
-{
+char* funparse_blck(bfnd* s) {
     out.clear();
     funp_blck(s, figure_tabs(s));
     return finish();
 }
 
-char *funparse_llnd(llnd *e)
-{
+char* funparse_llnd(llnd* e) {
     out.clear();
     funp_llnd(e);
     putc1('\n');
     return finish();
 }
 
-char *funparse_type(data_type *t)
-{
+char* funparse_type(data_type* t) {
     out.clear();
-    if (t == NULL)
-        return NULL;
+    if (t == NULL) return NULL;
     int v = t->variant;
     if (v >= T_INT && v <= T_STRING) {
         put(type_table_name(v));
         funp_llnd(TYPE_RANGES(t));
     } else if (v == T_ARRAY) {
-        data_type *base = TYPE_BASE_TYPE(t);
-        if (base != NULL)
-            put(type_table_name(base->variant));
+        data_type* base = TYPE_BASE_TYPE(t);
+        if (base != NULL) put(type_table_name(base->variant));
         putc1(' ');
         funp_llnd(TYPE_RANGES(t));
     } else {
@@ -927,18 +1396,15 @@ char *funparse_type(data_type *t)
     return finish();
 }
 
-char *funparse_symb(symb *s)
-{
+char* funparse_symb(symb* s) {
     out.clear();
-    if (s == NULL)
-        return finish();
+    if (s == NULL) return finish();
     put("         ");
-    data_type *t = s->type;
+    data_type* t = s->type;
     if (t != NULL && t->variant == T_ARRAY) {
         // The element type, then the name with its dimensions.
-        data_type *base = TYPE_BASE_TYPE(t);
-        if (base != NULL)
-            put(type_table_name(base->variant));
+        data_type* base = TYPE_BASE_TYPE(t);
+        if (base != NULL) put(type_table_name(base->variant));
         putc1(' ');
         put(symbol_name(s));
         if (TYPE_RANGES(t) != NULL) {
@@ -951,8 +1417,7 @@ char *funparse_symb(symb *s)
         putc1(' ');
         put(symbol_name(s));
     } else {
-        if (t != NULL)
-            put(type_table_name(t->variant));
+        if (t != NULL) put(type_table_name(t->variant));
         putc1(' ');
         put(symbol_name(s));
     }

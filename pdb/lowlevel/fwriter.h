@@ -14,21 +14,21 @@
 #include "pdb/db/db.h"
 
 // The statement's line at level 0.
-char *funparse_bfnd(bfnd *s);
+char* funparse_bfnd(bfnd* s);
 // The statement's line at the given level.
-char *funparse_bfnd_w_tab(int level, bfnd *s);
+char* funparse_bfnd_w_tab(int level, bfnd* s);
 // The statement with its children and end lines, at figure_tabs' level.
-char *funparse_blck(bfnd *s);
+char* funparse_blck(bfnd* s);
 // The expression and a newline.
-char *funparse_llnd(llnd *e);
+char* funparse_llnd(llnd* e);
 // The type and a newline; NULL for an empty type or a code without a form.
-char *funparse_type(data_type *t);
+char* funparse_type(data_type* t);
 // A declaration line of the symbol: nine blanks, the type, the name.
-char *funparse_symb(symb *s);
+char* funparse_symb(symb* s);
 
 // Level of a statement: 0 for the global statement and program units, else
 // the number of statements up to the enclosing unit (else-ifs not counted).
-int figure_tabs(bfnd *s);
+int figure_tabs(bfnd* s);
 
 // Comments are written only while this is not 0.
 extern int print_comments;

@@ -14,47 +14,47 @@
 #define TYPE_SECOND_TYPE(t) ((t)->payload[1].type)
 
 // Atomic types and base chains.
-data_type *GetAtomicType(int variant);
-data_type *lookForInternalBasetype(data_type *t);
-data_type *lookForTypeDescript(data_type *t);
-data_type *FollowTypeBaseAndDerived(data_type *t);
-data_type *addToBaseTypeList(data_type *base, data_type *t);
-int getTypeNumDimension(data_type *t);
-int isIntegerType(data_type *t);
-int pointerType(data_type *t);
-int arraySymbol(symb *s);
-int isElementType(data_type *t);
-data_type *getDerivedTypeWithName(const char *name);
-int sameName(symb *a, symb *b);
+data_type* GetAtomicType(int variant);
+data_type* lookForInternalBasetype(data_type* t);
+data_type* lookForTypeDescript(data_type* t);
+data_type* FollowTypeBaseAndDerived(data_type* t);
+data_type* addToBaseTypeList(data_type* base, data_type* t);
+int getTypeNumDimension(data_type* t);
+int isIntegerType(data_type* t);
+int pointerType(data_type* t);
+int arraySymbol(symb* s);
+int isElementType(data_type* t);
+data_type* getDerivedTypeWithName(const char* name);
+int sameName(symb* a, symb* b);
 
 // Equivalence.
-int isTypeEquivalent(data_type *a, data_type *b);
+int isTypeEquivalent(data_type* a, data_type* b);
 
 // Replacement of the type x by r.
-int lookForTypeInType(data_type *t, data_type *x);
-int replaceTypeInType(data_type *t, data_type *x, data_type *r);
-void replaceTypeForSymb(symb *s, data_type *x, data_type *r);
-void replaceTypeInExpression(llnd *e, data_type *x, data_type *r);
-void replaceTypeInStmts(bfnd *first, bfnd *last, data_type *x, data_type *r);
-void replaceTypeUsedInStmt(symb *s, bfnd *body, data_type *x, data_type *r);
+int lookForTypeInType(data_type* t, data_type* x);
+int replaceTypeInType(data_type* t, data_type* x, data_type* r);
+void replaceTypeForSymb(symb* s, data_type* x, data_type* r);
+void replaceTypeInExpression(llnd* e, data_type* x, data_type* r);
+void replaceTypeInStmts(bfnd* first, bfnd* last, data_type* x, data_type* r);
+void replaceTypeUsedInStmt(symb* s, bfnd* body, data_type* x, data_type* r);
 
 // Fields and structure declarations. Field positions are 1-based.
-symb *getClassNextFieldOrMember(symb *f);
-int lenghtOfFieldList(symb *s);
-symb *GetThOfFieldList(symb *s, int i);
-int lenghtOfFieldListForType(data_type *t);
-symb *GetThOfFieldListForType(data_type *t, int i);
-symb *getFieldOfStructWithName(const char *name, data_type *d);
-symb *addSymbToFieldList(symb *first, symb *f);
-symb *getFirstFieldOfStruct(bfnd *d);
-bfnd *getObjectStmt(symb *s);
-symb *doesClassInherit(bfnd *c);
-symb *lookForNameInParamList(symb *f, const char *name);
+symb* getClassNextFieldOrMember(symb* f);
+int lenghtOfFieldList(symb* s);
+symb* GetThOfFieldList(symb* s, int i);
+int lenghtOfFieldListForType(data_type* t);
+symb* GetThOfFieldListForType(data_type* t, int i);
+symb* getFieldOfStructWithName(const char* name, data_type* d);
+symb* addSymbToFieldList(symb* first, symb* f);
+symb* getFirstFieldOfStruct(bfnd* d);
+bfnd* getObjectStmt(symb* s);
+symb* doesClassInherit(bfnd* c);
+symb* lookForNameInParamList(symb* f, const char* name);
 
 // Collections.
-data_type *createDerivedCollectionType(symb *c, data_type *e);
-bfnd *LibcreateCollectionWithType(data_type *coll, data_type *elem);
-int LibisMethodOfElement(symb *s);
-bfnd *LibfirstElementMethod(bfnd *c);
+data_type* createDerivedCollectionType(symb* c, data_type* e);
+bfnd* LibcreateCollectionWithType(data_type* coll, data_type* elem);
+int LibisMethodOfElement(symb* s);
+bfnd* LibfirstElementMethod(bfnd* c);
 
 #endif

@@ -10,7 +10,7 @@
 
 // Atomic types: the type name and its length, which inside an implicit
 // statement is written only when asked for.
-#define ATOMIC                                                                          \
+#define ATOMIC                                                                              \
     "%TABNAME%IF (%INIMPLI == %NULL)%RANGES%ELSE%IF(%CHECKFLAG(RANGEPRINT) !=%NULL)%RANGES" \
     "%ENDIF%ENDIF "
 
@@ -33,12 +33,34 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {103, "%ERROR"},
     // A labelled end of a loop (10 enddo) keeps its label, which the
     // loop's do names.
-    {104, "%CMNT%IF(%VALINT107 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT102 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend%IF(%SYMBOL != %NULL) subroutine %SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT101 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABend%IF(%SYMBOL != %NULL)%IF(%SYMBID != %STRCST'_MAIN') program %SYMBID%ENDIF%ENDIF%NL%NL%ENDIF%IF(%VALINT130 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABend%IF(%SYMBOL != %NULL) function %SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT124 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT109 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT285 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABendprocessdo%INCTAB%NL%ENDIF%IF(%VALINT279 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend%NL%NL%ENDIF%IF(%VALINT265 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend module%IF(%SYMBOL != %NULL) %SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT171 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend type%IF(%SYMBOL != %NULL) %SYMBID%ENDIF%NL%NL%ENDIF"},
-    {105, "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABif (%LL1) then%NL%INCTAB%BLOB1%DECTAB%IF (%BLOB2 != %NULL)%IF (%ELSIFBLOB2 == %NULL)%PUTTABelse%NL%ELSE%PUTTABelse if%ENDIF%INCTAB%BLOB2%DECTAB%LABELENDIF%PUTTABendif%NL%ELSE%LABELENDIF%PUTTABendif%NL%ENDIF"},
+    {104,
+     "%CMNT%IF(%VALINT107 == %BIFCP)%IF(%LABEL != "
+     "%NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT102 == %BIFCP)%IF(%LABEL != "
+     "%NULL)%LABEL%ENDIF%DECTAB%PUTTABend%IF(%SYMBOL != %NULL) subroutine "
+     "%SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT101 == %BIFCP)%IF(%LABEL != "
+     "%NULL)%LABEL%ENDIF%PUTTABend%IF(%SYMBOL != %NULL)%IF(%SYMBID != %STRCST'_MAIN') program "
+     "%SYMBID%ENDIF%ENDIF%NL%NL%ENDIF%IF(%VALINT130 == %BIFCP)%IF(%LABEL != "
+     "%NULL)%LABEL%ENDIF%PUTTABend%IF(%SYMBOL != %NULL) function %SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT124 == "
+     "%BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT109 == "
+     "%BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABenddo%INCTAB%NL%ENDIF%IF(%VALINT285 == "
+     "%BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABendprocessdo%INCTAB%NL%ENDIF%IF(%VALINT279 == "
+     "%BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend%NL%NL%ENDIF%IF(%VALINT265 == "
+     "%BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend module%IF(%SYMBOL != %NULL) "
+     "%SYMBID%ENDIF%NL%NL%ENDIF%IF(%VALINT171 == %BIFCP)%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABend "
+     "type%IF(%SYMBOL != %NULL) %SYMBID%ENDIF%NL%NL%ENDIF"},
+    {105,
+     "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABif (%LL1) then%NL%INCTAB%BLOB1%DECTAB%IF (%BLOB2 != "
+     "%NULL)%IF (%ELSIFBLOB2 == %NULL)%PUTTABelse%NL%ELSE%PUTTABelse "
+     "if%ENDIF%INCTAB%BLOB2%DECTAB%LABELENDIF%PUTTABendif%NL%ELSE%LABELENDIF%PUTTABendif%NL%ENDIF"},
     {106, "%ERROR"},
-    {107, "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTAB%IF (%LL3 != %NULL)%LL3:%ENDIF%INIMPLIOFF%INWRITEOFF%SETFLAG(LOOP)do %IF (%LABUSE != %NULL)%STATENO%ENDIF %SYMBID = %LL1%IF (%LL2 != %NULL),%LL2%ENDIF%INCTAB%NL%UNSETFLAG(LOOP)%BLOB1%DECTAB"},
+    {107,
+     "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTAB%IF (%LL3 != "
+     "%NULL)%LL3:%ENDIF%INIMPLIOFF%INWRITEOFF%SETFLAG(LOOP)do %IF (%LABUSE != %NULL)%STATENO%ENDIF %SYMBID = "
+     "%LL1%IF (%LL2 != %NULL),%LL2%ENDIF%INCTAB%NL%UNSETFLAG(LOOP)%BLOB1%DECTAB"},
     {108, "%ERROR"},
-    {109, LBL "%IF (%LL3 != %NULL)%LL3:%ENDIFdo %IF (%LABUSE != %NULL)%STATENO %ENDIFwhile (%SETFLAG(INWHILE)%LL1%UNSETFLAG(INWHILE))%INCTAB%NL%BLOB1%DECTAB"},
+    {109,
+     LBL "%IF (%LL3 != %NULL)%LL3:%ENDIFdo %IF (%LABUSE != %NULL)%STATENO %ENDIFwhile "
+         "(%SETFLAG(INWHILE)%LL1%UNSETFLAG(INWHILE))%INCTAB%NL%BLOB1%DECTAB"},
     {110, "%ERROR"},
     {111, "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTAB%LL1 = %LL2%NL"},
     {112, "%ERROR"},
@@ -50,10 +72,15 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {118, "%ERROR"},
     {119, "%ERROR"},
     {120, "%ERROR"},
-    {121, "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABread %IF (%L2CODE == %EXPR_LIST)(%LL2)%ELSE%IF (%L2L1STR == %STRCST 'fmt')(unit = *, %LL2)%ELSE%IF (%LL2 != %NULL)(%LL2)%ELSE(fmt = *, %LL2)%ENDIF%ENDIF%ENDIF%INWRITEON%LL1%INWRITEOFF%NL"},
+    {121,
+     "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%PUTTABread %IF (%L2CODE == %EXPR_LIST)(%LL2)%ELSE%IF (%L2L1STR "
+     "== %STRCST 'fmt')(unit = *, %LL2)%ELSE%IF (%LL2 != %NULL)(%LL2)%ELSE(fmt = *, "
+     "%LL2)%ENDIF%ENDIF%ENDIF%INWRITEON%LL1%INWRITEOFF%NL"},
     {122, LBL "write (%LL2) %INWRITEON%LL1%INWRITEOFF%NL"},
     {123, LBL "%LL1%NL"},
-    {124, LBL "cdoall %IF (%LABUSE != %NULL)%STATENO %ENDIF%SYMBID = %SETFLAG(LOOP)%LL1%IF (%LL2 != %NULL),%LL2%ENDIF%UNSETFLAG(LOOP)%INCTAB%NL%BLOB1%DECTAB"},
+    {124,
+     LBL "cdoall %IF (%LABUSE != %NULL)%STATENO %ENDIF%SYMBID = %SETFLAG(LOOP)%LL1%IF (%LL2 != "
+         "%NULL),%LL2%ENDIF%UNSETFLAG(LOOP)%INCTAB%NL%BLOB1%DECTAB"},
     {125, "%ERROR"},
     {126, "%ERROR"},
     {127, "%ERROR"},
@@ -64,7 +91,9 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {134, LBL "%LL1%NL"},
     {135, LBL "stop%IF (%LL1 != %NULL) '%LL1'%ENDIF%NL"},
     {136, LBL "return%NL"},
-    {137, " (%LL1) then%NL%INCTAB%BLOB1%DECTAB%IF (%BLOB2 != %NULL)%IF (%ELSIFBLOB2 == %NULL)%PUTTABelse%NL%ELSE%PUTTABelse if%ENDIF%INCTAB%BLOB2%DECTAB%ENDIF"},
+    {137,
+     " (%LL1) then%NL%INCTAB%BLOB1%DECTAB%IF (%BLOB2 != %NULL)%IF (%ELSIFBLOB2 == "
+     "%NULL)%PUTTABelse%NL%ELSE%PUTTABelse if%ENDIF%INCTAB%BLOB2%DECTAB%ENDIF"},
     {138, LBL "if (%LL1) %LL2%NL"},
     {139, LBL "goto %IF (%LL3 != %NULL)%LL3%ELSE%STATENO%ENDIF%NL"},
     {140, LBL "goto %SYMBID%IF (%LL1 != %NULL), (%LL1)%ENDIF%NL"},
@@ -78,7 +107,11 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {151, "%ERROR"},
     {152, "%ERROR"},
     {153, "%CMNT%IF(%LABEL != %NULL)%LABEL%ENDIF%DECTAB%PUTTABcontinue%INCTAB%NL"},
-    {154, "%CMNT%PUTTAB%SETFLAG(VARLEN)%LL2%IF (%LL3 != %NULL),%LL3::%SETFLAG(VARDECL) %LL1%UNSETFLAG(VARDECL)%IF(%CHECKFLAG(NOARRAY) != %NULL)%UNSETFLAG(NOARRAY)%ENDIF %ELSE%SETFLAG(VARDECL) %LL1%UNSETFLAG(VARDECL)%ENDIF%IF (%CHECKFLAG(VARLEN) != %NULL)%UNSETFLAG(VARLEN)%ENDIF%NL"},
+    {154,
+     "%CMNT%PUTTAB%SETFLAG(VARLEN)%LL2%IF (%LL3 != %NULL),%LL3::%SETFLAG(VARDECL) "
+     "%LL1%UNSETFLAG(VARDECL)%IF(%CHECKFLAG(NOARRAY) != %NULL)%UNSETFLAG(NOARRAY)%ENDIF "
+     "%ELSE%SETFLAG(VARDECL) %LL1%UNSETFLAG(VARDECL)%ENDIF%IF (%CHECKFLAG(VARLEN) != "
+     "%NULL)%UNSETFLAG(VARLEN)%ENDIF%NL"},
     {155, LBL "parameter (%SETFLAG(PARAM)%INPARAMON%LL1%INPARAMOFF%UNSETFLAG(PARAM))%NL"},
     {156, LBL "common %LL1%NL"},
     {157, LBL "equivalence %LL1%NL"},
@@ -100,7 +133,9 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {173, "%ERROR"},
     {174, "%ERROR"},
     {175, LBL "case %IF (%LL1 != %NULL)(%LL1)%ELSEdefault%ENDIF%NL%INCTAB%BLOB1%DECTAB"},
-    {176, LBL "%IF (%LL3 != %NULL)%LL3: %ENDIFselect case (%LL1)%NL%BLOB1%PUTTABend select%IF (%SYMBOL != %NULL) %SYMBID%ENDIF%NL"},
+    {176,
+     LBL "%IF (%LL3 != %NULL)%LL3: %ENDIFselect case (%LL1)%NL%BLOB1%PUTTABend select%IF (%SYMBOL != %NULL) "
+         "%SYMBID%ENDIF%NL"},
     {177, "%ERROR"},
     {178, "%ERROR"},
     {179, "%ERROR"},
@@ -124,7 +159,9 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {282, LBL "processcall %SYMBID(%LL1) submachine (%LL2)%NL"},
     {283, LBL "processes%NL%INCTAB%BLOB1%DECTAB"},
     {284, LBL "endprocesses%NL"},
-    {285, LBL "processdo %IF (%LABUSE != %NULL)%STATENO %ENDIF%SYMBID = %SETFLAG(LOOP)%LL1%IF (%LL2 != %NULL),%LL2%ENDIF%UNSETFLAG(LOOP)%INCTAB%NL%BLOB1%DECTAB"},
+    {285,
+     LBL "processdo %IF (%LABUSE != %NULL)%STATENO %ENDIF%SYMBID = %SETFLAG(LOOP)%LL1%IF (%LL2 != "
+         "%NULL),%LL2%ENDIF%UNSETFLAG(LOOP)%INCTAB%NL%BLOB1%DECTAB"},
     {286, LBL "processors %LL1%NL"},
     {287, LBL "channel (%LL1)%NL"},
     {288, LBL "merger (%LL1)%NL"},
@@ -164,7 +201,9 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {317, "(%LL1,%LL2)"},
     {318, "%STATENO"},
     {319, "%STRVAL"},
-    {324, "%LL1%IF (%INWRITE != %NULL),%ELSE%IF (%INIMPLI != %NULL)-%ELSE%IF (%CHECKFLAG(LOOP) != %NULL),%ELSE%IF(%CHECKFLAG(INWHILE) == %NULL):%ENDIF%ENDIF%ENDIF%ENDIF%LL2"},
+    {324,
+     "%LL1%IF (%INWRITE != %NULL),%ELSE%IF (%INIMPLI != %NULL)-%ELSE%IF (%CHECKFLAG(LOOP) != "
+     "%NULL),%ELSE%IF(%CHECKFLAG(INWHILE) == %NULL):%ENDIF%ENDIF%ENDIF%ENDIF%LL2"},
     {325, "%ERROR"},
     {326, "%ERROR"},
     {327, "%ERROR"},
@@ -186,8 +225,9 @@ const struct unparse_template_row FortranTemplateRows[] = {
     // base marks itself with POWBASE, and a power or a negation found there
     // writes its own parentheses (a**b**c reads as a**(b**c), -(a)**2 as
     // -(a**2)). The exponent is written with the mark pushed away.
-    {341, POWBASE_OPEN "%PUSHFLAG(POWBASE)%SETFLAG(POWBASE)%ORBPL1%LL1%CRBPL1%UNSETFLAG(POWBASE)"
-          "%POPFLAG(POWBASE)**%PUSHFLAG(POWBASE)%ORBPL2%LL2%CRBPL2%POPFLAG(POWBASE)" POWBASE_CLOSE},
+    {341,
+     POWBASE_OPEN "%PUSHFLAG(POWBASE)%SETFLAG(POWBASE)%ORBPL1%LL1%CRBPL1%UNSETFLAG(POWBASE)"
+                  "%POPFLAG(POWBASE)**%PUSHFLAG(POWBASE)%ORBPL2%LL2%CRBPL2%POPFLAG(POWBASE)" POWBASE_CLOSE},
     {342, "%ERROR"},
     {343, BINARY("//")},
     {344, BINARY(" .xor. ")},
@@ -345,7 +385,8 @@ const struct unparse_template_row FortranTemplateRows[] = {
 
     // ---- types -------------------------------------------------------------
     {550, "%ERROR"},
-    {551, "%TABNAME%IF (%INIMPLI == %NULL)%RANGES%ELSE%IF(%CHECKFLAG(RANGEPRINT) !=%NULL)%RANGES%ENDIF%ENDIF "},
+    {551,
+     "%TABNAME%IF (%INIMPLI == %NULL)%RANGES%ELSE%IF(%CHECKFLAG(RANGEPRINT) !=%NULL)%RANGES%ENDIF%ENDIF "},
     {552, ATOMIC},
     {553, ATOMIC},
     {554, ATOMIC},
@@ -376,7 +417,7 @@ const struct unparse_template_row FortranTemplateRows[] = {
     {603, "%ERROR"},
 };
 
-}  // namespace
+} // namespace
 
-const struct unparse_template_row *FortranTemplateSet = FortranTemplateRows;
+const struct unparse_template_row* FortranTemplateSet = FortranTemplateRows;
 int FortranTemplateSetSize = sizeof FortranTemplateRows / sizeof FortranTemplateRows[0];

@@ -11,8 +11,8 @@
 struct unparse_template_entry TemplateTable[VARIANT_TABLE_SIZE];
 int LoadedTemplateSet = 0;
 
-char *UnparseBuffer = NULL;
-char *UnparseBufferStart = NULL;
+char* UnparseBuffer = NULL;
+char* UnparseBufferStart = NULL;
 int UnparseBufferLength = 0;
 static size_t UnparseBufferCapacity = 0;
 
@@ -28,20 +28,16 @@ int INWRITE = 0, RECPORT = 0, INPARAM = 0, INIMPLI = 0, INCLASS = 0;
 namespace {
 
 // Makes room for `more` characters and the terminating 0 behind the text.
-bool reserve(size_t more)
-{
+bool reserve(size_t more) {
     size_t need = (size_t)UnparseBufferLength + more + 1;
-    if (UnparseBuffer != NULL && need <= UnparseBufferCapacity)
-        return true;
+    if (UnparseBuffer != NULL && need <= UnparseBufferCapacity) return true;
     size_t cap = UnparseBufferCapacity ? UnparseBufferCapacity : (size_t)UNPARSE_BUFFER_INITIAL;
     while (cap < need) {
-        if (cap > ((size_t)1 << 30))
-            return false; // beyond any sensible text; refuse rather than overflow
+        if (cap > ((size_t)1 << 30)) return false; // beyond any sensible text; refuse rather than overflow
         cap *= 2;
     }
-    char *grown = (char *)realloc(UnparseBuffer, cap);
-    if (grown == NULL)
-        return false;
+    char* grown = (char*)realloc(UnparseBuffer, cap);
+    if (grown == NULL) return false;
     memset(grown + UnparseBufferCapacity, 0, cap - UnparseBufferCapacity);
     UnparseBuffer = grown;
     UnparseBufferStart = grown;
@@ -50,8 +46,7 @@ bool reserve(size_t more)
 }
 
 // The buffer must exist before any text is started.
-void ensure_buffer(void)
-{
+void ensure_buffer(void) {
     if (!reserve(0) && UnparseBuffer == NULL) {
         Message("No memory for the unparse buffer", 0);
         failRun();
@@ -61,8 +56,7 @@ void ensure_buffer(void)
 // Only the entries in use are cleared: a new flag sets its own name and
 // value, and clearing the whole store made every reset of the unparser cost
 // more than the text it wrote. A stack keeps its memory for the next text.
-void clear_flags(void)
-{
+void clear_flags(void) {
     for (int i = 0; i < FlagCount; i++) {
         FlagNames[i][0] = 0;
         FlagValues[i].clear();
@@ -75,35 +69,26 @@ void clear_flags(void)
 // ---------------------------------------------------------------------------
 // Loading and resets
 
-int unparse_fortran_project(void)
-{
-    return Check_Lang_Fortran(cur_proj) != 0;
-}
+int unparse_fortran_project(void) { return Check_Lang_Fortran(cur_proj) != 0; }
 
-const char *unparse_template_for(int variant)
-{
-    if (variant < 0 || variant >= VARIANT_TABLE_SIZE)
-        return NULL;
+const char* unparse_template_for(int variant) {
+    if (variant < 0 || variant >= VARIANT_TABLE_SIZE) return NULL;
     return TemplateTable[variant].text;
 }
 
-void Init_Unparser(void)
-{
+void Init_Unparser(void) {
     int wanted = unparse_fortran_project() ? 2 : 1;
     if (LoadedTemplateSet != wanted) {
-        const struct unparse_template_row *rows =
-            wanted == 1 ? CTemplateSet : FortranTemplateSet;
+        const struct unparse_template_row* rows = wanted == 1 ? CTemplateSet : FortranTemplateSet;
         int count = wanted == 1 ? CTemplateSetSize : FortranTemplateSetSize;
         for (int i = 0; rows != NULL && i < count; i++) {
             int v = rows[i].variant;
-            if (v < 0 || v >= VARIANT_TABLE_SIZE)
-                continue;
+            if (v < 0 || v >= VARIANT_TABLE_SIZE) continue;
             TemplateTable[v].text = create_unp_str(rows[i].text);
             TemplateTable[v].handler = NULL;
         }
         LoadedTemplateSet = wanted;
-        if (wanted == 2)
-            TabLevel = 1;
+        if (wanted == 2) TabLevel = 1;
     }
     clear_flags();
     ensure_buffer();
@@ -112,30 +97,23 @@ void Init_Unparser(void)
     memset(UnparseBuffer, 0, UnparseBufferCapacity);
 }
 
-void Reset_Unparser2(int n)
-{
+void Reset_Unparser2(int n) {
     clear_flags();
     ensure_buffer();
     UnparseBufferLength = 0;
     UnparseBufferStart = UnparseBuffer;
-    if (n < 0)
-        n = 0;
-    if ((size_t)n > UnparseBufferCapacity)
-        n = (int)UnparseBufferCapacity;
+    if (n < 0) n = 0;
+    if ((size_t)n > UnparseBufferCapacity) n = (int)UnparseBufferCapacity;
     memset(UnparseBuffer, 0, (size_t)n);
     UnparseBuffer[0] = 0;
 }
 
-void Reset_Unparser(void)
-{
-    Reset_Unparser2(UNPARSE_BUFFER_INITIAL);
-}
+void Reset_Unparser(void) { Reset_Unparser2(UNPARSE_BUFFER_INITIAL); }
 
 // ---------------------------------------------------------------------------
 // Appending
 
-static int put_bytes(const char *s, size_t n)
-{
+static int put_bytes(const char* s, size_t n) {
     if (!reserve(n)) {
         Message("Unparse Buffer Full", 0);
         return 0;
@@ -146,72 +124,57 @@ static int put_bytes(const char *s, size_t n)
     return 1;
 }
 
-int BufPutChar(int c)
-{
+int BufPutChar(int c) {
     char ch = (char)c;
     return put_bytes(&ch, 1);
 }
 
-int BufPutString(const char *s, int n)
-{
+int BufPutString(const char* s, int n) {
     if (s == NULL) {
         Message("Null String in BufPutString", 0);
         return 0;
     }
     size_t len = strlen(s);
-    if (n > 0 && (size_t)n < len)
-        len = (size_t)n;
+    if (n > 0 && (size_t)n < len) len = (size_t)n;
     return put_bytes(s, len);
 }
 
-int BufPutInt(int v)
-{
+int BufPutInt(int v) {
     char text[16];
     snprintf(text, sizeof text, "%d", v);
     return put_bytes(text, strlen(text));
 }
 
-char *create_unp_str(const char *s)
-{
-    if (s == NULL)
-        return NULL;
+char* create_unp_str(const char* s) {
+    if (s == NULL) return NULL;
     size_t len = strlen(s);
-    char *copy = (char *)xmalloc(len + 1);
-    if (copy == NULL)
-        return NULL;
+    char* copy = (char*)xmalloc(len + 1);
+    if (copy == NULL) return NULL;
     memset(copy, 0, len + 1);
     memcpy(copy, s, len);
     return copy;
 }
 
-char *alloc_str(int n)
-{
-    if (n <= 0)
-        return NULL;
-    char *p = (char *)xmalloc((size_t)n + 1);
-    if (p != NULL)
-        memset(p, 0, (size_t)n + 1);
+char* alloc_str(int n) {
+    if (n <= 0) return NULL;
+    char* p = (char*)xmalloc((size_t)n + 1);
+    if (p != NULL) memset(p, 0, (size_t)n + 1);
     return p;
 }
 
-void unparse_separate_tokens(int start)
-{
-    if (start <= 0 || start >= UnparseBufferLength)
-        return;
-    if (!c_tokens_join((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start]))
-        return;
+void unparse_separate_tokens(int start) {
+    if (start <= 0 || start >= UnparseBufferLength) return;
+    if (!c_tokens_join((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start])) return;
     if (!reserve(1)) {
         Message("Unparse Buffer Full", 0);
         return;
     }
-    memmove(UnparseBuffer + start + 1, UnparseBuffer + start,
-            (size_t)(UnparseBufferLength - start) + 1);
+    memmove(UnparseBuffer + start + 1, UnparseBuffer + start, (size_t)(UnparseBufferLength - start) + 1);
     UnparseBuffer[start] = ' ';
     UnparseBufferLength++;
 }
 
-int unparse_word_at(const char *t, const char *word)
-{
+int unparse_word_at(const char* t, const char* word) {
     size_t n = strlen(word);
     return strncmp(t, word, n) == 0 ? (int)n : 0;
 }
@@ -219,50 +182,40 @@ int unparse_word_at(const char *t, const char *word)
 // ---------------------------------------------------------------------------
 // Indentation
 
-void unparse_put_tab(void)
-{
-    if (TabLevel <= 0)
-        return;
+void unparse_put_tab(void) {
+    if (TabLevel <= 0) return;
     if (unparse_fortran_project()) {
         for (int i = 0; i < 6; i++) {
-            if (HasLabel == 0)
-                BufPutChar(' ');
+            if (HasLabel == 0) BufPutChar(' ');
             HasLabel /= 10;
         }
     } else {
         BufPutString("      ", 0);
     }
-    for (int level = 2; level <= TabLevel; level++)
-        BufPutString("   ", 0);
+    for (int level = 2; level <= TabLevel; level++) BufPutString("   ", 0);
 }
 
 // ---------------------------------------------------------------------------
 // Flags
 
-int unparse_flag_index(const char *t, int *pos, char *name_out)
-{
+int unparse_flag_index(const char* t, int* pos, char* name_out) {
     int p = *pos;
-    if (t[p] == '(')
-        p++;
+    if (t[p] == '(') p++;
     int start = p;
-    while (t[p] != 0 && t[p] != ')')
-        p++;
+    while (t[p] != 0 && t[p] != ')') p++;
     int len = p - start;
     if (len > UNPARSE_FLAG_NAME_SIZE - 1)
         len = UNPARSE_FLAG_NAME_SIZE - 1; // longer names compare by their first 255 characters
     memcpy(name_out, t + start, (size_t)len);
     name_out[len] = 0;
-    if (t[p] == ')')
-        p++;
+    if (t[p] == ')') p++;
     *pos = p;
     for (int i = 0; i < FlagCount; i++)
-        if (strcmp(FlagNames[i], name_out) == 0)
-            return i;
+        if (strcmp(FlagNames[i], name_out) == 0) return i;
     return -1;
 }
 
-int Treat_Flag(const char *t, int *pos, int delta)
-{
+int Treat_Flag(const char* t, int* pos, int delta) {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
     if (i >= 0) {
@@ -279,13 +232,11 @@ int Treat_Flag(const char *t, int *pos, int delta)
     return 1;
 }
 
-int PushPop_Flag(const char *t, int *pos, int delta)
-{
+int PushPop_Flag(const char* t, int* pos, int delta) {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
-    if (i < 0)
-        return 0;
-    std::vector<int> &stack = FlagValues[i];
+    if (i < 0) return 0;
+    std::vector<int>& stack = FlagValues[i];
     if (delta > 0) {
         stack.push_back(0);
     } else {
@@ -296,8 +247,7 @@ int PushPop_Flag(const char *t, int *pos, int delta)
     return 1;
 }
 
-int Get_Flag_val(const char *t, int *pos)
-{
+int Get_Flag_val(const char* t, int* pos) {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
     return i < 0 ? 0 : FlagValues[i].back();
@@ -306,8 +256,7 @@ int Get_Flag_val(const char *t, int *pos)
 // ---------------------------------------------------------------------------
 // Conditions
 
-int GetComp(const char *c, int *pos)
-{
+int GetComp(const char* c, int* pos) {
     if (c[*pos] == '=' && c[*pos + 1] == '=') {
         *pos += 2;
         return 0;
@@ -320,33 +269,27 @@ int GetComp(const char *c, int *pos)
     return -1;
 }
 
-void unparse_read_strcst(const char *c, int *pos, struct CondOperand *out)
-{
+void unparse_read_strcst(const char* c, int* pos, struct CondOperand* out) {
     int p = *pos;
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     char quote = c[p];
-    if (quote != '\'')
-        Message(" *** Missing \"'\" after %STRCST *** ", 0);
-    if (quote != 0)
-        p++;
+    if (quote != '\'') Message(" *** Missing \"'\" after %STRCST *** ", 0);
+    if (quote != 0) p++;
     int start = p;
-    while (c[p] != 0 && c[p] != quote)
-        p++;
+    while (c[p] != 0 && c[p] != quote) p++;
     // A copy keeps the operand terminated at its quote. The two operands of
     // one condition are alive together, so the copies take turns in two
     // slots.
-    static char *slots[2] = {NULL, NULL};
+    static char* slots[2] = {NULL, NULL};
     static int turn = 0;
     turn ^= 1;
     free(slots[turn]);
-    char *last = slots[turn] = (char *)malloc((size_t)(p - start) + 1);
+    char* last = slots[turn] = (char*)malloc((size_t)(p - start) + 1);
     if (last != NULL) {
         memcpy(last, c + start, (size_t)(p - start));
         last[p - start] = 0;
     }
-    if (c[p] != 0)
-        p++;
+    if (c[p] != 0) p++;
     out->kind = 1;
     out->text = last != NULL ? last : "";
     *pos = p;
@@ -354,8 +297,7 @@ void unparse_read_strcst(const char *c, int *pos, struct CondOperand *out)
 
 // Scans from p (inside a %IF text) to behind the matching %ENDIF, or behind
 // a %ELSE of the same level when else_too; returns the new position.
-static int skip_branch(const char *c, int p, bool else_too)
-{
+static int skip_branch(const char* c, int p, bool else_too) {
     int depth = 1;
     while (c[p] != 0) {
         if (c[p] != '%') {
@@ -372,25 +314,22 @@ static int skip_branch(const char *c, int p, bool else_too)
             p += 2;
         } else if (unparse_word_at(c + p, "ENDIF")) {
             p += 5;
-            if (--depth == 0)
-                return p;
+            if (--depth == 0) return p;
         } else if (else_too && unparse_word_at(c + p, "ELSE")) {
             p += 4;
-            if (depth == 1)
-                return p;
+            if (depth == 1) return p;
         }
     }
     return p;
 }
 
 // A false then-text ends at its %ELSE or %ENDIF.
-static int skip_false_branch(const char *c, int p) { return skip_branch(c, p, true); }
+static int skip_false_branch(const char* c, int p) { return skip_branch(c, p, true); }
 
-int SkipToEndif(const char *c) { return skip_branch(c, 0, false); }
+int SkipToEndif(const char* c) { return skip_branch(c, 0, false); }
 
-static void read_operand_safely(const char *c, int *pos, void *node,
-                                unparse_operand_reader read, struct CondOperand *out)
-{
+static void read_operand_safely(const char* c, int* pos, void* node, unparse_operand_reader read,
+                                struct CondOperand* out) {
     out->kind = 0;
     out->text = NULL;
     out->value = 0;
@@ -399,29 +338,22 @@ static void read_operand_safely(const char *c, int *pos, void *node,
         out->text = ""; // an operand without text compares as the empty text
 }
 
-int unparse_eval_condition(const char *c, void *node, unparse_operand_reader read,
-                           int which)
-{
+int unparse_eval_condition(const char* c, void* node, unparse_operand_reader read, int which) {
     int p = 0;
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     if (c[p] != '(') {
         Message(" *** Missing (condition) after %IF *** ", 0);
         return 0;
     }
     p++;
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     struct CondOperand a, b;
     read_operand_safely(c, &p, node, read, &a);
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     int comp = GetComp(c, &p);
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     read_operand_safely(c, &p, node, read, &b);
-    while (c[p] == ' ')
-        p++;
+    while (c[p] == ' ') p++;
     if (c[p] != ')') {
         Message(" *** Missing ')' after %IF (condition *** ", 0);
         return (which == 2 && c[p] != 0) ? p + 1 : p;
@@ -435,8 +367,7 @@ int unparse_eval_condition(const char *c, void *node, unparse_operand_reader rea
     }
     bool equal = a.kind == 1 ? strcmp(a.text, b.text) == 0 : a.value == b.value;
     bool truth = comp == 0 ? equal : !equal;
-    if (truth)
-        return p;
+    if (truth) return p;
     return skip_false_branch(c, p);
 }
 

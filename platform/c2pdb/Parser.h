@@ -71,10 +71,10 @@ namespace c2pdb {
 
 // Read by the parser before the input: gcc's spellings that clang does not
 // take, so that headers preprocessed by gcc parse.
-extern const char *const kPreludeName;
+extern const char* const kPreludeName;
 // "c2pdb" or "cxx2pdb", for messages.
-extern const char *const program_name;
-extern const char *const kPrelude;
+extern const char* const program_name;
+extern const char* const kPrelude;
 
 // Lowest address of the stack that the conversion may reach, set by main():
 // an expression nested more deeply than the stack has room for is refused
@@ -90,21 +90,19 @@ struct Unsupported {
 // The run has reported as many errors as it reports.
 struct TooManyErrors {};
 
-inline std::string str(CXString s)
-{
-    const char *c = clang_getCString(s);
+inline std::string str(CXString s) {
+    const char* c = clang_getCString(s);
     std::string r = c ? c : "";
     clang_disposeString(s);
     return r;
 }
 
-inline std::vector<CXCursor> children(CXCursor c)
-{
+inline std::vector<CXCursor> children(CXCursor c) {
     std::vector<CXCursor> out;
     clang_visitChildren(
         c,
         [](CXCursor child, CXCursor, CXClientData data) {
-            static_cast<std::vector<CXCursor> *>(data)->push_back(child);
+            static_cast<std::vector<CXCursor>*>(data)->push_back(child);
             return CXChildVisit_Continue;
         },
         &out);
@@ -116,8 +114,7 @@ struct Presumed {
     unsigned line = 0, column = 0;
 };
 
-inline Presumed presumed(CXSourceLocation loc)
-{
+inline Presumed presumed(CXSourceLocation loc) {
     CXString f;
     Presumed p;
     clang_getPresumedLocation(loc, &f, &p.line, &p.column);
@@ -125,8 +122,7 @@ inline Presumed presumed(CXSourceLocation loc)
     return p;
 }
 
-inline unsigned offset_of(CXSourceLocation loc)
-{
+inline unsigned offset_of(CXSourceLocation loc) {
     unsigned off = 0;
     clang_getSpellingLocation(loc, nullptr, nullptr, nullptr, &off);
     return off;
@@ -137,22 +133,19 @@ inline unsigned end_offset(CXCursor c) { return offset_of(clang_getRangeEnd(clan
 
 // Identity of a declaration: its canonical cursor's spelling position, or
 // its name for the implicit ones (builtins).
-inline std::string decl_key(CXCursor c)
-{
+inline std::string decl_key(CXCursor c) {
     CXCursor k = clang_getCanonicalCursor(c);
     CXFile file = nullptr;
     unsigned off = 0;
     clang_getSpellingLocation(clang_getCursorLocation(k), &file, nullptr, nullptr, &off);
-    if (file == nullptr)
-        return "builtin:" + str(clang_getCursorSpelling(k));
+    if (file == nullptr) return "builtin:" + str(clang_getCursorSpelling(k));
     return std::to_string((uintptr_t)file) + ":" + std::to_string(off);
 }
 
 // Whether b belongs to the C declaration that a begins: it starts where a
 // starts ("struct S {...} x, *y"), or it encloses a ("typedef struct {...}
 // T", whose tag definition comes first).
-inline bool same_declaration(CXCursor a, CXCursor b)
-{
+inline bool same_declaration(CXCursor a, CXCursor b) {
     unsigned as = start_offset(a), bs = start_offset(b);
     return bs == as || (bs <= as && end_offset(b) >= end_offset(a));
 }
@@ -163,40 +156,40 @@ struct Token {
 };
 
 // The order of a file's tokens, for searches by offset.
-inline bool starts_before(const Token &t, unsigned offset) { return t.start < offset; }
+inline bool starts_before(const Token& t, unsigned offset) { return t.start < offset; }
 
 class Parser {
 public:
-    Parser(CXTranslationUnit tu, const std::string &input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
-    int run(const std::string &output);
+    Parser(CXTranslationUnit tu, const std::string& input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
+    int run(const std::string& output);
 
 private:
     CXTranslationUnit tu_;
     std::string input_;
     bool cxx_; // the input is C++ (cxx2pdb)
-    file_obj *file_ = nullptr;
-    bfnd *global_ = nullptr;
+    file_obj* file_ = nullptr;
+    bfnd* global_ = nullptr;
 
     // Atomic types, made first and shared by every plain use.
     data_type *t_int_ = nullptr, *t_float_ = nullptr, *t_double_ = nullptr, *t_char_ = nullptr,
               *t_void_ = nullptr;
 
-    std::map<std::string, symb *> symbols_;      // declarations by decl_key
-    std::map<std::string, Label *> labels_;      // labels by decl_key
-    std::map<std::pair<int, data_type *>, data_type *> descripts_;
-    std::map<std::pair<int, data_type *>, data_type *> pointers_;
-    std::map<symb *, data_type *> derived_;
+    std::map<std::string, symb*> symbols_; // declarations by decl_key
+    std::map<std::string, Label*> labels_; // labels by decl_key
+    std::map<std::pair<int, data_type*>, data_type*> descripts_;
+    std::map<std::pair<int, data_type*>, data_type*> pointers_;
+    std::map<symb*, data_type*> derived_;
 
     // Undo journal of a declaration from a system header (see checkpoint).
     std::vector<std::function<void()>> journal_;
     bool journaling_ = false;
     // The last cell of each child list (1 and 2) of a statement, so that
     // appending does not walk the list.
-    std::unordered_map<bfnd *, std::pair<blob *, blob *>> tails_;
+    std::unordered_map<bfnd*, std::pair<blob*, blob*>> tails_;
 
-    bool in_system_ = false;  // the declaration being converted comes from a system header
-    bfnd *scope_ = nullptr;   // statement whose scope declares new symbols
-    bfnd *function_ = nullptr;
+    bool in_system_ = false; // the declaration being converted comes from a system header
+    bfnd* scope_ = nullptr; // statement whose scope declares new symbols
+    bfnd* function_ = nullptr;
     CXCursor current_ = clang_getNullCursor(); // declaration or statement being converted, for messages
 
     // -- errors ---------------------------------------------------------------
@@ -208,14 +201,14 @@ private:
         std::string text;
     };
     CXFile main_file_ = nullptr;
-    std::vector<Report> reports_;      // of the top-level declaration being converted
+    std::vector<Report> reports_; // of the top-level declaration being converted
     int errors_ = 0;
-    std::set<unsigned> reported_at_;   // offsets that a message names
+    std::set<unsigned> reported_at_; // offsets that a message names
     std::map<unsigned, unsigned> lost_ranges_; // offsets [start, end) of reported lost code
-    void report_at(CXSourceLocation loc, const std::string &message);
-    void report(const Unsupported &u);
+    void report_at(CXSourceLocation loc, const std::string& message);
+    void report(const Unsupported& u);
     void flush_reports();
-    void user_declaration(const std::vector<CXCursor> &group, bfnd *parent, int list, unsigned until);
+    void user_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list, unsigned until);
     void placeholders(CXCursor decl);
     // The top-level declaration of the user's code that made the most
     // records of each kind counted by check_capacity.
@@ -229,34 +222,31 @@ private:
     void check_capacity();
 
     // -- records ------------------------------------------------------------
-    template <class Map, class Key, class Val> void remember(Map &m, const Key &k, Val v)
-    {
+    template <class Map, class Key, class Val>
+    void remember(Map& m, const Key& k, Val v) {
         m[k] = v;
-        if (journaling_)
-            journal_.push_back([&m, k]() { m.erase(k); });
+        if (journaling_) journal_.push_back([&m, k]() { m.erase(k); });
     }
 
-    bfnd *stmt(int variant, bfnd *parent, int list, CXCursor where);
-    void append(bfnd *parent, int list, bfnd *s);
-    void end_list(bfnd *parent, int list);
-    llnd *expr(int variant, data_type *type, llnd *op1 = nullptr, llnd *op2 = nullptr, symb *sym = nullptr);
-    llnd *elist(const std::vector<llnd *> &items, data_type *type = nullptr);
-    llnd *list_of_nothing(data_type *type) { return expr(EXPR_LIST, type); }
-    static bfnd *lastBif(bfnd *s)
-    {
-        blob *b = s->child_list1;
-        while (b != nullptr && b->next != nullptr)
-            b = b->next;
+    bfnd* stmt(int variant, bfnd* parent, int list, CXCursor where);
+    void append(bfnd* parent, int list, bfnd* s);
+    void end_list(bfnd* parent, int list);
+    llnd* expr(int variant, data_type* type, llnd* op1 = nullptr, llnd* op2 = nullptr, symb* sym = nullptr);
+    llnd* elist(const std::vector<llnd*>& items, data_type* type = nullptr);
+    llnd* list_of_nothing(data_type* type) { return expr(EXPR_LIST, type); }
+    static bfnd* lastBif(bfnd* s) {
+        blob* b = s->child_list1;
+        while (b != nullptr && b->next != nullptr) b = b->next;
         return b != nullptr ? b->stmt : nullptr;
     }
-    llnd *text_const(int variant, const std::string &text, data_type *type);
-    llnd *int_const(int variant, int value, data_type *type);
-    symb *symbol(int variant, const std::string &name, data_type *type, bfnd *scope);
+    llnd* text_const(int variant, const std::string& text, data_type* type);
+    llnd* int_const(int variant, int value, data_type* type);
+    symb* symbol(int variant, const std::string& name, data_type* type, bfnd* scope);
 
     // -- types ----------------------------------------------------------------
-    data_type *descript(int bits, data_type *base);
-    data_type *pointer(data_type *base, int qualifiers);
-    data_type *derived(symb *s);
+    data_type* descript(int bits, data_type* base);
+    data_type* pointer(data_type* base, int qualifiers);
+    data_type* derived(symb* s);
     // Dimension expressions written in a declarator, in source order; used
     // for its own array levels when there is one for each sized level.
     struct Dims {
@@ -266,90 +256,89 @@ private:
     };
     Dims dims_of(CXCursor decl);
     unsigned initializer_at(CXCursor decl);
-    data_type *map_type(CXType t, CXCursor where, int extra_bits = 0, Dims *dims = nullptr);
-    data_type *map_base(CXType t, CXCursor where, int bits);
+    data_type* map_type(CXType t, CXCursor where, int extra_bits = 0, Dims* dims = nullptr);
+    data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
-    [[noreturn]] void unsupported(const std::string &what, CXCursor where) { throw Unsupported{what, where}; }
+    [[noreturn]] void unsupported(const std::string& what, CXCursor where) { throw Unsupported{what, where}; }
 
     // -- declarations ---------------------------------------------------------
-    symb *tag_symbol(CXCursor decl);
-    symb *decl_symbol(CXCursor decl);
+    symb* tag_symbol(CXCursor decl);
+    symb* decl_symbol(CXCursor decl);
     void top_level();
-    void declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group = false);
-    void declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list);
-    void record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
-    void enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
-    void function_definition(CXCursor fn, bfnd *parent, int list);
-    llnd *declarator(CXCursor decl, symb *s, data_type **spec, bool with_init);
-    llnd *build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec);
-    llnd *params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope);
+    void declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group = false);
+    void declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list);
+    void record(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
+    void enumeration(CXCursor en, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
+    void function_definition(CXCursor fn, bfnd* parent, int list);
+    llnd* declarator(CXCursor decl, symb* s, data_type** spec, bool with_init);
+    llnd* build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec);
+    llnd* params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, bfnd* scope);
     int decl_specs(CXCursor decl);
     void check_attributes(CXCursor decl);
     void check_layout(CXCursor rec);
 
     // -- statements -----------------------------------------------------------
-    void statement(CXCursor c, bfnd *parent, int list);
-    void convert_statement(CXCursor c, bfnd *parent, int list);
-    void body(CXCursor c, bfnd *parent, int list);
+    void statement(CXCursor c, bfnd* parent, int list);
+    void convert_statement(CXCursor c, bfnd* parent, int list);
+    void body(CXCursor c, bfnd* parent, int list);
 
     // -- code the parser dropped ----------------------------------------------
     // Names of declarations that clang rejected, with where ("in <x.h>").
     std::map<std::string, std::string> rejected_;
-    void find_rejected(const std::vector<CXCursor> &decls);
+    void find_rejected(const std::vector<CXCursor>& decls);
     // The tokens of the input file that start in [from, to).
-    std::pair<const Token *, const Token *> tokens_in(unsigned from, unsigned to)
-    {
+    std::pair<const Token*, const Token*> tokens_in(unsigned from, unsigned to) {
         return tokens_in(main_file_, from, to);
     }
-    std::pair<const Token *, const Token *> tokens_in(CXFile f, unsigned from, unsigned to);
-    void check_lost_top(const std::vector<CXCursor> &group, unsigned until);
+    std::pair<const Token*, const Token*> tokens_in(CXFile f, unsigned from, unsigned to);
+    void check_lost_top(const std::vector<CXCursor>& group, unsigned until);
     void check_lost(CXCursor c, CXCursorKind parent_kind);
     unsigned statement_start(CXCursor c);
     unsigned statement_end(CXCursor c);
     std::unordered_multimap<unsigned, std::pair<CXCursor, unsigned>> statement_ends_;
-    void check_parts(CXCursor c, const Token *first, const Token *last, const std::vector<CXCursor> &parts,
+    void check_parts(CXCursor c, const Token* first, const Token* last, const std::vector<CXCursor>& parts,
                      bool statements);
-    void lost(const std::string &what, CXSourceLocation loc, const Token *from, const Token *to);
+    void lost(const std::string& what, CXSourceLocation loc, const Token* from, const Token* to);
 
     // -- expressions ----------------------------------------------------------
-    llnd *expression(CXCursor c, int parent_variant = 0);
-    llnd *statement_expression(CXCursor c, int parent_variant = 0);
-    llnd *paren(llnd *e, int parent_variant);
-    llnd *literal(CXCursor c);
-    llnd *cast_declarator(CXType t, CXCursor where);
-    llnd *call(CXCursor c);
-    llnd *subscript(CXCursor c);
-    llnd *sizeof_type(CXCursor c, const std::vector<Token> &toks);
+    llnd* expression(CXCursor c, int parent_variant = 0);
+    llnd* statement_expression(CXCursor c, int parent_variant = 0);
+    llnd* paren(llnd* e, int parent_variant);
+    llnd* literal(CXCursor c);
+    llnd* cast_declarator(CXType t, CXCursor where);
+    llnd* call(CXCursor c);
+    llnd* subscript(CXCursor c);
+    llnd* sizeof_type(CXCursor c, const std::vector<Token>& toks);
     std::vector<Token> tokens(CXCursor c);
     // The tokens of each file, lexed once when first asked for, in the
     // order of their offsets; marker lines are left out.
     std::map<CXFile, std::vector<Token>> file_tokens_;
-    const std::vector<Token> &file_tokens(CXFile f);
+    const std::vector<Token>& file_tokens(CXFile f);
     // Where the tokens of c lie in their file's tokens, [first, last).
-    std::pair<const Token *, const Token *> token_span(CXCursor c);
+    std::pair<const Token*, const Token*> token_span(CXCursor c);
     // A place in a file's tokens: the first token at or after a location.
     struct TokenAt {
         const Token *first, *at, *last;
     };
     TokenAt token_at(CXSourceLocation loc);
     std::string token_between(unsigned from, CXCursor right);
-    llnd *binary_chain(CXCursor c, const std::vector<CXCursor> &ch, const std::string &op, data_type *t);
+    llnd* binary_chain(CXCursor c, const std::vector<CXCursor>& ch, const std::string& op, data_type* t);
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
     int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);
-    void system_linkage(CXCursor c, std::vector<CXCursor> &decls);
+    void system_linkage(CXCursor c, std::vector<CXCursor>& decls);
     bool is_class(CXCursor rec);
     void check_record(CXCursor rec);
     bool member_initializer(CXCursor field);
-    symb *bool_symbol_ = nullptr;
-    data_type *t_default_ = nullptr;
-    data_type *bool_type(int bits);
-    std::map<data_type *, data_type *> references_;
-    data_type *reference(data_type *base);
-    bool head_has(CXCursor decl, const std::set<std::string> &words, std::string *which);
+    symb* bool_symbol_ = nullptr;
+    data_type* t_default_ = nullptr;
+    data_type* bool_type(int bits);
+    std::map<data_type*, data_type*> references_;
+    data_type* reference(data_type* base);
+    bool head_has(CXCursor decl, const std::set<std::string>& words, std::string* which);
     // Functions by scope and name, for the refusal of overloads.
     std::map<std::string, std::string> function_names_;
     void check_function(CXCursor fn);
@@ -357,20 +346,20 @@ private:
     bool in_namespace(CXCursor d);
     std::set<std::string> locals_; // parameters and locals of the function being converted
     void enter_function(CXCursor fn);
-    void class_definition(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list);
-    void member_initializers(CXCursor ctor, bfnd *h);
-    void linkage_block(CXCursor c, bfnd *parent, int list);
-    llnd *construction(CXCursor call, CXCursor ctor);
-    llnd *direct_initializer(CXCursor decl, symb *s);
-    llnd *cxx_expression(CXCursor c, int parent_variant, bool *handled);
+    void class_definition(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
+    void member_initializers(CXCursor ctor, bfnd* h);
+    void linkage_block(CXCursor c, bfnd* parent, int list);
+    llnd* construction(CXCursor call, CXCursor ctor);
+    llnd* direct_initializer(CXCursor decl, symb* s);
+    llnd* cxx_expression(CXCursor c, int parent_variant, bool* handled);
 
     // -- long long, offsetof, old-style definitions, specifiers ----------------
     int long_long_is_long_ = -1; // not yet asked
     bool long_long_is_long();
-    llnd *offsetof_expr(CXCursor c);
+    llnd* offsetof_expr(CXCursor c);
     bool written_in(CXCursor attr, CXCursor decl);
     unsigned old_style_list_end(CXCursor fn);
-    void old_style_declarations(CXCursor fn, bfnd *h, unsigned list_end);
+    void old_style_declarations(CXCursor fn, bfnd* h, unsigned list_end);
 };
 
 } // namespace c2pdb

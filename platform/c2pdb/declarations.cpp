@@ -6,46 +6,49 @@ namespace c2pdb {
 // ---------------------------------------------------------------------------
 // Declarations
 
-bool Parser::is_system(CXCursor c) { return clang_Location_isInSystemHeader(clang_getCursorLocation(c)) != 0; }
+bool Parser::is_system(CXCursor c) {
+    return clang_Location_isInSystemHeader(clang_getCursorLocation(c)) != 0;
+}
 
-symb *Parser::tag_symbol(CXCursor decl)
-{
+symb* Parser::tag_symbol(CXCursor decl) {
     std::string key = decl_key(decl);
     auto it = symbols_.find(key);
-    if (it != symbols_.end())
-        return it->second;
+    if (it != symbols_.end()) return it->second;
     int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB
-                  : is_class(decl)                                  ? CLASS_SYMB
-                                                                    : STRUCT_SYMB;
+        : is_class(decl)                                          ? CLASS_SYMB
+                                                                  : STRUCT_SYMB;
     std::string name = clang_Cursor_isAnonymous(decl) ? "" : str(clang_getCursorSpelling(decl));
     // Tags are file-level and typeless, so that the templates write the
     // keyword in front of every use.
-    symb *s = symbol(variant, name, nullptr, global_);
+    symb* s = symbol(variant, name, nullptr, global_);
     remember(symbols_, key, s);
     return s;
 }
 
-symb *Parser::decl_symbol(CXCursor decl)
-{
+symb* Parser::decl_symbol(CXCursor decl) {
     auto it = symbols_.find(decl_key(decl));
     return it == symbols_.end() ? nullptr : it->second;
 }
 
-int Parser::decl_specs(CXCursor decl)
-{
+int Parser::decl_specs(CXCursor decl) {
     int bits = 0;
     switch (clang_Cursor_getStorageClass(decl)) {
-    case CX_SC_Extern: bits |= DECL_SPEC_EXTERN; break;
-    case CX_SC_Static: bits |= DECL_SPEC_STATIC; break;
-    default: break;
+        case CX_SC_Extern:
+            bits |= DECL_SPEC_EXTERN;
+            break;
+        case CX_SC_Static:
+            bits |= DECL_SPEC_STATIC;
+            break;
+        default:
+            break;
     }
     // Inline as this declaration writes it: the compiler's answer holds for
     // every declaration of a function once one says inline, and "int f(int);"
     // after "inline int f(int x) {...}" is what makes the definition external.
     if (clang_getCursorKind(decl) == CXCursor_FunctionDecl) {
         unsigned name_at = offset_of(clang_getCursorLocation(decl));
-        std::pair<const Token *, const Token *> span = token_span(decl);
-        for (const Token *t = span.first; t != span.second && t->start < name_at; ++t)
+        std::pair<const Token*, const Token*> span = token_span(decl);
+        for (const Token* t = span.first; t != span.second && t->start < name_at; ++t)
             if (t->text == "inline" || t->text == "__inline" || t->text == "__inline__")
                 bits |= DECL_SPEC_INLINE;
     }
@@ -55,16 +58,14 @@ int Parser::decl_specs(CXCursor decl)
 // Whether an attribute of decl is written in decl itself: a redeclaration
 // also carries the attributes of the declarations before it, such as a
 // user's own "double sqrt(double);" those of the library's header.
-bool Parser::written_in(CXCursor attr, CXCursor decl)
-{
+bool Parser::written_in(CXCursor attr, CXCursor decl) {
     CXFile af = nullptr, df = nullptr;
     unsigned at = 0;
     clang_getSpellingLocation(clang_getCursorLocation(attr), &af, nullptr, nullptr, &at);
-    clang_getSpellingLocation(clang_getRangeStart(clang_getCursorExtent(decl)), &df, nullptr, nullptr, nullptr);
-    if (af == nullptr)
-        return false; // implicit
-    if (is_system(attr) && !is_system(decl))
-        return false;
+    clang_getSpellingLocation(clang_getRangeStart(clang_getCursorExtent(decl)), &df, nullptr, nullptr,
+                              nullptr);
+    if (af == nullptr) return false; // implicit
+    if (is_system(attr) && !is_system(decl)) return false;
     // Attributes written after a declaration's extent ("struct s {...}
     // __attribute__((packed))") are its own; those before it come from an
     // earlier declaration.
@@ -73,16 +74,12 @@ bool Parser::written_in(CXCursor attr, CXCursor decl)
 
 // Attributes and asm labels written in the user's code have no place in
 // the database; in system headers they are left out.
-void Parser::check_attributes(CXCursor decl)
-{
-    if (in_system_)
-        return;
+void Parser::check_attributes(CXCursor decl) {
+    if (in_system_) return;
     for (CXCursor c : children(decl)) {
         CXCursorKind k = clang_getCursorKind(c);
-        if (!clang_isAttribute(k) || !written_in(c, decl))
-            continue;
-        if (k == CXCursor_AsmLabelAttr)
-            unsupported("an asm label", c);
+        if (!clang_isAttribute(k) || !written_in(c, decl)) continue;
+        if (k == CXCursor_AsmLabelAttr) unsupported("an asm label", c);
         std::vector<Token> toks = tokens(c);
         unsupported(toks.empty() ? std::string("an attribute") : "the attribute " + toks[0].text, c);
     }
@@ -91,17 +88,13 @@ void Parser::check_attributes(CXCursor decl)
 // The database keeps no packing: a struct or union of the user's code that
 // #pragma pack (or an attribute) laid out tighter than its members'
 // alignment would be written back with the natural layout.
-void Parser::check_layout(CXCursor rec)
-{
-    if (in_system_)
-        return;
+void Parser::check_layout(CXCursor rec) {
+    if (in_system_) return;
     long long ra = clang_Type_getAlignOf(clang_getCursorType(rec));
     for (CXCursor f : children(rec)) {
-        if (clang_getCursorKind(f) != CXCursor_FieldDecl)
-            continue;
+        if (clang_getCursorKind(f) != CXCursor_FieldDecl) continue;
         long long fa = clang_Type_getAlignOf(clang_getCursorType(f));
-        if (fa <= 0 || ra <= 0)
-            continue;
+        if (fa <= 0 || ra <= 0) continue;
         long long off = clang_Cursor_getOffsetOfField(f);
         if (ra < fa || (!clang_Cursor_isBitField(f) && off >= 0 && off % (fa * 8) != 0))
             unsupported("a packed struct or union layout", rec);
@@ -111,68 +104,69 @@ void Parser::check_layout(CXCursor rec)
 // The declarator expression for type t around inner (a VAR_REF or
 // FUNCTION_REF), dt being the record of t; *spec receives the specifier type
 // left at the innermost level.
-llnd *Parser::build_declarator(CXType t, data_type *dt, llnd *inner, CXCursor where, data_type **spec)
-{
-    if (dt == nullptr)
-        dt = map_type(t, where, 0);
+llnd* Parser::build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec) {
+    if (dt == nullptr) dt = map_type(t, where, 0);
     switch (t.kind) {
-    case CXType_Pointer: {
-        CXType p = clang_getPointeeType(t);
-        data_type *base = TYPE_BASE_TYPE(dt);
-        if (p.kind == CXType_FunctionProto || p.kind == CXType_FunctionNoProto) {
-            llnd *deref = expr(DEREF_OP, dt, inner);
-            llnd *params = p.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), p, false, nullptr, nullptr)
-                                                          : nullptr;
-            data_type *result = base != nullptr && base->variant == T_FUNCTION ? TYPE_BASE_TYPE(base) : nullptr;
-            llnd *fp = expr(FUNC_PNTR, result, deref, params);
-            return build_declarator(clang_getResultType(p), result, fp, where, spec);
+        case CXType_Pointer: {
+            CXType p = clang_getPointeeType(t);
+            data_type* base = TYPE_BASE_TYPE(dt);
+            if (p.kind == CXType_FunctionProto || p.kind == CXType_FunctionNoProto) {
+                llnd* deref = expr(DEREF_OP, dt, inner);
+                llnd* params = p.kind == CXType_FunctionProto
+                    ? params_of(clang_getNullCursor(), p, false, nullptr, nullptr)
+                    : nullptr;
+                data_type* result =
+                    base != nullptr && base->variant == T_FUNCTION ? TYPE_BASE_TYPE(base) : nullptr;
+                llnd* fp = expr(FUNC_PNTR, result, deref, params);
+                return build_declarator(clang_getResultType(p), result, fp, where, spec);
+            }
+            return build_declarator(p, base, expr(DEREF_OP, dt, inner), where, spec);
         }
-        return build_declarator(p, base, expr(DEREF_OP, dt, inner), where, spec);
-    }
-    case CXType_LValueReference:
-        // T &r: the reference declarator over the referenced type's.
-        return build_declarator(clang_getPointeeType(t), TYPE_BASE_TYPE(dt), expr(ADDR_OP, dt, inner), where, spec);
-    case CXType_ConstantArray:
-    case CXType_IncompleteArray:
-    case CXType_VariableArray: {
-        CXType e = t;
-        while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray || e.kind == CXType_VariableArray)
-            e = clang_getArrayElementType(e);
-        // A named array is an ARRAY_REF; the array behind a pointer,
-        // "(*p)[3]", subscripts the pointer declarator.
-        llnd *a = inner->variant == VAR_REF ? expr(ARRAY_REF, inner->type, TYPE_RANGES(dt), nullptr, inner->value.symbol)
-                                            : expr(PNTR_ARR_REF, dt, inner, TYPE_RANGES(dt));
-        return build_declarator(e, TYPE_BASE_TYPE(dt), a, where, spec);
-    }
-    case CXType_FunctionProto:
-    case CXType_FunctionNoProto: {
-        // A name of function type (typedef double f_t(double)).
-        if (inner->variant != VAR_REF)
-            unsupported("a declarator of function type in this form", where);
-        data_type *ft = dt->variant == T_DESCRIPT ? TYPE_BASE_TYPE(dt) : dt;
-        llnd *params = t.kind == CXType_FunctionProto ? params_of(clang_getNullCursor(), t, false, nullptr, scope_)
-                                                      : nullptr;
-        llnd *fref = expr(FUNCTION_REF, inner->type, params, nullptr, inner->value.symbol);
-        return build_declarator(clang_getResultType(t), ft != nullptr ? TYPE_BASE_TYPE(ft) : nullptr, fref, where,
-                                spec);
-    }
-    default:
-        *spec = dt;
-        return inner;
+        case CXType_LValueReference:
+            // T &r: the reference declarator over the referenced type's.
+            return build_declarator(clang_getPointeeType(t), TYPE_BASE_TYPE(dt), expr(ADDR_OP, dt, inner),
+                                    where, spec);
+        case CXType_ConstantArray:
+        case CXType_IncompleteArray:
+        case CXType_VariableArray: {
+            CXType e = t;
+            while (e.kind == CXType_ConstantArray || e.kind == CXType_IncompleteArray ||
+                   e.kind == CXType_VariableArray)
+                e = clang_getArrayElementType(e);
+            // A named array is an ARRAY_REF; the array behind a pointer,
+            // "(*p)[3]", subscripts the pointer declarator.
+            llnd* a = inner->variant == VAR_REF
+                ? expr(ARRAY_REF, inner->type, TYPE_RANGES(dt), nullptr, inner->value.symbol)
+                : expr(PNTR_ARR_REF, dt, inner, TYPE_RANGES(dt));
+            return build_declarator(e, TYPE_BASE_TYPE(dt), a, where, spec);
+        }
+        case CXType_FunctionProto:
+        case CXType_FunctionNoProto: {
+            // A name of function type (typedef double f_t(double)).
+            if (inner->variant != VAR_REF) unsupported("a declarator of function type in this form", where);
+            data_type* ft = dt->variant == T_DESCRIPT ? TYPE_BASE_TYPE(dt) : dt;
+            llnd* params = t.kind == CXType_FunctionProto
+                ? params_of(clang_getNullCursor(), t, false, nullptr, scope_)
+                : nullptr;
+            llnd* fref = expr(FUNCTION_REF, inner->type, params, nullptr, inner->value.symbol);
+            return build_declarator(clang_getResultType(t), ft != nullptr ? TYPE_BASE_TYPE(ft) : nullptr,
+                                    fref, where, spec);
+        }
+        default:
+            *spec = dt;
+            return inner;
     }
 }
 
 // Position of the '=' that follows the declared name (its end), 0 when the
 // declaration has no initializer.
-unsigned Parser::initializer_at(CXCursor decl)
-{
+unsigned Parser::initializer_at(CXCursor decl) {
     unsigned name_at = offset_of(clang_getCursorLocation(decl));
     int depth = 0;
-    std::pair<const Token *, const Token *> span = token_span(decl);
-    for (const Token *p = span.first; p != span.second; ++p) {
-        const Token &t = *p;
-        if (t.start < name_at)
-            continue;
+    std::pair<const Token*, const Token*> span = token_span(decl);
+    for (const Token* p = span.first; p != span.second; ++p) {
+        const Token& t = *p;
+        if (t.start < name_at) continue;
         if (t.text == "(" || t.text == "[")
             depth++;
         else if (t.text == ")" || t.text == "]")
@@ -183,8 +177,7 @@ unsigned Parser::initializer_at(CXCursor decl)
     return 0;
 }
 
-Parser::Dims Parser::dims_of(CXCursor decl)
-{
+Parser::Dims Parser::dims_of(CXCursor decl) {
     Dims d;
     unsigned eq = initializer_at(decl);
     for (CXCursor c : children(decl))
@@ -214,9 +207,8 @@ Parser::Dims Parser::dims_of(CXCursor decl)
 // The parameter declarators of a function type: one element per
 // parameter (named after fn's parameters when fn is given), "..." last for
 // a variadic function; NULL for (void) and for no parameters.
-llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, bfnd *scope)
-{
-    std::vector<llnd *> items;
+llnd* Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, bfnd* scope) {
+    std::vector<llnd*> items;
     symb *first = nullptr, *last = nullptr;
     int n = clang_getNumArgTypes(ft);
     for (int i = 0; i < n; i++) {
@@ -228,26 +220,23 @@ llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, b
             name = str(clang_getCursorSpelling(pc));
             at = clang_getCursorType(pc);
         }
-        if (!clang_Cursor_isNull(pc))
-            check_attributes(pc);
+        if (!clang_Cursor_isNull(pc)) check_attributes(pc);
         Dims dims;
-        if (!clang_Cursor_isNull(pc))
-            dims = dims_of(pc);
-        data_type *full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0, &dims);
-        symb *ps = symbol(VARIABLE_SYMB, name, full, scope);
-        if (make_symbols && !clang_Cursor_isNull(pc))
-            remember(symbols_, decl_key(pc), ps);
+        if (!clang_Cursor_isNull(pc)) dims = dims_of(pc);
+        data_type* full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0, &dims);
+        symb* ps = symbol(VARIABLE_SYMB, name, full, scope);
+        if (make_symbols && !clang_Cursor_isNull(pc)) remember(symbols_, decl_key(pc), ps);
         if (first == nullptr)
             first = ps;
         else
             SYMB_NEXT_PARAM(last) = ps;
         last = ps;
-        data_type *spec = nullptr;
-        llnd *d = build_declarator(at, full, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec);
+        data_type* spec = nullptr;
+        llnd* d = build_declarator(at, full, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec);
         items.push_back(d);
     }
     if (clang_isFunctionTypeVariadic(ft)) {
-        symb *dots = symbol(VARIABLE_SYMB, "...", nullptr, scope);
+        symb* dots = symbol(VARIABLE_SYMB, "...", nullptr, scope);
         if (first == nullptr)
             first = dots;
         else
@@ -255,17 +244,15 @@ llnd *Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb *fsym, b
         items.push_back(expr(VAR_REF, nullptr, nullptr, nullptr, dots));
     }
     if (fsym != nullptr) {
-        symb *saved = SYMB_PARAM_LIST(fsym);
+        symb* saved = SYMB_PARAM_LIST(fsym);
         SYMB_PARAM_LIST(fsym) = first;
-        if (journaling_)
-            journal_.push_back([fsym, saved]() { SYMB_PARAM_LIST(fsym) = saved; });
+        if (journaling_) journal_.push_back([fsym, saved]() { SYMB_PARAM_LIST(fsym) = saved; });
     }
     return items.empty() ? nullptr : elist(items);
 }
 
 // The declarator of one declared name, with its symbol made and typed.
-llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_init)
-{
+llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_init) {
     CXType t = clang_getCursorType(decl);
     CXCursorKind kind = clang_getCursorKind(decl);
     check_attributes(decl);
@@ -273,11 +260,11 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
     // become one copy for all.
     if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
         unsupported("a thread-local variable", decl);
-    llnd *d;
+    llnd* d;
     bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor;
     if (kind == CXCursor_FunctionDecl || member) {
         CXType rt = clang_getResultType(t);
-        llnd *params = nullptr;
+        llnd* params = nullptr;
         // A function declared through a typedef name of function type has
         // that name as its type: the prototype is the one the name stands for.
         CXCursor from = decl;
@@ -288,7 +275,8 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
             // agrees with: the database writes no parameters as "()" and
             // "(void)" alike, and the translator adds its own to both.
             CXCursor def = clang_getCursorDefinition(decl);
-            if (!clang_Cursor_isNull(def) && clang_getCanonicalType(clang_getCursorType(def)).kind == CXType_FunctionProto) {
+            if (!clang_Cursor_isNull(def) &&
+                clang_getCanonicalType(clang_getCursorType(def)).kind == CXType_FunctionProto) {
                 from = def;
                 ft = clang_getCursorType(def);
             }
@@ -297,16 +285,15 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
             // Parameter symbols of a prototype belong to its declaration.
             params = params_of(from, ft, false, SYMB_PARAM_LIST(s) == nullptr ? s : nullptr, scope_);
         }
-        llnd *fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
+        llnd* fref = expr(FUNCTION_REF, s->type, params, nullptr, s);
         d = build_declarator(rt, map_type(rt, decl, 0), fref, decl, spec);
-        if (kind == CXCursor_Constructor || kind == CXCursor_Destructor)
-            *spec = t_default_;
+        if (kind == CXCursor_Constructor || kind == CXCursor_Destructor) *spec = t_default_;
     } else {
         // The type as this declaration writes it (an earlier declaration
         // may have left the size out).
         Dims dims = dims_of(decl);
-        data_type *dt = map_type(t, decl, 0, &dims);
-        llnd *ref = expr(VAR_REF, s->type, nullptr, nullptr, s);
+        data_type* dt = map_type(t, decl, 0, &dims);
+        llnd* ref = expr(VAR_REF, s->type, nullptr, nullptr, s);
         d = build_declarator(t, dt, ref, decl, spec);
     }
     if (kind == CXCursor_FieldDecl && clang_Cursor_isBitField(decl)) {
@@ -315,8 +302,7 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
     }
     if (with_init && kind == CXCursor_VarDecl && cxx_ && initializer_at(decl) == 0) {
         // x(a), x{a} and constructions.
-        if (llnd *init = direct_initializer(decl, s))
-            d = expr(ASSIGN_OP, s->type, d, init);
+        if (llnd* init = direct_initializer(decl, s)) d = expr(ASSIGN_OP, s->type, d, init);
     } else if (with_init && kind == CXCursor_VarDecl) {
         // The initializer is the expression child behind the '=' that
         // follows the name (other children are type references and
@@ -325,24 +311,19 @@ llnd *Parser::declarator(CXCursor decl, symb *s, data_type **spec, bool with_ini
         CXCursor init = clang_getNullCursor();
         if (eq != 0)
             for (CXCursor c : children(decl))
-                if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) >= eq)
-                    init = c;
-        if (!clang_Cursor_isNull(init))
-            d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
+                if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) >= eq) init = c;
+        if (!clang_Cursor_isNull(init)) d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
     }
     return d;
 }
 
-void Parser::top_level()
-{
+void Parser::top_level() {
     std::vector<CXCursor> decls;
     for (CXCursor c : children(clang_getTranslationUnitCursor(tu_))) {
         CXFile f = nullptr;
         clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
-        if (f == nullptr)
-            continue;
-        if (presumed(clang_getCursorLocation(c)).file == kPreludeName)
-            continue;
+        if (f == nullptr) continue;
+        if (presumed(clang_getCursorLocation(c)).file == kPreludeName) continue;
         system_linkage(c, decls);
     }
     find_rejected(decls);
@@ -352,14 +333,12 @@ void Parser::top_level()
 // Declarations in order; the parts of one C declaration (a tag definition
 // and the names declared with it, or several declarators) share their
 // start and become one statement.
-void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int list, bool one_group)
-{
+void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group) {
     bool saved_system = in_system_;
     size_t i = 0;
     while (i < decls.size()) {
         size_t j = i + 1;
-        while (j < decls.size() && (one_group || same_declaration(decls[i], decls[j])))
-            j++;
+        while (j < decls.size() && (one_group || same_declaration(decls[i], decls[j]))) j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
         i = j;
         current_ = group[0];
@@ -385,9 +364,8 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
             // What lies between this declaration and the next may be the
             // user's, dropped whole.
             unsigned end = 0;
-            for (CXCursor c : group)
-                end = std::max(end, end_offset(c));
-            std::pair<const Token *, const Token *> gap = tokens_in(end, until);
+            for (CXCursor c : group) end = std::max(end, end_offset(c));
+            std::pair<const Token*, const Token*> gap = tokens_in(end, until);
             check_parts(clang_getTranslationUnitCursor(tu_), gap.first, gap.second, {}, false);
         }
         // A declaration of a system header that the database cannot hold
@@ -395,21 +373,19 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         in_system_ = true;
         journal_.clear();
         journaling_ = true;
-        file_obj *f = file_;
-        llnd *last_llnd = f->last_llnd;
-        symb *last_symb = f->last_symb;
-        data_type *last_type = f->last_type;
-        Label *last_label = f->last_label;
+        file_obj* f = file_;
+        llnd* last_llnd = f->last_llnd;
+        symb* last_symb = f->last_symb;
+        data_type* last_type = f->last_type;
+        Label* last_label = f->last_label;
         int counts[] = {f->llnd_count, f->symb_count, f->type_count, f->label_count, f->bfnd_count};
         bool invalid = false;
-        for (CXCursor c : group)
-            invalid = invalid || clang_isInvalidDeclaration(c);
+        for (CXCursor c : group) invalid = invalid || clang_isInvalidDeclaration(c);
         bfnd *saved_scope = scope_, *saved_function = function_;
         try {
-            if (!invalid)
-                declaration_group(group, parent, list);
+            if (!invalid) declaration_group(group, parent, list);
             journaling_ = false;
-        } catch (const Unsupported &) {
+        } catch (const Unsupported&) {
             invalid = true;
             // The scope may be a statement that is taken back.
             scope_ = saved_scope;
@@ -417,16 +393,27 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
         }
         journaling_ = false;
         if (invalid) {
-            for (auto it = journal_.rbegin(); it != journal_.rend(); ++it)
-                (*it)();
+            for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) (*it)();
             f->last_llnd = last_llnd;
-            if (last_llnd) last_llnd->thread = nullptr; else f->first_llnd = nullptr;
+            if (last_llnd)
+                last_llnd->thread = nullptr;
+            else
+                f->first_llnd = nullptr;
             f->last_symb = last_symb;
-            if (last_symb) last_symb->thread = nullptr; else f->first_symb = nullptr;
+            if (last_symb)
+                last_symb->thread = nullptr;
+            else
+                f->first_symb = nullptr;
             f->last_type = last_type;
-            if (last_type) last_type->thread = nullptr; else f->first_type = nullptr;
+            if (last_type)
+                last_type->thread = nullptr;
+            else
+                f->first_type = nullptr;
             f->last_label = last_label;
-            if (last_label) last_label->thread = nullptr; else f->first_label = nullptr;
+            if (last_label)
+                last_label->thread = nullptr;
+            else
+                f->first_label = nullptr;
             f->llnd_count = counts[0];
             f->symb_count = counts[1];
             f->type_count = counts[2];
@@ -438,8 +425,7 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
             number_of_bif_node = f->bfnd_count + 1;
         }
         journal_.clear();
-        if (parent == global_)
-            flush_reports();
+        if (parent == global_) flush_reports();
     }
     in_system_ = saved_system;
 }
@@ -450,117 +436,122 @@ void Parser::declarations(const std::vector<CXCursor> &decls, bfnd *parent, int 
 // top level, first what the parser dropped is looked for (until: where the
 // next declaration starts), and afterwards the records it made are
 // counted for check_capacity.
-void Parser::user_declaration(const std::vector<CXCursor> &group, bfnd *parent, int list, unsigned until)
-{
+void Parser::user_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list, unsigned until) {
     bool top = parent == global_;
-    file_obj *f = file_;
+    file_obj* f = file_;
     const int before[5] = {f->bfnd_count, f->llnd_count, f->symb_count, f->type_count, f->label_count};
-    if (top)
-        check_lost_top(group, until);
+    if (top) check_lost_top(group, until);
     bfnd *saved_scope = scope_, *saved_function = function_;
     try {
-        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert)
-            unsupported("_Static_assert", group[0]);
+        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert) unsupported("_Static_assert", group[0]);
         declaration_group(group, parent, list);
-    } catch (const Unsupported &u) {
+    } catch (const Unsupported& u) {
         report(u);
         scope_ = saved_scope;
         function_ = saved_function;
-        for (CXCursor c : group)
-            placeholders(c);
+        for (CXCursor c : group) placeholders(c);
     }
-    if (!top)
-        return;
+    if (!top) return;
     const int after[5] = {f->bfnd_count, f->llnd_count, f->symb_count, f->type_count, f->label_count};
     for (int k = 0; k < 5; k++) {
-        Largest &l = largest_[k];
-        if (after[k] - before[k] <= l.count)
-            continue;
+        Largest& l = largest_[k];
+        if (after[k] - before[k] <= l.count) continue;
         l.count = after[k] - before[k];
         l.name = str(clang_getCursorSpelling(group[0]));
         l.line = (unsigned)line_of(group[0]);
-        l.function = clang_getCursorKind(group[0]) == CXCursor_FunctionDecl && clang_isCursorDefinition(group[0]);
+        l.function =
+            clang_getCursorKind(group[0]) == CXCursor_FunctionDecl && clang_isCursorDefinition(group[0]);
     }
     flush_reports();
 }
 
 // Stand-ins for the names that a failed declaration of the user's code
 // declares (no database is written after an error).
-void Parser::placeholders(CXCursor decl)
-{
+void Parser::placeholders(CXCursor decl) {
     int variant;
     switch (clang_getCursorKind(decl)) {
-    case CXCursor_VarDecl: variant = VARIABLE_SYMB; break;
-    case CXCursor_FunctionDecl: variant = FUNCTION_SYMB; break;
-    case CXCursor_TypedefDecl: variant = TYPENAME_SYMB; break;
-    case CXCursor_FieldDecl:
-    case CXCursor_EnumConstantDecl: variant = FIELD_SYMB; break;
-    case CXCursor_CXXMethod:
-    case CXCursor_Constructor:
-    case CXCursor_Destructor: variant = MEMBER_FUNC_SYMB; break;
-    case CXCursor_StructDecl:
-    case CXCursor_UnionDecl:
-    case CXCursor_EnumDecl:
-    case CXCursor_ClassDecl:
-        for (CXCursor m : children(decl))
-            placeholders(m);
-        return;
-    default:
-        return;
+        case CXCursor_VarDecl:
+            variant = VARIABLE_SYMB;
+            break;
+        case CXCursor_FunctionDecl:
+            variant = FUNCTION_SYMB;
+            break;
+        case CXCursor_TypedefDecl:
+            variant = TYPENAME_SYMB;
+            break;
+        case CXCursor_FieldDecl:
+        case CXCursor_EnumConstantDecl:
+            variant = FIELD_SYMB;
+            break;
+        case CXCursor_CXXMethod:
+        case CXCursor_Constructor:
+        case CXCursor_Destructor:
+            variant = MEMBER_FUNC_SYMB;
+            break;
+        case CXCursor_StructDecl:
+        case CXCursor_UnionDecl:
+        case CXCursor_EnumDecl:
+        case CXCursor_ClassDecl:
+            for (CXCursor m : children(decl)) placeholders(m);
+            return;
+        default:
+            return;
     }
     std::string key = decl_key(decl);
     if (symbols_.count(key) == 0)
         symbols_[key] = symbol(variant, str(clang_getCursorSpelling(decl)), t_int_, global_);
 }
 
-void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent, int list)
-{
+void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list) {
     CXCursor first = group[0];
     CXCursorKind k = clang_getCursorKind(first);
     std::vector<CXCursor> rest(group.begin() + 1, group.end());
 
     if (cxx_) {
         switch (k) {
-        case CXCursor_Namespace:
-        case CXCursor_NamespaceAlias: unsupported("a namespace", first);
-        case CXCursor_UsingDirective:
-        case CXCursor_UsingDeclaration: unsupported("a using declaration of a namespace", first);
-        case CXCursor_ClassTemplate:
-        case CXCursor_ClassTemplatePartialSpecialization:
-        case CXCursor_FunctionTemplate:
-        case CXCursor_TypeAliasTemplateDecl: unsupported("a template", first);
-        case CXCursor_TypeAliasDecl: unsupported("an alias declaration", first);
-        case CXCursor_CXXMethod:
-        case CXCursor_Constructor:
-        case CXCursor_Destructor:
-            if (!clang_isCursorDefinition(first))
-                unsupported("a member function declared outside its class", first);
-            check_function(first);
-            function_definition(first, parent, list);
-            return;
-        case CXCursor_UnexposedDecl:
-        case CXCursor_LinkageSpec:
-            if (!linkage_of(first).empty()) {
-                linkage_block(first, parent, list);
+            case CXCursor_Namespace:
+            case CXCursor_NamespaceAlias:
+                unsupported("a namespace", first);
+            case CXCursor_UsingDirective:
+            case CXCursor_UsingDeclaration:
+                unsupported("a using declaration of a namespace", first);
+            case CXCursor_ClassTemplate:
+            case CXCursor_ClassTemplatePartialSpecialization:
+            case CXCursor_FunctionTemplate:
+            case CXCursor_TypeAliasTemplateDecl:
+                unsupported("a template", first);
+            case CXCursor_TypeAliasDecl:
+                unsupported("an alias declaration", first);
+            case CXCursor_CXXMethod:
+            case CXCursor_Constructor:
+            case CXCursor_Destructor:
+                if (!clang_isCursorDefinition(first))
+                    unsupported("a member function declared outside its class", first);
+                check_function(first);
+                function_definition(first, parent, list);
                 return;
-            }
-            break;
-        case CXCursor_ClassDecl:
-        case CXCursor_StructDecl:
-            if (is_class(first)) {
-                class_definition(first, rest, parent, list);
-                return;
-            }
-            break;
-        case CXCursor_EnumDecl:
-            if (clang_EnumDecl_isScoped(first))
-                unsupported("a scoped enumeration", first);
-            break;
-        case CXCursor_FunctionDecl:
-            check_function(first);
-            break;
-        default:
-            break;
+            case CXCursor_UnexposedDecl:
+            case CXCursor_LinkageSpec:
+                if (!linkage_of(first).empty()) {
+                    linkage_block(first, parent, list);
+                    return;
+                }
+                break;
+            case CXCursor_ClassDecl:
+            case CXCursor_StructDecl:
+                if (is_class(first)) {
+                    class_definition(first, rest, parent, list);
+                    return;
+                }
+                break;
+            case CXCursor_EnumDecl:
+                if (clang_EnumDecl_isScoped(first)) unsupported("a scoped enumeration", first);
+                break;
+            case CXCursor_FunctionDecl:
+                check_function(first);
+                break;
+            default:
+                break;
         }
         for (CXCursor d : group)
             if (clang_getCursorKind(d) == CXCursor_VarDecl)
@@ -572,8 +563,8 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
             record(first, rest, parent, list);
         } else {
             // A forward declaration "struct S;".
-            symb *tag = tag_symbol(first);
-            bfnd *s = stmt(k == CXCursor_UnionDecl ? UNION_STMT : STRUCT_STMT, parent, list, first);
+            symb* tag = tag_symbol(first);
+            bfnd* s = stmt(k == CXCursor_UnionDecl ? UNION_STMT : STRUCT_STMT, parent, list, first);
             s->symbol = tag;
             s->expr[0] = list_of_nothing(derived(tag));
         }
@@ -591,22 +582,21 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         std::vector<Token> toks = tokens(first);
         // An empty declaration (the ";" of "int f(void) {...};") declares
         // nothing.
-        if (toks.size() == 1 && toks[0].text == ";")
-            return;
+        if (toks.size() == 1 && toks[0].text == ";") return;
         if (!toks.empty() && (toks[0].text == "asm" || toks[0].text == "__asm__" || toks[0].text == "__asm"))
             unsupported("a file-scope asm statement", first);
     }
     if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl)
         unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
-    bfnd *s = stmt(VAR_DECL_STMT, parent, list, first);
+    bfnd* s = stmt(VAR_DECL_STMT, parent, list, first);
     s->decl_specs = decl_specs(first);
-    bfnd *saved_scope = scope_;
-    std::vector<llnd *> items;
-    data_type *spec = nullptr;
+    bfnd* saved_scope = scope_;
+    std::vector<llnd*> items;
+    data_type* spec = nullptr;
     for (CXCursor d : group) {
         CXCursorKind dk = clang_getCursorKind(d);
         std::string name = str(clang_getCursorSpelling(d));
-        symb *sym = nullptr;
+        symb* sym = nullptr;
         if (dk == CXCursor_FunctionDecl) {
             sym = decl_symbol(d);
             if (sym == nullptr) {
@@ -616,7 +606,10 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
             }
             scope_ = s; // parameters of a prototype
         } else if (dk == CXCursor_TypedefDecl) {
-            sym = symbol(TYPENAME_SYMB, name, nullptr, parent == global_ ? global_ : function_ ? function_ : parent);
+            sym = symbol(TYPENAME_SYMB, name, nullptr,
+                         parent == global_ ? global_
+                             : function_   ? function_
+                                           : parent);
             CXType u = clang_getTypedefDeclUnderlyingType(d);
             CXType uc = clang_getCanonicalType(u);
             if (uc.kind == CXType_FunctionProto || uc.kind == CXType_FunctionNoProto) {
@@ -631,7 +624,7 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         } else if (dk == CXCursor_VarDecl) {
             sym = decl_symbol(d);
             if (sym == nullptr) {
-                bfnd *sc = parent == global_ ? global_ : scope_;
+                bfnd* sc = parent == global_ ? global_ : scope_;
                 Dims dims = dims_of(d);
                 sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
                 remember(symbols_, decl_key(d), sym);
@@ -639,18 +632,17 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
         } else {
             unsupported("a declaration of this kind", d);
         }
-        data_type *sp = nullptr;
-        llnd *dl;
+        data_type* sp = nullptr;
+        llnd* dl;
         if (dk == CXCursor_TypedefDecl) {
             check_attributes(d);
-            llnd *ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
+            llnd* ref = expr(VAR_REF, sym->type, nullptr, nullptr, sym);
             dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type, ref, d, &sp);
             sp = descript(DECL_SPEC_TYPEDEF, sp);
         } else {
             dl = declarator(d, sym, &sp, true);
         }
-        if (spec == nullptr)
-            spec = sp;
+        if (spec == nullptr) spec = sp;
         items.push_back(dl);
         scope_ = saved_scope;
     }
@@ -658,17 +650,16 @@ void Parser::declaration_group(const std::vector<CXCursor> &group, bfnd *parent,
 }
 
 // A definition of a struct or union, with the names declared with it.
-void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd *parent, int list)
-{
+void Parser::record(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list) {
     bool is_union = clang_getCursorKind(rec) == CXCursor_UnionDecl;
-    symb *tag = tag_symbol(rec);
-    bfnd *s = stmt(is_union ? UNION_STMT : STRUCT_STMT, parent, list, rec);
+    symb* tag = tag_symbol(rec);
+    bfnd* s = stmt(is_union ? UNION_STMT : STRUCT_STMT, parent, list, rec);
     s->symbol = tag;
     if (clang_isCursorDefinition(rec)) {
         check_attributes(rec);
         check_layout(rec);
         check_record(rec);
-        data_type *t = (data_type *)newNode(is_union ? T_UNION : T_STRUCT);
+        data_type* t = (data_type*)newNode(is_union ? T_UNION : T_STRUCT);
         t->name = tag;
         TYPE_DECLARATION(t) = s;
         // Members: fields and nested tag definitions, grouped like
@@ -681,26 +672,23 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                 members.push_back(c);
         }
         size_t i = 0;
-        symb *prev_field = nullptr;
+        symb* prev_field = nullptr;
         while (i < members.size()) {
             size_t j = i + 1;
-            while (j < members.size() && same_declaration(members[i], members[j]))
-                j++;
+            while (j < members.size() && same_declaration(members[i], members[j])) j++;
             std::vector<CXCursor> group(members.begin() + (long)i, members.begin() + (long)j);
             i = j;
             CXCursorKind k = clang_getCursorKind(group[0]);
             std::vector<CXCursor> fields;
             for (CXCursor c : group)
-                if (clang_getCursorKind(c) == CXCursor_FieldDecl)
-                    fields.push_back(c);
-            bfnd *member;
-            std::vector<llnd *> items;
-            data_type *spec = nullptr;
+                if (clang_getCursorKind(c) == CXCursor_FieldDecl) fields.push_back(c);
+            bfnd* member;
+            std::vector<llnd*> items;
+            data_type* spec = nullptr;
             if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl) {
                 std::vector<CXCursor> named;
                 for (CXCursor c : fields)
-                    if (!str(clang_getCursorSpelling(c)).empty())
-                        named.push_back(c);
+                    if (!str(clang_getCursorSpelling(c)).empty()) named.push_back(c);
                 record(group[0], std::vector<CXCursor>(), s, 1);
                 member = lastBif(s);
                 spec = derived(tag_symbol(group[0]));
@@ -717,10 +705,10 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
             for (CXCursor f : fields) {
                 Dims dims = dims_of(f);
                 CXType ft = clang_getCursorType(f);
-                data_type *ftype = k == CXCursor_EnumDecl && clang_getCanonicalType(ft).kind == CXType_Enum
-                                       ? descript(qualifier_bits(ft), spec)
-                                       : map_type(ft, f, 0, &dims);
-                symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), ftype, global_);
+                data_type* ftype = k == CXCursor_EnumDecl && clang_getCanonicalType(ft).kind == CXType_Enum
+                    ? descript(qualifier_bits(ft), spec)
+                    : map_type(ft, f, 0, &dims);
+                symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), ftype, global_);
                 fs->scope = s;
                 SYMB_OWNER(fs) = tag;
                 remember(symbols_, decl_key(f), fs);
@@ -729,10 +717,9 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
                 else
                     SYMB_NEXT_FIELD(prev_field) = fs;
                 prev_field = fs;
-                data_type *sp = nullptr;
+                data_type* sp = nullptr;
                 items.push_back(declarator(f, fs, &sp, false));
-                if (spec == nullptr)
-                    spec = sp;
+                if (spec == nullptr) spec = sp;
             }
             if (!items.empty()) {
                 member->expr[0] = elist(items, spec);
@@ -741,27 +728,26 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
         // A definition without members still has its body, "{}", which a
         // forward declaration "struct S;" lacks: an end of list tells them
         // apart.
-        if (members.empty())
-            end_list(s, 1);
+        if (members.empty()) end_list(s, 1);
     }
-    std::vector<llnd *> items;
-    data_type *spec = nullptr;
+    std::vector<llnd*> items;
+    data_type* spec = nullptr;
     int typedef_bit = 0;
     for (CXCursor d : declarators) {
         CXCursorKind dk = clang_getCursorKind(d);
         std::string name = str(clang_getCursorSpelling(d));
-        symb *sym;
-        data_type *sp = nullptr;
-        llnd *dl;
+        symb* sym;
+        data_type* sp = nullptr;
+        llnd* dl;
         if (dk == CXCursor_TypedefDecl) {
             typedef_bit = DECL_SPEC_TYPEDEF;
-            sym = symbol(TYPENAME_SYMB, name, map_type(clang_getTypedefDeclUnderlyingType(d), d, DECL_SPEC_TYPEDEF),
-                         global_);
+            sym = symbol(TYPENAME_SYMB, name,
+                         map_type(clang_getTypedefDeclUnderlyingType(d), d, DECL_SPEC_TYPEDEF), global_);
             remember(symbols_, decl_key(d), sym);
             dl = build_declarator(clang_getTypedefDeclUnderlyingType(d), sym->type,
                                   expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
         } else if (dk == CXCursor_VarDecl) {
-            bfnd *sc = parent == global_ ? global_ : scope_;
+            bfnd* sc = parent == global_ ? global_ : scope_;
             Dims dims = dims_of(d);
             sym = symbol(VARIABLE_SYMB, name, map_type(clang_getCursorType(d), d, 0, &dims), sc);
             remember(symbols_, decl_key(d), sym);
@@ -770,8 +756,7 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
         } else {
             unsupported("a declaration of this kind", d);
         }
-        if (spec == nullptr)
-            spec = sp;
+        if (spec == nullptr) spec = sp;
         items.push_back(dl);
     }
     if (!items.empty())
@@ -780,25 +765,23 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor> &declarators, bfnd
         s->expr[0] = list_of_nothing(derived(tag));
 }
 
-void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, bfnd *parent, int list)
-{
+void Parser::enumeration(CXCursor en, const std::vector<CXCursor>& declarators, bfnd* parent, int list) {
     std::string name = clang_Cursor_isAnonymous(en) ? "" : str(clang_getCursorSpelling(en));
-    symb *tag = symbol(ENUM_SYMB, name, nullptr, global_);
+    symb* tag = symbol(ENUM_SYMB, name, nullptr, global_);
     remember(symbols_, decl_key(en), tag);
-    bfnd *s = stmt(ENUM_STMT, parent, list, en);
+    bfnd* s = stmt(ENUM_STMT, parent, list, en);
     s->symbol = tag;
     if (clang_isCursorDefinition(en)) {
         check_attributes(en); // a packed enum has another size
-        data_type *t = (data_type *)newNode(T_ENUM);
+        data_type* t = (data_type*)newNode(T_ENUM);
         t->name = tag;
         TYPE_DECLARATION(t) = s;
-        bfnd *vals = stmt(VAR_DECL_STMT, s, 1, en);
-        std::vector<llnd *> items;
-        symb *prev = nullptr;
+        bfnd* vals = stmt(VAR_DECL_STMT, s, 1, en);
+        std::vector<llnd*> items;
+        symb* prev = nullptr;
         for (CXCursor c : children(en)) {
-            if (clang_getCursorKind(c) != CXCursor_EnumConstantDecl)
-                continue;
-            symb *fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(c)), t_int_, global_);
+            if (clang_getCursorKind(c) != CXCursor_EnumConstantDecl) continue;
+            symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(c)), t_int_, global_);
             SYMB_OWNER(fs) = tag;
             remember(symbols_, decl_key(c), fs);
             if (prev == nullptr)
@@ -806,13 +789,12 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
             else
                 SYMB_NEXT_FIELD(prev) = fs;
             prev = fs;
-            llnd *ref = expr(VAR_REF, t_int_, nullptr, nullptr, fs);
+            llnd* ref = expr(VAR_REF, t_int_, nullptr, nullptr, fs);
             CXCursor value = clang_getNullCursor();
             for (CXCursor v : children(c))
-                if (clang_isExpression(clang_getCursorKind(v)))
-                    value = v;
+                if (clang_isExpression(clang_getCursorKind(v))) value = v;
             if (!clang_Cursor_isNull(value)) {
-                llnd *v = expression(value, ASSIGN_OP);
+                llnd* v = expression(value, ASSIGN_OP);
                 fs->payload[5].expr = v;
                 items.push_back(expr(ASSIGN_OP, t_int_, ref, v));
             } else {
@@ -821,27 +803,28 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         }
         vals->expr[0] = elist(items, t_int_);
     }
-    std::vector<llnd *> items;
+    std::vector<llnd*> items;
     int typedef_bit = 0;
     for (CXCursor d : declarators) {
         CXCursorKind dk = clang_getCursorKind(d);
         std::string dn = str(clang_getCursorSpelling(d));
-        symb *sym;
-        data_type *sp = nullptr;
-        llnd *dl;
+        symb* sym;
+        data_type* sp = nullptr;
+        llnd* dl;
         // The names declared with the definition are typed with the tag,
         // so that the statement writes "enum" and no integer keywords.
-        CXType dt = dk == CXCursor_TypedefDecl ? clang_getTypedefDeclUnderlyingType(d) : clang_getCursorType(d);
+        CXType dt =
+            dk == CXCursor_TypedefDecl ? clang_getTypedefDeclUnderlyingType(d) : clang_getCursorType(d);
         bool plain = clang_getCanonicalType(dt).kind == CXType_Enum;
         int bits = dk == CXCursor_TypedefDecl ? DECL_SPEC_TYPEDEF : 0;
-        data_type *tt = plain ? descript(bits | qualifier_bits(dt), derived(tag)) : map_type(dt, d, bits);
+        data_type* tt = plain ? descript(bits | qualifier_bits(dt), derived(tag)) : map_type(dt, d, bits);
         if (dk == CXCursor_TypedefDecl) {
             typedef_bit = DECL_SPEC_TYPEDEF;
             sym = symbol(TYPENAME_SYMB, dn, tt, global_);
             remember(symbols_, decl_key(d), sym);
             dl = build_declarator(dt, sym->type, expr(VAR_REF, sym->type, nullptr, nullptr, sym), d, &sp);
         } else if (dk == CXCursor_VarDecl) {
-            bfnd *sc = parent == global_ ? global_ : scope_;
+            bfnd* sc = parent == global_ ? global_ : scope_;
             sym = symbol(VARIABLE_SYMB, dn, tt, sc);
             remember(symbols_, decl_key(d), sym);
             dl = declarator(d, sym, &sp, true);
@@ -851,30 +834,25 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor> &declarators, 
         }
         items.push_back(dl);
     }
-    if (!items.empty())
-        s->expr[0] = elist(items, descript(typedef_bit, derived(tag)));
+    if (!items.empty()) s->expr[0] = elist(items, descript(typedef_bit, derived(tag)));
 }
 
 // The end of the parameter list of a definition written with old-style
 // parameter declarations, "double half(x) float x; {...}", whose list holds
 // the parameter names alone; 0 for every other definition.
-unsigned Parser::old_style_list_end(CXCursor fn)
-{
+unsigned Parser::old_style_list_end(CXCursor fn) {
     int n = clang_Cursor_getNumArguments(fn);
-    if (n <= 0)
-        return 0;
+    if (n <= 0) return 0;
     // From the name on: the head, not a copy of the whole body.
-    std::pair<const Token *, const Token *> span = token_span(fn);
-    const Token *toks = std::lower_bound(span.first, span.second, offset_of(clang_getCursorLocation(fn)),
-                                         starts_before);
+    std::pair<const Token*, const Token*> span = token_span(fn);
+    const Token* toks =
+        std::lower_bound(span.first, span.second, offset_of(clang_getCursorLocation(fn)), starts_before);
     size_t count = (size_t)(span.second - toks), i = 0;
-    if (i + 1 >= count || toks[i + 1].text != "(")
-        return 0;
+    if (i + 1 >= count || toks[i + 1].text != "(") return 0;
     i += 2;
     for (int k = 0; k < n; k++, i += 2) {
         std::string name = str(clang_getCursorSpelling(clang_Cursor_getArgument(fn, (unsigned)k)));
-        if (i + 1 >= count || toks[i].text != name || toks[i + 1].text != (k + 1 < n ? "," : ")"))
-            return 0;
+        if (i + 1 >= count || toks[i].text != name || toks[i + 1].text != (k + 1 < n ? "," : ")")) return 0;
     }
     return toks[i - 1].end;
 }
@@ -884,8 +862,7 @@ unsigned Parser::old_style_list_end(CXCursor fn)
 // an int and gets a declaration of its own. The writers put them before the
 // opening brace, and the parameter list then holds the names alone, so that
 // callers keep passing the promoted arguments that such a definition takes.
-void Parser::old_style_declarations(CXCursor fn, bfnd *h, unsigned list_end)
-{
+void Parser::old_style_declarations(CXCursor fn, bfnd* h, unsigned list_end) {
     std::vector<CXCursor> declared, undeclared;
     for (int k = 0, n = clang_Cursor_getNumArguments(fn); k < n; k++) {
         CXCursor pc = clang_Cursor_getArgument(fn, (unsigned)k);
@@ -895,64 +872,57 @@ void Parser::old_style_declarations(CXCursor fn, bfnd *h, unsigned list_end)
                      [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
     std::vector<std::vector<CXCursor>> groups;
     for (CXCursor pc : declared) {
-        if (groups.empty() || !same_declaration(groups.back()[0], pc))
-            groups.emplace_back();
+        if (groups.empty() || !same_declaration(groups.back()[0], pc)) groups.emplace_back();
         groups.back().push_back(pc);
     }
-    for (CXCursor pc : undeclared)
-        groups.push_back({pc});
-    for (const std::vector<CXCursor> &group : groups) {
-        bfnd *s = stmt(VAR_DECL_STMT, h, 1, group[0]);
-        std::vector<llnd *> items;
-        data_type *spec = nullptr;
+    for (CXCursor pc : undeclared) groups.push_back({pc});
+    for (const std::vector<CXCursor>& group : groups) {
+        bfnd* s = stmt(VAR_DECL_STMT, h, 1, group[0]);
+        std::vector<llnd*> items;
+        data_type* spec = nullptr;
         for (CXCursor pc : group) {
-            symb *ps = decl_symbol(pc);
-            if (ps == nullptr)
-                unsupported("this old-style parameter declaration", pc);
-            data_type *sp = nullptr;
-            items.push_back(
-                build_declarator(clang_getCursorType(pc), ps->type, expr(VAR_REF, ps->type, nullptr, nullptr, ps), pc, &sp));
-            if (spec == nullptr)
-                spec = sp;
+            symb* ps = decl_symbol(pc);
+            if (ps == nullptr) unsupported("this old-style parameter declaration", pc);
+            data_type* sp = nullptr;
+            items.push_back(build_declarator(clang_getCursorType(pc), ps->type,
+                                             expr(VAR_REF, ps->type, nullptr, nullptr, ps), pc, &sp));
+            if (spec == nullptr) spec = sp;
         }
         s->expr[0] = elist(items, spec);
     }
 }
 
-void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
-{
+void Parser::function_definition(CXCursor fn, bfnd* parent, int list) {
     CXType t = clang_getCursorType(fn);
-    symb *sym = decl_symbol(fn);
+    symb* sym = decl_symbol(fn);
     if (sym == nullptr) {
-        sym = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(fn)), map_type(clang_getResultType(t), fn, 0), global_);
+        sym = symbol(FUNCTION_SYMB, str(clang_getCursorSpelling(fn)), map_type(clang_getResultType(t), fn, 0),
+                     global_);
         remember(symbols_, decl_key(fn), sym);
     }
     check_attributes(fn);
-    if (cxx_)
-        enter_function(fn);
-    bfnd *h = stmt(FUNC_HEDR_STMT, parent, list, fn);
+    if (cxx_) enter_function(fn);
+    bfnd* h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;
     h->decl_specs = decl_specs(fn);
-    bfnd *saved_header = SYMB_HEADER_STMT(sym);
+    bfnd* saved_header = SYMB_HEADER_STMT(sym);
     SYMB_HEADER_STMT(sym) = h;
-    if (journaling_)
-        journal_.push_back([sym, saved_header]() { SYMB_HEADER_STMT(sym) = saved_header; });
+    if (journaling_) journal_.push_back([sym, saved_header]() { SYMB_HEADER_STMT(sym) = saved_header; });
 
     bfnd *saved_scope = scope_, *saved_function = function_;
     scope_ = h;
     function_ = h;
-    llnd *params = nullptr;
+    llnd* params = nullptr;
     if (clang_getCanonicalType(t).kind == CXType_FunctionProto) // also through a typedef name
         params = params_of(fn, t, true, sym, h);
-    llnd *fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
-    data_type *spec = nullptr;
-    llnd *d = build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
+    llnd* fref = expr(FUNCTION_REF, sym->type, params, nullptr, sym);
+    data_type* spec = nullptr;
+    llnd* d =
+        build_declarator(clang_getResultType(t), map_type(clang_getResultType(t), fn, 0), fref, fn, &spec);
     CXCursorKind fk = clang_getCursorKind(fn);
-    if (fk == CXCursor_Constructor || fk == CXCursor_Destructor)
-        spec = t_default_;
+    if (fk == CXCursor_Constructor || fk == CXCursor_Destructor) spec = t_default_;
     h->expr[0] = elist({d}, spec);
-    if (fk == CXCursor_Constructor)
-        member_initializers(fn, h);
+    if (fk == CXCursor_Constructor) member_initializers(fn, h);
     if (unsigned list_end = cxx_ ? 0 : old_style_list_end(fn)) {
         // The writers put the name list in the function's own declarator,
         // which a result of pointer-to-function or -array type wraps.
@@ -967,8 +937,7 @@ void Parser::function_definition(CXCursor fn, bfnd *parent, int list)
     }
     for (CXCursor c : children(fn))
         if (clang_getCursorKind(c) == CXCursor_CompoundStmt)
-            for (CXCursor item : children(c))
-                statement(item, h, 1);
+            for (CXCursor item : children(c)) statement(item, h, 1);
     end_list(h, 1);
     scope_ = saved_scope;
     function_ = saved_function;

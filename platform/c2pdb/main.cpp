@@ -14,18 +14,18 @@ namespace c2pdb {
 // One parser, two programs: this file is compiled once for each, the C++
 // one with C2PDB_CXX defined.
 #ifdef C2PDB_CXX
-const char *const program_name = "cxx2pdb";
+const char* const program_name = "cxx2pdb";
 static const bool kCxx = true;
 #else
-const char *const program_name = "c2pdb";
+const char* const program_name = "c2pdb";
 static const bool kCxx = false;
 #endif
 
 // Read by the parser before the input: gcc's spellings that clang does not
 // take, so that headers preprocessed by gcc parse; and whether long long and
 // long agree on the target, as the compiler sees them.
-const char *const kPreludeName = "/tavo-c2pdb-prelude.h";
-const char *const kPrelude =
+const char* const kPreludeName = "/tavo-c2pdb-prelude.h";
+const char* const kPrelude =
     "#define __malloc__(...) __malloc__\n"
     "typedef float _Float32;\n"
     "typedef double _Float64;\n"
@@ -34,10 +34,9 @@ const char *const kPrelude =
     "enum { __tavo_long_long_is_long = sizeof(long) == sizeof(long long) && "
     "_Alignof(long) == _Alignof(long long) && __LONG_MAX__ == __LONG_LONG_MAX__ };\n";
 
-int Parser::run(const std::string &output)
-{
-    file_ = (file_obj *)calloc(1, sizeof(file_obj));
-    file_name *fn = (file_name *)calloc(1, sizeof(file_name));
+int Parser::run(const std::string& output) {
+    file_ = (file_obj*)calloc(1, sizeof(file_obj));
+    file_name* fn = (file_name*)calloc(1, sizeof(file_name));
     if (file_ == nullptr || fn == nullptr) {
         fprintf(stderr, "%s: out of memory\n", program_name);
         return 1;
@@ -53,25 +52,38 @@ int Parser::run(const std::string &output)
     Init_Tool_Box();
     SetCurrentFileTo(file_);
 
-    global_ = (bfnd *)newNode(GLOBAL_SCOPE_STMT);
+    global_ = (bfnd*)newNode(GLOBAL_SCOPE_STMT);
     file_->first_bfnd = global_;
     file_->global_stmt = global_;
     set_global_stmt_file(global_, file_);
     scope_ = global_;
 
     // The atomic types of every database file, in a fixed order.
-    static const int atomic[] = {T_INT, T_FLOAT, T_DOUBLE, T_CHAR, T_STRING, T_BOOL,
-                                 T_COMPLEX, T_DEFAULT, T_VOID, T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
+    static const int atomic[] = {T_INT,     T_FLOAT,   T_DOUBLE, T_CHAR,    T_STRING,    T_BOOL,
+                                 T_COMPLEX, T_DEFAULT, T_VOID,   T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
     for (int v : atomic) {
-        data_type *t = (data_type *)newNode(v);
+        data_type* t = (data_type*)newNode(v);
         switch (v) {
-        case T_INT: t_int_ = t; break;
-        case T_FLOAT: t_float_ = t; break;
-        case T_DOUBLE: t_double_ = t; break;
-        case T_CHAR: t_char_ = t; break;
-        case T_VOID: t_void_ = t; break;
-        case T_DEFAULT: t_default_ = t; break;
-        default: break;
+            case T_INT:
+                t_int_ = t;
+                break;
+            case T_FLOAT:
+                t_float_ = t;
+                break;
+            case T_DOUBLE:
+                t_double_ = t;
+                break;
+            case T_CHAR:
+                t_char_ = t;
+                break;
+            case T_VOID:
+                t_void_ = t;
+                break;
+            case T_DEFAULT:
+                t_default_ = t;
+                break;
+            default:
+                break;
         }
     }
 
@@ -79,15 +91,15 @@ int Parser::run(const std::string &output)
     try {
         try {
             top_level();
-        } catch (const Unsupported &u) {
+        } catch (const Unsupported& u) {
             report(u);
         }
         flush_reports();
-    } catch (const TooManyErrors &) {
-        fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(), kErrorLimit);
+    } catch (const TooManyErrors&) {
+        fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(),
+                kErrorLimit);
     }
-    if (errors_ == 0)
-        check_capacity();
+    if (errors_ == 0) check_capacity();
     if (errors_ > 0) {
         fprintf(stderr, "%s: %s: %d error%s; no database written\n", program_name, input_.c_str(), errors_,
                 errors_ > 1 ? "s" : "");
@@ -104,19 +116,16 @@ int Parser::run(const std::string &output)
 
 // A message for the user's code at loc, kept with the other messages of the
 // top-level declaration being converted; a place is named once.
-void Parser::report_at(CXSourceLocation loc, const std::string &message)
-{
-    if (!reported_at_.insert(offset_of(loc)).second)
-        return;
+void Parser::report_at(CXSourceLocation loc, const std::string& message) {
+    if (!reported_at_.insert(offset_of(loc)).second) return;
     Presumed p = presumed(loc);
-    reports_.push_back({offset_of(loc), p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
-                                            ": error: " + message + "\n"});
+    reports_.push_back({offset_of(loc),
+                        p.file + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) +
+                            ": error: " + message + "\n"});
 }
 
-void Parser::report(const Unsupported &u)
-{
-    if (u.what.empty())
-        return; // reported where it was found
+void Parser::report(const Unsupported& u) {
+    if (u.what.empty()) return; // reported where it was found
     CXFile f = nullptr;
     clang_getSpellingLocation(clang_getCursorLocation(u.where), &f, nullptr, nullptr, nullptr);
     report_at(clang_getCursorLocation(f != nullptr ? u.where : current_),
@@ -124,15 +133,13 @@ void Parser::report(const Unsupported &u)
 }
 
 // Prints the kept messages in source order; past the limit the run stops.
-void Parser::flush_reports()
-{
+void Parser::flush_reports() {
     std::stable_sort(reports_.begin(), reports_.end(),
-                     [](const Report &a, const Report &b) { return a.offset < b.offset; });
+                     [](const Report& a, const Report& b) { return a.offset < b.offset; });
     std::vector<Report> pending;
     pending.swap(reports_);
-    for (const Report &r : pending) {
-        if (errors_ == kErrorLimit)
-            throw TooManyErrors();
+    for (const Report& r : pending) {
+        if (errors_ == kErrorLimit) throw TooManyErrors();
         fputs(r.text.c_str(), stderr);
         errors_++;
     }
@@ -140,9 +147,8 @@ void Parser::flush_reports()
 
 // The database file numbers each kind of record with 16 bits: a file that
 // needs more is refused with what to split, before anything is written.
-void Parser::check_capacity()
-{
-    static const char *const kinds[5] = {"statements", "expressions", "symbols", "types", "labels"};
+void Parser::check_capacity() {
+    static const char* const kinds[5] = {"statements", "expressions", "symbols", "types", "labels"};
     const int counts[5] = {file_->bfnd_count, file_->llnd_count, file_->symb_count, file_->type_count,
                            file_->label_count};
     // The user's source, as the line markers name it where they end.
@@ -150,16 +156,15 @@ void Parser::check_capacity()
     clang_getFileContents(tu_, main_file_, &size);
     std::string source = presumed(clang_getLocationForOffset(tu_, main_file_, (unsigned)size)).file;
     for (int k = 0; k < 5; k++) {
-        if (counts[k] <= DEP_FILE_MAX_COUNT)
-            continue;
+        if (counts[k] <= DEP_FILE_MAX_COUNT) continue;
         errors_++;
-        const Largest &l = largest_[k];
-        fprintf(stderr, "%s: error: the program database holds at most %d %s and this file needs %d", source.c_str(),
-                (int)DEP_FILE_MAX_COUNT, kinds[k], counts[k]);
-        const char *what = l.function ? "function" : "declaration";
+        const Largest& l = largest_[k];
+        fprintf(stderr, "%s: error: the program database holds at most %d %s and this file needs %d",
+                source.c_str(), (int)DEP_FILE_MAX_COUNT, kinds[k], counts[k]);
+        const char* what = l.function ? "function" : "declaration";
         if (l.count > DEP_FILE_MAX_COUNT)
-            fprintf(stderr, "; split the %s %s at line %u, which alone needs %d\n", what, l.name.c_str(), l.line,
-                    l.count);
+            fprintf(stderr, "; split the %s %s at line %u, which alone needs %d\n", what, l.name.c_str(),
+                    l.line, l.count);
         else if (l.count > 0)
             fprintf(stderr, "; split %s (its largest %s, %s at line %u, needs %d)\n", source.c_str(), what,
                     l.name.c_str(), l.line, l.count);
@@ -178,16 +183,14 @@ void Parser::check_capacity()
 // the system ones, so that the header is written back as an include line
 // and its functions are not taken for the user's. Empty when nothing
 // changes.
-static std::string mark_system_includes(const std::string &text)
-{
+static std::string mark_system_includes(const std::string& text) {
     static const std::string user = "g_ad_USER_INCLUDE_";
     std::set<std::string> system; // marker numbers
-    std::string pending;          // the last BEGIN marker, until the next line marker
+    std::string pending; // the last BEGIN marker, until the next line marker
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         if (line.compare(0, 2, "# ") == 0 && line.size() > 2 && isdigit((unsigned char)line[2])) {
@@ -214,8 +217,7 @@ static std::string mark_system_includes(const std::string &text)
             pending = line.substr(d, e == std::string::npos ? std::string::npos : e - d);
         }
     }
-    if (system.empty())
-        return std::string();
+    if (system.empty()) return std::string();
     std::string out;
     out.reserve(text.size() + 8 * system.size());
     size_t from = 0, m;
@@ -236,8 +238,7 @@ static std::string mark_system_includes(const std::string &text)
 
 using namespace c2pdb;
 
-static int convert(int argc, char **argv)
-{
+static int convert(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "Usage: %s FILE.c\n", program_name);
         return 1;
@@ -276,16 +277,16 @@ static int convert(int argc, char **argv)
     // The copy is parsed in the program's language whatever its suffix. The
     // marker declarations of preprocess.pl give string literals to char *,
     // which C++ warns about.
-    const char *c_args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0", "-include", kPreludeName};
-    const char *cxx_args[] = {"-x", "c++", "-std=gnu++17", "-ferror-limit=0", "-Wno-writable-strings",
-                              "-include", kPreludeName};
-    const char *const *args = kCxx ? cxx_args : c_args;
+    const char* c_args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0", "-include", kPreludeName};
+    const char* cxx_args[] = {
+        "-x", "c++", "-std=gnu++17", "-ferror-limit=0", "-Wno-writable-strings", "-include", kPreludeName};
+    const char* const* args = kCxx ? cxx_args : c_args;
     int nargs = kCxx ? 7 : 6;
     CXUnsavedFile unsaved[] = {{kPreludeName, kPrelude, (unsigned long)strlen(kPrelude)},
                                {input.c_str(), text.data(), (unsigned long)text.size()}};
     CXTranslationUnit tu = nullptr;
-    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, nargs, unsaved, text.empty() ? 1 : 2,
-                                                 CXTranslationUnit_KeepGoing, &tu);
+    CXErrorCode rc = clang_parseTranslationUnit2(index, input.c_str(), args, nargs, unsaved,
+                                                 text.empty() ? 1 : 2, CXTranslationUnit_KeepGoing, &tu);
     if (rc != CXError_Success || tu == nullptr) {
         fprintf(stderr, "%s: cannot parse %s\n", program_name, input.c_str());
         return 1;
@@ -301,11 +302,10 @@ static int convert(int argc, char **argv)
         bool system = clang_Location_isInSystemHeader(loc) != 0;
         if (sev >= CXDiagnostic_Warning && !system) {
             Presumed p = presumed(loc);
-            const char *what = sev >= CXDiagnostic_Error ? "error" : "warning";
+            const char* what = sev >= CXDiagnostic_Error ? "error" : "warning";
             fprintf(stderr, "%s:%u:%u: %s: %s\n", p.file.c_str(), p.line, p.column, what,
                     str(clang_getDiagnosticSpelling(d)).c_str());
-            if (sev >= CXDiagnostic_Error)
-                errors++;
+            if (sev >= CXDiagnostic_Error) errors++;
         }
         clang_disposeDiagnostic(d);
     }
@@ -335,38 +335,34 @@ static const size_t kStackSize = (size_t)1 << 30;
 
 uintptr_t c2pdb::stack_floor = 0;
 
-static void set_stack_floor(size_t size)
-{
+static void set_stack_floor(size_t size) {
     char here;
     stack_floor = (uintptr_t)&here - (size - size / 8);
 }
 
 struct Run {
     int argc;
-    char **argv;
+    char** argv;
     int status;
 };
 
 // The conversion's status; a run the database library ended, after its
 // message, is a failure.
-static int convert_status(int argc, char **argv)
-{
+static int convert_status(int argc, char** argv) {
     try {
         return convert(argc, argv);
-    } catch (const RunFailure &) {
+    } catch (const RunFailure&) {
         return 1;
     }
 }
 
-static void convert_on_thread(void *p)
-{
-    Run *r = static_cast<Run *>(p);
+static void convert_on_thread(void* p) {
+    Run* r = static_cast<Run*>(p);
     set_stack_floor(kStackSize);
     r->status = convert_status(r->argc, r->argv);
 }
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     Run run = {argc, argv, 1};
     if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
         return run.status;

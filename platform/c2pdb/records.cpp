@@ -7,29 +7,24 @@ namespace c2pdb {
 // ---------------------------------------------------------------------------
 // Records
 
-bfnd *Parser::stmt(int variant, bfnd *parent, int list, CXCursor where)
-{
-    bfnd *s = (bfnd *)newNode(variant);
-    if (!clang_Cursor_isNull(where))
-        s->line = line_of(where);
-    if (parent != nullptr)
-        append(parent, list, s);
+bfnd* Parser::stmt(int variant, bfnd* parent, int list, CXCursor where) {
+    bfnd* s = (bfnd*)newNode(variant);
+    if (!clang_Cursor_isNull(where)) s->line = line_of(where);
+    if (parent != nullptr) append(parent, list, s);
     return s;
 }
 
 // Appends s to child list 1 or 2 of parent and makes parent its control
 // parent, as the database's own list operation does, but after the list's
 // remembered last cell instead of walking the list to its end.
-void Parser::append(bfnd *parent, int list, bfnd *s)
-{
-    blob **head = list == 1 ? &parent->child_list1 : &parent->child_list2;
-    std::pair<blob *, blob *> &tails = tails_[parent];
-    blob *&tail = list == 1 ? tails.first : tails.second;
-    blob *last = tail;
+void Parser::append(bfnd* parent, int list, bfnd* s) {
+    blob** head = list == 1 ? &parent->child_list1 : &parent->child_list2;
+    std::pair<blob*, blob*>& tails = tails_[parent];
+    blob*& tail = list == 1 ? tails.first : tails.second;
+    blob* last = tail;
     if (last == nullptr || last->next != nullptr) {
         last = *head;
-        while (last != nullptr && last->next != nullptr)
-            last = last->next;
+        while (last != nullptr && last->next != nullptr) last = last->next;
     }
     if (last == nullptr) {
         if (!(list == 1 ? appendBfndToList1(s, parent) : appendBfndToList2(s, parent))) {
@@ -38,7 +33,7 @@ void Parser::append(bfnd *parent, int list, bfnd *s)
         }
         tail = *head;
     } else {
-        blob *cell = (blob *)newNode(BLOB_NODE_KIND);
+        blob* cell = (blob*)newNode(BLOB_NODE_KIND);
         if (cell == nullptr) {
             fprintf(stderr, "%s: out of memory\n", program_name);
             failRun();
@@ -59,29 +54,25 @@ void Parser::append(bfnd *parent, int list, bfnd *s)
         });
 }
 
-void Parser::end_list(bfnd *parent, int list)
-{
-    bfnd *e = (bfnd *)newNode(CONTROL_END_STMT);
+void Parser::end_list(bfnd* parent, int list) {
+    bfnd* e = (bfnd*)newNode(CONTROL_END_STMT);
     e->line = parent->line;
     append(parent, list, e);
 }
 
-llnd *Parser::expr(int variant, data_type *type, llnd *op1, llnd *op2, symb *sym)
-{
-    llnd *e = (llnd *)newNode(variant);
+llnd* Parser::expr(int variant, data_type* type, llnd* op1, llnd* op2, symb* sym) {
+    llnd* e = (llnd*)newNode(variant);
     e->type = type;
     e->operand1 = op1;
     e->operand2 = op2;
-    if (sym != nullptr)
-        e->value.symbol = sym;
+    if (sym != nullptr) e->value.symbol = sym;
     return e;
 }
 
-llnd *Parser::elist(const std::vector<llnd *> &items, data_type *type)
-{
+llnd* Parser::elist(const std::vector<llnd*>& items, data_type* type) {
     llnd *head = nullptr, *last = nullptr;
-    for (llnd *item : items) {
-        llnd *cell = expr(EXPR_LIST, nullptr, item);
+    for (llnd* item : items) {
+        llnd* cell = expr(EXPR_LIST, nullptr, item);
         if (head == nullptr) {
             head = cell;
             cell->type = type;
@@ -93,23 +84,20 @@ llnd *Parser::elist(const std::vector<llnd *> &items, data_type *type)
     return head;
 }
 
-llnd *Parser::text_const(int variant, const std::string &text, data_type *type)
-{
-    llnd *e = expr(variant, type);
+llnd* Parser::text_const(int variant, const std::string& text, data_type* type) {
+    llnd* e = expr(variant, type);
     e->value.text = copys(text.c_str());
     return e;
 }
 
-llnd *Parser::int_const(int variant, int value, data_type *type)
-{
-    llnd *e = expr(variant, type);
+llnd* Parser::int_const(int variant, int value, data_type* type) {
+    llnd* e = expr(variant, type);
     e->value.ival = value;
     return e;
 }
 
-symb *Parser::symbol(int variant, const std::string &name, data_type *type, bfnd *scope)
-{
-    symb *s = newSymbol(variant, name.c_str(), type);
+symb* Parser::symbol(int variant, const std::string& name, data_type* type, bfnd* scope) {
+    symb* s = newSymbol(variant, name.c_str(), type);
     s->scope = scope;
     return s;
 }

@@ -15,7 +15,6 @@ OXR* made(OXR* n) {
     return n;
 }
 
-
 // Names shared with ad_fwdgrad.h and the bindings.
 const char* const gradField = "grad";
 const char* const intType = "int";
@@ -28,21 +27,17 @@ const int maxTermsPerCall = 8;
 // Set by the translator on an opaque leaf whose evaluation has a side effect.
 const char* const sideEffectAttr = "SIDE_EFFECT_A";
 
-std::string nodeName(OXR* n) {
-    return type2Name(n->type());
-}
+std::string nodeName(OXR* n) { return type2Name(n->type()); }
 
 int childCount(OXR* n) {
     int k = 0;
-    for (OXR* c = n->firstChild(); c; c = c->nextSibling())
-        ++k;
+    for (OXR* c = n->firstChild(); c; c = c->nextSibling()) ++k;
     return k;
 }
 
 OXR* child(OXR* n, int i) {
     OXR* c = n->firstChild();
-    while (c && i-- > 0)
-        c = c->nextSibling();
+    while (c && i-- > 0) c = c->nextSibling();
     return c;
 }
 
@@ -67,15 +62,13 @@ OXR* constant(const char* text) {
 }
 
 // A copy of a leaf with its attributes, without links.
-OXR* leafCopy(OXR* n) {
-    return made(n->shallowCopy());
-}
+OXR* leafCopy(OXR* n) { return made(n->shallowCopy()); }
 
 // An active variable as the translator sends it: VAL_T [VAR_T {LINK_A}].
 bool isActiveVariable(OXR* n) {
     OXR* v = n->firstChild();
-    return n->type() == VAL_T && v && !v->nextSibling() && v->type() == VAR_T &&
-           !v->firstChild() && v->isAttr(LINK_A);
+    return n->type() == VAL_T && v && !v->nextSibling() && v->type() == VAR_T && !v->firstChild() &&
+        v->isAttr(LINK_A);
 }
 
 // DERIV_T {NAME_A = grad} [VAR_T]: the gradient array of an active variable.
@@ -89,23 +82,23 @@ OXR* gradOf(OXR* var) {
 // arithmetic with a double operand. Inactive leaves may be ints or floats.
 bool isDouble(OXR* e) {
     switch (e->type()) {
-    case VAL_T:
-        return true;
-    case CONST_T: {
-        std::string t = e->getAttr(VALUE_A);
-        bool hex = t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
-        return t.find_first_of(hex ? ".pP" : ".eE") != std::string::npos &&
-               t.find_last_of("fFlL") != t.size() - 1;
-    }
-    case ADD_T:
-    case SUB_T:
-    case MUL_T:
-    case DIV_T:
-        return isDouble(child(e, 0)) || isDouble(child(e, 1));
-    case MINUS_T:
-        return isDouble(e->firstChild());
-    default:
-        return false;
+        case VAL_T:
+            return true;
+        case CONST_T: {
+            std::string t = e->getAttr(VALUE_A);
+            bool hex = t.size() > 1 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X');
+            return t.find_first_of(hex ? ".pP" : ".eE") != std::string::npos &&
+                t.find_last_of("fFlL") != t.size() - 1;
+        }
+        case ADD_T:
+        case SUB_T:
+        case MUL_T:
+        case DIV_T:
+            return isDouble(child(e, 0)) || isDouble(child(e, 1));
+        case MINUS_T:
+            return isDouble(e->firstChild());
+        default:
+            return false;
     }
 }
 
@@ -113,10 +106,8 @@ bool isDouble(OXR* e) {
 // factors (ints, say) would otherwise multiply in their own type, where
 // (x * n) * n has the coefficient n * n overflow that x * n * n never does.
 OXR* scaled(OXR* coef, OXR* k) {
-    if (!coef)
-        return k;
-    if (!isDouble(coef) && !isDouble(k))
-        coef = node(MUL_T, constant("1.0"), coef);
+    if (!coef) return k;
+    if (!isDouble(coef) && !isDouble(k)) coef = node(MUL_T, constant("1.0"), coef);
     return node(MUL_T, coef, k);
 }
 
@@ -124,10 +115,8 @@ OXR* scaled(OXR* coef, OXR* k) {
 // double: the original converts an integer factor before the minus applies,
 // and -k of an unsigned k is a huge positive number.
 OXR* coefficient(const FwdGradTerm& t) {
-    if (!t.coef)
-        return constant(t.neg ? "-1.0" : "1.0");
-    if (!t.neg)
-        return t.coef;
+    if (!t.coef) return constant(t.neg ? "-1.0" : "1.0");
+    if (!t.neg) return t.coef;
     return node(MINUS_T, isDouble(t.coef) ? t.coef : node(MUL_T, constant("1.0"), t.coef));
 }
 
@@ -135,8 +124,7 @@ OXR* call(const std::string& name, const std::vector<OXR*>& args) {
     OXR* callee = made(new OXR(NAME_T, nullptr));
     callee->addAttr(NAME_A, name.c_str());
     OXR* list = made(new OXR(LIST_T, nullptr));
-    for (OXR* a : args)
-        list->addLastChild(a);
+    for (OXR* a : args) list->addLastChild(a);
     return node(CALL_T, callee, list);
 }
 
@@ -145,49 +133,47 @@ OXR* call(const std::string& name, const std::vector<OXR*>& args) {
 // arithmetic, nothing with a side effect or an opaque part.
 bool isPlainArithmetic(OXR* e) {
     switch (e->type()) {
-    case VAL_T:
-    case CONST_T:
-        return true;
-    case LOC_T:
-        return !e->isAttr(sideEffectAttr);
-    case ADD_T:
-    case SUB_T:
-    case MUL_T:
-    case DIV_T:
-    case MINUS_T:
-        for (OXR* c = e->firstChild(); c; c = c->nextSibling())
-            if (!isPlainArithmetic(c))
-                return false;
-        return true;
-    default:
-        return false;
+        case VAL_T:
+        case CONST_T:
+            return true;
+        case LOC_T:
+            return !e->isAttr(sideEffectAttr);
+        case ADD_T:
+        case SUB_T:
+        case MUL_T:
+        case DIV_T:
+        case MINUS_T:
+            for (OXR* c = e->firstChild(); c; c = c->nextSibling())
+                if (!isPlainArithmetic(c)) return false;
+            return true;
+        default:
+            return false;
     }
 }
 
 // Whether a coefficient reads no value but that of the variable named name.
 bool readsOnly(OXR* e, const char* name) {
     switch (e->type()) {
-    case CONST_T:
-        return true;
-    case VAL_T: {
-        const char* n = e->firstChild() ? e->firstChild()->getAttr(NAME_A) : nullptr;
-        return n && strcmp(n, name) == 0;
-    }
-    case ADD_T:
-    case SUB_T:
-    case MUL_T:
-    case DIV_T:
-    case MINUS_T:
-        for (OXR* c = e->firstChild(); c; c = c->nextSibling())
-            if (!readsOnly(c, name))
-                return false;
-        return true;
-    default:
-        return false;
+        case CONST_T:
+            return true;
+        case VAL_T: {
+            const char* n = e->firstChild() ? e->firstChild()->getAttr(NAME_A) : nullptr;
+            return n && strcmp(n, name) == 0;
+        }
+        case ADD_T:
+        case SUB_T:
+        case MUL_T:
+        case DIV_T:
+        case MINUS_T:
+            for (OXR* c = e->firstChild(); c; c = c->nextSibling())
+                if (!readsOnly(c, name)) return false;
+            return true;
+        default:
+            return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 // Terms of leaves with the same NAME_A (the same variable, by the
 // translator's word) become one, at the first one's place, with the sum of
@@ -200,24 +186,21 @@ void FwdGradModule::merge(std::vector<Term>& terms) {
         const char* name = t.var->getAttr(NAME_A);
         auto found = name ? at.find(name) : at.end();
         if (found == at.end()) {
-            if (name)
-                at.emplace(name, merged.size());
+            if (name) at.emplace(name, merged.size());
             merged.push_back(t);
             continue;
         }
         Term& m = merged[found->second];
         OXR* a = coefficient(m);
         OXR* b = coefficient(t);
-        if (!isDouble(a) && !isDouble(b))
-            a = node(MUL_T, constant("1.0"), a);
+        if (!isDouble(a) && !isDouble(b)) a = node(MUL_T, constant("1.0"), a);
         m = Term{node(ADD_T, a, b), false, m.var};
     }
     terms.swap(merged);
 }
 
 FwdGradModule::~FwdGradModule() {
-    for (OXR* n : madeNodes)
-        delete n;
+    for (OXR* n : madeNodes) delete n;
     madeNodes.clear();
 }
 
@@ -265,9 +248,8 @@ void FwdGradModule::checkBindings() {
             ok = !digits.empty() && digits.size() <= 6 && std::stoi(digits) <= maxGradMax;
         }
         if (!ok)
-            throw FwdGradError(std::string("bad grad_max \"") + text +
-                               "\": a whole number from 1 to " + std::to_string(maxGradMax) +
-                               " is needed");
+            throw FwdGradError(std::string("bad grad_max \"") + text + "\": a whole number from 1 to " +
+                               std::to_string(maxGradMax) + " is needed");
         gradMax = digits;
     }
 
@@ -288,14 +270,14 @@ void FwdGradModule::declareBindings() {
 
 OXR* FwdGradModule::statement(OXR* tree) {
     switch (tree->type()) {
-    case ASSGN_T:
-        return assignment(tree);
-    case INTRINSIC_T:
-        return intrinsic(tree);
-    case STMTS_T:
-        return group(tree);
-    default:
-        throw FwdGradError("cannot differentiate a statement of node type " + nodeName(tree));
+        case ASSGN_T:
+            return assignment(tree);
+        case INTRINSIC_T:
+            return intrinsic(tree);
+        case STMTS_T:
+            return group(tree);
+        default:
+            throw FwdGradError("cannot differentiate a statement of node type " + nodeName(tree));
     }
 }
 
@@ -360,8 +342,7 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
         return nullptr;
     const char* yName = y->firstChild()->getAttr(NAME_A);
     const char* sName = s->firstChild()->getAttr(NAME_A);
-    if (!yName || !sName || strcmp(yName, sName) == 0)
-        return nullptr;
+    if (!yName || !sName || strcmp(yName, sName) == 0) return nullptr;
     long copied = copiedNodes;
     try {
         OXR* v1 = node(ASSGN_T, echo(y, 0), echo(e1, 0));
@@ -369,22 +350,18 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
         std::vector<Term> t1;
         linearise(e1, t1, 0);
         merge(t1);
-        if (t1.empty() || t1.size() > static_cast<size_t>(maxTermsPerCall))
-            throw FwdGradError("");
+        if (t1.empty() || t1.size() > static_cast<size_t>(maxTermsPerCall)) throw FwdGradError("");
         for (const Term& t : t1) {
             const char* n = t.var->getAttr(NAME_A);
-            if (!n || strcmp(n, yName) == 0 || strcmp(n, sName) == 0)
-                throw FwdGradError("");
+            if (!n || strcmp(n, yName) == 0 || strcmp(n, sName) == 0) throw FwdGradError("");
         }
         std::vector<Term> t2;
         linearise(e2, t2, 0);
         merge(t2);
-        if (t2.size() != 2)
-            throw FwdGradError("");
+        if (t2.size() != 2) throw FwdGradError("");
         size_t self = 0;
         const char* n0 = t2[0].var->getAttr(NAME_A);
-        if (!n0 || strcmp(n0, sName) != 0)
-            self = 1;
+        if (!n0 || strcmp(n0, sName) != 0) self = 1;
         const Term& st = t2[self];
         const Term& yt = t2[1 - self];
         const char* ns = st.var->getAttr(NAME_A);
@@ -392,8 +369,7 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
         if (!ns || strcmp(ns, sName) != 0 || st.coef || st.neg || !ny || strcmp(ny, yName) != 0)
             throw FwdGradError("");
         OXR* c = coefficient(yt);
-        if (!readsOnly(c, yName))
-            throw FwdGradError("");
+        if (!readsOnly(c, yName)) throw FwdGradError("");
         std::vector<OXR*> args{gradOf(y->firstChild())};
         for (const Term& t : t1) {
             args.push_back(coefficient(t));
@@ -417,11 +393,9 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
 // values are y's) with each y replaced by e (y's new value as its statement
 // computes it).
 OXR* FwdGradModule::withValue(OXR* c, OXR* e, int depth) {
-    if (c->type() == VAL_T)
-        return echo(e, depth);
+    if (c->type() == VAL_T) return echo(e, depth);
     OXR* copy = leafCopy(c);
-    for (OXR* k = c->firstChild(); k; k = k->nextSibling())
-        copy->addLastChild(withValue(k, e, depth + 1));
+    for (OXR* k = c->firstChild(); k; k = k->nextSibling()) copy->addLastChild(withValue(k, e, depth + 1));
     return copy;
 }
 
@@ -437,11 +411,9 @@ OXR* FwdGradModule::assignment(OXR* tree) {
         linearise(rhs, terms, 0);
         std::vector<OXR*> calls;
         gradient(lhs->firstChild(), terms, calls);
-        for (OXR* c : calls)
-            block->addLastChild(c);
+        for (OXR* c : calls) block->addLastChild(c);
     } else if (lhs->type() != LOC_T) {
-        throw FwdGradError("the target of an assignment is a " + nodeName(lhs) +
-                           " node, not a variable");
+        throw FwdGradError("the target of an assignment is a " + nodeName(lhs) + " node, not a variable");
     }
     // An inactive target has no gradient; its value is still assigned here,
     // since the result takes the place of the statement.
@@ -479,13 +451,12 @@ OXR* FwdGradModule::intrinsic(OXR* tree) {
         OXR* operand = child(args, j);
         OXR* partial = child(args, arity + j);
         if (partial->type() != LOC_T || !partial->isAttr(LINK_A) || partial->firstChild())
-            throw FwdGradError("partial-derivative argument of " + std::string(callee) +
-                               " is a " + nodeName(partial) + " node, not a temporary");
-        echo(operand, 0);  // validates it
+            throw FwdGradError("partial-derivative argument of " + std::string(callee) + " is a " +
+                               nodeName(partial) + " node, not a temporary");
+        echo(operand, 0); // validates it
         std::vector<Term> operandTerms;
         linearise(operand, operandTerms, 0);
-        if (operandTerms.empty())
-            continue;
+        if (operandTerms.empty()) continue;
         // The target may be an operand and already holds the new value, so
         // a coefficient must not read values: only plain variables qualify.
         if (!isActiveVariable(operand))
@@ -497,15 +468,13 @@ OXR* FwdGradModule::intrinsic(OXR* tree) {
     if (isActiveVariable(target)) {
         std::vector<OXR*> calls;
         gradient(target->firstChild(), terms, calls);
-        if (calls.size() == 1)
-            return calls.front();
+        if (calls.size() == 1) return calls.front();
         OXR* block = made(new OXR(STMTS_T, nullptr));
-        for (OXR* c : calls)
-            block->addLastChild(c);
+        for (OXR* c : calls) block->addLastChild(c);
         return block;
     }
     if (target->type() == LOC_T && !target->firstChild())
-        return made(new OXR(STMTS_T, nullptr));  // no gradient; keeps one result per tree
+        return made(new OXR(STMTS_T, nullptr)); // no gradient; keeps one result per tree
     throw FwdGradError("the target of " + std::string(callee) + " is a " + nodeName(target) +
                        " node, not a variable");
 }
@@ -516,64 +485,63 @@ OXR* FwdGradModule::intrinsic(OXR* tree) {
 // copies verbatim from what it sent. Checks the shape of every node.
 OXR* FwdGradModule::echo(OXR* e, int depth) {
     if (depth > maxDepth)
-        throw FwdGradError("expression nested deeper than " + std::to_string(maxDepth) +
-                           " levels");
+        throw FwdGradError("expression nested deeper than " + std::to_string(maxDepth) + " levels");
     if (++copiedNodes > maxCopiedNodes)
         throw FwdGradError("statement too large to differentiate (its derivative needs more than " +
                            std::to_string(maxCopiedNodes) + " copied nodes)");
     switch (e->type()) {
-    case VAL_T:
-        if (!isActiveVariable(e))
-            throw FwdGradError("VAL_T node that does not hold one VAR_T node with LINK_A");
-        return node(VAL_T, leafCopy(e->firstChild()));
-    case LOC_T:
-        if (!e->isAttr(LINK_A) || e->firstChild())
-            throw FwdGradError("LOC_T node without LINK_A or with children");
-        return leafCopy(e);
-    case CONST_T:
-        if (!e->isAttr(VALUE_A) || e->firstChild())
-            throw FwdGradError("CONST_T node without VALUE_A or with children");
-        return leafCopy(e);
-    case OP_T:
-    case CALL_T: {
-        const char* link = e->getAttr(LINK_A);
-        if (!link)
-            throw FwdGradError(nodeName(e) + " node without LINK_A");
-        OXR* loc = made(new OXR(LOC_T, nullptr));
-        loc->addAttr(LINK_A, link);
-        return loc;
-    }
-    case ADD_T:
-    case SUB_T:
-    case MUL_T:
-    case DIV_T:
-    case LT_T:
-    case GT_T:
-    case LE_T:
-    case GE_T:
-    case EQ_T:
-    case NQ_T: {
-        expectChildren(e, 2);
-        OXR* c = leafCopy(e);
-        c->addLastChild(echo(child(e, 0), depth + 1));
-        c->addLastChild(echo(child(e, 1), depth + 1));
-        return c;
-    }
-    case MINUS_T:
-    case NOT_T: {
-        expectChildren(e, 1);
-        OXR* c = leafCopy(e);
-        c->addLastChild(echo(e->firstChild(), depth + 1));
-        return c;
-    }
-    case VAR_T:
-        throw FwdGradError("VAR_T node outside a VAL_T node");
-    case 0:
-        throw FwdGradError("cannot differentiate a node of unknown type INVALID_T (an unknown "
-                           "type name, or one of the operators %, <<, >>, &, |, ^, &&, || that "
-                           "the exchange format cannot name)");
-    default:
-        throw FwdGradError("cannot differentiate a " + nodeName(e) + " node in an expression");
+        case VAL_T:
+            if (!isActiveVariable(e))
+                throw FwdGradError("VAL_T node that does not hold one VAR_T node with LINK_A");
+            return node(VAL_T, leafCopy(e->firstChild()));
+        case LOC_T:
+            if (!e->isAttr(LINK_A) || e->firstChild())
+                throw FwdGradError("LOC_T node without LINK_A or with children");
+            return leafCopy(e);
+        case CONST_T:
+            if (!e->isAttr(VALUE_A) || e->firstChild())
+                throw FwdGradError("CONST_T node without VALUE_A or with children");
+            return leafCopy(e);
+        case OP_T:
+        case CALL_T: {
+            const char* link = e->getAttr(LINK_A);
+            if (!link) throw FwdGradError(nodeName(e) + " node without LINK_A");
+            OXR* loc = made(new OXR(LOC_T, nullptr));
+            loc->addAttr(LINK_A, link);
+            return loc;
+        }
+        case ADD_T:
+        case SUB_T:
+        case MUL_T:
+        case DIV_T:
+        case LT_T:
+        case GT_T:
+        case LE_T:
+        case GE_T:
+        case EQ_T:
+        case NQ_T: {
+            expectChildren(e, 2);
+            OXR* c = leafCopy(e);
+            c->addLastChild(echo(child(e, 0), depth + 1));
+            c->addLastChild(echo(child(e, 1), depth + 1));
+            return c;
+        }
+        case MINUS_T:
+        case NOT_T: {
+            expectChildren(e, 1);
+            OXR* c = leafCopy(e);
+            c->addLastChild(echo(e->firstChild(), depth + 1));
+            return c;
+        }
+        case VAR_T:
+            throw FwdGradError("VAR_T node outside a VAL_T node");
+        case 0:
+            throw FwdGradError(
+                "cannot differentiate a node of unknown type INVALID_T (an unknown "
+                "type name, or one of the operators %, <<, >>, &, |, ^, &&, || that "
+                "the exchange format cannot name)");
+        default:
+            throw FwdGradError("cannot differentiate a " + nodeName(e) + " node in an expression");
     }
 }
 
@@ -582,68 +550,62 @@ OXR* FwdGradModule::echo(OXR* e, int depth) {
 // other operand's value, comparisons and negations are piecewise constant.
 void FwdGradModule::linearise(OXR* e, std::vector<Term>& out, int depth) {
     if (depth > maxDepth)
-        throw FwdGradError("expression nested deeper than " + std::to_string(maxDepth) +
-                           " levels");
+        throw FwdGradError("expression nested deeper than " + std::to_string(maxDepth) + " levels");
     size_t start = out.size();
     switch (e->type()) {
-    case VAL_T:
-        out.push_back(Term{nullptr, false, e->firstChild()});
-        return;
-    case ADD_T:
-        linearise(child(e, 0), out, depth + 1);
-        linearise(child(e, 1), out, depth + 1);
-        return;
-    case SUB_T: {
-        linearise(child(e, 0), out, depth + 1);
-        size_t mid = out.size();
-        linearise(child(e, 1), out, depth + 1);
-        for (size_t i = mid; i < out.size(); ++i)
-            out[i].neg = !out[i].neg;
-        return;
-    }
-    case MINUS_T:
-        linearise(child(e, 0), out, depth + 1);
-        for (size_t i = start; i < out.size(); ++i)
-            out[i].neg = !out[i].neg;
-        return;
-    case MUL_T: {
-        // d(a*b) = b da + a db
-        OXR* a = child(e, 0);
-        OXR* b = child(e, 1);
-        linearise(a, out, depth + 1);
-        size_t mid = out.size();
-        for (size_t i = start; i < mid; ++i)
-            out[i].coef = scaled(out[i].coef, echo(b, depth + 1));
-        linearise(b, out, depth + 1);
-        for (size_t i = mid; i < out.size(); ++i)
-            out[i].coef = scaled(out[i].coef, echo(a, depth + 1));
-        return;
-    }
-    case DIV_T: {
-        // d(a/b) = (1.0/b) da - (a/b/b) db; "1.0 /" keeps the division in
-        // floating point when a coefficient and b are ints.
-        OXR* a = child(e, 0);
-        OXR* b = child(e, 1);
-        linearise(a, out, depth + 1);
-        size_t mid = out.size();
-        for (size_t i = start; i < mid; ++i) {
-            OXR* k = node(DIV_T, constant("1.0"), echo(b, depth + 1));
-            out[i].coef = scaled(out[i].coef, k);
+        case VAL_T:
+            out.push_back(Term{nullptr, false, e->firstChild()});
+            return;
+        case ADD_T:
+            linearise(child(e, 0), out, depth + 1);
+            linearise(child(e, 1), out, depth + 1);
+            return;
+        case SUB_T: {
+            linearise(child(e, 0), out, depth + 1);
+            size_t mid = out.size();
+            linearise(child(e, 1), out, depth + 1);
+            for (size_t i = mid; i < out.size(); ++i) out[i].neg = !out[i].neg;
+            return;
         }
-        linearise(b, out, depth + 1);
-        for (size_t i = mid; i < out.size(); ++i) {
-            OXR* k = node(DIV_T, node(DIV_T, echo(a, depth + 1), echo(b, depth + 1)),
-                          echo(b, depth + 1));
-            out[i].coef = scaled(out[i].coef, k);
-            out[i].neg = !out[i].neg;
+        case MINUS_T:
+            linearise(child(e, 0), out, depth + 1);
+            for (size_t i = start; i < out.size(); ++i) out[i].neg = !out[i].neg;
+            return;
+        case MUL_T: {
+            // d(a*b) = b da + a db
+            OXR* a = child(e, 0);
+            OXR* b = child(e, 1);
+            linearise(a, out, depth + 1);
+            size_t mid = out.size();
+            for (size_t i = start; i < mid; ++i) out[i].coef = scaled(out[i].coef, echo(b, depth + 1));
+            linearise(b, out, depth + 1);
+            for (size_t i = mid; i < out.size(); ++i) out[i].coef = scaled(out[i].coef, echo(a, depth + 1));
+            return;
         }
-        return;
-    }
-    default:
-        // Constants, inactive leaves, opaque nodes, calls (not active, or
-        // they would have been turned into statements), comparisons and
-        // logical negation.
-        return;
+        case DIV_T: {
+            // d(a/b) = (1.0/b) da - (a/b/b) db; "1.0 /" keeps the division in
+            // floating point when a coefficient and b are ints.
+            OXR* a = child(e, 0);
+            OXR* b = child(e, 1);
+            linearise(a, out, depth + 1);
+            size_t mid = out.size();
+            for (size_t i = start; i < mid; ++i) {
+                OXR* k = node(DIV_T, constant("1.0"), echo(b, depth + 1));
+                out[i].coef = scaled(out[i].coef, k);
+            }
+            linearise(b, out, depth + 1);
+            for (size_t i = mid; i < out.size(); ++i) {
+                OXR* k = node(DIV_T, node(DIV_T, echo(a, depth + 1), echo(b, depth + 1)), echo(b, depth + 1));
+                out[i].coef = scaled(out[i].coef, k);
+                out[i].neg = !out[i].neg;
+            }
+            return;
+        }
+        default:
+            // Constants, inactive leaves, opaque nodes, calls (not active, or
+            // they would have been turned into statements), comparisons and
+            // logical negation.
+            return;
     }
 }
 
@@ -665,12 +627,10 @@ void FwdGradModule::gradient(OXR* target, std::vector<Term>& terms, std::vector<
         if (!name || strcmp(name, self) != 0 || terms[k].coef || terms[k].neg ||
             terms.size() - 1 > static_cast<size_t>(maxTermsPerCall))
             continue;
-        if (terms.size() == 1)
-            return;  // s = s: the gradient stays
+        if (terms.size() == 1) return; // s = s: the gradient stays
         std::vector<OXR*> args{gradOf(target)};
         for (size_t i = 0; i < terms.size(); ++i) {
-            if (i == k)
-                continue;
+            if (i == k) continue;
             args.push_back(coefficient(terms[i]));
             args.push_back(gradOf(terms[i].var));
         }
@@ -699,8 +659,7 @@ void FwdGradModule::gradient(OXR* target, std::vector<Term>& terms, std::vector<
             args.push_back(coefficient(terms[i]));
             args.push_back(gradOf(terms[i].var));
         }
-        calls.push_back(call((first == 0 ? "ad_grad_axpy_" : "ad_grad_acc_") + std::to_string(n),
-                             args));
+        calls.push_back(call((first == 0 ? "ad_grad_axpy_" : "ad_grad_acc_") + std::to_string(n), args));
     }
     calls.push_back(call("ad_grad_copy", {gradOf(target), made(getVar(accName, gradType))}));
 }

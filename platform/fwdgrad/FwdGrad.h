@@ -87,7 +87,7 @@ private:
 
     std::string gradMax;
     bool mpi = false;
-    long copiedNodes = 0;  // by echo() for the current statement
+    long copiedNodes = 0; // by echo() for the current statement
 };
 
 #endif

@@ -30,29 +30,21 @@
 
 /* Called by AD_Init and AD_Final; a gradient lives inside DERIV_TYPE, so
    there is nothing to set up or release. */
-static inline void ad_fwdgrad_init(void)
-{
-}
+static inline void ad_fwdgrad_init(void) {}
 
-static inline void ad_fwdgrad_init_mpi(int *pargc, char ***pargv)
-{
+static inline void ad_fwdgrad_init_mpi(int* pargc, char*** pargv) {
     (void)pargc;
     (void)pargv;
 }
 
-static inline void ad_fwdgrad_final(void)
-{
-}
+static inline void ad_fwdgrad_final(void) {}
 
-static inline void ad_grad_zero(double *g)
-{
+static inline void ad_grad_zero(double* g) {
     int i;
-    for (i = 0; i < ad_GRAD_MAX; i++)
-        g[i] = 0.0;
+    for (i = 0; i < ad_GRAD_MAX; i++) g[i] = 0.0;
 }
 
-static inline void ad_grad_copy(double *g, const double *g1)
-{
+static inline void ad_grad_copy(double* g, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g1[i];
@@ -60,8 +52,7 @@ static inline void ad_grad_copy(double *g, const double *g1)
     }
 }
 
-static inline void ad_grad_axpy_1(double *g, double a1, const double *g1)
-{
+static inline void ad_grad_axpy_1(double* g, double a1, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i];
@@ -69,9 +60,7 @@ static inline void ad_grad_axpy_1(double *g, double a1, const double *g1)
     }
 }
 
-static inline void ad_grad_axpy_2(double *g, double a1, const double *g1, double a2,
-                                  const double *g2)
-{
+static inline void ad_grad_axpy_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i];
@@ -79,9 +68,8 @@ static inline void ad_grad_axpy_2(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_3(double *g, double a1, const double *g1, double a2,
-                                  const double *g2, double a3, const double *g3)
-{
+static inline void ad_grad_axpy_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
@@ -89,10 +77,8 @@ static inline void ad_grad_axpy_3(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_4(double *g, double a1, const double *g1, double a2,
-                                  const double *g2, double a3, const double *g3, double a4,
-                                  const double *g4)
-{
+static inline void ad_grad_axpy_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
@@ -100,8 +86,9 @@ static inline void ad_grad_axpy_4(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5)
-{
+static inline void ad_grad_axpy_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
@@ -109,8 +96,9 @@ static inline void ad_grad_axpy_5(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6)
-{
+static inline void ad_grad_axpy_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
@@ -118,8 +106,10 @@ static inline void ad_grad_axpy_6(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7)
-{
+static inline void ad_grad_axpy_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6, double a7,
+                                  const double* g7) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
@@ -127,17 +117,19 @@ static inline void ad_grad_axpy_7(double *g, double a1, const double *g1, double
     }
 }
 
-static inline void ad_grad_axpy_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8)
-{
+static inline void ad_grad_axpy_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6, double a7, const double* g7,
+                                  double a8, const double* g8) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
-        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] +
+            a8 * g8[i];
         g[i] = t;
     }
 }
 
-static inline void ad_grad_acc_1(double *g, double a1, const double *g1)
-{
+static inline void ad_grad_acc_1(double* g, double a1, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i];
@@ -145,9 +137,7 @@ static inline void ad_grad_acc_1(double *g, double a1, const double *g1)
     }
 }
 
-static inline void ad_grad_acc_2(double *g, double a1, const double *g1, double a2,
-                                 const double *g2)
-{
+static inline void ad_grad_acc_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i];
@@ -155,9 +145,8 @@ static inline void ad_grad_acc_2(double *g, double a1, const double *g1, double 
     }
 }
 
-static inline void ad_grad_acc_3(double *g, double a1, const double *g1, double a2,
-                                 const double *g2, double a3, const double *g3)
-{
+static inline void ad_grad_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
@@ -165,10 +154,8 @@ static inline void ad_grad_acc_3(double *g, double a1, const double *g1, double 
     }
 }
 
-static inline void ad_grad_acc_4(double *g, double a1, const double *g1, double a2,
-                                 const double *g2, double a3, const double *g3, double a4,
-                                 const double *g4)
-{
+static inline void ad_grad_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3, double a4, const double* g4) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
@@ -176,8 +163,9 @@ static inline void ad_grad_acc_4(double *g, double a1, const double *g1, double 
     }
 }
 
-static inline void ad_grad_acc_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5)
-{
+static inline void ad_grad_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3, double a4, const double* g4, double a5,
+                                 const double* g5) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
@@ -185,8 +173,9 @@ static inline void ad_grad_acc_5(double *g, double a1, const double *g1, double 
     }
 }
 
-static inline void ad_grad_acc_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6)
-{
+static inline void ad_grad_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3, double a4, const double* g4, double a5,
+                                 const double* g5, double a6, const double* g6) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
@@ -194,20 +183,25 @@ static inline void ad_grad_acc_6(double *g, double a1, const double *g1, double 
     }
 }
 
-static inline void ad_grad_acc_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7)
-{
+static inline void ad_grad_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3, double a4, const double* g4, double a5,
+                                 const double* g5, double a6, const double* g6, double a7, const double* g7) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
-        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
+        double t =
+            g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
         g[i] = t;
     }
 }
 
-static inline void ad_grad_acc_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8)
-{
+static inline void ad_grad_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                 double a3, const double* g3, double a4, const double* g4, double a5,
+                                 const double* g5, double a6, const double* g6, double a7, const double* g7,
+                                 double a8, const double* g8) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
-        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
+        double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] +
+            a7 * g7[i] + a8 * g8[i];
         g[i] = t;
     }
 }
@@ -220,8 +214,7 @@ static inline void ad_grad_acc_8(double *g, double a1, const double *g1, double 
 #define AD_GRAD_ONE_PASS_MIN 8
 #endif
 
-static inline void ad_grad_axpy_acc_1(double *g, double a1, const double *g1, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_1(double* g, double a1, const double* g1, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_1(g, a1, g1);
@@ -236,8 +229,8 @@ static inline void ad_grad_axpy_acc_1(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_2(double *g, double a1, const double *g1, double a2, const double *g2, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_2(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_2(g, a1, g1, a2, g2);
@@ -252,8 +245,8 @@ static inline void ad_grad_axpy_acc_2(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_3(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_3(g, a1, g1, a2, g2, a3, g3);
@@ -268,8 +261,9 @@ static inline void ad_grad_axpy_acc_3(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_4(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double a4, const double* g4, double* h,
+                                      double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_4(g, a1, g1, a2, g2, a3, g3, a4, g4);
@@ -284,8 +278,9 @@ static inline void ad_grad_axpy_acc_4(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_5(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double a4, const double* g4, double a5,
+                                      const double* g5, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_5(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5);
@@ -300,8 +295,9 @@ static inline void ad_grad_axpy_acc_5(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_6(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double a4, const double* g4, double a5,
+                                      const double* g5, double a6, const double* g6, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_6(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6);
@@ -316,8 +312,10 @@ static inline void ad_grad_axpy_acc_6(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_7(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double a4, const double* g4, double a5,
+                                      const double* g5, double a6, const double* g6, double a7,
+                                      const double* g7, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_7(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7);
@@ -332,8 +330,10 @@ static inline void ad_grad_axpy_acc_7(double *g, double a1, const double *g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_8(double *g, double a1, const double *g1, double a2, const double *g2, double a3, const double *g3, double a4, const double *g4, double a5, const double *g5, double a6, const double *g6, double a7, const double *g7, double a8, const double *g8, double *h, double b)
-{
+static inline void ad_grad_axpy_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                      double a3, const double* g3, double a4, const double* g4, double a5,
+                                      const double* g5, double a6, const double* g6, double a7,
+                                      const double* g7, double a8, const double* g8, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_8(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7, a8, g8);
@@ -341,7 +341,8 @@ static inline void ad_grad_axpy_acc_8(double *g, double a1, const double *g1, do
         return;
     }
     for (i = 0; i < ad_GRAD_MAX; i++) {
-        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] + a8 * g8[i];
+        double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] +
+            a8 * g8[i];
         g[i] = t;
         t = h[i] + b * g[i];
         h[i] = t;

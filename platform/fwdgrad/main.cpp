@@ -22,8 +22,7 @@ namespace {
 void writeWhole(const std::string& path, const std::string& text) {
     std::string temp = path + ".XXXXXX";
     int fd = mkstemp(&temp[0]);
-    if (fd < 0)
-        throw FwdGradError("cannot create a file next to " + path + ": " + strerror(errno));
+    if (fd < 0) throw FwdGradError("cannot create a file next to " + path + ": " + strerror(errno));
     // The permissions an ordinary new file gets (mkstemp makes it 0600).
     mode_t mask = umask(0);
     umask(mask);
@@ -32,8 +31,7 @@ void writeWhole(const std::string& path, const std::string& text) {
     size_t left = text.size();
     while (ok && left > 0) {
         ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
         if (ok) {
             p += n;
@@ -64,8 +62,7 @@ std::vector<OXR*> nodesOf(OXR* roots) {
     while (!todo.empty()) {
         OXR* n = todo.back();
         todo.pop_back();
-        if (!n || !seen.insert(n).second)
-            continue;
+        if (!n || !seen.insert(n).second) continue;
         nodes.push_back(n);
         todo.push_back(n->firstChild());
         todo.push_back(n->nextSibling());
@@ -73,7 +70,7 @@ std::vector<OXR*> nodesOf(OXR* roots) {
     return nodes;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -98,8 +95,7 @@ int main(int argc, char** argv) {
     struct FreeRead {
         std::vector<OXR*>& nodes;
         ~FreeRead() {
-            for (OXR* n : nodes)
-                delete n;
+            for (OXR* n : nodes) delete n;
         }
     } freeRead{read};
     try {

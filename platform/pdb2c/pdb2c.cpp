@@ -26,19 +26,14 @@ namespace {
 // format drops blanks, which a path may hold). Removed at every exit.
 std::string g_dir, g_link, g_list;
 
-void remove_project_files()
-{
-    if (!g_list.empty())
-        unlink(g_list.c_str());
-    if (!g_link.empty())
-        unlink(g_link.c_str());
-    if (!g_dir.empty())
-        rmdir(g_dir.c_str());
+void remove_project_files() {
+    if (!g_list.empty()) unlink(g_list.c_str());
+    if (!g_link.empty()) unlink(g_link.c_str());
+    if (!g_dir.empty()) rmdir(g_dir.c_str());
 }
 
 // Writes the file named by argv[1]; returns the exit status.
-int print_file_unguarded(char **argv)
-{
+int print_file_unguarded(char** argv) {
     char real[PATH_MAX];
     if (realpath(argv[1], real) == NULL) {
         fprintf(stderr, "pdb2c: cannot open %s: %s\n", argv[1], strerror(errno));
@@ -53,7 +48,7 @@ int print_file_unguarded(char **argv)
     atexit(remove_project_files);
     g_link = g_dir + "/file.dep";
     g_list = g_dir + "/project";
-    FILE *list = NULL;
+    FILE* list = NULL;
     if (symlink(real, g_link.c_str()) != 0 || (list = fopen(g_list.c_str(), "w")) == NULL ||
         fprintf(list, "%s\n", g_link.c_str()) < 0 || fclose(list) != 0) {
         fprintf(stderr, "pdb2c: cannot write the project list in %s\n", g_dir.c_str());
@@ -61,21 +56,19 @@ int print_file_unguarded(char **argv)
     }
 
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
-    DbFile *file = project.file(0);
-    DbStatement *global = file != NULL ? file->firstStmt() : NULL;
+    DbFile* file = project.file(0);
+    DbStatement* global = file != NULL ? file->firstStmt() : NULL;
     if (global == NULL) {
         fprintf(stderr, "pdb2c: %s holds no statement\n", argv[1]);
         return 1;
     }
     Init_Unparser();
     for (int i = 0, n = global->childList1Length(); i < n; i++) {
-        DbStatement *s = global->childList1(i);
-        if (s == NULL)
-            continue;
+        DbStatement* s = global->childList1(i);
+        if (s == NULL) continue;
         Reset_Unparser2(10000);
-        const char *text = Tool_Unparse_Bif(s->record());
-        if (text != NULL)
-            fputs(text, stdout);
+        const char* text = Tool_Unparse_Bif(s->record());
+        if (text != NULL) fputs(text, stdout);
     }
     if (fflush(stdout) != 0 || ferror(stdout)) {
         fprintf(stderr, "pdb2c: cannot write the output\n");
@@ -86,11 +79,10 @@ int print_file_unguarded(char **argv)
 
 // As print_file_unguarded; a run the database library ended, after its
 // message, is a failure.
-int print_file(char **argv)
-{
+int print_file(char** argv) {
     try {
         return print_file_unguarded(argv);
-    } catch (const RunFailure &) {
+    } catch (const RunFailure&) {
         return 1;
     }
 }
@@ -101,27 +93,24 @@ int print_file(char **argv)
 const size_t kStackSize = (size_t)1 << 30;
 
 struct Run {
-    char **argv;
+    char** argv;
     int status;
 };
 
-void print_on_thread(void *p)
-{
-    Run *r = static_cast<Run *>(p);
+void print_on_thread(void* p) {
+    Run* r = static_cast<Run*>(p);
     r->status = print_file(r->argv);
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "Usage: pdb2c FILE.dep\n");
         return 1;
     }
     Run run = {argv, 1};
-    if (runOnLargeStack(kStackSize, print_on_thread, &run))
-        return run.status;
+    if (runOnLargeStack(kStackSize, print_on_thread, &run)) return run.status;
     // No room for such a thread: the main thread's stack is all there is.
     return print_file(argv);
 }

@@ -12,9 +12,9 @@
 #include "pdfunlib.h"
 
 double PDFun_Partials[PDFUN_NCODES][5] = {
-    [PDFUN_MAX] = { 0.5, 0.5, 0.0, 0.0, 0.0 },
-    [PDFUN_MIN] = { 0.5, 0.5, 0.0, 0.0, 0.0 },
-    [PDFUN_MODF] = { 1.0, 0.0, 0.0, 0.0, 0.0 },
+    [PDFUN_MAX] = {0.5, 0.5, 0.0, 0.0, 0.0},
+    [PDFUN_MIN] = {0.5, 0.5, 0.0, 0.0, 0.0},
+    [PDFUN_MODF] = {1.0, 0.0, 0.0, 0.0, 0.0},
 };
 
 /* 2 reports every exceptional point met; other values report nothing. */
@@ -23,31 +23,23 @@ int PDFun_Mode = 0;
 static int report_counts[PDFUN_NCODES];
 static int report_total;
 
-void reportonce_accumulate(int id1, int id2, int code)
-{
+void reportonce_accumulate(int id1, int id2, int code) {
     (void)id1;
     (void)id2;
     /* Counts saturate instead of wrapping in very long runs. */
-    if (report_total < INT_MAX)
-        report_total++;
-    if (code >= 0 && code < PDFUN_NCODES && report_counts[code] < INT_MAX)
-        report_counts[code]++;
+    if (report_total < INT_MAX) report_total++;
+    if (code >= 0 && code < PDFUN_NCODES && report_counts[code] < INT_MAX) report_counts[code]++;
 }
 
-int PDFun_ReportCount(int code)
-{
-    if (code == -1)
-        return report_total;
-    if (code >= 0 && code < PDFUN_NCODES)
-        return report_counts[code];
+int PDFun_ReportCount(int code) {
+    if (code == -1) return report_total;
+    if (code >= 0 && code < PDFUN_NCODES) return report_counts[code];
     return 0;
 }
 
-void PDFun_ResetReports(void)
-{
+void PDFun_ResetReports(void) {
     int i;
 
-    for (i = 0; i < PDFUN_NCODES; i++)
-        report_counts[i] = 0;
+    for (i = 0; i < PDFUN_NCODES; i++) report_counts[i] = 0;
     report_total = 0;
 }

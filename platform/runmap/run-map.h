@@ -21,7 +21,7 @@ void ad_map_init(size_t obj_size, int reserved1, int reserved2, int reserved3);
    that of an array element on paths a compiler cannot rule out; given
    pointers, compilers took the first for a read of an uninitialized object
    and the second for a read out of bounds. */
-void *ad_map_get_at(uintptr_t key);
+void* ad_map_get_at(uintptr_t key);
 void ad_map_free_at(uintptr_t key);
 void ad_map_free_range_at(uintptr_t start, size_t size);
 
@@ -36,21 +36,20 @@ void ad_map_free_range_at(uintptr_t start, size_t size);
 /* The object of key, zero-filled when created on first use; its address
    stays the same until it is freed.  NULL before ad_map_init or when no
    memory can be had. */
-AD_MAP_INLINE void *ad_map_get(const void *key) { return ad_map_get_at((uintptr_t)key); }
+AD_MAP_INLINE void* ad_map_get(const void* key) { return ad_map_get_at((uintptr_t)key); }
 
 /* Forgets the object of key and releases it; nothing happens when key has
    none. */
-AD_MAP_INLINE void ad_map_free(const void *key) { ad_map_free_at((uintptr_t)key); }
+AD_MAP_INLINE void ad_map_free(const void* key) { ad_map_free_at((uintptr_t)key); }
 
 /* Forgets the objects of every key in [start, start + size) and releases
    them: the storage there starts again with zero derivatives. */
-AD_MAP_INLINE void ad_map_free_range(const void *start, size_t size)
-{
+AD_MAP_INLINE void ad_map_free_range(const void* start, size_t size) {
     ad_map_free_range_at((uintptr_t)start, size);
 }
 
 /* calloc(n, size), whose storage starts with zero derivatives. */
-void *ad_map_calloc(size_t n, size_t size);
+void* ad_map_calloc(size_t n, size_t size);
 
 /* Releases every object and the map itself. */
 void ad_map_cleanup(void);

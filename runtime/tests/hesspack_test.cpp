@@ -6,8 +6,7 @@
 
 int hess_size_1;
 
-TEST(HessPack, UnpacksLowerTriangleIntoSymmetricMatrix)
-{
+TEST(HessPack, UnpacksLowerTriangleIntoSymmetricMatrix) {
     hess_size_1 = 3;
     // Packed rows: (a) (b c) (d e f).
     double packed[] = {1, 2, 3, 4, 5, 6};
@@ -21,8 +20,7 @@ TEST(HessPack, UnpacksLowerTriangleIntoSymmetricMatrix)
     EXPECT_EQ(squaref, (std::vector<float>{1, 2, 4, 2, 3, 5, 4, 5, 6}));
 }
 
-TEST(HessPack, OneByOneAndLargerDimensions)
-{
+TEST(HessPack, OneByOneAndLargerDimensions) {
     hess_size_1 = 1;
     double one[] = {7};
     double sq1[] = {0, -1};
@@ -33,8 +31,7 @@ TEST(HessPack, OneByOneAndLargerDimensions)
     const int n = 40;
     hess_size_1 = n;
     std::vector<double> packed(n * (n + 1) / 2);
-    for (size_t k = 0; k < packed.size(); k++)
-        packed[k] = (double)k;
+    for (size_t k = 0; k < packed.size(); k++) packed[k] = (double)k;
     std::vector<double> square(n * n, -1.0);
     ad_unlinearize_hessiand(packed.data(), square.data());
     for (int i = 0; i < n; i++)
@@ -44,8 +41,7 @@ TEST(HessPack, OneByOneAndLargerDimensions)
         }
 }
 
-TEST(HessPack, EmptyOrNegativeDimensionWritesNothing)
-{
+TEST(HessPack, EmptyOrNegativeDimensionWritesNothing) {
     for (int n : {0, -3}) {
         hess_size_1 = n;
         double packed[] = {1, 2, 3};

@@ -10,24 +10,26 @@
 extern "C" {
 double PDFun_Partials[PDFUN_NCODES][5];
 int PDFun_Mode;
-struct Report { int id1, id2, code; };
+struct Report {
+    int id1, id2, code;
+};
 static std::vector<Report> g_reports;
 void reportonce_accumulate(int id1, int id2, int code) { g_reports.push_back({id1, id2, code}); }
 }
 
 namespace {
 
-typedef void (*Unary)(int, int, int, double *, ...);
-typedef void (*Binary)(int, int, int, double *, double *, ...);
+typedef void (*Unary)(int, int, int, double*, ...);
+typedef void (*Binary)(int, int, int, double*, double*, ...);
 
 // Columns a handler writes: bit c for column c (0 fx, 1 fy, 2 fxx, 3 fxy, 4 fyy).
 struct Handler {
-    const char *name;
+    const char* name;
     int code;
     Unary unary;
     Binary binary;
-    unsigned first;   // written at every order
-    unsigned second;  // written in addition at order 2
+    unsigned first; // written at every order
+    unsigned second; // written in addition at order 2
 };
 
 const unsigned X = 1, Y = 2, XX = 4, XY = 8, YY = 16;
@@ -65,17 +67,14 @@ const Handler kHandlers[] = {
 const double kSentinel = -999.0;
 
 struct Handlers : ::testing::Test {
-    void SetUp() override
-    {
+    void SetUp() override {
         for (int code = 0; code < PDFUN_NCODES; code++)
-            for (int col = 0; col < 5; col++)
-                PDFun_Partials[code][col] = code * 10 + col + 1;
+            for (int col = 0; col < 5; col++) PDFun_Partials[code][col] = code * 10 + col + 1;
         g_reports.clear();
     }
 };
 
-TEST_F(Handlers, TableCoversEveryCodeInAlphabeticalOrder)
-{
+TEST_F(Handlers, TableCoversEveryCodeInAlphabeticalOrder) {
     ASSERT_EQ(sizeof(kHandlers) / sizeof(kHandlers[0]), (size_t)PDFUN_NCODES);
     for (int k = 0; k < PDFUN_NCODES; k++) {
         EXPECT_EQ(kHandlers[k].code, k);
@@ -85,13 +84,12 @@ TEST_F(Handlers, TableCoversEveryCodeInAlphabeticalOrder)
     }
 }
 
-TEST_F(Handlers, WriteTheirColumnsAndReportOnlyInMode2)
-{
-    for (const Handler &h : kHandlers) {
+TEST_F(Handlers, WriteTheirColumnsAndReportOnlyInMode2) {
+    for (const Handler& h : kHandlers) {
         for (int order : {1, 2}) {
             for (int mode : {1, 2}) {
-                SCOPED_TRACE(std::string(h.name) + " order " + std::to_string(order) +
-                             " mode " + std::to_string(mode));
+                SCOPED_TRACE(std::string(h.name) + " order " + std::to_string(order) + " mode " +
+                             std::to_string(mode));
                 PDFun_Mode = mode;
                 g_reports.clear();
                 // out[c] receives column c; one-argument handlers have no fy,
@@ -101,7 +99,7 @@ TEST_F(Handlers, WriteTheirColumnsAndReportOnlyInMode2)
                     if (order == 2)
                         h.unary(order, 41, 42, &out[0], &out[2]);
                     else
-                        h.unary(order, 41, 42, &out[0]);  // no variable argument at all
+                        h.unary(order, 41, 42, &out[0]); // no variable argument at all
                 } else {
                     if (order == 2)
                         h.binary(order, 41, 42, &out[0], &out[1], &out[2], &out[3], &out[4]);
@@ -126,8 +124,7 @@ TEST_F(Handlers, WriteTheirColumnsAndReportOnlyInMode2)
     }
 }
 
-TEST_F(Handlers, OnlyOrderTwoIsDistinguished)
-{
+TEST_F(Handlers, OnlyOrderTwoIsDistinguished) {
     // Orders 0 and 3 are treated like order 1: no second-order output is read.
     PDFun_Mode = 0;
     for (int order : {0, 3}) {
@@ -142,4 +139,4 @@ TEST_F(Handlers, OnlyOrderTwoIsDistinguished)
     EXPECT_TRUE(g_reports.empty());
 }
 
-}  // namespace
+} // namespace

@@ -30,7 +30,8 @@ static int trueVariant(DbType* t) {
 // themselves as operands of a conditional.
 static DbType* decayed(DbType* t) {
     int v = trueVariant(t);
-    if (v == T_ARRAY) return Type::addType(t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr)->baseType(), T_POINTER);
+    if (v == T_ARRAY)
+        return Type::addType(t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr)->baseType(), T_POINTER);
     if (v == T_FUNCTION) return Type::addType(t, T_POINTER);
     return t;
 }

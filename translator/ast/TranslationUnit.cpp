@@ -19,10 +19,12 @@
 TranslationUnit TranslationUnit::nil;
 
 TranslationUnit::TranslationUnit()
-    : DeclarationList(LIST_OWNS_ELEMENTS), program(&Program::nil), pinitFunc(nullptr), pfinalFunc(nullptr), name("") {}
+    : DeclarationList(LIST_OWNS_ELEMENTS), program(&Program::nil), pinitFunc(nullptr), pfinalFunc(nullptr),
+      name("") {}
 
 TranslationUnit::TranslationUnit(Program& program, OXRString name)
-    : DeclarationList(LIST_OWNS_ELEMENTS), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr), name(name) {
+    : DeclarationList(LIST_OWNS_ELEMENTS), program(&program), pinitFunc(nullptr), pfinalFunc(nullptr),
+      name(name) {
     separator = ';';
 }
 

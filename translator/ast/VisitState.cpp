@@ -162,7 +162,8 @@ DbType* adjustTempType(DbType* type) {
         }
         type = result;
     }
-    if (type->variant() == T_DESCRIPT) type = type->getTrueType(kTempDescriptorMask, TYPE_FOLLOW_NONE, nullptr);
+    if (type->variant() == T_DESCRIPT)
+        type = type->getTrueType(kTempDescriptorMask, TYPE_FOLLOW_NONE, nullptr);
     return type;
 }
 

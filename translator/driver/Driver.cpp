@@ -248,8 +248,7 @@ const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
     // The process number keeps two runs at once in one directory apart;
     // taken once, as the exchange files' is, so every name of a run agrees.
     static const std::string run = std::to_string(getpid());
-    std::string name = ".tavo.tmp." + run + "." + (tag ? tag : "") +
-        std::to_string(tempCount++);
+    std::string name = ".tavo.tmp." + run + "." + (tag ? tag : "") + std::to_string(tempCount++);
     if (reg) tempFiles.add(name);
     // The names are kept, so the reference stays valid.
     OXRString* made = new OXRString(name.c_str());

@@ -44,9 +44,7 @@ std::string stagingName(const std::string& output) {
 }
 
 // A second name of an earlier run's output while the outputs are moved.
-std::string asideName(const std::string& output) {
-    return output + ".tavo-old." + std::to_string(getpid());
-}
+std::string asideName(const std::string& output) { return output + ".tavo-old." + std::to_string(getpid()); }
 
 // What a file that is not a regular file is, for the message.
 const char* fileKind(mode_t mode) {

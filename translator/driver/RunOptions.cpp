@@ -166,9 +166,12 @@ bool isSystemHeaderDir(const std::string& dir) {
     if (!real) return false;
     std::string p = real;
     free(real);
-    auto under = [&p](const std::string& top) { return p == top || p.compare(0, top.size() + 1, top + "/") == 0; };
+    auto under = [&p](const std::string& top) {
+        return p == top || p.compare(0, top.size() + 1, top + "/") == 0;
+    };
     return under("/usr/include") || p == "/usr/local/include" ||
-        (p.compare(0, 13, "/usr/lib/gcc/") == 0 && p.size() >= 8 && p.compare(p.size() - 8, 8, "/include") == 0);
+        (p.compare(0, 13, "/usr/lib/gcc/") == 0 && p.size() >= 8 &&
+         p.compare(p.size() - 8, 8, "/include") == 0);
 }
 
 } // namespace
@@ -192,10 +195,11 @@ void StateManager::buildIncludeDirs(OXRList& dirs) {
     while (all) {
         const char* dir = *static_cast<OXRString*>(all++);
         if (isSystemHeaderDir(dir))
-            fatal("The include directory %s (-I or include_dirs) is a system directory of the compiler: "
-                  "its headers would be taken as the program's and translated. Leave it out; the "
-                  "preprocessor searches it anyway.",
-                  dir);
+            fatal(
+                "The include directory %s (-I or include_dirs) is a system directory of the compiler: "
+                "its headers would be taken as the program's and translated. Leave it out; the "
+                "preprocessor searches it anyway.",
+                dir);
     }
 }
 

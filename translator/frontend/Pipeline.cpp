@@ -192,8 +192,8 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            checkStep(cppCommand(driver, source),
-                      "Interrupted or cannot execute cpp or gcc.", "The C preprocessor", source);
+            checkStep(cppCommand(driver, source), "Interrupted or cannot execute cpp or gcc.",
+                      "The C preprocessor", source);
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
         // What the preprocessor read is an input: an output may not be one.
@@ -201,8 +201,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             if (!sameFile(f, source + "_1.c")) driver.outputs.checkRead(f, source);
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
-            checkStep(parserCommand(driver, source),
-                      "Interrupted or cannot execute TAVO system executable.",
+            checkStep(parserCommand(driver, source), "Interrupted or cannot execute TAVO system executable.",
                       sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
                       source);
         }

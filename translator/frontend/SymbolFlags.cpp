@@ -208,8 +208,8 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
         fatal(
             "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s%s%s%s: "
             "the output would make them one; rename one of them",
-            where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(), name.c_str(),
-            kindWord(named), named->identifier(), there.empty() ? "" : " (", there.c_str(),
+            where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(),
+            name.c_str(), kindWord(named), named->identifier(), there.empty() ? "" : " (", there.c_str(),
             there.empty() ? "" : ")");
     }
 }

@@ -15,12 +15,11 @@ int intAt(const Parser& p, int i) {
 
 Object* repeatAt(const Parser& p, int field, int i) {
     Object* o = p.get(field);
-    if (!o || o->isA() != ISA_ARRAY)
-        return nullptr;
+    if (!o || o->isA() != ISA_ARRAY) return nullptr;
     return static_cast<Array*>(o)->at(i);
 }
 
-}  // namespace
+} // namespace
 
 TEST(LineParser, FieldsOfEachKind) {
     Parser p("ids", 0);
@@ -40,25 +39,25 @@ TEST(LineParser, MatchTable) {
         int optional;
         int result;
     } cases[] = {
-        {"ids", "3 2.5", 0, 1},        // a field missing
-        {"ids", "3 2.5", 1, 0},        // ... allowed
-        {"ids", "3,2.5,(x)", 0, 0},    // ',' '(' ')' separate tokens
-        {"i", "-3", 0, 1},             // i needs a leading digit
-        {"d", ".5", 0, 1},             // so does d
-        {"i", "3 4", 0, 1},            // a token left over
-        {"s:i", "a : 4", 0, 0},        // punctuation
+        {"ids", "3 2.5", 0, 1}, // a field missing
+        {"ids", "3 2.5", 1, 0}, // ... allowed
+        {"ids", "3,2.5,(x)", 0, 0}, // ',' '(' ')' separate tokens
+        {"i", "-3", 0, 1}, // i needs a leading digit
+        {"d", ".5", 0, 1}, // so does d
+        {"i", "3 4", 0, 1}, // a token left over
+        {"s:i", "a : 4", 0, 0}, // punctuation
         {"s:i", "a ; 4", 0, 1},
-        {"s:i", "a :x 4", 0, 0},       // only the first character counts
+        {"s:i", "a :x 4", 0, 0}, // only the first character counts
         {"s:i", "a :: 4", 0, 0},
-        {"s:i", "a 4 4", 0, 1},        // a digit is not punctuation
-        {"x", "1", 0, 1},              // a letter other than i, d, s never matches
+        {"s:i", "a 4 4", 0, 1}, // a digit is not punctuation
+        {"x", "1", 0, 1}, // a letter other than i, d, s never matches
         {"s<i>", "n < 1 2 3 >", 0, 0},
         {"s<i>", "n < >", 0, 0},
         {"s<i>", "n < a >", 0, 1},
-        {"s<i>", "n 1 2", 0, 1},       // '<' missing
-        {"<ii>", "< 1 2 3 >", 0, 1},   // an unfinished repetition
+        {"s<i>", "n 1 2", 0, 1}, // '<' missing
+        {"<ii>", "< 1 2 3 >", 0, 1}, // an unfinished repetition
         {"<ii>", "< 1 2 3 4 >", 0, 0},
-        {"<i:i>s", "< 1 : 2 3 : 4 > z", 0, 0},  // punctuation inside a group
+        {"<i:i>s", "< 1 : 2 3 : 4 > z", 0, 0}, // punctuation inside a group
         // A ">" in the line while no group is open is an ordinary token,
         // never a format error.
         {"<i>", ">", 0, 1},
@@ -73,8 +72,7 @@ TEST(LineParser, MatchTable) {
     }
 }
 
-TEST(LineParser, IntegersBeyondIntAreHeldAtTheLimit)
-{
+TEST(LineParser, IntegersBeyondIntAreHeldAtTheLimit) {
     Parser p("ii", 0);
     ASSERT_EQ(p.parse("2147483647 99999999999999999999", 0), 0);
     EXPECT_EQ(intAt(p, 0), 2147483647);
@@ -132,16 +130,14 @@ TEST(LineParser, SecondParseDropsOldValues) {
 }
 
 TEST(LineParserDeath, FormatErrorsAreAssertions) {
-    EXPECT_DEATH(
-        endsRun([&] {
-            Parser p("<i<i>", 0);
-            p.parse("< 1 < 2 >", 0);
-        }),
-        "pRepeatStart");
-    EXPECT_DEATH(
-        endsRun([&] {
-            Parser p("i>", 0);
-            p.parse("1 >", 0);
-        }),
-        "pRepeatStart");
+    EXPECT_DEATH(endsRun([&] {
+                     Parser p("<i<i>", 0);
+                     p.parse("< 1 < 2 >", 0);
+                 }),
+                 "pRepeatStart");
+    EXPECT_DEATH(endsRun([&] {
+                     Parser p("i>", 0);
+                     p.parse("1 >", 0);
+                 }),
+                 "pRepeatStart");
 }

@@ -35,7 +35,7 @@ TEST(Values, EqualityAndHash) {
     EXPECT_EQ(Double(NAN).hashValue(), 0);
     EXPECT_TRUE(Double(1.5) == Double(1.5));
     EXPECT_FALSE(Double(NAN) == Double(NAN));
-    EXPECT_FALSE(Integer(1) == Double(1.0));  // different class codes
+    EXPECT_FALSE(Integer(1) == Double(1.0)); // different class codes
     EXPECT_TRUE(Dual(1, 2) == Dual(1, 2));
     EXPECT_FALSE(Dual(1, 2) == Dual(1, 3));
 }

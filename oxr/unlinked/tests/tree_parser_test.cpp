@@ -28,7 +28,7 @@ public:
     void setGuessing(int g) { guessing = g; }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TreeParser, ReportsGoToStandardErrorAndParsingGoesOn) {
     Walker w;
@@ -84,7 +84,7 @@ TEST(TreeParser, StateTravelsAndResultTreesAreBuilt) {
     a._mkroot(&r, &first, &last, &root);
     EXPECT_EQ(r, &root);
     a._mkchild(&r, &first, &last, &x);
-    a._mkchild(&r, &first, &last, &z);  // brings its sibling along
+    a._mkchild(&r, &first, &last, &z); // brings its sibling along
     a._mkchild(&r, &first, &last, &y);
     EXPECT_EQ(root.firstChild(), &x);
     EXPECT_EQ(x.nextSibling(), &z);
@@ -93,7 +93,7 @@ TEST(TreeParser, StateTravelsAndResultTreesAreBuilt) {
 
     PCCTS_AST *r2 = nullptr, *f2 = nullptr, *l2 = nullptr;
     OXR solo(VAR_T);
-    a._mkchild(&r2, &f2, &l2, &solo);  // no root: the node becomes it
+    a._mkchild(&r2, &f2, &l2, &solo); // no root: the node becomes it
     EXPECT_EQ(r2, &solo);
 }
 

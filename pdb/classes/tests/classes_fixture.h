@@ -17,18 +17,17 @@
 
 // double <fn>(void) { <a> = <b>; }  with int and double types, the
 // variables a (double) and b (int) and the function symbol fn.
-inline file_obj *cx_source(const char *source, const char *fn, const char *a, const char *b)
-{
-    file_obj *f = fx_file(source, 1);
-    data_type *ti = make_type(f, T_INT);
-    data_type *td = make_type(f, T_DOUBLE);
-    symb *sa = fx_symb(f, a);
-    symb *sb = fx_symb(f, b);
-    symb *sf = fx_symb(f, fn, FUNCTION_SYMB);
+inline file_obj* cx_source(const char* source, const char* fn, const char* a, const char* b) {
+    file_obj* f = fx_file(source, 1);
+    data_type* ti = make_type(f, T_INT);
+    data_type* td = make_type(f, T_DOUBLE);
+    symb* sa = fx_symb(f, a);
+    symb* sb = fx_symb(f, b);
+    symb* sf = fx_symb(f, fn, FUNCTION_SYMB);
     sa->type = td;
     sb->type = ti;
     sf->type = td;
-    bfnd *h = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
+    bfnd* h = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
     h->symbol = sf;
     fx_stmt(f, h, C_EXP_STMT, 2, fx_op(f, ASSIGN_OP, fx_ref(f, sa), fx_ref(f, sb)));
     fx_stmt(f, h, CONTROL_END_STMT, 3);
@@ -37,28 +36,23 @@ inline file_obj *cx_source(const char *source, const char *fn, const char *a, co
 
 class DbFiles : public DepFileDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         make_dir("classes_test." + std::to_string(getpid()) + "." +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
     }
 
     // A project list naming the .dep files written from the records.
-    std::string project_of(const std::vector<std::pair<std::string, file_obj *>> &files)
-    {
+    std::string project_of(const std::vector<std::pair<std::string, file_obj*>>& files) {
         std::string list;
-        for (auto &nf : files)
-            list += write_dep(nf.first, nf.second) + "\n";
+        for (auto& nf : files) list += write_dep(nf.first, nf.second) + "\n";
         return write_text("p.proj", list);
     }
 };
 
 // The symbol of that name in the current file, or NULL.
-inline symb *cx_find(const char *name)
-{
-    for (symb *s = pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
-        if (s->name != nullptr && strcmp(s->name, name) == 0)
-            return s;
+inline symb* cx_find(const char* name) {
+    for (symb* s = pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
+        if (s->name != nullptr && strcmp(s->name, name) == 0) return s;
     return nullptr;
 }
 

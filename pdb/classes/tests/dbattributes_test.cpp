@@ -19,47 +19,41 @@ namespace {
 
 class Attributes : public WrapperTest {
 protected:
-    DbFile *file = nullptr;
+    DbFile* file = nullptr;
     std::string path;
 
     // The file made current through its DbFile, with no types of its own.
-    void SetUp() override
-    {
+    void SetUp() override {
         f = pdb_test_new_file("a.c");
         cur_proj = nullptr;
         cur_file = nullptr;
         pointer_on_file_proj = nullptr;
         file = new DbFile(f);
         ASSERT_EQ(pointer_on_file_proj, f);
-        path = std::string(TAVO_BINARY_DIR) + "/attributes_test." + std::to_string(getpid()) +
-               ".att";
+        path = std::string(TAVO_BINARY_DIR) + "/attributes_test." + std::to_string(getpid()) + ".att";
     }
 
-    void TearDown() override
-    {
+    void TearDown() override {
         remove(path.c_str());
         WrapperTest::TearDown();
     }
 
-    std::string slurp()
-    {
+    std::string slurp() {
         std::ifstream in(path);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
 
-    void write(const std::string &text)
-    {
-        FILE *fp = fopen(path.c_str(), "w");
+    void write(const std::string& text) {
+        FILE* fp = fopen(path.c_str(), "w");
         fputs(text.c_str(), fp);
         fclose(fp);
     }
 };
 
-TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType)
-{
-    DbSymbol *s = new DbSymbol(VARIABLE_SYMB, "s", (DbType *)nullptr, nullptr);
+TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType) {
+    DbSymbol* s = new DbSymbol(VARIABLE_SYMB, "s", (DbType*)nullptr, nullptr);
     EXPECT_EQ(s->attributeValue(0), nullptr);
     EXPECT_EQ(s->numberOfAttributes(), 0);
     int flags[3] = {0, 0, 0};
@@ -80,7 +74,7 @@ TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType)
     EXPECT_EQ(s->attributeType(9), 0);
     EXPECT_EQ(s->getAttribute(4), nullptr);
 
-    DbAttribute *first = s->getAttribute(0);
+    DbAttribute* first = s->getAttribute(0);
     EXPECT_EQ(first->getTypeNode(), SYMBOL_NODE);
     EXPECT_EQ(first->getDbSymbol(), s);
     EXPECT_EQ(first->getStatement(), nullptr);
@@ -98,23 +92,22 @@ TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType)
     EXPECT_EQ(s->attributeValue(1), &c);
 
     // An attribute made elsewhere is appended with whatever follows it.
-    DbStatement *st = new DbStatement(C_EXP_STMT);
-    DbAttribute *x = new DbAttribute(5, nullptr, 0, *st, 0);
+    DbStatement* st = new DbStatement(C_EXP_STMT);
+    DbAttribute* x = new DbAttribute(5, nullptr, 0, *st, 0);
     x->setNext(new DbAttribute(6, nullptr, 0, *st, 0));
     s->addAttribute(x);
-    s->addAttribute((DbAttribute *)nullptr);
+    s->addAttribute((DbAttribute*)nullptr);
     EXPECT_EQ(s->numberOfAttributes(), 4);
     EXPECT_EQ(s->attributeType(3), 6);
 }
 
-TEST_F(Attributes, FileRoundTripReattachesStatementAttributes)
-{
-    DbStatement *s1 = new DbStatement(C_EXP_STMT);
-    DbStatement *s2 = new DbStatement(C_EXP_STMT);
+TEST_F(Attributes, FileRoundTripReattachesStatementAttributes) {
+    DbStatement* s1 = new DbStatement(C_EXP_STMT);
+    DbStatement* s2 = new DbStatement(C_EXP_STMT);
     f->first_bfnd = s1->record(); // the statement thread the reader searches
     s1->record()->thread = s2->record();
-    DbSymbol *y = new DbSymbol(VARIABLE_SYMB, "y", (DbType *)nullptr, nullptr);
-    DbType *t = new DbType(T_INT);
+    DbSymbol* y = new DbSymbol(VARIABLE_SYMB, "y", (DbType*)nullptr, nullptr);
+    DbType* t = new DbType(T_INT);
     unsigned char one[1] = {0x41};
     unsigned char two[2] = {0x00, 0xFF};
     s1->addAttribute(3, one, 1);
@@ -142,12 +135,12 @@ TEST_F(Attributes, FileRoundTripReattachesStatementAttributes)
 
     // s2 has no registered wrapper when the file is read: its record is
     // read and dropped.
-    bfnd *r2 = s2->record();
+    bfnd* r2 = s2->record();
     delete s2;
     file->readAttributes(path.c_str());
     ASSERT_EQ(s1->numberOfAttributes(), 4);
     EXPECT_EQ(s1->attributeType(2), 3);
-    EXPECT_EQ(((unsigned char *)s1->attributeValue(2))[0], 0x41);
+    EXPECT_EQ(((unsigned char*)s1->attributeValue(2))[0], 0x41);
     EXPECT_EQ(s1->attributeType(3), 4);
     EXPECT_EQ(s1->attributeValue(3), nullptr);
     EXPECT_EQ(BfndMapping(r2)->numberOfAttributes(), 1);
@@ -155,15 +148,13 @@ TEST_F(Attributes, FileRoundTripReattachesStatementAttributes)
 
     // The writer variant: header line, then what the writer prints for
     // each attribute (here the collector's mark records only).
-    for (DbStatement *w : {s1, BfndMapping(r2)})
-        while (w->numberOfAttributes() > 0)
-            w->deleteAttribute(0);
+    for (DbStatement* w : {s1, BfndMapping(r2)})
+        while (w->numberOfAttributes() > 0) w->deleteAttribute(0);
     y->deleteAttribute(0);
     int mark[2] = {2, 1};
     s1->addAttribute(-1008, mark, 8);
     file->saveAttributes(path.c_str(), saveattXXXGarbage);
-    EXPECT_NE(slurp().find("TYPE -1008 DATASIZE 8\nValue of the attributes---> 2  1\n"),
-              std::string::npos);
+    EXPECT_NE(slurp().find("TYPE -1008 DATASIZE 8\nValue of the attributes---> 2  1\n"), std::string::npos);
 
     CaptureStderr();
     file->readAttributes((path + ".none").c_str());
@@ -172,9 +163,8 @@ TEST_F(Attributes, FileRoundTripReattachesStatementAttributes)
 }
 
 // The reader checks what it reads against the file.
-TEST_F(Attributes, MalformedAttributeFilesAreRefused)
-{
-    DbStatement *s = new DbStatement(C_EXP_STMT);
+TEST_F(Attributes, MalformedAttributeFilesAreRefused) {
+    DbStatement* s = new DbStatement(C_EXP_STMT);
     f->first_bfnd = s->record();
     int id = s->record()->id;
     std::string h = "ID " + std::to_string(id) + " typeNode 0 FileNum 0 TYPE 3 DATASIZE ";
@@ -182,20 +172,19 @@ TEST_F(Attributes, MalformedAttributeFilesAreRefused)
         std::string text;
         int attached;
     } cases[] = {
-        {"2000000000\n" + h + "1\nbe\n", 0},           // count beyond the file
-        {"1\n" + h + "-4\nbe\n", 0},                   // negative size
-        {"1\n" + h + "1000000000\nbe\n", 0},           // size beyond the file
-        {"1\n" + h + "2\nbe\n", 0},                    // data cut short
-        {"1\n" + h + "1\nzz\n", 0},                    // not data letters
-        {"1\n" + std::string(500, 'X') + " 1\n", 0},   // overlong word
-        {"1\nID\n", 0},                                // header cut short
-        {"x\n", 0},                                    // no count
-        {"2\n" + h + "1\nbe\n", 1},                    // second record missing
+        {"2000000000\n" + h + "1\nbe\n", 0}, // count beyond the file
+        {"1\n" + h + "-4\nbe\n", 0}, // negative size
+        {"1\n" + h + "1000000000\nbe\n", 0}, // size beyond the file
+        {"1\n" + h + "2\nbe\n", 0}, // data cut short
+        {"1\n" + h + "1\nzz\n", 0}, // not data letters
+        {"1\n" + std::string(500, 'X') + " 1\n", 0}, // overlong word
+        {"1\nID\n", 0}, // header cut short
+        {"x\n", 0}, // no count
+        {"2\n" + h + "1\nbe\n", 1}, // second record missing
         {"1\n" + h + "1\nbe\n", 1},
     };
-    for (const Case &c : cases) {
-        while (s->numberOfAttributes() > 0)
-            free(s->deleteAttribute(0));
+    for (const Case& c : cases) {
+        while (s->numberOfAttributes() > 0) free(s->deleteAttribute(0));
         write(c.text);
         CaptureStderr();
         file->readAttributes(path.c_str());
@@ -204,35 +193,34 @@ TEST_F(Attributes, MalformedAttributeFilesAreRefused)
     }
 }
 
-TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
-{
-    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers) {
+    DbStatement* global = new DbStatement(GLOBAL_SCOPE_STMT);
     f->first_bfnd = global->record();
-    DbExpression *head = int_val(0);        // head of the chain: never released
-    DbExpression *dead1 = int_val(1);
-    DbExpression *a = int_val(2);
-    DbExpression *b = int_val(3);
-    DbExpression *sum = new DbExpression(ADD_OP, a, b, nullptr);
-    DbExpression *dead2 = int_val(4);
-    DbExpression *fieldInit = int_val(5);   // kept only by a field symbol
-    DbExpression *constVal = int_val(6);    // kept by a constant symbol
-    DbExpression *dim = int_val(7);
-    DbExpression *dims = new DbExpression(EXPR_LIST, dim, nullptr, nullptr);
-    DbExpression *pinned = int_val(8);      // kept by its own attribute
-    DbExpression *rooted = int_val(9);      // kept by a statement attribute
-    DbExpression *seqLen = int_val(10);     // kept by a sequence type
+    DbExpression* head = int_val(0); // head of the chain: never released
+    DbExpression* dead1 = int_val(1);
+    DbExpression* a = int_val(2);
+    DbExpression* b = int_val(3);
+    DbExpression* sum = new DbExpression(ADD_OP, a, b, nullptr);
+    DbExpression* dead2 = int_val(4);
+    DbExpression* fieldInit = int_val(5); // kept only by a field symbol
+    DbExpression* constVal = int_val(6); // kept by a constant symbol
+    DbExpression* dim = int_val(7);
+    DbExpression* dims = new DbExpression(EXPR_LIST, dim, nullptr, nullptr);
+    DbExpression* pinned = int_val(8); // kept by its own attribute
+    DbExpression* rooted = int_val(9); // kept by a statement attribute
+    DbExpression* seqLen = int_val(10); // kept by a sequence type
     global->setExpression(0, *sum);
     global->addAttribute(-1009, rooted, 0);
     pinned->addAttribute(-1007);
     int data = 0;
     b->addAttribute(42, &data, 4);
 
-    DbSymbol *field = new DbSymbol(FIELD_SYMB, "fld", (DbType *)nullptr, nullptr);
+    DbSymbol* field = new DbSymbol(FIELD_SYMB, "fld", (DbType*)nullptr, nullptr);
     field->record()->payload[5].expr = fieldInit->record();
-    DbSymbol *cst = new DbSymbol(CONSTANT_SYMB, "k", (DbType *)nullptr, nullptr);
+    DbSymbol* cst = new DbSymbol(CONSTANT_SYMB, "k", (DbType*)nullptr, nullptr);
     SYMB_CONST_VALUE(cst->record()) = constVal->record();
     new DbType(T_ARRAY, dims, nullptr);
-    DbType *seq = new DbType(T_IDL_SEQUENCE);
+    DbType* seq = new DbType(T_IDL_SEQUENCE);
     seq->record()->payload[1].expr = seqLen->record();
     llnd *freed1 = dead1->record(), *freed2 = dead2->record();
 
@@ -242,11 +230,11 @@ TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
               "garbage collection in process, please wait (did you had coffee yet?)\n");
     EXPECT_EQ(released, 2);
 
-    DbExpression *kept[] = {head, a, b, sum, fieldInit, constVal, dim, dims, pinned, rooted, seqLen};
+    DbExpression* kept[] = {head, a, b, sum, fieldInit, constVal, dim, dims, pinned, rooted, seqLen};
     int id = 0;
-    for (llnd *e = f->first_llnd; e != nullptr; e = e->thread) {
+    for (llnd* e = f->first_llnd; e != nullptr; e = e->thread) {
         EXPECT_EQ(e->id, ++id);
-        DbExpression *w = LlndMapping(e);
+        DbExpression* w = LlndMapping(e);
         EXPECT_EQ(w->numberOfAttributes(-1008), 0);
         EXPECT_NE(std::find(std::begin(kept), std::end(kept), w), std::end(kept));
     }
@@ -254,29 +242,27 @@ TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers)
     EXPECT_EQ(f->llnd_count, 11);
     EXPECT_EQ(f->last_llnd, seqLen->record());
     EXPECT_EQ(f->first_llnd, head->record());
-    for (DbExpression *w : kept)
-        EXPECT_EQ(LlndMapping(w->record()), w);
+    for (DbExpression* w : kept) EXPECT_EQ(LlndMapping(w->record()), w);
     EXPECT_EQ(b->attributeValue(0), &data);
     EXPECT_EQ(pinned->numberOfAttributes(-1007), 1);
 
     // Recycling reuses a released node, never one still in use.
-    llnd *fresh = int_val(99)->record();
+    llnd* fresh = int_val(99)->record();
     EXPECT_TRUE(fresh == freed1 || fresh == freed2);
     EXPECT_EQ(fieldInit->record()->value.ival, 5);
     EXPECT_EQ(seqLen->record()->value.ival, 10);
     resetFreeListForExpressionNode();
 }
 
-TEST_F(Attributes, GarbageCollectionSkipsTheIntOperand)
-{
-    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+TEST_F(Attributes, GarbageCollectionSkipsTheIntOperand) {
+    DbStatement* global = new DbStatement(GLOBAL_SCOPE_STMT);
     f->first_bfnd = global->record();
     int_val(0);
-    DbExpression *kept = int_val(1);
-    DbExpression *top = new DbExpression(EXPR_325);
+    DbExpression* kept = int_val(1);
+    DbExpression* top = new DbExpression(EXPR_325);
     LLND_SET_OPERAND1_INT(top->record(), 4242);
     top->record()->operand2 = kept->record();
-    DbExpression *dead = int_val(2);
+    DbExpression* dead = int_val(2);
     global->setExpression(0, *top);
     (void)dead;
 
@@ -286,23 +272,21 @@ TEST_F(Attributes, GarbageCollectionSkipsTheIntOperand)
     EXPECT_EQ(LlndMapping(kept->record()), kept);
 }
 
-TEST_F(Attributes, GarbageCollectionMarksAnExpressionDeeperThanTheStack)
-{
+TEST_F(Attributes, GarbageCollectionMarksAnExpressionDeeperThanTheStack) {
     // A left-nested sum is as deep as it is long: the marking must not
     // recurse along it. The collection runs on a 1 MiB stack, which a
     // frame per level would overflow.
-    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+    DbStatement* global = new DbStatement(GLOBAL_SCOPE_STMT);
     f->first_bfnd = global->record();
     int_val(0);
-    DbExpression *sum = int_val(1);
+    DbExpression* sum = int_val(1);
     const int depth = 50000;
-    for (int i = 0; i < depth; i++)
-        sum = new DbExpression(ADD_OP, sum, int_val(2), nullptr);
+    for (int i = 0; i < depth; i++) sum = new DbExpression(ADD_OP, sum, int_val(2), nullptr);
     int_val(3); // unreached
     global->setExpression(0, *sum);
 
     struct Run {
-        DbFile *file;
+        DbFile* file;
         int released;
     } run = {file, -1};
     pthread_attr_t attr;
@@ -311,8 +295,8 @@ TEST_F(Attributes, GarbageCollectionMarksAnExpressionDeeperThanTheStack)
     pthread_t t;
     ASSERT_EQ(pthread_create(
                   &t, &attr,
-                  [](void *p) -> void * {
-                      Run *r = static_cast<Run *>(p);
+                  [](void* p) -> void* {
+                      Run* r = static_cast<Run*>(p);
                       r->released = r->file->expressionGarbageCollection(0, 0);
                       return nullptr;
                   },

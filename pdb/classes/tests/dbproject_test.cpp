@@ -15,21 +15,19 @@ using testing::internal::GetCapturedStderr;
 
 class Project : public DbFiles {
 protected:
-    DbProject *open_xy()
-    {
-        std::string list = project_of({{"x.dep", cx_source("x.c", "fx", "a", "b")},
-                                       {"y.dep", cx_source("y.c", "fy", "c", "d")}});
+    DbProject* open_xy() {
+        std::string list = project_of(
+            {{"x.dep", cx_source("x.c", "fx", "a", "b")}, {"y.dep", cx_source("y.c", "fy", "c", "d")}});
         return new DbProject(list.c_str());
     }
 };
 
-TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper)
-{
-    DbProject *p = open_xy();
+TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
+    DbProject* p = open_xy();
     EXPECT_EQ(CurrentProject, p);
     ASSERT_EQ(p->numberOfFiles(), 2);
 
-    DbFile *f0 = p->file(0);
+    DbFile* f0 = p->file(0);
     ASSERT_NE(f0, nullptr);
     EXPECT_EQ(p->file(0), f0);
     // The list's last name comes first.
@@ -37,42 +35,42 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper)
     EXPECT_EQ(pointer_on_file_proj, f0->record());
     EXPECT_EQ(currentFileNumber, 1);
 
-    DbFile *f1 = p->file(1);
+    DbFile* f1 = p->file(1);
     ASSERT_NE(f1, nullptr);
     EXPECT_NE(f1, f0);
     EXPECT_STREQ(f1->record()->filename, "x.c");
     EXPECT_EQ(currentFileNumber, 2);
 
-    for (DbFile *f : {f0, f1}) {
-        std::set<void *> seen;
+    for (DbFile* f : {f0, f1}) {
+        std::set<void*> seen;
         int n = 0;
-        for (DbStatement *s = f->firstStmt(); s != nullptr; s = s->nextInFile(), n++) {
+        for (DbStatement* s = f->firstStmt(); s != nullptr; s = s->nextInFile(), n++) {
             EXPECT_EQ(BfndMapping(s->record()), s);
             EXPECT_TRUE(seen.insert(s).second);
         }
         EXPECT_EQ(n, 4); // global, header, assignment, control end
         EXPECT_EQ(f->firstStmt()->variant(), GLOBAL_SCOPE_STMT);
-        for (DbSymbol *s = f->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        for (DbSymbol* s = f->firstSymbol(); s != nullptr; s = s->nextInFile()) {
             EXPECT_EQ(SymbMapping(s->record()), s);
             EXPECT_EQ(s->type(), TypeMapping(s->record()->type));
             EXPECT_TRUE(seen.insert(s).second);
         }
-        for (llnd *e = f->record()->first_llnd; e != nullptr; e = e->thread) {
-            DbExpression *w = LlndMapping(e);
+        for (llnd* e = f->record()->first_llnd; e != nullptr; e = e->thread) {
+            DbExpression* w = LlndMapping(e);
             EXPECT_EQ(LlndMapping(e), w);
             EXPECT_TRUE(seen.insert(w).second);
         }
-        for (data_type *t = f->record()->first_type; t != nullptr; t = t->thread) {
-            DbType *w = TypeMapping(t);
+        for (data_type* t = f->record()->first_type; t != nullptr; t = t->thread) {
+            DbType* w = TypeMapping(t);
             EXPECT_EQ(TypeMapping(t), w);
             EXPECT_TRUE(seen.insert(w).second);
         }
         EXPECT_EQ(seen.size(), 4u + 3u + 3u + 2u); // statements, symbols, expressions, types
-        DbStatement *h = f->functions(0);
+        DbStatement* h = f->functions(0);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->variant(), FUNC_HEDR_STMT);
         EXPECT_EQ(h->childList1Length(), 2);
-        DbExpression *assign = h->childList1(0)->expr(0);
+        DbExpression* assign = h->childList1(0)->expr(0);
         ASSERT_NE(assign, nullptr);
         EXPECT_EQ(assign->lhs()->symbol()->type()->variant(), T_DOUBLE);
         EXPECT_EQ(h->childList1(0)->nextInChildList(), h->childList1(1));
@@ -101,23 +99,22 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper)
 
 // Records of two files share ids; whichever file is installed, each keeps
 // its own wrapper and its own attributes.
-TEST_F(Project, NodesOfAnotherFileNeverTakeAnUnrelatedWrapperOrAttributes)
-{
-    DbProject *p = open_xy();
-    DbFile *fy = p->file(0);
-    symb *c = cx_find("c");
-    bfnd *ystmt = fy->functions(0)->record();
-    DbFile *fx = p->file(1);
-    symb *a = cx_find("a");
-    bfnd *xstmt = fx->functions(0)->record();
+TEST_F(Project, NodesOfAnotherFileNeverTakeAnUnrelatedWrapperOrAttributes) {
+    DbProject* p = open_xy();
+    DbFile* fy = p->file(0);
+    symb* c = cx_find("c");
+    bfnd* ystmt = fy->functions(0)->record();
+    DbFile* fx = p->file(1);
+    symb* a = cx_find("a");
+    bfnd* xstmt = fx->functions(0)->record();
     ASSERT_EQ(a->id, c->id);
     ASSERT_EQ(xstmt->id, ystmt->id);
 
     // x is installed; map y's records first, then x's.
-    DbSymbol *wc = SymbMapping(c);
-    DbStatement *wys = BfndMapping(ystmt);
-    DbSymbol *wa = SymbMapping(a);
-    DbStatement *wxs = BfndMapping(xstmt);
+    DbSymbol* wc = SymbMapping(c);
+    DbStatement* wys = BfndMapping(ystmt);
+    DbSymbol* wa = SymbMapping(a);
+    DbStatement* wxs = BfndMapping(xstmt);
     EXPECT_NE(wa, wc);
     EXPECT_NE(wxs, wys);
     EXPECT_EQ(wa->record(), a);
@@ -146,10 +143,9 @@ TEST_F(Project, NodesOfAnotherFileNeverTakeAnUnrelatedWrapperOrAttributes)
     }
 }
 
-TEST_F(Project, FileByNameSelectsItOrWarns)
-{
-    DbProject *p = open_xy();
-    DbFile *byName = new DbFile("x.c");
+TEST_F(Project, FileByNameSelectsItOrWarns) {
+    DbProject* p = open_xy();
+    DbFile* byName = new DbFile("x.c");
     EXPECT_STREQ(byName->record()->filename, "x.c");
     EXPECT_EQ(pointer_on_file_proj, byName->record());
     EXPECT_EQ(p->file(1), byName);
@@ -161,18 +157,17 @@ TEST_F(Project, FileByNameSelectsItOrWarns)
     EXPECT_NE(err.find("Warning : File not found in DbFile; added\n"), std::string::npos);
 
     // A new empty file of the project.
-    DbFile *made = new DbFile(1, "new.c");
+    DbFile* made = new DbFile(1, "new.c");
     ASSERT_NE(made->record(), nullptr);
     EXPECT_EQ(p->numberOfFiles(), 3);
     EXPECT_EQ(pointer_on_file_proj, made->record());
 }
 
-TEST_F(Project, OpeningFailuresEndTheRun)
-{
+TEST_F(Project, OpeningFailuresEndTheRun) {
     std::string missing = dir + "/none.proj";
     EXPECT_EXIT(endsRun([&] { DbProject(missing.c_str()); }), testing::ExitedWithCode(1),
                 missing + "   Warning : Cannot open project\n$");
-    EXPECT_EXIT(endsRun([&] { DbProject((const char *)nullptr); }), testing::ExitedWithCode(1),
+    EXPECT_EXIT(endsRun([&] { DbProject((const char*)nullptr); }), testing::ExitedWithCode(1),
                 "Warning : Cannot open project: no file specified");
     std::string bad = write_text("bad.proj", dir + "/missing.dep\n");
     EXPECT_EXIT(endsRun([&] { DbProject(bad.c_str()); }), testing::ExitedWithCode(1), "Cannot open project");

@@ -10,37 +10,35 @@
 
 namespace {
 
-template <class R> R *record(int id)
-{
-    R *r = (R *)calloc(1, sizeof(R));
+template <class R>
+R* record(int id) {
+    R* r = (R*)calloc(1, sizeof(R));
     r->id = id;
     return r;
 }
 
-TEST(DbTables, MappingGivesOneWrapperAndGrowsByThousands)
-{
+TEST(DbTables, MappingGivesOneWrapperAndGrowsByThousands) {
     SwitchToFile(3);
     EXPECT_EQ(BfndMapping(nullptr), nullptr);
     EXPECT_EQ(allocatedForbfndTableClass, 0);
 
-    bfnd *s = record<bfnd>(2500);
+    bfnd* s = record<bfnd>(2500);
     EXPECT_EQ(GetMappingInTableForBfnd(s), nullptr);
     EXPECT_EQ(allocatedForbfndTableClass, 0); // a lookup never grows
-    DbStatement *w = BfndMapping(s);
+    DbStatement* w = BfndMapping(s);
     EXPECT_EQ(BfndMapping(s), w);
     EXPECT_EQ(w->record(), s);
     EXPECT_EQ(allocatedForbfndTableClass, 3000);
-    for (int i = 0; i < 2500; i++)
-        ASSERT_EQ(bfndTableClass[i].ptr, nullptr) << i;
+    for (int i = 0; i < 2500; i++) ASSERT_EQ(bfndTableClass[i].ptr, nullptr) << i;
 
     // A wrapper made from the record replaces the registered one.
-    DbStatement *again = new DbStatement(s);
+    DbStatement* again = new DbStatement(s);
     EXPECT_EQ(BfndMapping(s), again);
 
-    llnd *e = record<llnd>(5);
-    symb *y = record<symb>(5);
-    data_type *t = record<data_type>(5);
-    Label *l = record<Label>(5);
+    llnd* e = record<llnd>(5);
+    symb* y = record<symb>(5);
+    data_type* t = record<data_type>(5);
+    Label* l = record<Label>(5);
     EXPECT_EQ(LlndMapping(e), LlndMapping(e));
     EXPECT_EQ(SymbMapping(y), SymbMapping(y));
     EXPECT_EQ(TypeMapping(t), TypeMapping(t));
@@ -48,17 +46,16 @@ TEST(DbTables, MappingGivesOneWrapperAndGrowsByThousands)
     EXPECT_EQ(LabelMapping(l)->record(), l);
 }
 
-TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart)
-{
-    bfnd *s2 = record<bfnd>(7);
-    bfnd *s1 = record<bfnd>(7);
+TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart) {
+    bfnd* s2 = record<bfnd>(7);
+    bfnd* s1 = record<bfnd>(7);
     SwitchToFile(2);
-    DbStatement *w2 = BfndMapping(s2);
+    DbStatement* w2 = BfndMapping(s2);
     int attrData = 0;
     w2->addAttribute(4, &attrData, 4);
     SwitchToFile(1);
     EXPECT_EQ(currentFileNumber, 1);
-    DbStatement *w1 = BfndMapping(s1);
+    DbStatement* w1 = BfndMapping(s1);
     EXPECT_NE(w1, w2);
     EXPECT_EQ(w1->numberOfAttributes(), 0);
     SwitchToFile(2);
@@ -70,8 +67,8 @@ TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart)
     EXPECT_EQ(BfndMapping(s2), w2);
 
     // The file tables do not switch.
-    file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
-    DbFile *fw = (DbFile *)&attrData; // any registered pointer
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
+    DbFile* fw = (DbFile*)&attrData; // any registered pointer
     SetMappingInTableForFile(f, fw);
     SwitchToFile(999);
     EXPECT_EQ(GetMappingInTableForFile(f), fw);
@@ -81,36 +78,35 @@ TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart)
     EXPECT_EQ(GetMappingInTableForFile(f), nullptr);
 }
 
-TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry)
-{
+TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry) {
     SwitchToFile(4);
-    llnd *e = record<llnd>(3);
-    DbExpression *old = new DbExpression(e);
-    DbExpression *newer = new DbExpression(e);
+    llnd* e = record<llnd>(3);
+    DbExpression* old = new DbExpression(e);
+    DbExpression* newer = new DbExpression(e);
     EXPECT_EQ(LlndMapping(e), newer);
     // Removing the older wrapper of the record clears the record's entry.
     delete old;
     EXPECT_EQ(GetMappingInTableForLlnd(e), nullptr);
 
     // An expression of another file with the same id keeps its wrapper.
-    llnd *other = record<llnd>(3);
-    DbExpression *wo = LlndMapping(other);
-    DbExpression *we = LlndMapping(record<llnd>(3));
+    llnd* other = record<llnd>(3);
+    DbExpression* wo = LlndMapping(other);
+    DbExpression* we = LlndMapping(record<llnd>(3));
     delete we;
     EXPECT_EQ(LlndMapping(other), wo);
 
     // A statement wrapper that is not registered leaves the table as it was.
-    bfnd *s = record<bfnd>(9);
-    DbStatement *ws = BfndMapping(s);
-    DbStatement *stray = new DbStatement(s);
+    bfnd* s = record<bfnd>(9);
+    DbStatement* ws = BfndMapping(s);
+    DbStatement* stray = new DbStatement(s);
     SetMappingInTableForBfnd(s, ws);
     delete stray;
     EXPECT_EQ(GetMappingInTableForBfnd(s), ws);
 
     // Destroying a wrapper of a file that is not installed leaves no
     // pointer to it in that file's tables.
-    symb *y = record<symb>(11);
-    DbSymbol *wy = SymbMapping(y);
+    symb* y = record<symb>(11);
+    DbSymbol* wy = SymbMapping(y);
     SwitchToFile(5);
     delete wy;
     SwitchToFile(4);
@@ -118,9 +114,9 @@ TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry)
     EXPECT_NE(SymbMapping(y), nullptr);
 }
 
-TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun)
-{
-    EXPECT_EXIT(endsRun([&] { SwitchToFile(1000); }), testing::ExitedWithCode(1), "^Warning : Too many files\n");
+TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {
+    EXPECT_EXIT(endsRun([&] { SwitchToFile(1000); }), testing::ExitedWithCode(1),
+                "^Warning : Too many files\n");
     EXPECT_EXIT(endsRun([&] { SwitchToFile(-1); }), testing::ExitedWithCode(1), "Too many files");
 }
 

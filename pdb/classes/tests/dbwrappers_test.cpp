@@ -19,29 +19,25 @@ class Wrappers : public WrapperTest {
 protected:
     void SetUp() override { make_current_file("w.c"); }
 
-    DbType *pointer_to(DbType *base, int indirection = 1)
-    {
-        DbPointerType *p = new DbPointerType(base);
+    DbType* pointer_to(DbType* base, int indirection = 1) {
+        DbPointerType* p = new DbPointerType(base);
         p->setIndirection(indirection);
         return p;
     }
 
-    DbType *descriptor(int bits, DbType *base)
-    {
-        DbType *d = new DbType(T_DESCRIPT, nullptr, base);
+    DbType* descriptor(int bits, DbType* base) {
+        DbType* d = new DbType(T_DESCRIPT, nullptr, base);
         TYPE_DECL_BITS(d->record()) = bits;
         return d;
     }
 
-    DbType *typedef_of(const char *name, DbType *t)
-    {
-        DbSymbol *s = new DbSymbol(TYPENAME_SYMB, name, t, nullptr);
+    DbType* typedef_of(const char* name, DbType* t) {
+        DbSymbol* s = new DbSymbol(TYPENAME_SYMB, name, t, nullptr);
         return new DbType(T_DERIVED_TYPE, s);
     }
 };
 
-TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback)
-{
+TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback) {
     CaptureStderr();
     DbStatement s(300);
     DbExpression e(551);
@@ -56,7 +52,7 @@ TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback)
     EXPECT_STREQ(y.identifier(), "y");
     EXPECT_EQ(y.type(), tint); // the file's int type
     EXPECT_EQ(t.variant(), T_INT);
-    for (const char *w : {"Attempt to create a bif node with a variant that is not",
+    for (const char* w : {"Attempt to create a bif node with a variant that is not",
                           "Attempt to create a low level node with a variant that is not",
                           "Attempt to create a symbol node with a variant that is not",
                           "Attempt to create a type node with a variant that is not"})
@@ -66,13 +62,12 @@ TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback)
     EXPECT_EQ(SymbMapping(y.record()), &y);
 }
 
-TEST_F(Wrappers, StatementAndExpressionParts)
-{
-    DbSymbol *x = new DbSymbol(VARIABLE_SYMB, "x", tdouble, nullptr);
-    DbExpression *ref = new DbExpression(VAR_REF, nullptr, nullptr, x, tdouble);
-    DbExpression *one = new DbExpression(INT_VAL);
-    DbExpression *assign = new DbExpression(ASSIGN_OP, ref, one, nullptr);
-    DbStatement *st = new DbStatement(C_EXP_STMT, nullptr, nullptr, assign, nullptr, nullptr);
+TEST_F(Wrappers, StatementAndExpressionParts) {
+    DbSymbol* x = new DbSymbol(VARIABLE_SYMB, "x", tdouble, nullptr);
+    DbExpression* ref = new DbExpression(VAR_REF, nullptr, nullptr, x, tdouble);
+    DbExpression* one = new DbExpression(INT_VAL);
+    DbExpression* assign = new DbExpression(ASSIGN_OP, ref, one, nullptr);
+    DbStatement* st = new DbStatement(C_EXP_STMT, nullptr, nullptr, assign, nullptr, nullptr);
     st->record()->line = 42;
 
     EXPECT_EQ(st->expr(0), assign);
@@ -107,18 +102,17 @@ TEST_F(Wrappers, StatementAndExpressionParts)
     EXPECT_EQ(st->variant(), STRING_STMT);
 
     // A statement that owns a body gets its closing control end.
-    DbStatement *loop = new DbStatement(FOR_STMT, nullptr, nullptr, nullptr, nullptr, nullptr);
+    DbStatement* loop = new DbStatement(FOR_STMT, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_GE(loop->childList1Length(), 1);
     EXPECT_EQ(loop->childList1(loop->childList1Length() - 1)->variant(), CONTROL_END_STMT);
 }
 
 // Three variants keep an int in operand1: the wrappers must not map it.
-TEST_F(Wrappers, IntOperandIsNoOperand)
-{
-    DbExpression *rhs = new DbExpression(INT_VAL);
+TEST_F(Wrappers, IntOperandIsNoOperand) {
+    DbExpression* rhs = new DbExpression(INT_VAL);
     for (int v : {EXPR_325, EXPR_326, EXPR_327}) {
         SCOPED_TRACE(v);
-        DbExpression *e = new DbExpression(v);
+        DbExpression* e = new DbExpression(v);
         LLND_SET_OPERAND1_INT(e->record(), 4242);
         e->record()->operand2 = rhs->record();
         EXPECT_EQ(e->operand(0), nullptr);
@@ -129,17 +123,16 @@ TEST_F(Wrappers, IntOperandIsNoOperand)
     }
 }
 
-TEST_F(Wrappers, IntegerValuesAndLinearForms)
-{
-    DbSymbol *i = new DbSymbol(VARIABLE_SYMB, "i", tint, nullptr);
-    DbExpression *two = new DbExpression(INT_VAL);
+TEST_F(Wrappers, IntegerValuesAndLinearForms) {
+    DbSymbol* i = new DbSymbol(VARIABLE_SYMB, "i", tint, nullptr);
+    DbExpression* two = new DbExpression(INT_VAL);
     two->record()->value.ival = 2;
-    DbExpression *three = new DbExpression(INT_VAL);
+    DbExpression* three = new DbExpression(INT_VAL);
     three->record()->value.ival = 3;
-    DbExpression *ri = new DbExpression(VAR_REF, nullptr, nullptr, i, tint);
-    DbExpression *times = new DbExpression(MULTIPLY_OP, two, ri, nullptr);
-    DbExpression *lin = new DbExpression(ADD_OP, times, three, nullptr);
-    DbExpression *sum = new DbExpression(ADD_OP, two, three, nullptr);
+    DbExpression* ri = new DbExpression(VAR_REF, nullptr, nullptr, i, tint);
+    DbExpression* times = new DbExpression(MULTIPLY_OP, two, ri, nullptr);
+    DbExpression* lin = new DbExpression(ADD_OP, times, three, nullptr);
+    DbExpression* sum = new DbExpression(ADD_OP, two, three, nullptr);
 
     EXPECT_EQ(sum->isInteger(), 1);
     EXPECT_EQ(sum->valueInteger(), 5);
@@ -147,35 +140,33 @@ TEST_F(Wrappers, IntegerValuesAndLinearForms)
     EXPECT_EQ(lin->valueInteger(), 0);
 
     int coef[101] = {0}, constant = 0;
-    DbSymbol *syms[101] = {i};
+    DbSymbol* syms[101] = {i};
     EXPECT_EQ(lin->linearRepresentation(coef, syms, &constant, 1), 1);
     EXPECT_EQ(coef[0], 2);
     EXPECT_EQ(constant, 3);
     EXPECT_EQ(lin->linearRepresentation(nullptr, syms, &constant, 1), 0);
     CaptureStderr();
     EXPECT_EQ(lin->linearRepresentation(coef, syms, &constant, 101), -1);
-    EXPECT_NE(GetCapturedStderr().find("Too many symbols in linearRepresentation"),
-              std::string::npos);
+    EXPECT_NE(GetCapturedStderr().find("Too many symbols in linearRepresentation"), std::string::npos);
 }
 
-TEST_F(Wrappers, EffectiveTypes)
-{
-    DbType *pint = pointer_to(tint);
-    DbType *tdef = typedef_of("intp", pint);
-    auto stopAtIntp = [](const char *name) { return strcmp(name, "intp") == 0 ? 1 : 0; };
+TEST_F(Wrappers, EffectiveTypes) {
+    DbType* pint = pointer_to(tint);
+    DbType* tdef = typedef_of("intp", pint);
+    auto stopAtIntp = [](const char* name) { return strcmp(name, "intp") == 0 ? 1 : 0; };
     EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), pint);
     EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_ALL, stopAtIntp), tdef);
     EXPECT_EQ(tdef->getTrueType(0, TYPE_FOLLOW_REFERENCES, nullptr), tdef);
 
-    DbType *ref = new DbType(T_REFERENCE, nullptr, tdouble);
+    DbType* ref = new DbType(T_REFERENCE, nullptr, tdouble);
     EXPECT_EQ(ref->getTrueType(0, TYPE_FOLLOW_TYPEDEFS, nullptr), ref);
     EXPECT_EQ(ref->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tdouble);
 
-    DbType *open = new DbType(T_ARRAY, nullptr, tint);
+    DbType* open = new DbType(T_ARRAY, nullptr, tint);
     EXPECT_EQ(open->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
-    DbExpression *ten = new DbExpression(INT_VAL);
-    DbExpression *dims = new DbExpression(EXPR_LIST, ten, nullptr, nullptr);
-    DbType *sized = new DbType(T_ARRAY, dims, tint);
+    DbExpression* ten = new DbExpression(INT_VAL);
+    DbExpression* dims = new DbExpression(EXPR_LIST, ten, nullptr, nullptr);
+    DbType* sized = new DbType(T_ARRAY, dims, tint);
     EXPECT_EQ(sized->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), sized);
 
     // A dereferenced pointer (indirection -1) over a pointer to int is int.
@@ -183,15 +174,17 @@ TEST_F(Wrappers, EffectiveTypes)
     EXPECT_EQ(pointer_to(pint, 0)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), pint);
     // The pointee is found through typedef names and descriptor layers
     // whatever the caller follows.
-    EXPECT_EQ(pointer_to(typedef_of("dptr", pointer_to(tdouble)), -1)->getTrueType(DECL_SPEC_TYPE_MODIFIERS, TYPE_FOLLOW_NONE, nullptr),
+    EXPECT_EQ(pointer_to(typedef_of("dptr", pointer_to(tdouble)), -1)
+                  ->getTrueType(DECL_SPEC_TYPE_MODIFIERS, TYPE_FOLLOW_NONE, nullptr),
               tdouble);
-    EXPECT_EQ(pointer_to(descriptor(0x10000, pointer_to(tdouble)), -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr),
-              tdouble);
+    EXPECT_EQ(
+        pointer_to(descriptor(0x10000, pointer_to(tdouble)), -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr),
+        tdouble);
     EXPECT_EQ(pointer_to(open, -1)->getTrueType(0, TYPE_FOLLOW_ALL, nullptr), tint);
 
     // Descriptor masking.
-    DbType *ul = descriptor(0x240, tint);
-    DbType *u = ul->maskDescriptors(0x40, TYPE_FOLLOW_ALL, nullptr);
+    DbType* ul = descriptor(0x240, tint);
+    DbType* u = ul->maskDescriptors(0x40, TYPE_FOLLOW_ALL, nullptr);
     EXPECT_NE(u, ul);
     EXPECT_EQ(u->variant(), T_DESCRIPT);
     EXPECT_EQ(TYPE_DECL_BITS(u->record()), 0x40);
@@ -205,7 +198,7 @@ TEST_F(Wrappers, EffectiveTypes)
     EXPECT_EQ(tint->baseType(), nullptr);
     EXPECT_EQ(pint->isEquivalent(pointer_to(tint)), 1);
     EXPECT_EQ(pint->isEquivalent(nullptr), 0);
-    DbType *copy = pint->duplicate();
+    DbType* copy = pint->duplicate();
     EXPECT_NE(copy, pint);
     EXPECT_EQ(copy->variant(), T_POINTER);
     EXPECT_EQ(DbTypeInt(), tint);
@@ -213,25 +206,22 @@ TEST_F(Wrappers, EffectiveTypes)
     EXPECT_EQ(DbTypeVoid(), nullptr);
 }
 
-TEST_F(Wrappers, DereferencingANonPointerEndsTheRun)
-{
-    DbType *bad = pointer_to(descriptor(0x800, tint), -1);
+TEST_F(Wrappers, DereferencingANonPointerEndsTheRun) {
+    DbType* bad = pointer_to(descriptor(0x800, tint), -1);
     // The diagnostic goes to standard output; send it where the check looks.
-    EXPECT_EXIT(
-        endsRun([&] {
-            fflush(stdout);
-            dup2(2, 1);
-            bad->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
-        }),
-        testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    fflush(stdout);
+                    dup2(2, 1);
+                    bad->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
+                }),
+                testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
 }
 
-TEST_F(Wrappers, SymbolsLabelsAndLookups)
-{
-    DbStatement *global = new DbStatement(GLOBAL_SCOPE_STMT);
+TEST_F(Wrappers, SymbolsLabelsAndLookups) {
+    DbStatement* global = new DbStatement(GLOBAL_SCOPE_STMT);
     f->first_bfnd = global->record();
-    DbSymbol *fn = new DbSymbol(FUNCTION_SYMB, "f", tdouble, global);
-    DbStatement *h = new DbStatement(FUNC_HEDR_STMT);
+    DbSymbol* fn = new DbSymbol(FUNCTION_SYMB, "f", tdouble, global);
+    DbStatement* h = new DbStatement(FUNC_HEDR_STMT);
     h->record()->symbol = fn->record();
     SYMB_HEADER_STMT(fn->record()) = h->record();
     EXPECT_EQ(fn->body(), h);
@@ -240,13 +230,12 @@ TEST_F(Wrappers, SymbolsLabelsAndLookups)
     CaptureStderr();
     DbSymbol v(VARIABLE_SYMB, "v", global);
     EXPECT_EQ(v.body(), nullptr);
-    EXPECT_NE(GetCapturedStderr().find("Body not found, may not be implemented yet"),
-              std::string::npos);
+    EXPECT_NE(GetCapturedStderr().find("Body not found, may not be implemented yet"), std::string::npos);
     EXPECT_EQ(getSymbol("f", global), fn);
     EXPECT_EQ(getSymbol("nothing", global), nullptr);
     EXPECT_EQ(fn->nextInFile(), &v);
 
-    DbLabel *l = getLabel(17);
+    DbLabel* l = getLabel(17);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->number(), 17);
     EXPECT_EQ(l->id(), f->label_count);

@@ -14,13 +14,12 @@ using testing::internal::GetCapturedStderr;
 
 class WrapperTest : public testing::Test {
 protected:
-    file_obj *f = nullptr;
+    file_obj* f = nullptr;
     DbType *tint = nullptr, *tdouble = nullptr;
 
     // A new C file of that name, current as file 0, with its int and double
     // types.
-    void make_current_file(const char *name)
-    {
+    void make_current_file(const char* name) {
         f = pdb_test_new_file(name);
         pdb_test_make_current(f);
         SwitchToFile(0);
@@ -31,12 +30,10 @@ protected:
     void TearDown() override { InitializeTable(); }
 
     // An int constant, of the file's int type once there is one.
-    DbExpression *int_val(int v)
-    {
-        DbExpression *e = new DbExpression(INT_VAL);
+    DbExpression* int_val(int v) {
+        DbExpression* e = new DbExpression(INT_VAL);
         e->record()->value.ival = v;
-        if (tint != nullptr)
-            e->setType(tint);
+        if (tint != nullptr) e->setType(tint);
         return e;
     }
 };

@@ -10,8 +10,7 @@
 
 // Reads the database file open on fp into f and closes the stream; the
 // reader's result.
-inline int read_and_close(FILE *fp, file_obj *f)
-{
+inline int read_and_close(FILE* fp, file_obj* f) {
     f->fid = fp;
     int r = read_nodes(f);
     fclose(fp);
@@ -21,26 +20,25 @@ inline int read_and_close(FILE *fp, file_obj *f)
 
 // Frees what read_nodes allocated into the file record: the strings owned
 // by its records, the record arrays and the cell block (not the record).
-inline void free_read_nodes(file_obj *f)
-{
+inline void free_read_nodes(file_obj* f) {
     for (int i = 0; i < f->llnd_count; i++) {
-        llnd *e = &f->llnd_block[i];
+        llnd* e = &f->llnd_block[i];
         switch (e->variant) {
-        case FLOAT_VAL:
-        case DOUBLE_VAL:
-        case STRING_VAL:
-        case KEYWORD_VAL:
-        case LONG_DOUBLE_VAL:
-        case STRING_EXP: free(e->value.text); break;
-        default: break;
+            case FLOAT_VAL:
+            case DOUBLE_VAL:
+            case STRING_VAL:
+            case KEYWORD_VAL:
+            case LONG_DOUBLE_VAL:
+            case STRING_EXP:
+                free(e->value.text);
+                break;
+            default:
+                break;
         }
     }
-    for (int i = 0; i < f->symb_count; i++)
-        free(f->symb_block[i].name);
-    for (int i = 0; i < f->cmnt_count; i++)
-        free(f->cmnt_block[i].text);
-    for (int i = 0; i < f->filename_count; i++)
-        free(f->filename_block[i].name);
+    for (int i = 0; i < f->symb_count; i++) free(f->symb_block[i].name);
+    for (int i = 0; i < f->cmnt_count; i++) free(f->cmnt_block[i].text);
+    for (int i = 0; i < f->filename_count; i++) free(f->filename_block[i].name);
     free(f->bfnd_block);
     free(f->llnd_block);
     free(f->symb_block);

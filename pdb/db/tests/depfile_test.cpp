@@ -24,33 +24,28 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string scratch(const char *name)
-{
+std::string scratch(const char* name) {
     return std::string(TAVO_BINARY_DIR) + "/depfile_test." + std::to_string(getpid()) + "." + name;
 }
 
-Bytes load(const std::string &path)
-{
+Bytes load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void save(const std::string &path, const Bytes &b)
-{
+void save(const std::string& path, const Bytes& b) {
     std::ofstream out(path, std::ios::binary);
-    out.write((const char *)b.data(), (std::streamsize)b.size());
+    out.write((const char*)b.data(), (std::streamsize)b.size());
 }
 
 // Reads an image into a fresh file record; returns the reader's result.
-int read_image(const Bytes &b, file_obj *f)
-{
-    FILE *fp = b.empty() ? fopen("/dev/null", "rb")
-                         : fmemopen(const_cast<unsigned char *>(b.data()), b.size(), "rb");
+int read_image(const Bytes& b, file_obj* f) {
+    FILE* fp =
+        b.empty() ? fopen("/dev/null", "rb") : fmemopen(const_cast<unsigned char*>(b.data()), b.size(), "rb");
     return read_and_close(fp, f);
 }
 
-Bytes write_image(file_obj *f)
-{
+Bytes write_image(file_obj* f) {
     std::string path = scratch("w.dep");
     EXPECT_EQ(write_nodes(f, path.c_str()), 0);
     Bytes b = load(path);
@@ -58,19 +53,17 @@ Bytes write_image(file_obj *f)
     return b;
 }
 
-unsigned be16(const Bytes &b, size_t at) { return (unsigned)(b[at] << 8 | b[at + 1]); }
-uint32_t be32(const Bytes &b, size_t at) { return (uint32_t)be16(b, at) << 16 | be16(b, at + 2); }
-void put16(Bytes &b, size_t at, unsigned v)
-{
+unsigned be16(const Bytes& b, size_t at) { return (unsigned)(b[at] << 8 | b[at + 1]); }
+uint32_t be32(const Bytes& b, size_t at) { return (uint32_t)be16(b, at) << 16 | be16(b, at + 2); }
+void put16(Bytes& b, size_t at, unsigned v) {
     b[at] = (unsigned char)(v >> 8);
     b[at + 1] = (unsigned char)v;
 }
-void put32(Bytes &b, size_t at, uint32_t v)
-{
+void put32(Bytes& b, size_t at, uint32_t v) {
     put16(b, at, v >> 16);
     put16(b, at + 2, v & 0xffff);
 }
-uint32_t offset_of(const Bytes &b, int section) { return be32(b, 10 + 4 * (size_t)section); }
+uint32_t offset_of(const Bytes& b, int section) { return be32(b, 10 + 4 * (size_t)section); }
 enum { OFF_LL, OFF_SYMB, OFF_TYPE, OFF_LABEL, OFF_CMNT, OFF_NAME, OFF_DEP, OFF_STR };
 
 // ---------------------------------------------------------------------------
@@ -80,46 +73,95 @@ enum { OFF_LL, OFF_SYMB, OFF_TYPE, OFF_LABEL, OFF_CMNT, OFF_NAME, OFF_DEP, OFF_S
 int expr_words(int variant) // u16 words after the fixed part; -1: one u32
 {
     switch (variant) {
-    case INT_VAL: case LONG_VAL: case UNSIGNED_VAL: case UNSIGNED_LONG_VAL: return -1;
-    case BOOL_VAL: case CHAR_VAL: case FLOAT_VAL: case DOUBLE_VAL: case STRING_VAL:
-    case KEYWORD_VAL: case LONG_DOUBLE_VAL: case STRING_EXP: case LABEL_REF: return 1;
-    case EXPR_325: case EXPR_326: case EXPR_327: return 2;
-    default: return 3;
+        case INT_VAL:
+        case LONG_VAL:
+        case UNSIGNED_VAL:
+        case UNSIGNED_LONG_VAL:
+            return -1;
+        case BOOL_VAL:
+        case CHAR_VAL:
+        case FLOAT_VAL:
+        case DOUBLE_VAL:
+        case STRING_VAL:
+        case KEYWORD_VAL:
+        case LONG_DOUBLE_VAL:
+        case STRING_EXP:
+        case LABEL_REF:
+            return 1;
+        case EXPR_325:
+        case EXPR_326:
+        case EXPR_327:
+            return 2;
+        default:
+            return 3;
     }
 }
 
-int symb_words(int variant)
-{
+int symb_words(int variant) {
     switch (variant) {
-    case CONSTANT_SYMB: return 1;
-    case ENUM_SYMB: case FIELD_SYMB: return 5;
-    case VARIABLE_SYMB: return 3;
-    case PROGRAM_SYMB: return 2;
-    case PROCEDURE_SYMB: case FUNCTION_SYMB: case PROCESS_SYMB: return 8;
-    case MEMBER_FUNC_SYMB: return 11;
-    case SYMB_507: return 4;
-    default: return 0;
+        case CONSTANT_SYMB:
+            return 1;
+        case ENUM_SYMB:
+        case FIELD_SYMB:
+            return 5;
+        case VARIABLE_SYMB:
+            return 3;
+        case PROGRAM_SYMB:
+            return 2;
+        case PROCEDURE_SYMB:
+        case FUNCTION_SYMB:
+        case PROCESS_SYMB:
+            return 8;
+        case MEMBER_FUNC_SYMB:
+            return 11;
+        case SYMB_507:
+            return 4;
+        default:
+            return 0;
     }
 }
 
-int type_words(int variant)
-{
+int type_words(int variant) {
     switch (variant) {
-    case T_INT: case T_FLOAT: case T_DOUBLE: case T_CHAR: case T_BOOL: case T_STRING:
-    case T_COMPLEX: case T_DOUBLE_COMPLEX: case TYPE_559: case T_FUNCTION: case T_IDL_STRING:
-        return 1;
-    case T_ENUM: case T_UNION: case T_STRUCT: case T_CLASS: case T_DERIVED_CLASS:
-    case T_COLLECTION: case T_POINTER: case T_REFERENCE: return 4;
-    case TYPE_558: case T_ARRAY: return 3;
-    case TYPE_561: case T_DERIVED_TYPE: case T_DERIVED_COLLECTION: case T_COLLBASE:
-    case T_DERIVED_TEMPLATE: case T_IDL_SEQUENCE: return 2;
-    case T_DESCRIPT: return 7;
-    default: return 0;
+        case T_INT:
+        case T_FLOAT:
+        case T_DOUBLE:
+        case T_CHAR:
+        case T_BOOL:
+        case T_STRING:
+        case T_COMPLEX:
+        case T_DOUBLE_COMPLEX:
+        case TYPE_559:
+        case T_FUNCTION:
+        case T_IDL_STRING:
+            return 1;
+        case T_ENUM:
+        case T_UNION:
+        case T_STRUCT:
+        case T_CLASS:
+        case T_DERIVED_CLASS:
+        case T_COLLECTION:
+        case T_POINTER:
+        case T_REFERENCE:
+            return 4;
+        case TYPE_558:
+        case T_ARRAY:
+            return 3;
+        case TYPE_561:
+        case T_DERIVED_TYPE:
+        case T_DERIVED_COLLECTION:
+        case T_COLLBASE:
+        case T_DERIVED_TEMPLATE:
+        case T_IDL_SEQUENCE:
+            return 2;
+        case T_DESCRIPT:
+            return 7;
+        default:
+            return 0;
     }
 }
 
-Bytes to_little_endian(const Bytes &be)
-{
+Bytes to_little_endian(const Bytes& be) {
     Bytes le = be;
     auto s16 = [&](size_t at) { std::swap(le[at], le[at + 1]); };
     auto s32 = [&](size_t at) {
@@ -127,14 +169,11 @@ Bytes to_little_endian(const Bytes &be)
         std::swap(le[at + 1], le[at + 2]);
     };
     s16(8);
-    for (int i = 0; i < 8; i++)
-        s32(10 + 4 * (size_t)i);
-    for (int i = 0; i < 12; i++)
-        s16(42 + 2 * (size_t)i);
+    for (int i = 0; i < 8; i++) s32(10 + 4 * (size_t)i);
+    for (int i = 0; i < 12; i++) s16(42 + 2 * (size_t)i);
     size_t at = 66;
     auto words = [&](int n) {
-        for (int i = 0; i < n; i++, at += 2)
-            s16(at);
+        for (int i = 0; i < n; i++, at += 2) s16(at);
     };
     for (unsigned i = 0; i < be16(be, 48); i++) {
         words(17);
@@ -192,36 +231,33 @@ Bytes to_little_endian(const Bytes &be)
 // A file built in memory with every record kind and the payload layouts.
 
 struct Sample {
-    file_obj *f;
+    file_obj* f;
     bfnd *global, *func, *decl, *ifs, *then_s, *else_s, *ret, *empty_block;
     symb *x, *p, *fn, *member, *field, *konst, *s507, *prog, *tname, *anon;
     data_type *t_int, *t_double, *t_ptr, *t_desc, *t_arr, *t_struct, *t_func, *t_derived;
-    llnd *e_int, *e_neg, *e_bool, *e_char, *e_hichar, *e_dbl, *e_nulltext, *e_label, *e_325,
-        *e_414, *e_var, *e_add, *e_list;
-    Label *lab;
+    llnd *e_int, *e_neg, *e_bool, *e_char, *e_hichar, *e_dbl, *e_nulltext, *e_label, *e_325, *e_414, *e_var,
+        *e_add, *e_list;
+    Label* lab;
     cmnt *c1, *c2;
     dep *d1, *d2;
 };
 
-file_name *add_name(file_obj *f, const char *name)
-{
-    file_name *n = (file_name *)calloc(1, sizeof(file_name));
+file_name* add_name(file_obj* f, const char* name) {
+    file_name* n = (file_name*)calloc(1, sizeof(file_name));
     n->id = ++f->filename_count;
     n->name = strdup(name);
-    file_name **at = &f->first_filename;
-    while (*at != nullptr)
-        at = &(*at)->next;
+    file_name** at = &f->first_filename;
+    while (*at != nullptr) at = &(*at)->next;
     *at = n;
     return n;
 }
 
-Sample make_sample()
-{
+Sample make_sample() {
     Sample s{};
-    file_obj *f = s.f = (file_obj *)calloc(1, sizeof(file_obj));
+    file_obj* f = s.f = (file_obj*)calloc(1, sizeof(file_obj));
     f->language = 1;
-    file_name *src = add_name(f, "./src/./a.c");
-    file_name *hdr = add_name(f, "../inc/b.h");
+    file_name* src = add_name(f, "./src/./a.c");
+    file_name* hdr = add_name(f, "../inc/b.h");
     f->filename = src->name;
 
     // Types.
@@ -233,16 +269,16 @@ Sample make_sample()
     s.t_struct = make_type(f, T_STRUCT);
     s.t_func = make_type(f, T_FUNCTION);
     s.t_derived = make_type(f, T_DERIVED_TYPE);
-    data_type *t558 = make_type(f, TYPE_558);
-    data_type *t561 = make_type(f, TYPE_561);
-    data_type *ttpl = make_type(f, T_DERIVED_TEMPLATE);
-    data_type *tseq = make_type(f, T_IDL_SEQUENCE);
-    data_type *tstr = make_type(f, T_IDL_STRING);
+    data_type* t558 = make_type(f, TYPE_558);
+    data_type* t561 = make_type(f, TYPE_561);
+    data_type* ttpl = make_type(f, T_DERIVED_TEMPLATE);
+    data_type* tseq = make_type(f, T_IDL_SEQUENCE);
+    data_type* tstr = make_type(f, T_IDL_STRING);
     make_type(f, T_VOID);
 
     // Statements, created in pre-order.
     s.global = make_bfnd(f, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
-    s.global->control_parent = (bfnd *)(void *)f;
+    s.global->control_parent = (bfnd*)(void*)f;
     f->global_stmt = s.global;
     s.func = make_bfnd(f, FUNC_HEDR_STMT, nullptr, nullptr, nullptr, nullptr);
     s.decl = make_bfnd(f, VAR_DECL_STMT, nullptr, nullptr, nullptr, nullptr);
@@ -258,7 +294,7 @@ Sample make_sample()
     pdb_test_add_child(f, s.ifs, s.else_s, 2);
     pdb_test_add_child(f, s.func, s.empty_block, 1);
     pdb_test_add_child(f, s.func, s.ret, 1);
-    for (bfnd *b = f->first_bfnd; b; b = b->thread) {
+    for (bfnd* b = f->first_bfnd; b; b = b->thread) {
         b->filename = src;
         b->line = b->id * 10;
     }
@@ -340,8 +376,7 @@ Sample make_sample()
     s.fn->type = s.t_func;
     s.fn->scope = s.global;
     s.fn->attr = 0x4000;
-    for (int k = 1; k <= 3; k++)
-        s.fn->payload[k].i = k * 100;
+    for (int k = 1; k <= 3; k++) s.fn->payload[k].i = k * 100;
     SYMB_PARAM_LIST(s.fn) = s.x;
     s.fn->payload[5].symbol = s.p;
     s.fn->payload[6].symbol = s.konst;
@@ -355,8 +390,7 @@ Sample make_sample()
     s.p->type = s.t_ptr;
     s.p->scope = s.func;
     s.member->scope = s.global;
-    for (int k = 1; k <= 3; k++)
-        s.member->payload[k].i = k;
+    for (int k = 1; k <= 3; k++) s.member->payload[k].i = k;
     s.member->payload[4].symbol = s.x;
     s.member->payload[9].stmt = s.func;
     s.member->payload[13].symbol = s.fn;
@@ -412,53 +446,39 @@ Sample make_sample()
 // compared as it stands.
 
 struct RecordIndex {
-    std::map<const void *, std::string> names;
-    const void *file = nullptr;
+    std::map<const void*, std::string> names;
+    const void* file = nullptr;
 
-    explicit RecordIndex(const file_obj *f) : file(f)
-    {
+    explicit RecordIndex(const file_obj* f) : file(f) {
         int i = 0;
-        for (bfnd *s = f->first_bfnd; s; s = s->thread)
-            names[s] = "stmt" + std::to_string(s->id);
-        for (llnd *e = f->first_llnd; e; e = e->thread)
-            names[e] = "expr" + std::to_string(e->id);
-        for (symb *s = f->first_symb; s; s = s->thread)
-            names[s] = "symb" + std::to_string(s->id);
-        for (data_type *t = f->first_type; t; t = t->thread)
-            names[t] = "type" + std::to_string(t->id);
-        for (Label *l = f->first_label; l; l = l->thread)
-            names[l] = "label" + std::to_string(l->id);
-        for (cmnt *c = f->first_cmnt; c; c = c->thread)
-            names[c] = "cmnt" + std::to_string(c->id);
-        for (dep *d = f->first_dep; d; d = d->thread)
-            names[d] = "dep" + std::to_string(d->id);
-        for (file_name *n = f->first_filename; n; n = n->next, i++)
-            names[n] = "name" + std::to_string(n->id);
+        for (bfnd* s = f->first_bfnd; s; s = s->thread) names[s] = "stmt" + std::to_string(s->id);
+        for (llnd* e = f->first_llnd; e; e = e->thread) names[e] = "expr" + std::to_string(e->id);
+        for (symb* s = f->first_symb; s; s = s->thread) names[s] = "symb" + std::to_string(s->id);
+        for (data_type* t = f->first_type; t; t = t->thread) names[t] = "type" + std::to_string(t->id);
+        for (Label* l = f->first_label; l; l = l->thread) names[l] = "label" + std::to_string(l->id);
+        for (cmnt* c = f->first_cmnt; c; c = c->thread) names[c] = "cmnt" + std::to_string(c->id);
+        for (dep* d = f->first_dep; d; d = d->thread) names[d] = "dep" + std::to_string(d->id);
+        for (file_name* n = f->first_filename; n; n = n->next, i++) names[n] = "name" + std::to_string(n->id);
         names[f] = "file";
     }
-    std::string operator()(const void *p) const
-    {
-        if (p == nullptr)
-            return "null";
+    std::string operator()(const void* p) const {
+        if (p == nullptr) return "null";
         auto it = names.find(p);
         return it != names.end() ? it->second : "raw" + std::to_string((uintptr_t)p);
     }
 };
 
-std::string text(const char *s) { return s ? s : ""; }
+std::string text(const char* s) { return s ? s : ""; }
 
-std::string list_ids(const blob *b, const RecordIndex &ix)
-{
+std::string list_ids(const blob* b, const RecordIndex& ix) {
     std::string out;
-    for (; b; b = b->next)
-        out += ix(b->stmt) + " ";
+    for (; b; b = b->next) out += ix(b->stmt) + " ";
     return out;
 }
 
 // Expected survives: integers keep their low 16 bits, texts read NULL as ""
 // and names lose their "./" pieces (want is the original, got the file read).
-void expect_same_records(const file_obj *want, const file_obj *got)
-{
+void expect_same_records(const file_obj* want, const file_obj* got) {
     RecordIndex a(want), b(got);
     EXPECT_EQ(got->language, want->language);
     EXPECT_EQ(b(got->global_stmt), a(want->global_stmt));
@@ -478,8 +498,7 @@ void expect_same_records(const file_obj *want, const file_obj *got)
         EXPECT_EQ(b(t->stmt_ref), a(s->stmt_ref));
         EXPECT_EQ(b(t->comment), a(s->comment));
         EXPECT_EQ(b(t->symbol), a(s->symbol));
-        for (int k = 0; k < 3; k++)
-            EXPECT_EQ(b(t->expr[k]), a(s->expr[k]));
+        for (int k = 0; k < 3; k++) EXPECT_EQ(b(t->expr[k]), a(s->expr[k]));
         EXPECT_EQ(list_ids(t->child_list1, b), list_ids(s->child_list1, a));
         EXPECT_EQ(list_ids(t->child_list2, b), list_ids(s->child_list2, a));
         EXPECT_EQ(b(t->dep_from), a(s->dep_from));
@@ -494,12 +513,19 @@ void expect_same_records(const file_obj *want, const file_obj *got)
         EXPECT_EQ(g->variant, e->variant);
         EXPECT_EQ(b(g->type), a(e->type));
         switch (e->variant) {
-        case FLOAT_VAL: case DOUBLE_VAL: case STRING_VAL: case KEYWORD_VAL:
-        case LONG_DOUBLE_VAL: case STRING_EXP:
-            EXPECT_EQ(text(g->value.text), text(e->value.text));
-            break;
-        case CHAR_VAL: EXPECT_EQ(g->value.cval, e->value.cval); break;
-        default: EXPECT_EQ(b(g->value.word), a(e->value.word));
+            case FLOAT_VAL:
+            case DOUBLE_VAL:
+            case STRING_VAL:
+            case KEYWORD_VAL:
+            case LONG_DOUBLE_VAL:
+            case STRING_EXP:
+                EXPECT_EQ(text(g->value.text), text(e->value.text));
+                break;
+            case CHAR_VAL:
+                EXPECT_EQ(g->value.cval, e->value.cval);
+                break;
+            default:
+                EXPECT_EQ(b(g->value.word), a(e->value.word));
         }
         EXPECT_EQ(b(g->operand1), a(e->operand1));
         EXPECT_EQ(b(g->operand2), a(e->operand2));
@@ -516,8 +542,7 @@ void expect_same_records(const file_obj *want, const file_obj *got)
         EXPECT_EQ(b(y->type), a(x->type));
         EXPECT_EQ(b(y->scope), a(x->scope));
         EXPECT_EQ(y->attr, x->attr & 0xffff);
-        for (int k = 0; k < 16; k++)
-            EXPECT_EQ(b(y->payload[k].p), a(x->payload[k].p)) << "payload " << k;
+        for (int k = 0; k < 16; k++) EXPECT_EQ(b(y->payload[k].p), a(x->payload[k].p)) << "payload " << k;
     }
     EXPECT_TRUE(x == nullptr && y == nullptr) << "symbol counts differ";
 
@@ -527,8 +552,7 @@ void expect_same_records(const file_obj *want, const file_obj *got)
         EXPECT_EQ(v->id, u->id);
         EXPECT_EQ(v->variant, u->variant);
         EXPECT_EQ(b(v->name), a(u->name));
-        for (int k = 0; k < 7; k++)
-            EXPECT_EQ(b(v->payload[k].p), a(u->payload[k].p)) << "payload " << k;
+        for (int k = 0; k < 7; k++) EXPECT_EQ(b(v->payload[k].p), a(u->payload[k].p)) << "payload " << k;
     }
     EXPECT_TRUE(u == nullptr && v == nullptr) << "type counts differ";
 
@@ -562,8 +586,7 @@ void expect_same_records(const file_obj *want, const file_obj *got)
         EXPECT_EQ(b(q->from_expr), a(p->from_expr));
         EXPECT_EQ(b(q->to_stmt), a(p->to_stmt));
         EXPECT_EQ(b(q->to_expr), a(p->to_expr));
-        for (int k = 0; k < 4; k++)
-            EXPECT_EQ(b(q->arc_links[k]), a(p->arc_links[k]));
+        for (int k = 0; k < 4; k++) EXPECT_EQ(b(q->arc_links[k]), a(p->arc_links[k]));
     }
     EXPECT_TRUE(p == nullptr && q == nullptr) << "arc counts differ";
 
@@ -578,9 +601,8 @@ void expect_same_records(const file_obj *want, const file_obj *got)
 }
 
 struct Read {
-    file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
-    ~Read()
-    {
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
+    ~Read() {
         free_read_nodes(f);
         free(f);
     }
@@ -588,8 +610,7 @@ struct Read {
 
 // ---------------------------------------------------------------------------
 
-TEST(DepFile, RecordsSurviveWriteAndRead)
-{
+TEST(DepFile, RecordsSurviveWriteAndRead) {
     Sample s = make_sample();
     Bytes be = write_image(s.f);
     Read r;
@@ -597,22 +618,22 @@ TEST(DepFile, RecordsSurviveWriteAndRead)
     expect_same_records(s.f, r.f);
 
     // The particulars that the generic comparison does not spell out.
-    file_obj *f = r.f;
+    file_obj* f = r.f;
     EXPECT_STREQ(f->filename, "src/a.c");
     EXPECT_EQ(f->global_stmt, f->first_bfnd);
-    EXPECT_EQ((void *)f->global_stmt->control_parent, (void *)f);
+    EXPECT_EQ((void*)f->global_stmt->control_parent, (void*)f);
     EXPECT_EQ(f->blob_count, 7);
     EXPECT_EQ(f->next_blob, nullptr);
     EXPECT_EQ(f->last_bfnd->id, 8);
     EXPECT_EQ(f->last_bfnd->thread, nullptr);
     EXPECT_EQ(language, 1);
-    llnd *e = f->first_llnd;
+    llnd* e = f->first_llnd;
     EXPECT_EQ(e[0].value.ival, 123456789);
     EXPECT_EQ(e[1].value.ival, -5);
     EXPECT_EQ(e[4].value.cval, (char)0xe9);
     EXPECT_STREQ(e[6].value.text, "");
     EXPECT_EQ(LLND_OPERAND1_INT(&e[8]), 4242);
-    data_type *t = f->first_type;
+    data_type* t = f->first_type;
     EXPECT_EQ(TYPE_INDIRECTION(&t[2]), -2);
     EXPECT_EQ((unsigned)TYPE_QUALIFIER_BITS(&t[2]), 0x80000c00u);
     EXPECT_EQ(TYPE_DECL_BITS(&t[3]), 0x08010800);
@@ -626,19 +647,17 @@ TEST(DepFile, RecordsSurviveWriteAndRead)
     EXPECT_EQ(f->first_cmnt[1].text[0], '\0');
 }
 
-TEST(DepFile, EmptyChildCellsAreNotWritten)
-{
+TEST(DepFile, EmptyChildCellsAreNotWritten) {
     Sample s = make_sample();
     const Bytes want = write_image(s.f);
     // A cell without a statement at the head of the global statement's list.
-    blob *empty = (blob *)calloc(1, sizeof(blob));
+    blob* empty = (blob*)calloc(1, sizeof(blob));
     empty->next = s.f->global_stmt->child_list1;
     s.f->global_stmt->child_list1 = empty;
     EXPECT_EQ(write_image(s.f), want);
 }
 
-TEST(DepFile, WriterKeepsOnlyTheLow16BitsOfIntegers)
-{
+TEST(DepFile, WriterKeepsOnlyTheLow16BitsOfIntegers) {
     Sample s = make_sample();
     s.decl->line = 70000;
     s.decl->decl_specs = 0x10000 | 0x8000;
@@ -650,8 +669,7 @@ TEST(DepFile, WriterKeepsOnlyTheLow16BitsOfIntegers)
     EXPECT_EQ(r.f->first_symb[1].attr, 0x4000);
 }
 
-TEST(DepFile, LittleEndianFileReadsTheSame)
-{
+TEST(DepFile, LittleEndianFileReadsTheSame) {
     Sample s = make_sample();
     Bytes be = write_image(s.f);
     Bytes le = to_little_endian(be);
@@ -663,8 +681,7 @@ TEST(DepFile, LittleEndianFileReadsTheSame)
     expect_same_records(s.f, from_le.f);
 }
 
-TEST(DepFile, RewritingAFileReadFromDiskGivesTheSameBytes)
-{
+TEST(DepFile, RewritingAFileReadFromDiskGivesTheSameBytes) {
     Sample s = make_sample();
     // Names already clean, so that reading changes none of them.
     s.f->first_filename->name = strdup("src/a.c");
@@ -674,16 +691,14 @@ TEST(DepFile, RewritingAFileReadFromDiskGivesTheSameBytes)
     EXPECT_EQ(write_image(r.f), first);
 }
 
-TEST(DepFile, HeaderAndStringTableFollowTheLayout)
-{
+TEST(DepFile, HeaderAndStringTableFollowTheLayout) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     ASSERT_GT(b.size(), 66u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 8), "prog.dep");
     EXPECT_EQ(be16(b, 8), 0x0110u);
     const unsigned header[12] = {32, 1, 7, 8, 13, 10, 14, 1, 2, 2, 2, 1};
-    for (int i = 0; i < 12; i++)
-        EXPECT_EQ(be16(b, 42 + 2 * (size_t)i), header[i]) << "header word " << i;
+    for (int i = 0; i < 12; i++) EXPECT_EQ(be16(b, 42 + 2 * (size_t)i), header[i]) << "header word " << i;
     // Strings in the order the sections store them: expression texts,
     // symbol names, comment texts, source-file names.
     size_t at = offset_of(b, OFF_STR);
@@ -695,21 +710,20 @@ TEST(DepFile, HeaderAndStringTableFollowTheLayout)
         strings.emplace_back(b.begin() + (long)at + 2, b.begin() + (long)(at + 2 + len));
         at += 2 + len;
     }
-    const std::vector<std::string> want = {"2.5e3", "",    "f",        "x", "p",  "m",
-                                           "fld",   "K",   "s507",     "prog", "T", "",
-                                           "/* first */", "", "./src/./a.c", "../inc/b.h"};
+    const std::vector<std::string> want = {"2.5e3",       "",  "f",           "x",         "p", "m",
+                                           "fld",         "K", "s507",        "prog",      "T", "",
+                                           "/* first */", "",  "./src/./a.c", "../inc/b.h"};
     EXPECT_EQ(strings, want);
     EXPECT_EQ(at, b.size());
 }
 
-TEST(DepFile, HeaderCountsWhatIsWritten)
-{
+TEST(DepFile, HeaderCountsWhatIsWritten) {
     Sample s = make_sample();
-    s.f->language = 0;   // the file's own language, not the one read last
+    s.f->language = 0; // the file's own language, not the one read last
     language = 1;
     s.f->blob_count = 2; // cells made one by one may be counted wrong
     s.f->bfnd_count = 40;
-    dep *end = make_dep(s.f, nullptr, 0, nullptr, nullptr, nullptr, nullptr, "");
+    dep* end = make_dep(s.f, nullptr, 0, nullptr, nullptr, nullptr, nullptr, "");
     end->id = -1; // ends the arcs that are written
     Bytes b = write_image(s.f);
     EXPECT_EQ(be16(b, 44), 0u);
@@ -722,8 +736,7 @@ TEST(DepFile, HeaderCountsWhatIsWritten)
     EXPECT_EQ(r.f->dep_count, 2);
 }
 
-TEST(DepFile, DebugOutputFollowsTheSections)
-{
+TEST(DepFile, DebugOutputFollowsTheSections) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     Read r;
@@ -733,15 +746,15 @@ TEST(DepFile, DebugOutputFollowsTheSections)
     std::string err = testing::internal::GetCapturedStderr();
     debug = 0;
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(err, "Processing bif 0\nProcessing bif 1\nProcessing bif 2\nProcessing bif 3\n"
-                   "Processing bif 4\nProcessing bif 5\nProcessing bif 6\nProcessing bif 7\n"
-                   "bif nodes loaded\nlow level nodes loaded\nsymbol table loaded \n"
-                   "type table loaded \nlabel table loaded\ncomment strings loaded \n"
-                   "filename table loaded\ndependence arcs loaded \n");
+    EXPECT_EQ(err,
+              "Processing bif 0\nProcessing bif 1\nProcessing bif 2\nProcessing bif 3\n"
+              "Processing bif 4\nProcessing bif 5\nProcessing bif 6\nProcessing bif 7\n"
+              "bif nodes loaded\nlow level nodes loaded\nsymbol table loaded \n"
+              "type table loaded \nlabel table loaded\ncomment strings loaded \n"
+              "filename table loaded\ndependence arcs loaded \n");
 }
 
-TEST(DepFile, DebugDumpWritesTheCurrentFile)
-{
+TEST(DepFile, DebugDumpWritesTheCurrentFile) {
     char old_dir[4096];
     ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
     std::string dir = scratch("dump");
@@ -749,16 +762,15 @@ TEST(DepFile, DebugDumpWritesTheCurrentFile)
     ASSERT_EQ(chdir(dir.c_str()), 0);
 
     Sample s = make_sample();
-    for (bfnd *b = s.f->first_bfnd; b; b = b->thread)
-        b->id += 100; // the dump numbers them along the thread
+    for (bfnd* b = s.f->first_bfnd; b; b = b->thread) b->id += 100; // the dump numbers them along the thread
     s.f->bfnd_count = 0;
-    file_obj *saved = pointer_on_file_proj;
+    file_obj* saved = pointer_on_file_proj;
     pointer_on_file_proj = s.f;
     testing::internal::CaptureStderr();
     writeDepFileInDebugdep();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(s.f->bfnd_count, 8);
-    EXPECT_EQ((void *)s.global->control_parent, (void *)s.f);
+    EXPECT_EQ((void*)s.global->control_parent, (void*)s.f);
     Read r;
     ASSERT_EQ(read_image(load("debug.dep"), r.f), 0);
     expect_same_records(s.f, r.f);
@@ -778,10 +790,9 @@ TEST(DepFile, DebugDumpWritesTheCurrentFile)
     rmdir(dir.c_str());
 }
 
-TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting)
-{
+TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting) {
     Sample s = make_sample();
-    symb *stale = s.konst;
+    symb* stale = s.konst;
     s.x->next_symb = s.x; // the writer must not keep this
     s.p->next_symb = stale; // the last of its scope keeps its link
     Read r;
@@ -793,8 +804,7 @@ TEST(DepFile, NextSymbIsRelinkedPerScopeBeforeWriting)
     EXPECT_EQ(r.f->symb_block[1].next_symb, &r.f->symb_block[2]);
 }
 
-TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime)
-{
+TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime) {
     char old_dir[4096];
     ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
     std::string dir = scratch("dump-comments");
@@ -804,9 +814,9 @@ TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime)
     // The node constructor threads a comment at the head, ahead of the
     // comments read or built before it.
     Sample s = make_sample();
-    file_obj *saved = pointer_on_file_proj;
+    file_obj* saved = pointer_on_file_proj;
     pointer_on_file_proj = s.f;
-    cmnt *c = (cmnt *)newNode(COMMENT_NODE_KIND);
+    cmnt* c = (cmnt*)newNode(COMMENT_NODE_KIND);
     c->text = strdup("/* on the return */");
     s.ret->comment = c;
     testing::internal::CaptureStderr();
@@ -816,10 +826,10 @@ TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime)
 
     Read r;
     ASSERT_EQ(read_image(load("debug.dep"), r.f), 0);
-    bfnd *ret = &r.f->first_bfnd[s.ret->id - 1];
+    bfnd* ret = &r.f->first_bfnd[s.ret->id - 1];
     ASSERT_NE(ret->comment, nullptr);
     EXPECT_STREQ(ret->comment->text, "/* on the return */");
-    bfnd *func = &r.f->first_bfnd[s.func->id - 1];
+    bfnd* func = &r.f->first_bfnd[s.func->id - 1];
     ASSERT_NE(func->comment, nullptr);
     EXPECT_STREQ(func->comment->text, "/* first */");
     ASSERT_NE(func->comment->next, nullptr);
@@ -831,19 +841,16 @@ TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime)
 }
 
 // Every chain of next_symb links ends within the number of symbols.
-bool next_symb_chains_end(const file_obj *f)
-{
-    for (symb *s = f->first_symb; s != nullptr; s = s->thread) {
+bool next_symb_chains_end(const file_obj* f) {
+    for (symb* s = f->first_symb; s != nullptr; s = s->thread) {
         int steps = 0;
-        for (symb *t = s; t != nullptr; t = t->next_symb)
-            if (++steps > f->symb_count + 1)
-                return false;
+        for (symb* t = s; t != nullptr; t = t->next_symb)
+            if (++steps > f->symb_count + 1) return false;
     }
     return true;
 }
 
-TEST(DepFile, RelinkingNextSymbLeavesNoCycle)
-{
+TEST(DepFile, RelinkingNextSymbLeavesNoCycle) {
     // Scopes whose symbols were chained newest first: relinking them in
     // thread order must not leave the last one pointing back into its own
     // chain.
@@ -864,16 +871,19 @@ TEST(DepFile, RelinkingNextSymbLeavesNoCycle)
     EXPECT_EQ(s.anon->next_symb, nullptr);
 }
 
-TEST(DepFile, CleanPathDropsDotSlashPieces)
-{
+TEST(DepFile, CleanPathDropsDotSlashPieces) {
     const struct {
         const char *in, *out;
     } cases[] = {
-        {"./src/./a.c", "src/a.c"}, {"../a.c", "../a.c"}, {"abc./", "abc"},
-        {"a/../b/./c", "a/../b/c"}, {"././x", "x"},       {"", ""},
+        {"./src/./a.c", "src/a.c"},
+        {"../a.c", "../a.c"},
+        {"abc./", "abc"},
+        {"a/../b/./c", "a/../b/c"},
+        {"././x", "x"},
+        {"", ""},
         {".", "."},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string s = c.in;
         clean_path(&s[0]);
         EXPECT_STREQ(s.c_str(), c.out) << c.in;
@@ -884,16 +894,15 @@ TEST(DepFile, CleanPathDropsDotSlashPieces)
 // Damaged files.
 
 struct Refusal {
-    const char *name;
-    void (*damage)(Bytes &);
-    const char *message; // part of what the reader prints
+    const char* name;
+    void (*damage)(Bytes&);
+    const char* message; // part of what the reader prints
 };
 
 size_t stmt_word(int stmt1_word) { return 66 + 2 * (size_t)stmt1_word; }
 
 // Offset of statement k's record (1-based) in a big-endian image.
-size_t stmt_at(const Bytes &b, int k)
-{
+size_t stmt_at(const Bytes& b, int k) {
     size_t at = 66;
     for (int i = 1; i < k; i++) {
         at += 34;
@@ -904,55 +913,47 @@ size_t stmt_at(const Bytes &b, int k)
 }
 
 const Refusal kRefusals[] = {
-    {"magic", [](Bytes &b) { b[3] = 'x'; }, "This is not a legal .dep file\n"},
-    {"version", [](Bytes &b) { put16(b, 8, 0x0210); },
-     "Are you sure this is a legal dep file? 1002\n"},
-    {"word size", [](Bytes &b) { put16(b, 42, 64); },
-     "WARNING: .dep file created on a 64 bit machine\n"},
-    {"no statement", [](Bytes &b) { put16(b, 48, 0); }, "no statement"},
-    {"global id zero", [](Bytes &b) { put16(b, 64, 0); }, "global statement 0"},
-    {"global id too big", [](Bytes &b) { put16(b, 64, 9); }, "global statement 9"},
-    {"no source-file name", [](Bytes &b) { put16(b, 62, 0); }, "names no source file"},
-    {"symbol id too big", [](Bytes &b) { put16(b, stmt_word(5), 11); },
+    {"magic", [](Bytes& b) { b[3] = 'x'; }, "This is not a legal .dep file\n"},
+    {"version", [](Bytes& b) { put16(b, 8, 0x0210); }, "Are you sure this is a legal dep file? 1002\n"},
+    {"word size", [](Bytes& b) { put16(b, 42, 64); }, "WARNING: .dep file created on a 64 bit machine\n"},
+    {"no statement", [](Bytes& b) { put16(b, 48, 0); }, "no statement"},
+    {"global id zero", [](Bytes& b) { put16(b, 64, 0); }, "global statement 0"},
+    {"global id too big", [](Bytes& b) { put16(b, 64, 9); }, "global statement 9"},
+    {"no source-file name", [](Bytes& b) { put16(b, 62, 0); }, "names no source file"},
+    {"symbol id too big", [](Bytes& b) { put16(b, stmt_word(5), 11); },
      "read_nodes: damaged.dep: statement 1 refers to symbol 11"},
-    {"parent id too big", [](Bytes &b) { put16(b, stmt_word(2), 0xffff); },
-     "refers to statement 65535"},
-    {"file-name id too big", [](Bytes &b) { put16(b, stmt_word(16), 3); },
-     "refers to source-file name 3"},
-    {"more list entries than cells", [](Bytes &b) { put16(b, 46, 5); }, "cells"},
-    {"child list id too big", [](Bytes &b) { put16(b, stmt_word(18), 9); },
-     "refers to statement 9"},
-    {"child list id zero", [](Bytes &b) { put16(b, stmt_word(18), 0); },
+    {"parent id too big", [](Bytes& b) { put16(b, stmt_word(2), 0xffff); }, "refers to statement 65535"},
+    {"file-name id too big", [](Bytes& b) { put16(b, stmt_word(16), 3); }, "refers to source-file name 3"},
+    {"more list entries than cells", [](Bytes& b) { put16(b, 46, 5); }, "cells"},
+    {"child list id too big", [](Bytes& b) { put16(b, stmt_word(18), 9); }, "refers to statement 9"},
+    {"child list id zero", [](Bytes& b) { put16(b, stmt_word(18), 0); },
      "child list of statement 1 names no statement"},
-    {"global in a child list", [](Bytes &b) { put16(b, stmt_word(18), 1); },
+    {"global in a child list", [](Bytes& b) { put16(b, stmt_word(18), 1); },
      "global statement stands in the child list"},
     {"statement in two lists",
-     [](Bytes &b) {
+     [](Bytes& b) {
          // The function's first child becomes its second one as well.
          size_t list = stmt_word(20) + 34;
          put16(b, list + 4, be16(b, list + 2));
      },
      "more than one child list"},
-    {"string index too big", [](Bytes &b) { put16(b, offset_of(b, OFF_NAME) + 2, 16); },
-     "names string 16"},
-    {"string count too big", [](Bytes &b) { put16(b, offset_of(b, OFF_STR), 17); },
+    {"string index too big", [](Bytes& b) { put16(b, offset_of(b, OFF_NAME) + 2, 16); }, "names string 16"},
+    {"string count too big", [](Bytes& b) { put16(b, offset_of(b, OFF_STR), 17); },
      "ends inside the string table"},
-    {"string offset beyond the end",
-     [](Bytes &b) { put32(b, 10 + 4 * OFF_STR, (uint32_t)b.size() + 10); },
+    {"string offset beyond the end", [](Bytes& b) { put32(b, 10 + 4 * OFF_STR, (uint32_t)b.size() + 10); },
      "ends inside the string table"},
-    {"section offset beyond the end",
-     [](Bytes &b) { put32(b, 10 + 4 * OFF_TYPE, 0xfffffff0u); },
+    {"section offset beyond the end", [](Bytes& b) { put32(b, 10 + 4 * OFF_TYPE, 0xfffffff0u); },
      "wrong location of type nodes"},
-    {"arc id zero", [](Bytes &b) { put16(b, offset_of(b, OFF_DEP), 0); },
+    {"arc id zero", [](Bytes& b) { put16(b, offset_of(b, OFF_DEP), 0); },
      "dependence arc record 1 has the id 0"},
-    {"arc id too big", [](Bytes &b) { put16(b, offset_of(b, OFF_DEP), 3); },
+    {"arc id too big", [](Bytes& b) { put16(b, offset_of(b, OFF_DEP), 3); },
      "dependence arc record 1 has the id 3"},
-    {"arc link too big", [](Bytes &b) { put16(b, offset_of(b, OFF_DEP) + 18, 3); },
+    {"arc link too big", [](Bytes& b) { put16(b, offset_of(b, OFF_DEP) + 18, 3); },
      "refers to dependence arc 3"},
-    {"type id in an expression", [](Bytes &b) { put16(b, offset_of(b, OFF_LL) + 4, 15); },
+    {"type id in an expression", [](Bytes& b) { put16(b, offset_of(b, OFF_LL) + 4, 15); },
      "expression 1 refers to type 15"},
     {"control-parent cycle",
-     [](Bytes &b) {
+     [](Bytes& b) {
          // The function's parent becomes its own declaration, whose parent
          // is the function.
          ASSERT_EQ(be16(b, stmt_at(b, 3) + 4), 2u);
@@ -960,7 +961,7 @@ const Refusal kRefusals[] = {
      },
      "cycle of control parents"},
     {"base-type cycle",
-     [](Bytes &b) {
+     [](Bytes& b) {
          // The pointer type (type 3, after two atomic types of 8 bytes)
          // points at itself.
          size_t at = offset_of(b, OFF_TYPE) + 16;
@@ -969,14 +970,14 @@ const Refusal kRefusals[] = {
      },
      "cycle of base types"},
     {"operand cycle",
-     [](Bytes &b) {
+     [](Bytes& b) {
          // Expression 13 (EXPR_LIST) becomes its own element.
          size_t at = offset_of(b, OFF_SYMB) - 12;
          put16(b, at + 8, 13);
      },
      "cycle of operands"},
     {"next-symbol cycle",
-     [](Bytes &b) {
+     [](Bytes& b) {
          // Symbol 2, the variable x after the 30 bytes of the function f,
          // becomes the next symbol of itself.
          size_t at = offset_of(b, OFF_SYMB) + 30;
@@ -986,11 +987,10 @@ const Refusal kRefusals[] = {
      "symbol 2 lies in a cycle of next symbols"},
 };
 
-TEST(DepFile, DamagedFilesAreRefused)
-{
+TEST(DepFile, DamagedFilesAreRefused) {
     Sample s = make_sample();
     const Bytes good = write_image(s.f);
-    for (const Refusal &c : kRefusals) {
+    for (const Refusal& c : kRefusals) {
         SCOPED_TRACE(c.name);
         Bytes b = good;
         c.damage(b);
@@ -1013,30 +1013,29 @@ TEST(DepFile, DamagedFilesAreRefused)
 }
 
 // Chains that the type, parameter and field walks follow to their end.
-TEST(DepFile, EndlessChainsAreRefused)
-{
+TEST(DepFile, EndlessChainsAreRefused) {
     struct Case {
-        const char *name;
-        void (*change)(Sample &);
-        const char *message;
+        const char* name;
+        void (*change)(Sample&);
+        const char* message;
     };
     const Case cases[] = {
-        {"typedef of itself", [](Sample &s) { s.tname->type = s.t_derived; },
+        {"typedef of itself", [](Sample& s) { s.tname->type = s.t_derived; },
          "type 8 lies in a cycle of base types or typedef names"},
         {"typedef of a pointer to itself",
-         [](Sample &s) {
+         [](Sample& s) {
              s.tname->type = s.t_ptr;
              TYPE_BASE_TYPE(s.t_ptr) = s.t_derived;
          },
          "cycle of base types or typedef names"},
-        {"parameter list back to its start", [](Sample &s) { SYMB_NEXT_PARAM(s.p) = s.x; },
+        {"parameter list back to its start", [](Sample& s) { SYMB_NEXT_PARAM(s.p) = s.x; },
          "cycle of parameters"},
-        {"function in a parameter list", [](Sample &s) { SYMB_NEXT_PARAM(s.p) = s.member; },
+        {"function in a parameter list", [](Sample& s) { SYMB_NEXT_PARAM(s.p) = s.member; },
          "the parameter list of symbol 1 holds the function symbol 4"},
-        {"field list back to its start", [](Sample &s) { SYMB_NEXT_MEMBER(s.member) = s.field; },
+        {"field list back to its start", [](Sample& s) { SYMB_NEXT_MEMBER(s.member) = s.field; },
          "cycle of fields and members"},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Sample s = make_sample();
         c.change(s);
@@ -1050,8 +1049,7 @@ TEST(DepFile, EndlessChainsAreRefused)
     }
 }
 
-TEST(DepFile, WordSizeIsCheckedAfterTheLanguageIsStored)
-{
+TEST(DepFile, WordSizeIsCheckedAfterTheLanguageIsStored) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     put16(b, 42, 64);
@@ -1065,12 +1063,11 @@ TEST(DepFile, WordSizeIsCheckedAfterTheLanguageIsStored)
     EXPECT_EQ(language, 0);
 }
 
-TEST(DepFile, EveryTruncationIsRefused)
-{
+TEST(DepFile, EveryTruncationIsRefused) {
     Sample s = make_sample();
     const Bytes good = write_image(s.f);
     const Bytes goods[2] = {good, to_little_endian(good)};
-    for (const Bytes &full : goods)
+    for (const Bytes& full : goods)
         for (size_t n = 0; n < full.size(); n++) {
             Bytes cut(full.begin(), full.begin() + (long)n);
             Read r;
@@ -1082,24 +1079,20 @@ TEST(DepFile, EveryTruncationIsRefused)
         }
 }
 
-TEST(DepFile, PaddingBetweenSectionsIsSkippedWithAWarning)
-{
+TEST(DepFile, PaddingBetweenSectionsIsSkippedWithAWarning) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     const size_t at = offset_of(b, OFF_LL);
     b.insert(b.begin() + (long)at, 6, 0xee);
-    for (int i = 0; i < 8; i++)
-        put32(b, 10 + 4 * (size_t)i, offset_of(b, i) + 6);
+    for (int i = 0; i < 8; i++) put32(b, 10 + 4 * (size_t)i, offset_of(b, i) + 6);
     Read r;
     testing::internal::CaptureStderr();
     ASSERT_EQ(read_image(b, r.f), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "read_nodes: wrong location of low level nodes\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "read_nodes: wrong location of low level nodes\n");
     expect_same_records(s.f, r.f);
 }
 
-TEST(DepFile, ArcsLandAtTheirIds)
-{
+TEST(DepFile, ArcsLandAtTheirIds) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     const size_t at = offset_of(b, OFF_DEP);
@@ -1109,9 +1102,8 @@ TEST(DepFile, ArcsLandAtTheirIds)
     expect_same_records(s.f, r.f);
 }
 
-TEST(DepFile, EmptyKindsHaveNoRecords)
-{
-    file_obj *f = (file_obj *)calloc(1, sizeof(file_obj));
+TEST(DepFile, EmptyKindsHaveNoRecords) {
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
     f->language = 1;
     add_name(f, "e.c");
     f->global_stmt = make_bfnd(f, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
@@ -1130,14 +1122,14 @@ TEST(DepFile, EmptyKindsHaveNoRecords)
 // What the format cannot hold is refused before the file is touched.
 
 struct WriterRefusal {
-    const char *name;
-    void (*damage)(Sample &);
-    const char *message;
+    const char* name;
+    void (*damage)(Sample&);
+    const char* message;
 };
 
 const WriterRefusal kWriterRefusals[] = {
     {"ids out of thread order",
-     [](Sample &s) {
+     [](Sample& s) {
          // Comments chained newest first, as a head insertion leaves them.
          s.c2->thread = s.c1;
          s.c1->thread = nullptr;
@@ -1145,32 +1137,29 @@ const WriterRefusal kWriterRefusals[] = {
      },
      "comment ids do not run"},
     {"reference outside the file",
-     [](Sample &s) {
+     [](Sample& s) {
          static llnd stray;
          stray.id = 1;
          s.ifs->expr[0] = &stray;
      },
      "statement 4 refers to expression 1, which is not in the file's threads"},
     {"65536 types",
-     [](Sample &s) {
-         for (int i = s.f->type_count; i < 65536; i++)
-             make_type(s.f, T_VOID);
+     [](Sample& s) {
+         for (int i = s.f->type_count; i < 65536; i++) make_type(s.f, T_VOID);
      },
      "more than 65535 types"},
     {"a string longer than 65535 bytes",
-     [](Sample &s) { s.x->name = strdup(std::string(65536, 'n').c_str()); },
-     "a string of 65536 bytes"},
+     [](Sample& s) { s.x->name = strdup(std::string(65536, 'n').c_str()); }, "a string of 65536 bytes"},
     {"no global statement",
-     [](Sample &s) {
+     [](Sample& s) {
          s.f->global_stmt = nullptr;
          s.global->variant = BASIC_BLOCK_STMT;
      },
      "no global statement"},
 };
 
-TEST(DepFile, WriterRefusesWhatTheFormatCannotHold)
-{
-    for (const WriterRefusal &c : kWriterRefusals) {
+TEST(DepFile, WriterRefusesWhatTheFormatCannotHold) {
+    for (const WriterRefusal& c : kWriterRefusals) {
         SCOPED_TRACE(c.name);
         Sample s = make_sample();
         c.damage(s);
@@ -1186,21 +1175,18 @@ TEST(DepFile, WriterRefusesWhatTheFormatCannotHold)
     }
 }
 
-TEST(DepFile, WriterAcceptsTheLimits)
-{
+TEST(DepFile, WriterAcceptsTheLimits) {
     Sample s = make_sample();
     // A child list is not held to a fixed buffer: a body of 3000 statements
     // is written and read back whole.
     for (int i = 0; i < 2996; i++)
-        pdb_test_add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr),
-                  1);
-    for (int i = s.f->type_count; i < 65535; i++)
-        make_type(s.f, T_VOID);
+        pdb_test_add_child(s.f, s.func, make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr), 1);
+    for (int i = s.f->type_count; i < 65535; i++) make_type(s.f, T_VOID);
     Read r;
     ASSERT_EQ(read_image(write_image(s.f), r.f), 0);
     EXPECT_EQ(r.f->type_count, 65535);
     int n = 0;
-    for (blob *c = r.f->first_bfnd[1].child_list1; c; c = c->next, n++) {
+    for (blob* c = r.f->first_bfnd[1].child_list1; c; c = c->next, n++) {
         if (n >= 4) { // the statements added after the sample's own four
             ASSERT_EQ(c->stmt->id, 9 + (n - 4));
         }
@@ -1209,12 +1195,11 @@ TEST(DepFile, WriterAcceptsTheLimits)
     EXPECT_EQ(r.f->bfnd_count, 8 + 2996);
 }
 
-TEST(DepFile, ChildListsBeyondTheFormatAreRefused)
-{
+TEST(DepFile, ChildListsBeyondTheFormatAreRefused) {
     // 65536 entries cannot be counted in 16 bits.
     Sample s = make_sample();
-    bfnd *c = make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr);
-    blob *cells = (blob *)calloc(65536, sizeof(blob));
+    bfnd* c = make_bfnd(s.f, CONTINUE_STMT, nullptr, nullptr, nullptr, nullptr);
+    blob* cells = (blob*)calloc(65536, sizeof(blob));
     for (int i = 0; i < 65536; i++) {
         cells[i].stmt = c;
         cells[i].next = i + 1 < 65536 ? &cells[i + 1] : nullptr;
@@ -1228,19 +1213,15 @@ TEST(DepFile, ChildListsBeyondTheFormatAreRefused)
     free(cells);
 }
 
-TEST(DepFile, UnwritablePathIsReported)
-{
+TEST(DepFile, UnwritablePathIsReported) {
     Sample s = make_sample();
     testing::internal::CaptureStderr();
     EXPECT_EQ(write_nodes(s.f, "/nonexistent-dir/x.dep"), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Could not open /nonexistent-dir/x.dep for write\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could not open /nonexistent-dir/x.dep for write\n");
 }
 
-TEST(DepFile, FullDiskLeavesNoPartialFile)
-{
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full";
+TEST(DepFile, FullDiskLeavesNoPartialFile) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
     Sample s = make_sample();
     testing::internal::CaptureStderr();
     EXPECT_EQ(write_nodes(s.f, "/dev/full"), -1);
@@ -1251,40 +1232,38 @@ TEST(DepFile, FullDiskLeavesNoPartialFile)
 
 // The fuzz target's seed corpus is the writer's output for the sample files
 // (and the little-endian twins); TAVO_UPDATE_DEP_SEEDS=1 writes it anew.
-TEST(DepFile, SeedCorpusIsTheWritersOutput)
-{
+TEST(DepFile, SeedCorpusIsTheWritersOutput) {
     Sample s = make_sample();
-    file_obj *small = (file_obj *)calloc(1, sizeof(file_obj));
+    file_obj* small = (file_obj*)calloc(1, sizeof(file_obj));
     small->language = 1;
     add_name(small, "t.c_2.c");
-    bfnd *global = make_bfnd(small, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
+    bfnd* global = make_bfnd(small, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
     small->global_stmt = global;
-    bfnd *decl = make_bfnd(small, VAR_DECL_STMT, nullptr, nullptr, nullptr, nullptr);
-    bfnd *end = make_bfnd(small, CONTROL_END_STMT, nullptr, nullptr, nullptr, nullptr);
+    bfnd* decl = make_bfnd(small, VAR_DECL_STMT, nullptr, nullptr, nullptr, nullptr);
+    bfnd* end = make_bfnd(small, CONTROL_END_STMT, nullptr, nullptr, nullptr, nullptr);
     pdb_test_add_child(small, global, decl, 1);
     pdb_test_add_child(small, global, end, 1);
-    data_type *dbl = make_type(small, T_DOUBLE);
-    symb *x = make_symb(small, VARIABLE_SYMB, "x");
+    data_type* dbl = make_type(small, T_DOUBLE);
+    symb* x = make_symb(small, VARIABLE_SYMB, "x");
     x->type = dbl;
     x->scope = global;
-    llnd *ref = make_llnd(small, VAR_REF, nullptr, nullptr, x);
+    llnd* ref = make_llnd(small, VAR_REF, nullptr, nullptr, x);
     ref->type = dbl;
     decl->expr[0] = make_llnd(small, EXPR_LIST, ref, nullptr, nullptr);
     decl->line = 1;
 
     const Bytes sample = write_image(s.f), tiny = write_image(small);
     const struct {
-        const char *name;
+        const char* name;
         Bytes bytes;
     } seeds[] = {{"sample.dep", sample},
                  {"sample-le.dep", to_little_endian(sample)},
                  {"small.dep", tiny},
                  {"small-le.dep", to_little_endian(tiny)}};
     const std::string dir = std::string(TAVO_SOURCE_DIR) + "/pdb/db/fuzz/corpus/";
-    const char *update = getenv("TAVO_UPDATE_DEP_SEEDS");
-    for (const auto &seed : seeds) {
-        if (update && strcmp(update, "1") == 0)
-            save(dir + seed.name, seed.bytes);
+    const char* update = getenv("TAVO_UPDATE_DEP_SEEDS");
+    for (const auto& seed : seeds) {
+        if (update && strcmp(update, "1") == 0) save(dir + seed.name, seed.bytes);
         EXPECT_EQ(load(dir + seed.name), seed.bytes) << seed.name;
         Read r;
         EXPECT_EQ(read_image(seed.bytes, r.f), 0) << seed.name;
@@ -1293,16 +1272,14 @@ TEST(DepFile, SeedCorpusIsTheWritersOutput)
 
 // Every seed, also the front end's files of the test programs, must be
 // accepted, or the fuzzing never gets past the reader with it.
-TEST(DepFile, EverySeedIsRead)
-{
+TEST(DepFile, EverySeedIsRead) {
     const std::string dir = std::string(TAVO_SOURCE_DIR) + "/pdb/db/fuzz/corpus/";
-    DIR *d = opendir(dir.c_str());
+    DIR* d = opendir(dir.c_str());
     ASSERT_NE(d, nullptr);
     int seeds = 0;
-    while (dirent *e = readdir(d)) {
+    while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dep") != 0)
-            continue;
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".dep") != 0) continue;
         seeds++;
         Read r;
         testing::internal::CaptureStderr();

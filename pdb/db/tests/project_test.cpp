@@ -20,18 +20,14 @@ namespace {
 
 using Lines = std::vector<int>;
 
-file_obj *file_at(blob *cell)
-{
-    return (file_obj *)(void *)cell->stmt;
-}
+file_obj* file_at(blob* cell) { return (file_obj*)(void*)cell->stmt; }
 
 // int <fn>() { x = y;  (line 3)  y = x;  (line line2) }
-file_obj *c_source(const char *source, const char *fn, int line2 = 7)
-{
-    file_obj *f = fx_file(source, 1);
+file_obj* c_source(const char* source, const char* fn, int line2 = 7) {
+    file_obj* f = fx_file(source, 1);
     symb *x = fx_symb(f, "x"), *y = fx_symb(f, "y");
-    symb *fs = fx_symb(f, fn, FUNCTION_SYMB);
-    bfnd *h = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
+    symb* fs = fx_symb(f, fn, FUNCTION_SYMB);
+    bfnd* h = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
     h->symbol = fs;
     fx_stmt(f, h, C_EXP_STMT, 3, fx_op(f, ASSIGN_OP, fx_ref(f, x), fx_ref(f, y)));
     fx_stmt(f, h, C_EXP_STMT, line2, fx_op(f, ASSIGN_OP, fx_ref(f, y), fx_ref(f, x)));
@@ -39,28 +35,23 @@ file_obj *c_source(const char *source, const char *fn, int line2 = 7)
     return f;
 }
 
-symb *find_symbol(file_obj *f, const char *name)
-{
-    for (struct hash_entry *e = f->symbol_hash[hash_name(name)]; e != nullptr; e = e->next)
-        if (strcmp(e->symbol->name, name) == 0)
-            return e->symbol;
+symb* find_symbol(file_obj* f, const char* name) {
+    for (struct hash_entry* e = f->symbol_hash[hash_name(name)]; e != nullptr; e = e->next)
+        if (strcmp(e->symbol->name, name) == 0) return e->symbol;
     return nullptr;
 }
 
 // Procedure-header cells of the current project named so.
-std::vector<bfnd *> headers_named(const char *name)
-{
-    std::vector<bfnd *> out;
-    for (blob *b = cur_proj->proc_hash[hash_name(name)]; b != nullptr; b = b->next)
-        if (strcmp(b->stmt->symbol->name, name) == 0)
-            out.push_back(b->stmt);
+std::vector<bfnd*> headers_named(const char* name) {
+    std::vector<bfnd*> out;
+    for (blob* b = cur_proj->proc_hash[hash_name(name)]; b != nullptr; b = b->next)
+        if (strcmp(b->stmt->symbol->name, name) == 0) out.push_back(b->stmt);
     return out;
 }
 
 class Project : public DepFileDir {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fill_variant_tables();
         cur_proj = nullptr;
         cur_file = nullptr;
@@ -69,8 +60,7 @@ protected:
     }
 
     // A project of the files x.dep and y.dep (sources x.c and y.c).
-    void open_xy()
-    {
+    void open_xy() {
         std::string x = write_dep("x.dep", c_source("x.c", "fx"));
         std::string y = write_dep("y.dep", c_source("y.c", "fy"));
         std::string list = write_text("xy.proj", x + "\n" + y + "\n");
@@ -78,16 +68,15 @@ protected:
     }
 };
 
-TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent)
-{
+TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent) {
     open_xy();
     ASSERT_NE(cur_proj, nullptr);
     EXPECT_STREQ(cur_proj->name, "xy");
-    EXPECT_EQ(head_proj->stmt, (bfnd *)(void *)cur_proj);
+    EXPECT_EQ(head_proj->stmt, (bfnd*)(void*)cur_proj);
     ASSERT_EQ(LibnumberOfFiles(), 2);
     // The file of the list's last name comes first and is current.
-    file_obj *y = file_at(cur_proj->file_list);
-    file_obj *x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(cur_proj->file_list);
+    file_obj* x = file_at(cur_proj->file_list->next);
     EXPECT_STREQ(y->filename, "y.c");
     EXPECT_STREQ(x->filename, "x.c");
     EXPECT_EQ(cur_file, y);
@@ -124,20 +113,20 @@ TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent)
     EXPECT_EQ(rec_num_near_search(5)->line, 3);
     EXPECT_EQ(rec_num_near_search(-1), nullptr);
     EXPECT_EQ(rec_num_near_search(100), nullptr);
-    bfnd *s = FindNearBifNode("y.c", 7);
+    bfnd* s = FindNearBifNode("y.c", 7);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->line, 7);
     EXPECT_EQ(pointer_on_file_proj, y);
 
     // Reference lists and hashes of each file.
-    for (file_obj *f : {x, y}) {
-        symb *sx = find_symbol(f, "x");
+    for (file_obj* f : {x, y}) {
+        symb* sx = find_symbol(f, "x");
         ASSERT_NE(sx, nullptr);
         EXPECT_EQ(fx_ref_lines(sx), (Lines{3, 7}));
         EXPECT_EQ(sx->ref_list->stmt->filename->name, std::string(f->filename));
     }
     ASSERT_EQ(headers_named("fx").size(), 1u);
-    EXPECT_EQ(headers_named("fx")[0]->control_parent->control_parent, (bfnd *)(void *)x);
+    EXPECT_EQ(headers_named("fx")[0]->control_parent->control_parent, (bfnd*)(void*)x);
     EXPECT_EQ(headers_named("fy").size(), 1u);
 
     SetCurrentFileTo(y);
@@ -145,8 +134,7 @@ TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent)
     EXPECT_STREQ(getFunctionNumHeader(0)->symbol->name, "fy");
 }
 
-TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine)
-{
+TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine) {
     write_dep("ab.dep", c_source("ab.c", "fab"));
     std::string c = write_dep("c.dep", c_source("c.c", "fc"));
     // "a b" loses its blank and is found with ".dep" added.
@@ -157,8 +145,7 @@ TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine)
     EXPECT_STREQ(file_at(cur_proj->file_list->next)->filename, "ab.c");
 }
 
-TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
-{
+TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy) {
     EXPECT_EQ(open_proj_toolbox("none", path("absent.proj").c_str()), -1);
 
     std::string unfinished = write_text("u.proj", dir + "/x.dep");
@@ -186,15 +173,14 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy)
     testing::internal::GetCapturedStderr();
 }
 
-TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile)
-{
+TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile) {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     testing::internal::CaptureStderr();
-    file_obj *quiet = open_file(x.c_str());
+    file_obj* quiet = open_file(x.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     debug = 1;
     testing::internal::CaptureStderr();
-    file_obj *loud = open_file(x.c_str());
+    file_obj* loud = open_file(x.c_str());
     std::string err = testing::internal::GetCapturedStderr();
     debug = 0;
     ASSERT_NE(quiet, nullptr);
@@ -207,8 +193,7 @@ TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile)
     free_file(loud);
 }
 
-TEST_F(Project, AFileListedTwiceIsOpenedTwice)
-{
+TEST_F(Project, AFileListedTwiceIsOpenedTwice) {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     std::string list = write_text("twice.proj", x + "\n" + x + "\n");
     ASSERT_EQ(open_proj_toolbox("twice", list.c_str()), 0);
@@ -217,12 +202,11 @@ TEST_F(Project, AFileListedTwiceIsOpenedTwice)
     EXPECT_EQ(headers_named("fx").size(), 2u);
 }
 
-TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt)
-{
+TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt) {
     open_xy();
     Init_Tool_Box();
-    file_obj *y = file_at(cur_proj->file_list);
-    file_obj *x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(cur_proj->file_list);
+    file_obj* x = file_at(cur_proj->file_list->next);
     SetCurrentFileTo(y);
     // A node of y waiting for reuse must not be handed out after y is gone.
     setFreeListForExpressionNode();
@@ -233,7 +217,7 @@ TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt)
     EXPECT_EQ(DelFromProj("y.c"), 1);
     EXPECT_EQ(expr_free_list->first, nullptr);
     EXPECT_EQ(expr_free_list->last, nullptr);
-    llnd *fresh = (llnd *)newNode(VAR_REF);
+    llnd* fresh = (llnd*)newNode(VAR_REF);
     EXPECT_EQ(fresh->thread, nullptr);
     resetFreeListForExpressionNode();
 
@@ -251,20 +235,19 @@ TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt)
     EXPECT_EQ(LibnumberOfFiles(), 0);
 }
 
-TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile)
-{
+TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile) {
     // A node of y's storage, recycled while x is current, would stay in x
     // after y and its storage are gone.
     open_xy();
     Init_Tool_Box();
-    file_obj *y = file_at(cur_proj->file_list);
-    file_obj *x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(cur_proj->file_list);
+    file_obj* x = file_at(cur_proj->file_list->next);
     SetCurrentFileTo(y);
     setFreeListForExpressionNode();
-    llnd *from_y = y->first_llnd;
+    llnd* from_y = y->first_llnd;
     libFreeExpression(from_y);
     SetCurrentFileTo(x);
-    llnd *made = (llnd *)newNode(VAR_REF);
+    llnd* made = (llnd*)newNode(VAR_REF);
     resetFreeListForExpressionNode();
     EXPECT_NE(made, from_y);
     EXPECT_EQ(y->first_llnd, from_y);
@@ -272,19 +255,17 @@ TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile)
 
     ASSERT_EQ(DelFromProj("y.c"), 1);
     int n = 0;
-    for (llnd *e = x->first_llnd; e != nullptr; e = e->thread)
-        n++;
+    for (llnd* e = x->first_llnd; e != nullptr; e = e->thread) n++;
     EXPECT_EQ(n, x->llnd_count);
 }
 
-TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName)
-{
+TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName) {
     std::string q = write_dep("q.dep", c_source("q.c", "fq"));
     write_dep("x.dep", c_source("x.c", "fx"));
     std::string list = write_text("q.proj", q + "\n");
     ASSERT_EQ(open_proj_toolbox("q", list.c_str()), 0);
     Init_Tool_Box();
-    file_obj *old_q = file_at(cur_proj->file_list);
+    file_obj* old_q = file_at(cur_proj->file_list);
 
     char saved[4096];
     ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
@@ -298,7 +279,7 @@ TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName)
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(replaced, 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj *new_q = file_at(cur_proj->file_list);
+    file_obj* new_q = file_at(cur_proj->file_list);
     EXPECT_NE(new_q, old_q);
     EXPECT_STREQ(new_q->filename, "q.c");
     EXPECT_STREQ(file_at(cur_proj->file_list->next)->filename, "x.c");
@@ -306,28 +287,27 @@ TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName)
     EXPECT_EQ(cur_file, new_q);
     EXPECT_EQ(pointer_on_file_proj, new_q);
     ASSERT_EQ(headers_named("fq").size(), 1u);
-    EXPECT_EQ(headers_named("fq")[0]->control_parent->control_parent, (bfnd *)(void *)new_q);
+    EXPECT_EQ(headers_named("fq")[0]->control_parent->control_parent, (bfnd*)(void*)new_q);
     EXPECT_EQ(headers_named("fx").size(), 1u);
 }
 
-TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
-{
+TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement) {
     EXPECT_EQ(new_empty_file(1, "orphan.c"), 0); // no project
 
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("e", write_text("e.proj", x + "\n").c_str()), 0);
-    file_obj *old_x = file_at(cur_proj->file_list);
+    file_obj* old_x = file_at(cur_proj->file_list);
 
     ASSERT_EQ(new_empty_file(1, "fresh.c"), 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj *f = file_at(cur_proj->file_list->next);
+    file_obj* f = file_at(cur_proj->file_list->next);
     EXPECT_EQ(pointer_on_file_proj, old_x); // not made current
     EXPECT_STREQ(f->filename, "fresh.c");
     EXPECT_EQ(f->language, 1);
-    const int types[] = {T_INT,    T_FLOAT,   T_DOUBLE,    T_CHAR,   T_STRING, T_BOOL,
-                         T_COMPLEX, T_DEFAULT, T_VOID, T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
+    const int types[] = {T_INT,     T_FLOAT,   T_DOUBLE, T_CHAR,    T_STRING,    T_BOOL,
+                         T_COMPLEX, T_DEFAULT, T_VOID,   T_UNKNOWN, T_IDL_OCTET, T_IDL_ANY};
     int n = 0;
-    for (data_type *t = f->first_type; t != nullptr; t = t->thread, n++) {
+    for (data_type* t = f->first_type; t != nullptr; t = t->thread, n++) {
         ASSERT_LT(n, 12);
         EXPECT_EQ(t->variant, types[n]);
     }
@@ -344,7 +324,7 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
     SetCurrentFileTo(f);
     std::string saved = path("fresh.dep");
     ASSERT_STREQ(LibsaveDepFile(saved.c_str()), saved.c_str());
-    file_obj *back = open_file(saved.c_str());
+    file_obj* back = open_file(saved.c_str());
     ASSERT_NE(back, nullptr);
     EXPECT_STREQ(back->filename, "fresh.c");
     EXPECT_EQ(back->type_count, 12);
@@ -354,7 +334,7 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
     // The name of an existing file replaces it, and the current file moves.
     ASSERT_EQ(new_empty_file(0, "x.c"), 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj *nx = file_at(cur_proj->file_list);
+    file_obj* nx = file_at(cur_proj->file_list);
     EXPECT_NE(nx, old_x);
     EXPECT_EQ(nx->language, 0);
     EXPECT_EQ(pointer_on_file_proj, nx);
@@ -362,11 +342,10 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement)
     EXPECT_TRUE(headers_named("fx").empty());
 }
 
-TEST_F(Project, SelectProjFindsOpenProjectsByName)
-{
+TEST_F(Project, SelectProjFindsOpenProjectsByName) {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("p1", write_text("p1.proj", x + "\n").c_str()), 0);
-    proj_obj *p1 = cur_proj;
+    proj_obj* p1 = cur_proj;
     ASSERT_EQ(open_proj_toolbox("p2", write_text("p2.proj", x + "\n").c_str()), 0);
     EXPECT_NE(cur_proj, p1);
     EXPECT_EQ(SelectProj("p1"), p1);
@@ -376,20 +355,18 @@ TEST_F(Project, SelectProjFindsOpenProjectsByName)
     EXPECT_EQ(cur_proj, p1);
 }
 
-TEST_F(Project, SavedCurrentFileOpensAgain)
-{
+TEST_F(Project, SavedCurrentFileOpensAgain) {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("s", write_text("s.proj", x + "\n").c_str()), 0);
     Init_Tool_Box();
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(LibsaveDepFile(nullptr), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Warning : No name specified in saveDepFile\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning : No name specified in saveDepFile\n");
 
     std::string saved = path("saved.dep");
     EXPECT_STREQ(LibsaveDepFile(saved.c_str()), saved.c_str());
-    file_obj *again = open_file(saved.c_str());
+    file_obj* again = open_file(saved.c_str());
     ASSERT_NE(again, nullptr);
     EXPECT_STREQ(again->filename, "x.c");
     EXPECT_EQ(fx_ref_lines(find_symbol(again, "y")), (Lines{3, 7}));
@@ -401,12 +378,11 @@ TEST_F(Project, SavedCurrentFileOpensAgain)
     EXPECT_NE(err.find("Warning : Error, write_nodes() failed (001)\n"), std::string::npos);
 }
 
-TEST_F(Project, ReplaceDepReloadsAFileInPlace)
-{
+TEST_F(Project, ReplaceDepReloadsAFileInPlace) {
     std::string xp = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("r", write_text("r.proj", xp + "\n").c_str()), 0);
     Init_Tool_Box();
-    file_obj *x = file_at(cur_proj->file_list);
+    file_obj* x = file_at(cur_proj->file_list);
     EXPECT_EQ(replace_dep("nope.c"), 0);
 
     ASSERT_EQ(write_nodes(c_source("x.c", "fx", 30), xp.c_str()), 0);
@@ -414,7 +390,7 @@ TEST_F(Project, ReplaceDepReloadsAFileInPlace)
     EXPECT_EQ(file_at(cur_proj->file_list), x);
     EXPECT_EQ(pointer_on_file_proj, x);
     EXPECT_EQ(rec_num_near_search(30)->line, 30);
-    EXPECT_EQ(x->global_stmt->control_parent, (bfnd *)(void *)x);
+    EXPECT_EQ(x->global_stmt->control_parent, (bfnd*)(void*)x);
     ASSERT_EQ(headers_named("fx").size(), 1u);
     EXPECT_EQ(headers_named("fx")[0]->control_parent, x->global_stmt);
     ASSERT_NE(find_symbol(x, "x"), nullptr);
@@ -422,19 +398,18 @@ TEST_F(Project, ReplaceDepReloadsAFileInPlace)
     EXPECT_EQ(find_symbol(x, "x")->ref_list, nullptr); // lists are not rebuilt
 
     // A failed reload keeps the nodes the file has.
-    bfnd *first = x->first_bfnd;
+    bfnd* first = x->first_bfnd;
     remove(xp.c_str());
     EXPECT_EQ(replace_dep("x.c"), -1);
     EXPECT_EQ(x->first_bfnd, first);
     EXPECT_EQ(rec_num_near_search(30)->line, 30);
 }
 
-TEST_F(Project, HeadersStructuresAndComments)
-{
-    file_obj *f = fx_file("h.c", 1);
-    bfnd *fn = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
-    bfnd *st = fx_stmt(f, f->global_stmt, STRUCT_STMT, 5);
-    bfnd *pr = fx_stmt(f, f->global_stmt, PROC_HEDR_STMT, 9);
+TEST_F(Project, HeadersStructuresAndComments) {
+    file_obj* f = fx_file("h.c", 1);
+    bfnd* fn = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
+    bfnd* st = fx_stmt(f, f->global_stmt, STRUCT_STMT, 5);
+    bfnd* pr = fx_stmt(f, f->global_stmt, PROC_HEDR_STMT, 9);
     cur_file = f;
     Init_Tool_Box();
     ASSERT_EQ(pointer_on_file_proj, f);
@@ -448,11 +423,11 @@ TEST_F(Project, HeadersStructuresAndComments)
     EXPECT_EQ(getStructNumHeader(0), st);
     EXPECT_EQ(getStructNumHeader(1), nullptr);
 
-    EXPECT_EQ(LibAddComment(fn, "A"), (void *)fn);
-    EXPECT_EQ(LibAddComment(fn, "B"), (void *)fn->comment);
+    EXPECT_EQ(LibAddComment(fn, "A"), (void*)fn);
+    EXPECT_EQ(LibAddComment(fn, "B"), (void*)fn->comment);
     EXPECT_STREQ(fn->comment->text, "AB");
-    EXPECT_EQ(LibAddComment(fn, nullptr), (void *)fn);
-    cmnt *old = fn->comment;
+    EXPECT_EQ(LibAddComment(fn, nullptr), (void*)fn);
+    cmnt* old = fn->comment;
     EXPECT_EQ(LibSetAllComments(fn, "C"), fn);
     EXPECT_NE(fn->comment, old);
     EXPECT_STREQ(fn->comment->text, "C");
@@ -461,20 +436,18 @@ TEST_F(Project, HeadersStructuresAndComments)
     // Near search without a project: the name is printed, then a warning.
     testing::internal::CaptureStderr();
     EXPECT_EQ(FindNearBifNode("h.c", 1), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "h.cWarning : No such file in this project\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "h.cWarning : No such file in this project\n");
 
     EXPECT_EQ(LibnumberOfFiles(), 1);
     pointer_on_file_proj = nullptr;
     EXPECT_EQ(LibnumberOfFiles(), 0);
 }
 
-TEST_F(Project, SymbolHashListsEachBucketNewestFirst)
-{
-    file_obj *f = fx_file("s.c", 1);
-    symb *a = fx_symb(f, "same");
-    symb *b = fx_symb(f, "same");
-    struct hash_entry *buckets[PDB_HASH_BUCKETS] = {};
+TEST_F(Project, SymbolHashListsEachBucketNewestFirst) {
+    file_obj* f = fx_file("s.c", 1);
+    symb* a = fx_symb(f, "same");
+    symb* b = fx_symb(f, "same");
+    struct hash_entry* buckets[PDB_HASH_BUCKETS] = {};
     build_symbol_hash(f->first_symb, buckets);
     int h = hash_name("same");
     ASSERT_NE(buckets[h], nullptr);

@@ -12,14 +12,13 @@ protected:
 };
 
 struct PredicateCase {
-    const char *name;
+    const char* name;
     int (*pred)(int);
     int variant;
     int expected;
 };
 
-TEST_F(VariantTables, PredicatesAnswerFromTheRows)
-{
+TEST_F(VariantTables, PredicatesAnswerFromTheRows) {
     const PredicateCase cases[] = {
         {"hasNodeASymb VAR_REF", hasNodeASymb, VAR_REF, 1},
         {"hasNodeASymb ARRAY_REF", hasNodeASymb, ARRAY_REF, 1},
@@ -86,17 +85,14 @@ TEST_F(VariantTables, PredicatesAnswerFromTheRows)
         {"isABifNode -1", isABifNode, -1, 0},
         {"isALoNode 1101", isALoNode, 1101, 0},
     };
-    for (const PredicateCase &c : cases)
-        EXPECT_EQ(c.pred(c.variant), c.expected) << c.name;
+    for (const PredicateCase& c : cases) EXPECT_EQ(c.pred(c.variant), c.expected) << c.name;
 }
 
-TEST_F(VariantTables, EveryListedCodeHasItsKind)
-{
+TEST_F(VariantTables, EveryListedCodeHasItsKind) {
     int counts[4] = {0, 0, 0, 0};
     int rows = 0;
     for (int v = 0; v < VARIANT_TABLE_SIZE; v++) {
-        if (general_info[v][0] == 0)
-            continue;
+        if (general_info[v][0] == 0) continue;
         rows++;
         counts[node_code_kind[v]]++;
         EXPECT_EQ(strlen(general_info[v]), 5u) << v;
@@ -118,12 +114,11 @@ TEST_F(VariantTables, EveryListedCodeHasItsKind)
     EXPECT_EQ(general_info[EXTERN_C_STMT][0], 0);
 }
 
-TEST_F(VariantTables, WrongKindWarnsAndAnswersZero)
-{
+TEST_F(VariantTables, WrongKindWarnsAndAnswersZero) {
     struct {
         int (*pred)(int);
         int variant;
-        const char *text;
+        const char* text;
     } cases[] = {
         {isEnumType, IF_STMT, "Warning : EnumType not applied to a type node\n"},
         {hasTypeBaseType, VAR_REF, "Warning : hasTypeBaseType not applied to a type node\n"},
@@ -131,7 +126,7 @@ TEST_F(VariantTables, WrongKindWarnsAndAnswersZero)
         {isADeclBif, ADD_OP, "Warning : isADeclBif not applied to a bif\n"},
         {isAtomicType, COMMENT_STMT, "Warning : isAtomicType not applied to a type node\n"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         int before = Warning_count;
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.pred(c.variant), 0);
@@ -140,8 +135,7 @@ TEST_F(VariantTables, WrongKindWarnsAndAnswersZero)
     }
 }
 
-TEST_F(VariantTables, MessageForms)
-{
+TEST_F(VariantTables, MessageForms) {
     int before = Warning_count;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Message("bad node", -5), 0);
@@ -153,8 +147,7 @@ TEST_F(VariantTables, MessageForms)
     EXPECT_EQ(Warning_count, before + 3);
 }
 
-TEST_F(VariantTables, LanguageChecks)
-{
+TEST_F(VariantTables, LanguageChecks) {
     EXPECT_EQ(Check_Lang_C(NULL), 1);
     EXPECT_EQ(Check_Lang_Fortran(NULL), 0);
 
@@ -165,8 +158,8 @@ TEST_F(VariantTables, LanguageChecks)
     file_obj c = {}, f = {};
     c.language = 1;
     f.language = 0;
-    blob second = {(bfnd *)&f, NULL};
-    blob first = {(bfnd *)&c, NULL};
+    blob second = {(bfnd*)&f, NULL};
+    blob first = {(bfnd*)&c, NULL};
     p.file_list = &first;
     EXPECT_EQ(Check_Lang_C(&p), 1);
     EXPECT_EQ(Check_Lang_Fortran(&p), 0);
@@ -175,8 +168,7 @@ TEST_F(VariantTables, LanguageChecks)
     EXPECT_EQ(Check_Lang_Fortran(&p), 0);
 }
 
-TEST_F(VariantTables, HashNameStaysInTheBuckets)
-{
+TEST_F(VariantTables, HashNameStaysInTheBuckets) {
     EXPECT_EQ(hash_name("a"), 97);
     EXPECT_EQ(hash_name(""), 0);
     EXPECT_EQ(hash_name("ab"), hash_name("ba"));

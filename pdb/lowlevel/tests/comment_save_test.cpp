@@ -16,32 +16,27 @@
 namespace {
 
 // (variant, comment text) of each statement along the thread.
-std::vector<std::pair<int, std::string>> commented_thread(file_obj *f)
-{
+std::vector<std::pair<int, std::string>> commented_thread(file_obj* f) {
     std::vector<std::pair<int, std::string>> v;
     int guard = 0;
-    for (bfnd *s = f->first_bfnd; s != NULL && guard < 1000; s = s->thread, guard++) {
+    for (bfnd* s = f->first_bfnd; s != NULL && guard < 1000; s = s->thread, guard++) {
         std::string text;
-        for (cmnt *c = s->comment; c != NULL; c = c->next)
-            text += c->text != NULL ? c->text : "";
+        for (cmnt* c = s->comment; c != NULL; c = c->next) text += c->text != NULL ? c->text : "";
         v.push_back({s->variant, text});
     }
     return v;
 }
 
 // The reader wants at least one source-file name in the file.
-void name_source(StmtTree &t)
-{
-    file_name *n = (file_name *)calloc(1, sizeof(file_name));
+void name_source(StmtTree& t) {
+    file_name* n = (file_name*)calloc(1, sizeof(file_name));
     n->id = ++t.f->filename_count;
     n->name = strdup("tree.c");
     t.f->first_filename = n;
-    for (auto &entry : t.names)
-        entry.first->filename = n;
+    for (auto& entry : t.names) entry.first->filename = n;
 }
 
-std::string temp_path()
-{
+std::string temp_path() {
     char name[] = "/tmp/tavo_comment_XXXXXX";
     int fd = mkstemp(name);
     EXPECT_GE(fd, 0);
@@ -51,22 +46,19 @@ std::string temp_path()
 }
 
 // Saves the current file and reads it back; NULL when the save failed.
-file_obj *save_and_reload(const std::string &path)
-{
-    if (LibsaveDepFile(path.c_str()) == NULL)
-        return NULL;
-    file_obj *back = open_file(path.c_str());
+file_obj* save_and_reload(const std::string& path) {
+    if (LibsaveDepFile(path.c_str()) == NULL) return NULL;
+    file_obj* back = open_file(path.c_str());
     EXPECT_NE(back, nullptr);
     return back;
 }
 
-TEST(CommentSave, CommentsFollowTheirStatementsThroughSurgeryAndSave)
-{
+TEST(CommentSave, CommentsFollowTheirStatementsThroughSurgeryAndSave) {
     StmtTree t;
     name_source(t);
     t.a->comment = MakeComment("/* in the loop */", 0);
     t.b->comment = MakeComment("/* after the loop */", 0);
-    bfnd *x = t.loose(C_EXP_STMT, "x");
+    bfnd* x = t.loose(C_EXP_STMT, "x");
     x->filename = t.f->first_filename;
     x->comment = MakeComment("/* inserted */", 0);
     // Move b in front of the loop body and insert x behind the loop, so the
@@ -78,7 +70,7 @@ TEST(CommentSave, CommentsFollowTheirStatementsThroughSurgeryAndSave)
 
     std::string path = temp_path();
     std::vector<std::pair<int, std::string>> before = commented_thread(t.f);
-    file_obj *back = save_and_reload(path);
+    file_obj* back = save_and_reload(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(commented_thread(back), before);
     EXPECT_EQ(before[2].second, "/* after the loop */");
@@ -86,8 +78,7 @@ TEST(CommentSave, CommentsFollowTheirStatementsThroughSurgeryAndSave)
     remove(path.c_str());
 }
 
-TEST(CommentSave, CommentsAddedToStatementsSurviveSave)
-{
+TEST(CommentSave, CommentsAddedToStatementsSurviveSave) {
     StmtTree t;
     name_source(t);
     t.a->comment = MakeComment("/* from the creation function */", 0);
@@ -97,7 +88,7 @@ TEST(CommentSave, CommentsAddedToStatementsSurviveSave)
 
     std::string path = temp_path();
     std::vector<std::pair<int, std::string>> before = commented_thread(t.f);
-    file_obj *back = save_and_reload(path);
+    file_obj* back = save_and_reload(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(commented_thread(back), before);
     remove(path.c_str());

@@ -21,56 +21,53 @@ namespace {
 
 using namespace pdbt;
 
-data_type *over(int v, data_type *base)
-{
-    data_type *t = ty(v);
+data_type* over(int v, data_type* base) {
+    data_type* t = ty(v);
     TYPE_BASE_TYPE(t) = base;
     return t;
 }
 
-std::string take(char *text)
-{
+std::string take(char* text) {
     std::string s = text ? text : "<NULL>";
     free(text);
     return s;
 }
 
 struct Names {
-    data_type *tint = ty(T_INT);
-    data_type *tdouble = ty(T_DOUBLE);
-    symb *a = sym(VARIABLE_SYMB, "a", tint);
-    symb *b = sym(VARIABLE_SYMB, "b", tint);
-    symb *c = sym(VARIABLE_SYMB, "c", tint);
-    symb *p = sym(VARIABLE_SYMB, "p", over(T_POINTER, tdouble));
-    symb *f = sym(FIELD_SYMB, "f", tint);
+    data_type* tint = ty(T_INT);
+    data_type* tdouble = ty(T_DOUBLE);
+    symb* a = sym(VARIABLE_SYMB, "a", tint);
+    symb* b = sym(VARIABLE_SYMB, "b", tint);
+    symb* c = sym(VARIABLE_SYMB, "c", tint);
+    symb* p = sym(VARIABLE_SYMB, "p", over(T_POINTER, tdouble));
+    symb* f = sym(FIELD_SYMB, "f", tint);
 };
 
 } // namespace
 
-TEST(CWriter, Expressions)
-{
+TEST(CWriter, Expressions) {
     Names n;
     auto A = [&] { return ref(n.a); };
     auto B = [&] { return ref(n.b); };
     auto C = [&] { return ref(n.c); };
     auto P = [&] { return ref(n.p); };
-    llnd *cast = ex(CAST_EXP, ex(ADD_OP, A(), B()));
+    llnd* cast = ex(CAST_EXP, ex(ADD_OP, A(), B()));
     cast->type = n.tdouble;
-    llnd *compound = ex(EXPR_414, A(), ival(INT_VAL, 1));
+    llnd* compound = ex(EXPR_414, A(), ival(INT_VAL, 1));
     compound->value.ival = 46;
-    llnd *quote = ex(CHAR_VAL);
+    llnd* quote = ex(CHAR_VAL);
     quote->value.cval = '\n';
-    llnd *str = ex(STRING_VAL);
+    llnd* str = ex(STRING_VAL);
     str->value.text = strdup("a\\n");
     // Floating constants keep the type their suffix gave them.
-    auto text_const = [&](int v, const char *text) {
-        llnd *e = ex(v);
+    auto text_const = [&](int v, const char* text) {
+        llnd* e = ex(v);
         e->value.text = strdup(text);
         return e;
     };
     struct {
-        llnd *e;
-        const char *want;
+        llnd* e;
+        const char* want;
     } cases[] = {
         {ex(SUBTRACT_OP, A(), ex(ADD_OP, B(), C())), "a-(b+c)"},
         {ex(ADD_OP, ex(SUBTRACT_OP, A(), B()), C()), "a-b+c"},
@@ -112,12 +109,10 @@ TEST(CWriter, Expressions)
         {text_const(DOUBLE_VAL, "0.1"), "0.1"},
         {ex(BOOL_VAL), ""},
     };
-    for (auto &c : cases)
-        EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_llnd(c.e)));
+    for (auto& c : cases) EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_llnd(c.e)));
 }
 
-TEST(CWriter, LongTextsAreWhole)
-{
+TEST(CWriter, LongTextsAreWhole) {
     Names n;
     llnd *head = NULL, **tail = &head;
     for (int k = 0; k < 20000; k++) {
@@ -130,60 +125,56 @@ TEST(CWriter, LongTextsAreWhole)
     EXPECT_EQ("b\n", take(cunparse_llnd(ref(n.b))));
 }
 
-TEST(CWriter, TypesAndSymbols)
-{
+TEST(CWriter, TypesAndSymbols) {
     Names n;
-    llnd *ten = list({ival(INT_VAL, 10)});
-    data_type *arr = over(T_ARRAY, n.tint);
+    llnd* ten = list({ival(INT_VAL, 10)});
+    data_type* arr = over(T_ARRAY, n.tint);
     TYPE_RANGES(arr) = ten;
-    data_type *cint = over(T_DESCRIPT, n.tint);
+    data_type* cint = over(T_DESCRIPT, n.tint);
     TYPE_DECL_BITS(cint) = 0x800 | 0x8000;
     struct {
-        data_type *t;
-        const char *want;
+        data_type* t;
+        const char* want;
     } types[] = {
         {over(T_POINTER, arr), "int (*)[10]"},
         {over(T_POINTER, over(T_FUNCTION, n.tint)), "int (*)()"},
         {over(T_POINTER, cint), "const static int *"},
         {ty(T_BOOL), ""},
         {[&] {
-             data_type *t = over(T_DESCRIPT, n.tdouble);
+             data_type* t = over(T_DESCRIPT, n.tdouble);
              TYPE_DECL_BITS(t) = 0x20 | 0x8000 | 0x200;
              return t;
          }(),
          "inline long static double "},
     };
-    for (auto &c : types)
-        EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_type(c.t)));
+    for (auto& c : types) EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_type(c.t)));
 
-    EXPECT_EQ("double (*pa)[10]\n",
-              take(cunparse_symb(sym(VARIABLE_SYMB, "pa", over(T_POINTER, [&] {
-                                         data_type *t = over(T_ARRAY, n.tdouble);
-                                         TYPE_RANGES(t) = ten;
-                                         return t;
-                                     }())))));
+    EXPECT_EQ("double (*pa)[10]\n", take(cunparse_symb(sym(VARIABLE_SYMB, "pa", over(T_POINTER, [&] {
+                                                               data_type* t = over(T_ARRAY, n.tdouble);
+                                                               TYPE_RANGES(t) = ten;
+                                                               return t;
+                                                           }())))));
     EXPECT_EQ("int *ap[10]\n", take(cunparse_symb(sym(VARIABLE_SYMB, "ap", [&] {
-                  data_type *t = over(T_ARRAY, over(T_POINTER, n.tint));
+                  data_type* t = over(T_ARRAY, over(T_POINTER, n.tint));
                   TYPE_RANGES(t) = ten;
                   return t;
               }()))));
 }
 
-TEST(CWriter, StatementLines)
-{
+TEST(CWriter, StatementLines) {
     Names n;
-    symb *lbl = sym(LABEL_VAR_SYMB, "out", NULL);
-    Label *l = make_label(file(), 3);
+    symb* lbl = sym(LABEL_VAR_SYMB, "out", NULL);
+    Label* l = make_label(file(), 3);
     l->symbol = lbl;
-    bfnd *go = st(GOTO_STMT);
+    bfnd* go = st(GOTO_STMT);
     go->label_use = l;
-    bfnd *commented = st(BREAK_STMT);
+    bfnd* commented = st(BREAK_STMT);
     commented->comment = make_comment(file(), "/* stop */", 0);
-    bfnd *labelled = st(C_CONTINUE_STMT);
+    bfnd* labelled = st(C_CONTINUE_STMT);
     labelled->label = make_label(file(), 42);
     struct {
-        bfnd *s;
-        const char *want;
+        bfnd* s;
+        const char* want;
     } cases[] = {
         {st(C_RETURN_STMT), "return;\n"},
         {st(C_RETURN_STMT, ref(n.a)), "return(a);\n"},
@@ -195,8 +186,7 @@ TEST(CWriter, StatementLines)
         {st(FOR_STMT, ref(n.a), ref(n.b), ref(n.c)), "for (a;b;c) \n"},
         {st(ASSIGN_STMT), "\n"},
     };
-    for (auto &c : cases)
-        EXPECT_EQ(c.want, take(cunparse_bfnd(c.s)));
+    for (auto& c : cases) EXPECT_EQ(c.want, take(cunparse_bfnd(c.s)));
     EXPECT_EQ(cunparse_bfnd, UnparseBfnd[1]);
     EXPECT_EQ(cunparse_blck, UnparseBlock[1]);
     EXPECT_EQ(funparse_bfnd, UnparseBfnd[0]);
@@ -206,79 +196,75 @@ TEST(CWriter, StatementLines)
     EXPECT_EQ(funparse_type, UnparseType[0]);
 }
 
-TEST(CWriterDeath, UnknownStatementEndsTheRunWithFailure)
-{
+TEST(CWriterDeath, UnknownStatementEndsTheRunWithFailure) {
     EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(999))); }), testing::ExitedWithCode(1), "");
     EXPECT_EXIT(endsRun([&] { take(cunparse_bfnd(st(PRINT_STMT))); }), testing::ExitedWithCode(1), "");
 }
 
 // A function of every statement form, written by the block writer with
 // old-style parameter declarations, compiled and run.
-TEST(CWriter, FunctionCompilesAndComputes)
-{
+TEST(CWriter, FunctionCompilesAndComputes) {
     Names n;
-    symb *fn = sym(FUNCTION_SYMB, "fn", n.tint);
+    symb* fn = sym(FUNCTION_SYMB, "fn", n.tint);
     symb *k = sym(VARIABLE_SYMB, "k", n.tint), *m = sym(VARIABLE_SYMB, "m", n.tint);
     symb *acc = sym(VARIABLE_SYMB, "acc", n.tint), *i = sym(VARIABLE_SYMB, "i", n.tint);
     SYMB_PARAM_LIST(fn) = k;
     SYMB_NEXT_PARAM(k) = m;
-    auto decl = [&](symb *s) { return st(VAR_DECL_STMT, list({ref(s)})); };
-    auto assign = [&](symb *s, llnd *v) { return st(C_EXP_STMT, ex(ASSIGN_OP, ref(s), v)); };
-    auto block = [&](int v, std::initializer_list<bfnd *> body, llnd *e0 = NULL, llnd *e1 = NULL,
-                     llnd *e2 = NULL) {
-        bfnd *s = st(v, e0, e1, e2);
-        for (bfnd *c : body)
-            add(s, c);
+    auto decl = [&](symb* s) { return st(VAR_DECL_STMT, list({ref(s)})); };
+    auto assign = [&](symb* s, llnd* v) { return st(C_EXP_STMT, ex(ASSIGN_OP, ref(s), v)); };
+    auto block = [&](int v, std::initializer_list<bfnd*> body, llnd* e0 = NULL, llnd* e1 = NULL,
+                     llnd* e2 = NULL) {
+        bfnd* s = st(v, e0, e1, e2);
+        for (bfnd* c : body) add(s, c);
         return s;
     };
-    bfnd *f = st(FUNC_HEDR_STMT, list({ex(FUNCTION_REF, NULL, NULL, fn)}), NULL, NULL, fn);
-    bfnd *iff = block(IF_STMT, {assign(acc, ival(INT_VAL, 1)), assign(acc, ex(ADD_OP, ref(acc), ref(m)))},
+    bfnd* f = st(FUNC_HEDR_STMT, list({ex(FUNCTION_REF, NULL, NULL, fn)}), NULL, NULL, fn);
+    bfnd* iff = block(IF_STMT, {assign(acc, ival(INT_VAL, 1)), assign(acc, ex(ADD_OP, ref(acc), ref(m)))},
                       ex(GT_OP, ref(k), ival(INT_VAL, 0)));
     add(iff, assign(acc, ival(INT_VAL, -1)), 2);
-    bfnd *loop = block(FOR_STMT,
+    bfnd* loop = block(FOR_STMT,
                        {block(IF_STMT, {st(C_CONTINUE_STMT)}, ex(EQ_OP, ref(i), ival(INT_VAL, 2))),
                         st(C_EXP_STMT, ex(MULTIPLY_ASSIGN_OP, ref(acc), ival(INT_VAL, 2)))},
                        ex(ASSIGN_OP, ref(i), ival(INT_VAL, 0)), ex(LT_OP, ref(i), ref(k)),
                        ex(PLUSPLUS_OP, NULL, ref(i)));
-    bfnd *sw = block(SWITCH_STMT,
-                     {st(CASE_OPTION_STMT, ival(INT_VAL, 3)), assign(acc, ex(SUBTRACT_OP, ref(acc), ex(UMINUS_OP, ref(m)))),
-                      st(BREAK_STMT), st(DEFAULT_STMT), st(BREAK_STMT)},
+    bfnd* sw = block(SWITCH_STMT,
+                     {st(CASE_OPTION_STMT, ival(INT_VAL, 3)),
+                      assign(acc, ex(SUBTRACT_OP, ref(acc), ex(UMINUS_OP, ref(m)))), st(BREAK_STMT),
+                      st(DEFAULT_STMT), st(BREAK_STMT)},
                      ref(k));
-    bfnd *dw = block(DO_WHILE_STMT, {st(C_EXP_STMT, ex(MINUSMINUS_OP, NULL, ref(i)))},
+    bfnd* dw = block(DO_WHILE_STMT, {st(C_EXP_STMT, ex(MINUSMINUS_OP, NULL, ref(i)))},
                      ex(GT_OP, ref(i), ival(INT_VAL, 0)));
-    for (bfnd *c : {decl(acc), decl(i), iff, loop, sw, dw, st(C_RETURN_STMT, ref(acc)),
-                    st(CONTROL_END_STMT)})
+    for (bfnd* c : {decl(acc), decl(i), iff, loop, sw, dw, st(C_RETURN_STMT, ref(acc)), st(CONTROL_END_STMT)})
         add(f, c);
     std::string text = take(cunparse_blck(f));
     EXPECT_EQ(0u, text.find("int fn(int k,int m)\n{\n  int acc ;\n")) << text;
 
     // Old-style parameter declarations come before the brace, and their
     // parameters go without types into the list.
-    symb *old = sym(FUNCTION_SYMB, "old", n.tint);
-    symb *q = sym(VARIABLE_SYMB, "q", n.tdouble);
+    symb* old = sym(FUNCTION_SYMB, "old", n.tint);
+    symb* q = sym(VARIABLE_SYMB, "q", n.tdouble);
     SYMB_PARAM_LIST(old) = q;
-    bfnd *h = st(FUNC_HEDR_STMT, list({ex(FUNCTION_REF, NULL, NULL, old)}), NULL, NULL, old);
+    bfnd* h = st(FUNC_HEDR_STMT, list({ex(FUNCTION_REF, NULL, NULL, old)}), NULL, NULL, old);
     add(h, decl(q));
     add(h, st(C_RETURN_STMT, ival(INT_VAL, 0)));
     EXPECT_EQ("int old(q)\n  double q ;\n{\n  return(0);\n}\n", take(cunparse_blck(h)));
 
     // Structure and enumeration declarations write their members themselves.
-    symb *v = sym(VARIABLE_SYMB, "v", ty(T_STRUCT));
-    bfnd *sd = st(STRUCT_STMT, list({ref(v)}), NULL, NULL, sym(STRUCT_SYMB, "S", NULL));
+    symb* v = sym(VARIABLE_SYMB, "v", ty(T_STRUCT));
+    bfnd* sd = st(STRUCT_STMT, list({ref(v)}), NULL, NULL, sym(STRUCT_SYMB, "S", NULL));
     add(sd, decl(sym(FIELD_SYMB, "re", n.tdouble)));
     std::string struct_text = take(cunparse_blck(sd));
     EXPECT_EQ("struct S  {\n    double re ;\n} v;\n", struct_text);
-    bfnd *ed = st(ENUM_STMT, NULL, NULL, NULL, sym(ENUM_SYMB, "color", NULL));
-    bfnd *members = st(VAR_DECL_STMT, list({ref(sym(FIELD_SYMB, "RED", n.tint)),
-                                             ex(ASSIGN_OP, ref(sym(FIELD_SYMB, "GREEN", n.tint)),
-                                                ival(INT_VAL, 2))}));
+    bfnd* ed = st(ENUM_STMT, NULL, NULL, NULL, sym(ENUM_SYMB, "color", NULL));
+    bfnd* members = st(VAR_DECL_STMT,
+                       list({ref(sym(FIELD_SYMB, "RED", n.tint)),
+                             ex(ASSIGN_OP, ref(sym(FIELD_SYMB, "GREEN", n.tint)), ival(INT_VAL, 2))}));
     add(ed, members);
     add(ed, st(CONTROL_END_STMT));
     std::string enum_text = take(cunparse_blck(ed));
     EXPECT_EQ("enum color  {\n    RED,GREEN=2\n    \n} ;\n", enum_text);
 
-    std::string program =
-        "#include <stdio.h>\n" + struct_text + enum_text + text +
+    std::string program = "#include <stdio.h>\n" + struct_text + enum_text + text +
         "int main(void) { printf(\"%d %d %d\\n\", fn(3, 4), fn(0, 5), fn(5, 1)); return 0; }\n";
     std::string got;
     ASSERT_TRUE(cc_compile_and_run(program, "", "cwriter_test_fn", &got)) << program << got;
@@ -293,16 +279,17 @@ TEST(CWriter, FunctionCompilesAndComputes)
         }
         int i;
         for (i = 0; i < k; i++) {
-            if (i == 2)
-                continue;
+            if (i == 2) continue;
             acc *= 2;
         }
         switch (k) {
-        case 3: acc = acc - -m; break;
-        default: break;
+            case 3:
+                acc = acc - -m;
+                break;
+            default:
+                break;
         }
-        do
-            i--;
+        do i--;
         while (i > 0);
         return acc;
     };

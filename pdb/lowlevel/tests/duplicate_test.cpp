@@ -13,23 +13,22 @@
 
 namespace {
 
-TEST(DuplicateType, CopiesTheBaseChainAndSharesTheRest)
-{
+TEST(DuplicateType, CopiesTheBaseChainAndSharesTheRest) {
     TreeFile file("dtype.c");
-    symb *field = newSymbol(FIELD_SYMB, "x", NULL);
-    data_type *st = tb_type(T_STRUCT);
+    symb* field = newSymbol(FIELD_SYMB, "x", NULL);
+    data_type* st = tb_type(T_STRUCT);
     TYPE_FIRST_FIELD(st) = field;
-    bfnd *decl = file.add(file.global, STRUCT_STMT);
+    bfnd* decl = file.add(file.global, STRUCT_STMT);
     TYPE_DECLARATION(st) = decl;
-    data_type *p = tb_type(T_POINTER, st);
+    data_type* p = tb_type(T_POINTER, st);
     TYPE_QUALIFIER_BITS(p) = 0x800;
 
-    data_type *c = duplicateType(p);
+    data_type* c = duplicateType(p);
     ASSERT_NE(c, nullptr);
     EXPECT_NE(c, p);
     EXPECT_EQ(c->variant, T_POINTER);
     EXPECT_EQ(TYPE_QUALIFIER_BITS(c), 0x800);
-    data_type *cs = TYPE_BASE_TYPE(c);
+    data_type* cs = TYPE_BASE_TYPE(c);
     ASSERT_NE(cs, nullptr);
     EXPECT_NE(cs, st);
     EXPECT_EQ(cs->variant, T_STRUCT);
@@ -39,27 +38,26 @@ TEST(DuplicateType, CopiesTheBaseChainAndSharesTheRest)
     EXPECT_EQ(file.f->last_type, cs);
 
     // Array dimensions and atomic lengths are copied, not shared.
-    data_type *arr = tb_type(T_ARRAY, tb_type(T_INT));
+    data_type* arr = tb_type(T_ARRAY, tb_type(T_INT));
     TYPE_RANGES(arr) = tb_list({makeInt(3)});
-    data_type *ac = duplicateType(arr);
+    data_type* ac = duplicateType(arr);
     ASSERT_NE(TYPE_RANGES(ac), nullptr);
     EXPECT_NE(TYPE_RANGES(ac), TYPE_RANGES(arr));
     EXPECT_EQ(TYPE_RANGES(ac)->operand1->value.ival, 3);
 
     EXPECT_EQ(duplicateType(NULL), nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(duplicateType((data_type *)field), nullptr);
+    EXPECT_EQ(duplicateType((data_type*)field), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("duplicateType; Not a type node"),
               std::string::npos);
 }
 
-TEST(DuplicateSymbol, CopiesNameConstantsAndParameters)
-{
+TEST(DuplicateSymbol, CopiesNameConstantsAndParameters) {
     TreeFile file("dsymb.c");
-    symb *c = newSymbol(CONSTANT_SYMB, "N", tb_type(T_INT));
+    symb* c = newSymbol(CONSTANT_SYMB, "N", tb_type(T_INT));
     SYMB_CONST_VALUE(c) = makeInt(7);
     c->attr = 0x4000;
-    symb *cc = duplicateSymbol(c);
+    symb* cc = duplicateSymbol(c);
     ASSERT_NE(cc, nullptr);
     EXPECT_NE(cc->name, c->name);
     EXPECT_STREQ(cc->name, "N");
@@ -68,13 +66,13 @@ TEST(DuplicateSymbol, CopiesNameConstantsAndParameters)
     ASSERT_NE(SYMB_CONST_VALUE(cc), SYMB_CONST_VALUE(c));
     EXPECT_EQ(SYMB_CONST_VALUE(cc)->value.ival, 7);
 
-    symb *f = newSymbol(FUNCTION_SYMB, "f", NULL);
-    symb *a = newSymbol(VARIABLE_SYMB, "a", NULL);
-    symb *b = newSymbol(VARIABLE_SYMB, "b", NULL);
+    symb* f = newSymbol(FUNCTION_SYMB, "f", NULL);
+    symb* a = newSymbol(VARIABLE_SYMB, "a", NULL);
+    symb* b = newSymbol(VARIABLE_SYMB, "b", NULL);
     SYMB_PARAM_LIST(f) = a;
     SYMB_NEXT_PARAM(a) = b;
-    symb *f1 = duplicateSymbolLevel1(f);
-    symb *q = SYMB_PARAM_LIST(f1);
+    symb* f1 = duplicateSymbolLevel1(f);
+    symb* q = SYMB_PARAM_LIST(f1);
     ASSERT_NE(q, nullptr);
     EXPECT_NE(q, a);
     EXPECT_STREQ(q->name, "a");
@@ -85,15 +83,15 @@ TEST(DuplicateSymbol, CopiesNameConstantsAndParameters)
     EXPECT_EQ(SYMB_PARAM_LIST(duplicateSymbol(f)), a);
     EXPECT_EQ(duplicateParamList(newSymbol(FUNCTION_SYMB, "g", NULL)), nullptr);
     // A field's owner sits in the word where functions keep parameters.
-    symb *field = newSymbol(FIELD_SYMB, "x", NULL);
+    symb* field = newSymbol(FIELD_SYMB, "x", NULL);
     SYMB_OWNER(field) = f;
     EXPECT_EQ(duplicateParamList(field), nullptr);
     EXPECT_EQ(duplicateParamList(NULL), nullptr);
 
     testing::internal::CaptureStderr();
-    EXPECT_EQ(duplicateSymbol((symb *)c->type), nullptr);
-    EXPECT_EQ(duplicateSymbolLevel1((symb *)c->type), nullptr);
-    EXPECT_EQ(getBodyOfSymb((symb *)c->type), nullptr);
+    EXPECT_EQ(duplicateSymbol((symb*)c->type), nullptr);
+    EXPECT_EQ(duplicateSymbolLevel1((symb*)c->type), nullptr);
+    EXPECT_EQ(getBodyOfSymb((symb*)c->type), nullptr);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("duplicateSymbol; Not a symbol node"), std::string::npos);
     EXPECT_NE(err.find("duplicateSymbolLevel1; Not a symbol node"), std::string::npos);
@@ -105,9 +103,8 @@ struct LoopFile : TreeFile {
     bfnd *loop, *jump_in, *jump_out, *cont, *after;
     Label *l10, *l99;
 
-    LoopFile() : TreeFile("loop.f")
-    {
-        bfnd *fn = add(global, FUNC_HEDR_STMT);
+    LoopFile() : TreeFile("loop.f") {
+        bfnd* fn = add(global, FUNC_HEDR_STMT);
         loop = add(fn, FOR_STMT);
         jump_in = add(loop, GOTO_STMT);
         jump_out = add(loop, GOTO_STMT);
@@ -124,24 +121,21 @@ struct LoopFile : TreeFile {
     }
 };
 
-TEST(DuplicateStmts, LoopCopyGetsItsOwnLabelsAndTree)
-{
+TEST(DuplicateStmts, LoopCopyGetsItsOwnLabelsAndTree) {
     LoopFile file;
-    bfnd *c = duplicateStmtsNoExtract(file.loop);
+    bfnd* c = duplicateStmtsNoExtract(file.loop);
     ASSERT_NE(c, nullptr);
-    std::vector<bfnd *> copies = tb_thread(c);
+    std::vector<bfnd*> copies = tb_thread(c);
     ASSERT_EQ(copies.size(), 4u);
     EXPECT_EQ(c->variant, FOR_STMT);
     EXPECT_EQ(c->control_parent, nullptr);
-    EXPECT_EQ(tb_children(c->child_list1),
-              (std::vector<bfnd *>{copies[1], copies[2], copies[3]}));
-    for (int i = 1; i < 4; i++)
-        EXPECT_EQ(copies[i]->control_parent, c);
+    EXPECT_EQ(tb_children(c->child_list1), (std::vector<bfnd*>{copies[1], copies[2], copies[3]}));
+    for (int i = 1; i < 4; i++) EXPECT_EQ(copies[i]->control_parent, c);
     ASSERT_NE(c->expr[0], nullptr);
     EXPECT_NE(c->expr[0], file.loop->expr[0]);
 
     // The terminal label is new, numbered after the file's highest label.
-    Label *nl = copies[3]->label;
+    Label* nl = copies[3]->label;
     ASSERT_NE(nl, nullptr);
     EXPECT_NE(nl, file.l10);
     EXPECT_EQ(nl->number, 100);
@@ -155,28 +149,27 @@ TEST(DuplicateStmts, LoopCopyGetsItsOwnLabelsAndTree)
     EXPECT_EQ(file.cont->thread, file.after);
 
     // A second copy numbers on.
-    bfnd *c2 = duplicateStmtsNoExtract(file.loop);
+    bfnd* c2 = duplicateStmtsNoExtract(file.loop);
     EXPECT_EQ(tb_thread(c2)[3]->label->number, 101);
 }
 
-TEST(DuplicateStmts, ComputedGotoAndLabelRefTargetsAreRedirected)
-{
+TEST(DuplicateStmts, ComputedGotoAndLabelRefTargetsAreRedirected) {
     TreeFile file("cgoto.f");
-    bfnd *blk = file.add(file.global, BASIC_BLOCK_STMT);
-    bfnd *cg = file.add(blk, COMPUTED_GOTO_STMT);
-    bfnd *jr = file.add(blk, GOTO_STMT);
-    bfnd *t1 = file.add(blk, CONTINUE_STMT);
-    Label *l5 = file.label(t1, 5);
-    Label *l7 = (Label *)newNode(LABEL_NODE_KIND);
+    bfnd* blk = file.add(file.global, BASIC_BLOCK_STMT);
+    bfnd* cg = file.add(blk, COMPUTED_GOTO_STMT);
+    bfnd* jr = file.add(blk, GOTO_STMT);
+    bfnd* t1 = file.add(blk, CONTINUE_STMT);
+    Label* l5 = file.label(t1, 5);
+    Label* l7 = (Label*)newNode(LABEL_NODE_KIND);
     l7->number = 7;
     cg->expr[0] = tb_list({Makellnd_label(LABEL_REF, l5), Makellnd_label(LABEL_REF, l7)});
     jr->expr[2] = Makellnd_label(LABEL_REF, l5);
     file.thread();
 
-    bfnd *c = duplicateStmtsNoExtract(blk);
-    std::vector<bfnd *> copies = tb_thread(c);
+    bfnd* c = duplicateStmtsNoExtract(blk);
+    std::vector<bfnd*> copies = tb_thread(c);
     ASSERT_EQ(copies.size(), 4u);
-    Label *nl = copies[3]->label;
+    Label* nl = copies[3]->label;
     ASSERT_NE(nl, nullptr);
     EXPECT_EQ(copies[1]->expr[0]->operand1->value.label, nl);
     EXPECT_EQ(copies[1]->expr[0]->operand2->operand1->value.label, l7);
@@ -184,10 +177,9 @@ TEST(DuplicateStmts, ComputedGotoAndLabelRefTargetsAreRedirected)
     EXPECT_EQ(cg->expr[0]->operand1->value.label, l5);
 }
 
-TEST(DuplicateStmts, OneStatementBlockAndList)
-{
+TEST(DuplicateStmts, OneStatementBlockAndList) {
     LoopFile file;
-    bfnd *one = duplicateOneStmt(file.loop);
+    bfnd* one = duplicateOneStmt(file.loop);
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->variant, FOR_STMT);
     EXPECT_EQ(one->child_list1, nullptr);
@@ -196,8 +188,8 @@ TEST(DuplicateStmts, OneStatementBlockAndList)
     EXPECT_EQ(duplicateOneStmt(NULL), nullptr);
 
     // The block from jump_out on: jump_out and cont, as two top-level copies.
-    bfnd *blk = duplicateStmtsBlock(file.jump_out);
-    std::vector<bfnd *> v = tb_thread(blk);
+    bfnd* blk = duplicateStmtsBlock(file.jump_out);
+    std::vector<bfnd*> v = tb_thread(blk);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0]->variant, GOTO_STMT);
     EXPECT_EQ(v[1]->variant, CONTINUE_STMT);
@@ -205,35 +197,33 @@ TEST(DuplicateStmts, OneStatementBlockAndList)
     EXPECT_EQ(v[1]->control_parent, nullptr);
 
     // A detached list is copied to its end.
-    bfnd *fn = file.loop->control_parent;
-    bfnd *cut = extractBifSectionBetween(file.loop, file.cont);
+    bfnd* fn = file.loop->control_parent;
+    bfnd* cut = extractBifSectionBetween(file.loop, file.cont);
     EXPECT_EQ(tb_thread(duplicateStmts(cut)).size(), 4u);
-    EXPECT_EQ(tb_children(fn->child_list1), (std::vector<bfnd *>{file.after}));
+    EXPECT_EQ(tb_children(fn->child_list1), (std::vector<bfnd*>{file.after}));
 }
 
-TEST(DuplicateStmtsDeathTest, BlockThatCannotBePlacedEndsTheRunWithFailure)
-{
+TEST(DuplicateStmtsDeathTest, BlockThatCannotBePlacedEndsTheRunWithFailure) {
     LoopFile file;
     EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(file.global); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find control parent");
-    bfnd *stray = (bfnd *)newNode(C_EXP_STMT);
+    bfnd* stray = (bfnd*)newNode(C_EXP_STMT);
     stray->control_parent = file.loop;
     EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(stray); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find the blob");
 }
 
-TEST(ReplaceSymb, ExpressionsAndStatements)
-{
+TEST(ReplaceSymb, ExpressionsAndStatements) {
     TreeFile file("rsymb.c");
-    symb *x = newSymbol(VARIABLE_SYMB, "x", NULL);
-    symb *x2 = newSymbol(VARIABLE_SYMB, "x", NULL);
-    symb *y = newSymbol(VARIABLE_SYMB, "y", NULL);
-    llnd *odd = newExpr(EXPR_326, NULL, (llnd *)NULL, (llnd *)NULL);
+    symb* x = newSymbol(VARIABLE_SYMB, "x", NULL);
+    symb* x2 = newSymbol(VARIABLE_SYMB, "x", NULL);
+    symb* y = newSymbol(VARIABLE_SYMB, "y", NULL);
+    llnd* odd = newExpr(EXPR_326, NULL, (llnd*)NULL, (llnd*)NULL);
     LLND_SET_OPERAND1_INT(odd, 99);
-    llnd *e = newExpr(ADD_OP, NULL, tb_ref(x), newExpr(MULTIPLY_OP, NULL, tb_ref(x2), odd));
-    bfnd *s1 = file.add(file.global, C_EXP_STMT);
-    bfnd *s2 = file.add(file.global, C_EXP_STMT);
-    bfnd *s3 = file.add(file.global, C_EXP_STMT);
+    llnd* e = newExpr(ADD_OP, NULL, tb_ref(x), newExpr(MULTIPLY_OP, NULL, tb_ref(x2), odd));
+    bfnd* s1 = file.add(file.global, C_EXP_STMT);
+    bfnd* s2 = file.add(file.global, C_EXP_STMT);
+    bfnd* s3 = file.add(file.global, C_EXP_STMT);
     s1->expr[0] = e;
     s2->symbol = x;
     s2->expr[1] = tb_list({tb_ref(x)});
@@ -253,12 +243,11 @@ TEST(ReplaceSymb, ExpressionsAndStatements)
     EXPECT_EQ(s3->expr[0]->value.symbol, y);
 
     testing::internal::CaptureStderr();
-    replaceSymbInExpression(e, (symb *)s1, y);
-    replaceSymbInExpressionSameName(e, x, (symb *)s1);
+    replaceSymbInExpression(e, (symb*)s1, y);
+    replaceSymbInExpressionSameName(e, x, (symb*)s1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(" not a symbol node in replaceSymbInExpression"), std::string::npos);
-    EXPECT_NE(err.find(" not a symbol node in replaceSymbInExpressionSameName"),
-              std::string::npos);
+    EXPECT_NE(err.find(" not a symbol node in replaceSymbInExpressionSameName"), std::string::npos);
 }
 
 // int f(int a) { int t; t = a; }
@@ -266,10 +255,8 @@ struct FuncFile : TreeFile {
     symb *fn, *a, *t;
     bfnd *fh, *decl, *assign, *next;
 
-    explicit FuncFile(const char *name, bool in_project = false)
-        : TreeFile(name, 1, in_project)
-    {
-        data_type *i = tb_type(T_INT);
+    explicit FuncFile(const char* name, bool in_project = false) : TreeFile(name, 1, in_project) {
+        data_type* i = tb_type(T_INT);
         fn = newSymbol(FUNCTION_SYMB, "f", tb_type(T_FUNCTION, i));
         a = newSymbol(VARIABLE_SYMB, "a", i);
         t = newSymbol(VARIABLE_SYMB, "t", i);
@@ -288,33 +275,30 @@ struct FuncFile : TreeFile {
     }
 };
 
-TEST(DuplicateSymbol, Level2CopiesAFunctionWithItsBodyBeforeTheOriginal)
-{
+TEST(DuplicateSymbol, Level2CopiesAFunctionWithItsBodyBeforeTheOriginal) {
     FuncFile file("level2.c");
-    symb *d = duplicateSymbolLevel2(file.fn);
+    symb* d = duplicateSymbolLevel2(file.fn);
     ASSERT_NE(d, nullptr);
-    bfnd *copy = SYMB_HEADER_STMT(d);
+    bfnd* copy = SYMB_HEADER_STMT(d);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->symbol, d);
     EXPECT_EQ(copy->control_parent, file.global);
-    EXPECT_EQ(tb_children(file.global->child_list1),
-              (std::vector<bfnd *>{copy, file.fh, file.next}));
+    EXPECT_EQ(tb_children(file.global->child_list1), (std::vector<bfnd*>{copy, file.fh, file.next}));
     // Thread: global, copy and its body, the original and its body, next.
-    std::vector<bfnd *> th = tb_thread(file.global);
+    std::vector<bfnd*> th = tb_thread(file.global);
     ASSERT_EQ(th.size(), 8u);
     EXPECT_EQ(th[1], copy);
     EXPECT_EQ(th[4], file.fh);
     EXPECT_EQ(th[7], file.next);
     // The copy's body uses the copy's parameter; the original keeps its own.
-    bfnd *cassign = th[3];
+    bfnd* cassign = th[3];
     EXPECT_EQ(cassign->expr[0]->operand2->value.symbol, SYMB_PARAM_LIST(d));
     EXPECT_NE(SYMB_PARAM_LIST(d), file.a);
     EXPECT_EQ(file.assign->expr[0]->operand2->value.symbol, file.a);
     EXPECT_EQ(SYMB_HEADER_STMT(file.fn), file.fh);
 }
 
-TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset)
-{
+TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset) {
     FuncFile src("src.c", true);
     TreeFile dst("dst.c", 1, true);
     tb_project({src.f, dst.f});
@@ -322,23 +306,23 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset)
     dst.current();
     ASSERT_EQ(pointer_on_file_proj, dst.f);
 
-    symb *d = duplicateSymbolAcrossFiles(src.fn, dst.global);
+    symb* d = duplicateSymbolAcrossFiles(src.fn, dst.global);
     ASSERT_NE(d, nullptr);
     EXPECT_NE(d, src.fn);
     EXPECT_EQ(d->dovar, 1);
     EXPECT_EQ(src.fn->dovar, 1);
     EXPECT_EQ(d->scope, dst.global);
-    bfnd *copy = SYMB_HEADER_STMT(d);
+    bfnd* copy = SYMB_HEADER_STMT(d);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(tb_children(dst.global->child_list1), (std::vector<bfnd *>{copy}));
+    EXPECT_EQ(tb_children(dst.global->child_list1), (std::vector<bfnd*>{copy}));
     EXPECT_EQ(dst.global->thread, copy);
     // The body's parameter and local are the destination file's own.
-    std::vector<bfnd *> body = tb_thread(copy);
+    std::vector<bfnd*> body = tb_thread(copy);
     ASSERT_EQ(body.size(), 3u);
-    symb *pa = SYMB_PARAM_LIST(d);
+    symb* pa = SYMB_PARAM_LIST(d);
     EXPECT_EQ(pa->scope, copy);
     EXPECT_EQ(body[2]->expr[0]->operand2->value.symbol, pa);
-    symb *nt = body[1]->expr[0]->operand1->value.symbol;
+    symb* nt = body[1]->expr[0]->operand1->value.symbol;
     EXPECT_NE(nt, src.t);
     EXPECT_STREQ(nt->name, "t");
     EXPECT_EQ(nt->scope, copy);
@@ -352,31 +336,31 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset)
     EXPECT_EQ(pointer_on_file_proj, dst.f);
     EXPECT_EQ(src.fn->dovar, 0);
     EXPECT_EQ(d->dovar, 0);
-    symb *again = duplicateSymbolAcrossFiles(src.fn, dst.global);
+    symb* again = duplicateSymbolAcrossFiles(src.fn, dst.global);
     EXPECT_NE(again, src.fn);
     EXPECT_NE(again, d);
 
     // A type across files takes its naming symbol along; an atomic length
     // stays shared, array dimensions do not.
     src.current();
-    symb *real = newSymbol(TYPENAME_SYMB, "real", tb_type(T_DOUBLE));
-    data_type *chain = tb_type(T_POINTER, tb_named(T_DERIVED_TYPE, real));
-    data_type *ch = tb_type(T_CHAR);
+    symb* real = newSymbol(TYPENAME_SYMB, "real", tb_type(T_DOUBLE));
+    data_type* chain = tb_type(T_POINTER, tb_named(T_DERIVED_TYPE, real));
+    data_type* ch = tb_type(T_CHAR);
     TYPE_RANGES(ch) = makeInt(8);
-    data_type *arr = tb_type(T_ARRAY, ch);
+    data_type* arr = tb_type(T_ARRAY, ch);
     TYPE_RANGES(arr) = tb_list({makeInt(2)});
     dst.current();
-    data_type *tc = duplicateTypeAcrossFiles(chain);
+    data_type* tc = duplicateTypeAcrossFiles(chain);
     ASSERT_NE(tc, nullptr);
-    data_type *named = TYPE_BASE_TYPE(tc);
+    data_type* named = TYPE_BASE_TYPE(tc);
     ASSERT_NE(named, TYPE_BASE_TYPE(chain));
-    symb *real_copy = TYPE_TYPE_SYMBOL(named);
+    symb* real_copy = TYPE_TYPE_SYMBOL(named);
     ASSERT_NE(real_copy, nullptr);
     EXPECT_NE(real_copy, real);
     EXPECT_STREQ(real_copy->name, "real");
     EXPECT_EQ(real_copy->dovar, 1);
     EXPECT_EQ(duplicateTypeAcrossFiles(tb_named(T_DERIVED_TYPE, real))->payload[0].symbol, real);
-    data_type *ac = duplicateTypeAcrossFiles(arr);
+    data_type* ac = duplicateTypeAcrossFiles(arr);
     EXPECT_NE(TYPE_RANGES(ac), TYPE_RANGES(arr));
     EXPECT_EQ(TYPE_RANGES(TYPE_BASE_TYPE(ac)), TYPE_RANGES(ch));
     cur_proj = NULL;
@@ -384,29 +368,28 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset)
 
 // class A { A(); ~A(); int v; };  localised for a copy named B, with a
 // long old class name.
-TEST(DuplicateSymbol, ClassBodyLocalisationRenamesConstructorsOfAnyLength)
-{
+TEST(DuplicateSymbol, ClassBodyLocalisationRenamesConstructorsOfAnyLength) {
     TreeFile file("cls.c");
     std::string old_name(600, 'A');
     std::string dtor = "~" + old_name;
-    symb *owner = newSymbol(CLASS_SYMB, "B", tb_type(T_CLASS));
-    symb *ctor = newSymbol(MEMBER_FUNC_SYMB, old_name.c_str(), NULL);
-    symb *dt = newSymbol(MEMBER_FUNC_SYMB, dtor.c_str(), NULL);
-    symb *v = newSymbol(FIELD_SYMB, "v", tb_type(T_INT));
-    bfnd *body = file.add(file.global, CLASS_STMT);
+    symb* owner = newSymbol(CLASS_SYMB, "B", tb_type(T_CLASS));
+    symb* ctor = newSymbol(MEMBER_FUNC_SYMB, old_name.c_str(), NULL);
+    symb* dt = newSymbol(MEMBER_FUNC_SYMB, dtor.c_str(), NULL);
+    symb* v = newSymbol(FIELD_SYMB, "v", tb_type(T_INT));
+    bfnd* body = file.add(file.global, CLASS_STMT);
     body->symbol = owner;
-    bfnd *d1 = file.add(body, VAR_DECL_STMT);
+    bfnd* d1 = file.add(body, VAR_DECL_STMT);
     d1->expr[0] = tb_list({tb_ref(ctor), tb_ref(dt)});
-    bfnd *d2 = file.add(body, VAR_DECL_STMT);
+    bfnd* d2 = file.add(body, VAR_DECL_STMT);
     d2->expr[0] = tb_list({tb_ref(v)});
-    bfnd *use = file.add(body, C_EXP_STMT);
+    bfnd* use = file.add(body, C_EXP_STMT);
     use->expr[0] = tb_ref(v);
     file.thread();
 
     duplicateAllSymbolDeclaredInStmt(owner, body, old_name.c_str());
-    symb *nc = d1->expr[0]->operand1->value.symbol;
-    symb *nd = d1->expr[0]->operand2->operand1->value.symbol;
-    symb *nv = d2->expr[0]->operand1->value.symbol;
+    symb* nc = d1->expr[0]->operand1->value.symbol;
+    symb* nd = d1->expr[0]->operand2->operand1->value.symbol;
+    symb* nv = d2->expr[0]->operand1->value.symbol;
     EXPECT_NE(nc, ctor);
     EXPECT_STREQ(nc->name, "B");
     EXPECT_STREQ(nd->name, "~B");

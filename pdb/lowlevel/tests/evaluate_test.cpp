@@ -11,11 +11,10 @@ namespace {
 
 class Evaluate : public ::testing::Test {
 protected:
-    file_obj *f = nullptr;
+    file_obj* f = nullptr;
     symb *i = nullptr, *j = nullptr, *k = nullptr;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         tool_box_initialised = 0;
         f = pdb_test_new_file("eval.c");
         pdb_test_make_current(f);
@@ -26,14 +25,13 @@ protected:
     }
     void TearDown() override { resetPresetEvaluate(); }
 
-    llnd *num(int v) { return makeInt(v); }
-    llnd *var(symb *s) { return make_llnd(f, VAR_REF, NULL, NULL, s); }
-    llnd *op(int variant, llnd *a, llnd *b = NULL) { return make_llnd(f, variant, a, b, NULL); }
+    llnd* num(int v) { return makeInt(v); }
+    llnd* var(symb* s) { return make_llnd(f, VAR_REF, NULL, NULL, s); }
+    llnd* op(int variant, llnd* a, llnd* b = NULL) { return make_llnd(f, variant, a, b, NULL); }
 
     // state and value of e, the record released
-    std::pair<int, int> eval(llnd *e)
-    {
-        struct eval_value *v = evaluateExpression(e);
+    std::pair<int, int> eval(llnd* e) {
+        struct eval_value* v = evaluateExpression(e);
         EXPECT_NE(v, nullptr);
         std::pair<int, int> r(v->state, v->state == 0 ? v->value : 0);
         free(v);
@@ -41,11 +39,10 @@ protected:
     }
 };
 
-TEST_F(Evaluate, ConstantsAndOperators)
-{
+TEST_F(Evaluate, ConstantsAndOperators) {
     struct Case {
-        const char *text;
-        llnd *e;
+        const char* text;
+        llnd* e;
         int state, value;
     } cases[] = {
         {"2*(3+4)", op(MULTIPLY_OP, num(2), op(ADD_OP, num(3), num(4))), 0, 14},
@@ -76,13 +73,11 @@ TEST_F(Evaluate, ConstantsAndOperators)
         {"float", make_llnd(f, FLOAT_VAL, NULL, NULL, NULL), -1, 0},
         {"missing operand", op(ADD_OP, num(1)), -1, 0},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(eval(c.e), std::make_pair(c.state, c.value)) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(eval(c.e), std::make_pair(c.state, c.value)) << c.text;
 }
 
-TEST_F(Evaluate, PresetValues)
-{
-    llnd *e = op(MULTIPLY_OP, var(i), num(2));
+TEST_F(Evaluate, PresetValues) {
+    llnd* e = op(MULTIPLY_OP, var(i), num(2));
     EXPECT_EQ(getElementEvaluate(i), -1);
     EXPECT_EQ(eval(e).first, -1);
     addElementEvaluate(i, 5);
@@ -94,7 +89,7 @@ TEST_F(Evaluate, PresetValues)
     EXPECT_EQ(getElementEvaluate(j), -1);
 
     // The table grows past its increments and keeps its entries.
-    symb *many[250];
+    symb* many[250];
     for (int n = 0; n < 250; n++) {
         many[n] = make_symb(f, VARIABLE_SYMB, "v");
         addElementEvaluate(many[n], n);
@@ -109,11 +104,10 @@ TEST_F(Evaluate, PresetValues)
     EXPECT_EQ(getElementEvaluate(j), 0);
 }
 
-TEST_F(Evaluate, PatternMatch)
-{
+TEST_F(Evaluate, PatternMatch) {
     llnd *x = var(i), *y = var(j);
     struct Case {
-        const char *text;
+        const char* text;
         llnd *a, *b;
         int match;
     } cases[] = {
@@ -130,20 +124,18 @@ TEST_F(Evaluate, PatternMatch)
         {"x ~ NULL", x, NULL, 0},
         {"same", x, x, 1},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(patternMatchExpression(c.a, c.b), c.match) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(patternMatchExpression(c.a, c.b), c.match) << c.text;
 }
 
-TEST_F(Evaluate, LinearForms)
-{
-    symb *syms[2] = {i, j};
+TEST_F(Evaluate, LinearForms) {
+    symb* syms[2] = {i, j};
     struct Case {
-        const char *text;
-        llnd *e;
+        const char* text;
+        llnd* e;
         int n;
-        int strict, lenient;      // results
-        int ci, cj, constant;     // after the strict decomposition
-        int lci, lcj, lconstant;  // after the lenient one
+        int strict, lenient; // results
+        int ci, cj, constant; // after the strict decomposition
+        int lci, lcj, lconstant; // after the lenient one
     } cases[] = {
         {"2*i-3*j+4",
          op(ADD_OP, op(SUBTRACT_OP, op(MULTIPLY_OP, num(2), var(i)), op(MULTIPLY_OP, num(3), var(j))),
@@ -154,13 +146,14 @@ TEST_F(Evaluate, LinearForms)
         {"i+k", op(ADD_OP, var(i), var(k)), 1, 0, 1, 1, 0, 0, 1, 0, 0},
         {"2*k+j", op(ADD_OP, op(MULTIPLY_OP, num(2), var(k)), var(j)), 2, 0, 1, 0, 0, 0, 0, 1, 0},
         {"-(i)", op(UMINUS_OP, var(i)), 2, 0, 0, 0, 0, 0, 0, 0, 0},
-        {"(2*3)*(j-1)*2", op(MULTIPLY_OP, op(MULTIPLY_OP, op(MULTIPLY_OP, num(2), num(3)),
-                                           op(SUBTRACT_OP, var(j), num(1))), num(2)),
+        {"(2*3)*(j-1)*2",
+         op(MULTIPLY_OP, op(MULTIPLY_OP, op(MULTIPLY_OP, num(2), num(3)), op(SUBTRACT_OP, var(j), num(1))),
+            num(2)),
          2, 1, 1, 0, 12, -12, 0, 12, -12},
         {"NULL", NULL, 2, 1, 1, 0, 0, 0, 0, 0, 0},
         {"i/2", op(DIVIDE_OP, var(i), num(2)), 2, 0, 0, 0, 0, 0, 0, 0, 0},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         int coef[2] = {0, 0}, constant = 0;
         EXPECT_EQ(buildLinearRep(c.e, coef, syms, c.n, &constant), c.strict) << c.text;
         EXPECT_EQ(coef[0], c.ci) << c.text;

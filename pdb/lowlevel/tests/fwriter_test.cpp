@@ -14,37 +14,34 @@ using namespace fp;
 
 namespace {
 
-std::string take(char *text)
-{
+std::string take(char* text) {
     std::string s = text != NULL ? text : "<NULL>";
     free(text);
     return s;
 }
 
-FortranProgram &program()
-{
-    static FortranProgram *p = new FortranProgram();
+FortranProgram& program() {
+    static FortranProgram* p = new FortranProgram();
     return *p;
 }
 
-}  // namespace
+} // namespace
 
-TEST(FortranWriter, StatementForms)
-{
+TEST(FortranWriter, StatementForms) {
     program();
     symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b");
-    symb *rs = sym(PROCEDURE_SYMB, "s");
+    symb* rs = sym(PROCEDURE_SYMB, "s");
     rs->attr = 0x8000;
     params(rs, {a, b});
-    bfnd *rec = st(PROC_HEDR_STMT, NULL, NULL, NULL, rs);
-    Label *l = label(20);
-    bfnd *labelled = assign(ref(a), ival(1));
+    bfnd* rec = st(PROC_HEDR_STMT, NULL, NULL, NULL, rs);
+    Label* l = label(20);
+    bfnd* labelled = assign(ref(a), ival(1));
     labelled->label = l;
 
     struct Case {
-        bfnd *stmt;
+        bfnd* stmt;
         int level;
-        const char *text;
+        const char* text;
     } cases[] = {
         {rec, 0, "      recursive subroutine s(a,b)\n"},
         {labelled, 1, "20      a = 1\n"},
@@ -57,20 +54,17 @@ TEST(FortranWriter, StatementForms)
         {st(LOG_IF_STMT, op(LT_OP, ref(a), ref(b))), 0, "      if (a .lt. b) "},
         {st(CONTROL_END_STMT), 1, "        "},
         {st(WHILE_STMT, op(AND_OP, ref(a), ref(b))), 0, "      do  while (a .and. b)\n"},
-        {st(COMMON_STMT, ex(OBJECT_LIST, list({ref(a), ref(b)}), NULL, rs)), 0,
-         "      common /s/a, b\n"},
-        {st(700), 0, "      \n"},  // a code without a form: an empty line
+        {st(COMMON_STMT, ex(OBJECT_LIST, list({ref(a), ref(b)}), NULL, rs)), 0, "      common /s/a, b\n"},
+        {st(700), 0, "      \n"}, // a code without a form: an empty line
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(take(funparse_bfnd_w_tab(c.level, c.stmt)), c.text);
+    for (const Case& c : cases) EXPECT_EQ(take(funparse_bfnd_w_tab(c.level, c.stmt)), c.text);
     EXPECT_EQ(take(funparse_bfnd(labelled)), "20    a = 1\n");
 }
 
-TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
-{
-    FortranProgram &p = program();
-    bfnd *implicit = p.prog->child_list1->stmt;
-    bfnd *parameter = p.prog->child_list1->next->stmt;
+TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence) {
+    FortranProgram& p = program();
+    bfnd* implicit = p.prog->child_list1->stmt;
+    bfnd* parameter = p.prog->child_list1->next->stmt;
     EXPECT_EQ(take(funparse_bfnd(implicit)), "      implicit double precision(a-h, o-z)\n");
     EXPECT_EQ(take(funparse_bfnd(parameter)), "      parameter (n=5)\n");
     // Outside an implicit statement a range is written with ":" and quotes.
@@ -78,8 +72,8 @@ TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
 
     symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b"), *c = sym(VARIABLE_SYMB, "c");
     struct Case {
-        llnd *e;
-        const char *text;
+        llnd* e;
+        const char* text;
     } cases[] = {
         {op(EXPONENT_OP, ref(a), op(EXPONENT_OP, ref(b), ref(c))), "a**(b**c)\n"},
         // A power as the base of a power, or a negated base, keeps its
@@ -103,17 +97,15 @@ TEST(FortranWriter, ImplicitRangesParameterValuesAndPrecedence)
         {ex(FUNCTION_CALL, list({ref(a), ival(2)}), NULL, c), "c(a, 2)\n"},
         {ex(457), "\n"},
     };
-    for (const Case &k : cases)
-        EXPECT_EQ(take(funparse_llnd(k.e)), k.text);
+    for (const Case& k : cases) EXPECT_EQ(take(funparse_llnd(k.e)), k.text);
 
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(take(funparse_llnd(ex(SIZE_OF_OP, ref(a)))), "\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "unp_llnd -- bad llnd ptr 400!\n");
 }
 
-TEST(FortranWriter, LoopsAndIfsGetTheirEndLines)
-{
-    FortranProgram &p = program();
+TEST(FortranWriter, LoopsAndIfsGetTheirEndLines) {
+    FortranProgram& p = program();
     // A labelled loop ends with its labelled continue, without an end line.
     EXPECT_EQ(take(funparse_blck(p.labelledDo)),
               "        do 10 i = 1, n\n"
@@ -141,13 +133,12 @@ TEST(FortranWriter, LoopsAndIfsGetTheirEndLines)
               "        end\n");
 }
 
-TEST(FortranWriter, CommentsAroundStatements)
-{
+TEST(FortranWriter, CommentsAroundStatements) {
     program();
-    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(2)), NULL, NULL, sym(VARIABLE_SYMB, "j"));
+    bfnd* loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(2)), NULL, NULL, sym(VARIABLE_SYMB, "j"));
     loop->comment = make_comment(file(), "c     before", 0);
     loop->comment->next = make_comment(file(), " ! after", 1);
-    bfnd *end = cend();
+    bfnd* end = cend();
     end->comment = make_comment(file(), "c     closing", 0);
     adds(loop, {st(CONTINUE_STMT), end});
     EXPECT_EQ(take(funparse_blck(loop)),
@@ -161,12 +152,11 @@ TEST(FortranWriter, CommentsAroundStatements)
     EXPECT_EQ(take(funparse_bfnd(st(RETURN_STMT))), "      return\n");
 }
 
-TEST(FortranWriter, LogicalIfCommentEndsTheLine)
-{
+TEST(FortranWriter, LogicalIfCommentEndsTheLine) {
     program();
-    symb *a = sym(VARIABLE_SYMB, "a", ty(T_INT));
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "lc"));
-    bfnd *logIf = st(LOG_IF_STMT, op(EQ_OP, ref(a), ival(1)));
+    symb* a = sym(VARIABLE_SYMB, "a", ty(T_INT));
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "lc"));
+    bfnd* logIf = st(LOG_IF_STMT, op(EQ_OP, ref(a), ival(1)));
     logIf->comment = make_comment(file(), " ! set a", 1);
     add(logIf, assign(ref(a), ival(2)));
     adds(unit, {decl(T_INT, {ref(a)}), assign(ref(a), ival(1)), logIf, print({ref(a)}), cend()});
@@ -178,11 +168,10 @@ TEST(FortranWriter, LogicalIfCommentEndsTheLine)
     EXPECT_EQ(atoi(output.c_str()), 2) << output;
 }
 
-TEST(FortranWriter, MainProgramWithoutName)
-{
+TEST(FortranWriter, MainProgramWithoutName) {
     program();
-    symb *main = sym(PROGRAM_SYMB, "_MAIN");
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
+    symb* main = sym(PROGRAM_SYMB, "_MAIN");
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
     adds(unit, {print({ival(7)}), st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
     // "program" alone is no statement.
     std::string text = take(funparse_blck(unit));
@@ -192,28 +181,26 @@ TEST(FortranWriter, MainProgramWithoutName)
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
-TEST(FortranWriter, LabelledEndStatementsKeepTheirLabels)
-{
+TEST(FortranWriter, LabelledEndStatementsKeepTheirLabels) {
     program();
     // do 10 i = 1, 3 / s = s + i / 10 end do; goto 99 / print / 99 end
     symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE)), *i = sym(VARIABLE_SYMB, "i", ty(T_INT));
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "labend"));
-    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "labend"));
+    bfnd* loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
     loop->label_use = label(10);
-    bfnd *enddo = cend();
+    bfnd* enddo = cend();
     enddo->label = loop->label_use;
     adds(loop, {assign(ref(s), op(ADD_OP, ref(s), ref(i))), enddo});
-    bfnd *iff = st(IF_STMT, op(GT_OP, ref(s), dval("0.0d0")));
-    bfnd *endif = cend();
+    bfnd* iff = st(IF_STMT, op(GT_OP, ref(s), dval("0.0d0")));
+    bfnd* endif = cend();
     endif->label = label(20);
     adds(iff, {assign(ref(s), op(MULTIPLY_OP, ref(s), dval("2.0d0"))), endif});
-    Label *l99 = label(99);
-    bfnd *end = cend();
+    Label* l99 = label(99);
+    bfnd* end = cend();
     end->label = l99;
-    adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
-                loop, iff, print({ref(s)}),
-                st(GOTO_STMT, NULL, NULL, ex(LABEL_REF, NULL, NULL, l99)),
-                print({ival(5)}), end});
+    adds(unit,
+         {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")), loop, iff,
+          print({ref(s)}), st(GOTO_STMT, NULL, NULL, ex(LABEL_REF, NULL, NULL, l99)), print({ival(5)}), end});
     std::string text = take(funparse_blck(unit));
     EXPECT_NE(text.find("\n10      end do\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n20      end if\n"), std::string::npos) << text;
@@ -223,14 +210,13 @@ TEST(FortranWriter, LabelledEndStatementsKeepTheirLabels)
     EXPECT_EQ(atof(output.c_str()), 12.0) << output;
 }
 
-TEST(FortranWriter, TypesAndSymbols)
-{
+TEST(FortranWriter, TypesAndSymbols) {
     program();
-    data_type *dbl = ty(T_DOUBLE);
-    data_type *arr = ty(T_ARRAY);
+    data_type* dbl = ty(T_DOUBLE);
+    data_type* arr = ty(T_ARRAY);
     TYPE_BASE_TYPE(arr) = dbl;
     TYPE_RANGES(arr) = list({ival(3), ival(4)});
-    data_type *chr8 = ty(T_STRING);
+    data_type* chr8 = ty(T_STRING);
     TYPE_RANGES(chr8) = ex(STRING_LENGTH, ival(8));
     EXPECT_EQ(take(funparse_type(dbl)), "double precision\n");
     EXPECT_EQ(take(funparse_type(chr8)), "character*8\n");
@@ -242,22 +228,19 @@ TEST(FortranWriter, TypesAndSymbols)
 }
 
 // The text with its continuation breaks taken out.
-std::string joined(std::string text)
-{
-    for (size_t at; (at = text.find("\n     +")) != std::string::npos;)
-        text.erase(at, 7);
+std::string joined(std::string text) {
+    for (size_t at; (at = text.find("\n     +")) != std::string::npos;) text.erase(at, 7);
     return text;
 }
 
-TEST(FortranWriter, WorkAreaGrowsForLongTexts)
-{
+TEST(FortranWriter, WorkAreaGrowsForLongTexts) {
     program();
     // Far beyond the 50,000 and 100 characters of fixed areas.
     std::string longName(120000, 'v');
     EXPECT_EQ(joined(take(funparse_symb(sym(VARIABLE_SYMB, longName.c_str(), ty(T_INT))))),
               "         integer " + longName + "\n");
-    llnd *items = NULL;
-    llnd **tail = &items;
+    llnd* items = NULL;
+    llnd** tail = &items;
     for (int i = 0; i < 20000; i++) {
         *tail = ex(EXPR_LIST, ival(i));
         tail = &(*tail)->operand2;
@@ -268,33 +251,30 @@ TEST(FortranWriter, WorkAreaGrowsForLongTexts)
     EXPECT_EQ(text.substr(text.size() - 8), ", 19999\n");
 }
 
-TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
-{
+TEST(FortranWriter, LongLinesAreContinuedPastColumn72) {
     program();
     // s = 1.0d0 + 2.0d0 + ... + 30.0d0, nested four loops deep: a compiler
     // drops everything past column 72 without a word.
-    symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE));
-    llnd *sum = dval("1.0d0");
-    for (int k = 2; k <= 30; k++)
-        sum = op(ADD_OP, sum, dval((std::to_string(k) + ".0d0").c_str()));
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "longl"));
+    symb* s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE));
+    llnd* sum = dval("1.0d0");
+    for (int k = 2; k <= 30; k++) sum = op(ADD_OP, sum, dval((std::to_string(k) + ".0d0").c_str()));
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, sym(PROGRAM_SYMB, "longl"));
     add(unit, decl(T_DOUBLE, {ref(s)}));
-    symb *is[4];
+    symb* is[4];
     for (int depth = 0; depth < 4; depth++) {
         is[depth] = sym(VARIABLE_SYMB, ("i" + std::to_string(depth)).c_str(), ty(T_INT));
         add(unit, decl(T_INT, {ref(is[depth])}));
     }
-    bfnd *outer = unit;
-    for (symb *i : is) {
-        bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(1)), NULL, NULL, i);
+    bfnd* outer = unit;
+    for (symb* i : is) {
+        bfnd* loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(1)), NULL, NULL, i);
         add(outer, loop);
         outer = loop;
     }
-    bfnd *a = add(outer, assign(ref(s), sum));
+    bfnd* a = add(outer, assign(ref(s), sum));
     a->comment = make_comment(file(), " ! the sum of 1 to 30, far to the right of column 72", 1);
     add(outer, cend());
-    for (bfnd *l = outer->control_parent; l != unit; l = l->control_parent)
-        add(l, cend());
+    for (bfnd* l = outer->control_parent; l != unit; l = l->control_parent) add(l, cend());
     adds(unit, {print({ref(s)}), cend()});
     std::string text = take(funparse_blck(unit));
     std::istringstream lines(text);
@@ -304,8 +284,7 @@ TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
         // Only the trailing comment may run past column 72.
         bool comment = line.find(" ! the sum") != std::string::npos;
         EXPECT_TRUE(comment || line.size() <= 72u) << line;
-        if (line.compare(0, 6, "     +") == 0)
-            continued++;
+        if (line.compare(0, 6, "     +") == 0) continued++;
     }
     EXPECT_GE(continued, 2) << text;
     EXPECT_NE(joined(text).find("s = 1.0d0+2.0d0+3.0d0"), std::string::npos) << text;
@@ -314,9 +293,8 @@ TEST(FortranWriter, LongLinesAreContinuedPastColumn72)
     EXPECT_EQ(atof(output.c_str()), 465.0) << text << output;
 }
 
-TEST(FortranWriter, WholeProgramCompilesAndRuns)
-{
-    FortranProgram &p = program();
+TEST(FortranWriter, WholeProgramCompilesAndRuns) {
+    FortranProgram& p = program();
     std::string text = take(funparse_blck(p.global));
     std::string output;
     TAVO_RUN_FORTRAN_OR_SKIP(text, "written", output);

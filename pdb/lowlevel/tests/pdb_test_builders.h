@@ -13,15 +13,13 @@
 
 namespace pdbt {
 
-inline file_obj *&file_slot()
-{
-    static file_obj *f = NULL;
+inline file_obj*& file_slot() {
+    static file_obj* f = NULL;
     return f;
 }
 
-inline file_obj *file()
-{
-    file_obj *&f = file_slot();
+inline file_obj* file() {
+    file_obj*& f = file_slot();
     if (f == NULL) {
         f = pdb_test_new_file("test.c");
         pdb_test_make_current(f);
@@ -29,74 +27,63 @@ inline file_obj *file()
     return f;
 }
 
-inline data_type *ty(int variant) { return make_type(file(), variant); }
+inline data_type* ty(int variant) { return make_type(file(), variant); }
 
-inline symb *sym(int variant, const char *name, data_type *type = NULL)
-{
-    symb *s = make_symb(file(), variant, name);
+inline symb* sym(int variant, const char* name, data_type* type = NULL) {
+    symb* s = make_symb(file(), variant, name);
     s->type = type;
     return s;
 }
 
-inline llnd *ex(int variant, llnd *a = NULL, llnd *b = NULL, void *value = NULL)
-{
+inline llnd* ex(int variant, llnd* a = NULL, llnd* b = NULL, void* value = NULL) {
     return make_llnd(file(), variant, a, b, value);
 }
 
-inline llnd *ref(symb *s, int variant = VAR_REF) { return ex(variant, NULL, NULL, s); }
+inline llnd* ref(symb* s, int variant = VAR_REF) { return ex(variant, NULL, NULL, s); }
 
-inline llnd *ival(int variant, int v)
-{
-    llnd *e = ex(variant);
+inline llnd* ival(int variant, int v) {
+    llnd* e = ex(variant);
     e->value.ival = v;
     return e;
 }
 
-inline llnd *tval(int variant, const char *text)
-{
-    llnd *e = ex(variant);
+inline llnd* tval(int variant, const char* text) {
+    llnd* e = ex(variant);
     e->value.text = strdup(text);
     return e;
 }
 
-inline llnd *cval(char c)
-{
-    llnd *e = ex(CHAR_VAL);
+inline llnd* cval(char c) {
+    llnd* e = ex(CHAR_VAL);
     e->value.cval = c;
     return e;
 }
 
 // A chain of EXPR_LIST cells.
-inline llnd *list(std::initializer_list<llnd *> items)
-{
+inline llnd* list(std::initializer_list<llnd*> items) {
     llnd *head = NULL, **tail = &head;
-    for (llnd *i : items) {
+    for (llnd* i : items) {
         *tail = ex(EXPR_LIST, i);
         tail = &(*tail)->operand2;
     }
     return head;
 }
 
-inline bfnd *st(int variant, llnd *e0 = NULL, llnd *e1 = NULL, llnd *e2 = NULL,
-                symb *s = NULL)
-{
+inline bfnd* st(int variant, llnd* e0 = NULL, llnd* e1 = NULL, llnd* e2 = NULL, symb* s = NULL) {
     return make_bfnd(file(), variant, s, e0, e1, e2);
 }
 
 // Appends child to a child list of parent; the child.
-inline bfnd *add(bfnd *parent, bfnd *child, int which = 1)
-{
+inline bfnd* add(bfnd* parent, bfnd* child, int which = 1) {
     pdb_test_add_child(file(), parent, child, which);
     return child;
 }
 
 // A statement with the statements of its body.
-inline bfnd *block(int variant, std::initializer_list<bfnd *> body, llnd *e0 = NULL,
-                   llnd *e1 = NULL, llnd *e2 = NULL, symb *s = NULL)
-{
-    bfnd *b = st(variant, e0, e1, e2, s);
-    for (bfnd *c : body)
-        add(b, c);
+inline bfnd* block(int variant, std::initializer_list<bfnd*> body, llnd* e0 = NULL, llnd* e1 = NULL,
+                   llnd* e2 = NULL, symb* s = NULL) {
+    bfnd* b = st(variant, e0, e1, e2, s);
+    for (bfnd* c : body) add(b, c);
     return b;
 }
 

@@ -15,13 +15,12 @@ namespace {
 //   decl2:  VAR_DECL_STMT, expr0 = (k)
 //   assign: a[i] = k
 struct Program {
-    file_obj *f;
+    file_obj* f;
     bfnd *global, *func, *decl, *block, *decl2, *assign, *endf, *endg;
     symb *fsym, *xg, *xb, *i, *k, *a;
     llnd *ref_i_decl, *ref_k_decl, *ref_i_sub, *ref_k_rhs, *aref;
 
-    explicit Program(const char *name = "prog.c")
-    {
+    explicit Program(const char* name = "prog.c") {
         f = pdb_test_new_tree_file(name);
         global = f->global_stmt;
         pdbt::file_slot() = f;
@@ -54,28 +53,24 @@ struct Program {
         Redo_Bif_Next_Chain(global);
     }
 
-    symb *sym(int variant, const char *name, bfnd *scope)
-    {
-        symb *s = pdbt::sym(variant, name);
+    symb* sym(int variant, const char* name, bfnd* scope) {
+        symb* s = pdbt::sym(variant, name);
         s->scope = scope;
         return s;
     }
 
-    static llnd *ref(symb *s) { return pdbt::ref(s); }
+    static llnd* ref(symb* s) { return pdbt::ref(s); }
 
-    static llnd *list(std::initializer_list<llnd *> elems) { return pdbt::list(elems); }
+    static llnd* list(std::initializer_list<llnd*> elems) { return pdbt::list(elems); }
 };
 
-std::vector<llnd *> elements(llnd *l)
-{
-    std::vector<llnd *> v;
-    for (; l != NULL; l = l->operand2)
-        v.push_back(l->operand1);
+std::vector<llnd*> elements(llnd* l) {
+    std::vector<llnd*> v;
+    for (; l != NULL; l = l->operand2) v.push_back(l->operand1);
     return v;
 }
 
-TEST(Query, HeadersAndScopes)
-{
+TEST(Query, HeadersAndScopes) {
     Program p;
     EXPECT_EQ(getFunctionHeader(p.fsym), p.func);
     EXPECT_EQ(getFunctionHeader(p.i), nullptr);
@@ -89,7 +84,7 @@ TEST(Query, HeadersAndScopes)
     EXPECT_EQ(getFuncScope(NULL), nullptr);
 
     EXPECT_EQ(inScope(p.block, p.k), 1);
-    EXPECT_EQ(inScope(p.func, p.k), 1);   // k is declared within f
+    EXPECT_EQ(inScope(p.func, p.k), 1); // k is declared within f
     EXPECT_EQ(inScope(p.assign, p.k), 0); // not a scope around k's block
     EXPECT_EQ(inScope(p.block, p.i), 0);
     EXPECT_EQ(inScope(p.endg, p.a), 1); // global
@@ -114,8 +109,7 @@ TEST(Query, HeadersAndScopes)
     EXPECT_EQ(Get_Last_Node_Of_Project(), p.endg);
 }
 
-TEST(Query, NodesByIdAndLabels)
-{
+TEST(Query, NodesByIdAndLabels) {
     Program p;
     EXPECT_EQ(Get_bif_with_id(p.assign->id), p.assign);
     EXPECT_EQ(Get_ll_with_id(p.aref->id), p.aref);
@@ -123,19 +117,18 @@ TEST(Query, NodesByIdAndLabels)
     EXPECT_EQ(Get_bif_with_id(999), nullptr);
     EXPECT_EQ(getLastLabelId(), 0);
     EXPECT_EQ(getLastLabel(), nullptr);
-    Label *l10 = make_label(p.f, 10);
-    Label *l7 = make_label(p.f, 7);
+    Label* l10 = make_label(p.f, 10);
+    Label* l7 = make_label(p.f, 7);
     EXPECT_EQ(getLastLabelId(), 10);
     EXPECT_EQ(getLastLabel(), l7);
     EXPECT_EQ(Get_label_with_id(l10->id), l10);
-    cmnt *c = make_comment(p.f, "/* c */", 0);
+    cmnt* c = make_comment(p.f, "/* c */", 0);
     EXPECT_EQ(Get_cmnt_with_id(c->id), c);
-    data_type *t = make_type(p.f, T_INT);
+    data_type* t = make_type(p.f, T_INT);
     EXPECT_EQ(Get_type_with_id(t->id), t);
 }
 
-TEST(Query, SymbolsByName)
-{
+TEST(Query, SymbolsByName) {
     Program p;
     // File order decides among visible candidates: the global x comes first.
     EXPECT_EQ(getSymbolWithName("x", p.assign), p.xg);
@@ -149,8 +142,7 @@ TEST(Query, SymbolsByName)
     EXPECT_EQ(getSymbolWithNameInScope("k", NULL), nullptr);
 }
 
-TEST(Query, SymbolReferences)
-{
+TEST(Query, SymbolReferences) {
     Program p;
     EXPECT_EQ(IsRefToSymb(p.ref_k_rhs, p.k), 1);
     EXPECT_EQ(IsRefToSymb(p.ref_k_rhs, p.i), 0);
@@ -166,102 +158,99 @@ TEST(Query, SymbolReferences)
 
     EXPECT_EQ(LibIsSymbolInScope(p.assign, p.k), 1); // within f, k's block's parent
     EXPECT_EQ(LibIsSymbolInScope(p.endg, p.k), 0);
-    EXPECT_EQ(LibIsSymbolInScope(p.endg, p.a), 1);   // global
+    EXPECT_EQ(LibIsSymbolInScope(p.endg, p.a), 1); // global
     EXPECT_EQ(LibIsSymbolInScope(p.endg, p.fsym), 0);
 }
 
-TEST(Query, DeclaratorsAndReplacement)
-{
+TEST(Query, DeclaratorsAndReplacement) {
     Program p;
     // *m, C::n: the named object sits under operand1, or operand2 of a
     // scope operator; in a list the first element that names one wins.
     symb *m = p.sym(VARIABLE_SYMB, "m", p.global), *n = p.sym(VARIABLE_SYMB, "n", p.global);
     llnd *rm = p.ref(m), *rn = p.ref(n);
-    llnd *deref = make_llnd(p.f, DEREF_OP, rm, NULL, NULL);
-    llnd *scope = make_llnd(p.f, SCOPE_OP, NULL, rn, NULL);
+    llnd* deref = make_llnd(p.f, DEREF_OP, rm, NULL, NULL);
+    llnd* scope = make_llnd(p.f, SCOPE_OP, NULL, rn, NULL);
     EXPECT_EQ(giveLlSymbInDeclList(deref), rm);
     EXPECT_EQ(giveLlSymbInDeclList(scope), rn);
-    EXPECT_EQ(giveLlSymbInDeclList(p.list({make_llnd(p.f, DEREF_OP, NULL, NULL, NULL), scope})),
-              rn);
+    EXPECT_EQ(giveLlSymbInDeclList(p.list({make_llnd(p.f, DEREF_OP, NULL, NULL, NULL), scope})), rn);
     EXPECT_EQ(giveLlSymbInDeclList(make_llnd(p.f, DEREF_OP, NULL, NULL, NULL)), nullptr);
 
     // i + (i * k): every reference below the root is replaced; the root is not.
-    llnd *mul = make_llnd(p.f, MULTIPLY_OP, p.ref(p.i), p.ref(p.k), NULL);
-    llnd *sum = make_llnd(p.f, ADD_OP, p.ref(p.i), mul, NULL);
-    llnd *three = makeInt(3);
+    llnd* mul = make_llnd(p.f, MULTIPLY_OP, p.ref(p.i), p.ref(p.k), NULL);
+    llnd* sum = make_llnd(p.f, ADD_OP, p.ref(p.i), mul, NULL);
+    llnd* three = makeInt(3);
     LibreplaceSymbByExp(sum, p.i, three);
     EXPECT_EQ(sum->operand1, three);
     EXPECT_EQ(mul->operand1, three);
     EXPECT_EQ(mul->operand2->value.symbol, p.k);
 
-    llnd *four = makeInt(4);
+    llnd* four = makeInt(4);
     EXPECT_EQ(LibreplaceSymbByExpInStmts(p.decl2, p.assign, p.k, four), p.assign);
-    EXPECT_EQ(p.assign->expr[1], four);                // the whole expression
-    EXPECT_EQ(p.decl2->expr[0]->operand1, four);       // inside a list
+    EXPECT_EQ(p.assign->expr[1], four); // the whole expression
+    EXPECT_EQ(p.decl2->expr[0]->operand1, four); // inside a list
     EXPECT_EQ(p.aref->operand1->operand1, p.ref_i_sub); // untouched
     EXPECT_EQ(LibreplaceSymbByExpInStmts(p.endf, NULL, p.k, four), p.endg);
 }
 
-TEST(Query, ArrayAndSymbolRefsCollect)
-{
+TEST(Query, ArrayAndSymbolRefsCollect) {
     Program p;
-    symb *b = p.sym(VARIABLE_SYMB, "b", p.global);
+    symb* b = p.sym(VARIABLE_SYMB, "b", p.global);
     // a[b[i]] + k
-    llnd *inner = make_llnd(p.f, ARRAY_REF, p.list({p.ref(p.i)}), NULL, b);
-    llnd *outer = make_llnd(p.f, ARRAY_REF, p.list({inner}), NULL, p.a);
-    llnd *k = p.ref(p.k);
-    llnd *sum = make_llnd(p.f, ADD_OP, outer, k, NULL);
+    llnd* inner = make_llnd(p.f, ARRAY_REF, p.list({p.ref(p.i)}), NULL, b);
+    llnd* outer = make_llnd(p.f, ARRAY_REF, p.list({inner}), NULL, p.a);
+    llnd* k = p.ref(p.k);
+    llnd* sum = make_llnd(p.f, ADD_OP, outer, k, NULL);
 
-    std::vector<llnd *> arrays = elements(LibarrayRefs(sum, NULL));
-    EXPECT_EQ(arrays, (std::vector<llnd *>{outer, inner}));
-    std::vector<llnd *> syms = elements(LibsymbRefs(sum, NULL));
-    EXPECT_EQ(syms, (std::vector<llnd *>{outer, k})); // the subscripts are not searched
-    llnd *seed = p.list({p.ref_k_rhs});
+    std::vector<llnd*> arrays = elements(LibarrayRefs(sum, NULL));
+    EXPECT_EQ(arrays, (std::vector<llnd*>{outer, inner}));
+    std::vector<llnd*> syms = elements(LibsymbRefs(sum, NULL));
+    EXPECT_EQ(syms, (std::vector<llnd*>{outer, k})); // the subscripts are not searched
+    llnd* seed = p.list({p.ref_k_rhs});
     EXPECT_EQ(LibsymbRefs(NULL, seed), seed);
 }
 
-TEST(Query, ExpressionLists)
-{
+TEST(Query, ExpressionLists) {
     Program p;
-    llnd *e[4];
-    for (int j = 0; j < 4; j++)
-        e[j] = makeInt(j);
+    llnd* e[4];
+    for (int j = 0; j < 4; j++) e[j] = makeInt(j);
     EXPECT_EQ(exprListLength(NULL), 0);
     EXPECT_EQ(addToExprList(NULL, NULL), nullptr);
-    llnd *l = p.list({e[0], e[1], e[2]});
+    llnd* l = p.list({e[0], e[1], e[2]});
     EXPECT_EQ(addToExprList(l, NULL), l);
     EXPECT_EQ(exprListLength(l), 3);
     EXPECT_EQ(l->variant, EXPR_LIST);
 
-    struct { int i; llnd *elem; } positions[] = {{-1, e[0]}, {0, e[0]}, {2, e[2]}, {3, NULL}};
-    for (auto &c : positions)
-        EXPECT_EQ(getPositionInExprList(l, c.i), c.elem) << c.i;
+    struct {
+        int i;
+        llnd* elem;
+    } positions[] = {{-1, e[0]}, {0, e[0]}, {2, e[2]}, {3, NULL}};
+    for (auto& c : positions) EXPECT_EQ(getPositionInExprList(l, c.i), c.elem) << c.i;
     EXPECT_EQ(getPositionInList(l, 0), l);
     EXPECT_EQ(getPositionInList(l, 5), nullptr);
     EXPECT_EQ(Follow_Llnd(l, 2), getPositionInList(l, 2));
     EXPECT_EQ(Follow_Llnd(l, 0), e[2]);
     EXPECT_EQ(Follow_Llnd0(l), e[0]);
 
-    llnd *tail = p.list({e[3]});
+    llnd* tail = p.list({e[3]});
     EXPECT_EQ(addToList(NULL, tail), tail);
     EXPECT_EQ(addToList(l, tail), l);
     EXPECT_EQ(exprListLength(l), 4);
 
     l = addSymbRefToExprList(l, p.k);
     EXPECT_EQ(addSymbRefToExprList(l, NULL), l);
-    llnd *kref = getPositionInExprList(l, 4);
+    llnd* kref = getPositionInExprList(l, 4);
     EXPECT_EQ(kref->variant, VAR_REF);
     EXPECT_EQ(kref->value.symbol, p.k);
-    Label *lab = make_label(p.f, 20);
+    Label* lab = make_label(p.f, 20);
     l = addLabelRefToExprList(l, lab);
     EXPECT_EQ(getPositionInExprList(l, 5)->variant, LABEL_REF);
     EXPECT_EQ(getPositionInExprList(l, 5)->value.label, lab);
 
     // (0 1 2 3 k L): delete by item and by 1-based number.
     l = deleteNodeWithItemInExprList(l, e[2]);
-    EXPECT_EQ(elements(l), (std::vector<llnd *>{e[0], e[1], e[3], kref, getPositionInExprList(l, 4)}));
+    EXPECT_EQ(elements(l), (std::vector<llnd*>{e[0], e[1], e[3], kref, getPositionInExprList(l, 4)}));
     EXPECT_EQ(deleteNodeWithItemInExprList(l, e[2]), l); // absent
-    llnd *second = l->operand2;
+    llnd* second = l->operand2;
     EXPECT_EQ(deleteNodeWithItemInExprList(l, e[0]), second);
     l = second; // (1 3 k L)
     l = deleteNodeInExprList(l, 2);
@@ -271,11 +260,10 @@ TEST(Query, ExpressionLists)
     EXPECT_EQ(deleteNodeInExprList(l, 0), l->operand2);
 }
 
-TEST(Query, CallsAndStrings)
-{
+TEST(Query, CallsAndStrings) {
     Program p;
     llnd *x = p.ref(p.i), *y = p.ref(p.k), *z = makeInt(1);
-    llnd *call = Make_Function_Call(p.fsym, NULL, 3, x, y, z);
+    llnd* call = Make_Function_Call(p.fsym, NULL, 3, x, y, z);
     ASSERT_NE(call, nullptr);
     EXPECT_EQ(call->variant, FUNCTION_CALL);
     EXPECT_EQ(exprListLength(call->operand1), 3);
@@ -289,18 +277,18 @@ TEST(Query, CallsAndStrings)
     EXPECT_EQ(Get_First_Parameter_For_Call(x), nullptr);
     EXPECT_EQ(Get_Function_Name_For_Call(x), nullptr);
 
-    llnd *none = Make_Function_Call(p.fsym, NULL, 0);
+    llnd* none = Make_Function_Call(p.fsym, NULL, 0);
     EXPECT_EQ(none->operand1, nullptr);
     EXPECT_EQ(Get_First_Parameter_For_Call(none), nullptr);
 
     char hello[] = "hello";
-    llnd *s1 = make_llnd(p.f, STRING_VAL, NULL, NULL, hello);
-    llnd *s2 = make_llnd(p.f, STRING_VAL, NULL, NULL, hello);
+    llnd* s1 = make_llnd(p.f, STRING_VAL, NULL, NULL, hello);
+    llnd* s2 = make_llnd(p.f, STRING_VAL, NULL, NULL, hello);
     EXPECT_EQ(Is_String_Val_With_Val(s1, "hello"), 1);
     EXPECT_EQ(Is_String_Val_With_Val(s1, "bye"), 0);
     EXPECT_EQ(Is_String_Val_With_Val(NULL, "hello"), 0);
-    llnd *strcall = Make_Function_Call(p.fsym, NULL, 2, s1, s2);
-    llnd *r = makeInt(0);
+    llnd* strcall = Make_Function_Call(p.fsym, NULL, 2, s1, s2);
+    llnd* r = makeInt(0);
     EXPECT_EQ(Replace_String_In_Expression(strcall, "hello", r), 0);
     EXPECT_EQ(Get_First_Parameter_For_Call(strcall), r);
     EXPECT_EQ(Get_Second_Parameter_For_Call(strcall), r);
@@ -309,12 +297,10 @@ TEST(Query, CallsAndStrings)
     EXPECT_STREQ(Remove_Carriage_Return(text), "a b  c");
 }
 
-TEST(Query, ParameterLists)
-{
+TEST(Query, ParameterLists) {
     Program p;
-    symb *q[4];
-    for (int j = 0; j < 4; j++)
-        q[j] = p.sym(VARIABLE_SYMB, "q", p.func);
+    symb* q[4];
+    for (int j = 0; j < 4; j++) q[j] = p.sym(VARIABLE_SYMB, "q", p.func);
     EXPECT_EQ(lenghtOfParamList(p.fsym), 0);
     EXPECT_EQ(GetThParam(p.fsym, 0), nullptr);
     appendSymbToArgList(p.fsym, q[0]);
@@ -334,7 +320,7 @@ TEST(Query, ParameterLists)
     EXPECT_EQ(lenghtOfParamList(p.fsym), 3);
     insertSymbInArgList(p.fsym, 3, q[3]); // at the end: appended
     EXPECT_EQ(GetThParam(p.fsym, 3), q[3]);
-    symb *front = p.sym(VARIABLE_SYMB, "front", p.func);
+    symb* front = p.sym(VARIABLE_SYMB, "front", p.func);
     insertSymbInArgList(p.fsym, 0, front);
     EXPECT_EQ(GetThParam(p.fsym, 0), front);
     EXPECT_EQ(lenghtOfParamList(p.fsym), 5);
@@ -343,21 +329,19 @@ TEST(Query, ParameterLists)
     EXPECT_EQ(lenghtOfParamList(NULL), 0);
 
     // A field keeps its owner where a function keeps its parameters.
-    symb *field = p.sym(FIELD_SYMB, "m", p.global);
+    symb* field = p.sym(FIELD_SYMB, "m", p.global);
     SYMB_OWNER(field) = p.fsym;
     EXPECT_EQ(lenghtOfParamList(field), 0);
     EXPECT_EQ(GetThParam(field, 0), nullptr);
 }
 
 int count_calls;
-int count_stmt(bfnd *s)
-{
+int count_stmt(bfnd* s) {
     count_calls++;
     return s->variant == ASSIGN_STMT ? 2 : 1;
 }
 
-TEST(Query, StatementEditsAndCounts)
-{
+TEST(Query, StatementEditsAndCounts) {
     Program p;
     EXPECT_EQ(getStatementNumber(p.global, 1), p.global);
     EXPECT_EQ(getStatementNumber(p.global, 3), p.decl);
@@ -375,8 +359,8 @@ TEST(Query, StatementEditsAndCounts)
     EXPECT_EQ(Apply_To_Bif(NULL, count_stmt), 0);
 
     // Replace the block by one statement, then cut the function out.
-    bfnd *keep = p.f->last_bfnd;
-    bfnd *ret = make_bfndnt(p.f, C_RETURN_STMT, NULL, NULL, NULL, NULL);
+    bfnd* keep = p.f->last_bfnd;
+    bfnd* ret = make_bfndnt(p.f, C_RETURN_STMT, NULL, NULL, NULL, NULL);
     p.f->last_bfnd = keep;
     EXPECT_EQ(LibreplaceWithStmt(p.block, ret), ret);
     EXPECT_EQ(getStatementNumber(p.global, 4), ret);
@@ -392,20 +376,19 @@ TEST(Query, StatementEditsAndCounts)
 }
 
 // Two files of a project; f's header lives in the second file.
-TEST(Query, FileSwitchingQueries)
-{
+TEST(Query, FileSwitchingQueries) {
     Program one("one.c");
     Program two("two.c");
-    symb *g = make_symb(two.f, FUNCTION_SYMB, "g");
+    symb* g = make_symb(two.f, FUNCTION_SYMB, "g");
     two.func->symbol = g;
     one.func->symbol = NULL;
-    symb *g_decl_in_one = make_symb(one.f, FUNCTION_SYMB, "g");
+    symb* g_decl_in_one = make_symb(one.f, FUNCTION_SYMB, "g");
     // Project list: one, then two.
-    proj_obj *proj = (proj_obj *)calloc(1, sizeof(proj_obj));
-    blob *c2 = (blob *)calloc(1, sizeof(blob)), *c1 = (blob *)calloc(1, sizeof(blob));
-    c1->stmt = (bfnd *)one.f;
+    proj_obj* proj = (proj_obj*)calloc(1, sizeof(proj_obj));
+    blob *c2 = (blob*)calloc(1, sizeof(blob)), *c1 = (blob*)calloc(1, sizeof(blob));
+    c1->stmt = (bfnd*)one.f;
     c1->next = c2;
-    c2->stmt = (bfnd *)two.f;
+    c2->stmt = (bfnd*)two.f;
     proj->file_list = c1;
     cur_proj = proj;
 

@@ -11,12 +11,11 @@
 #include "pdb/db/tests/pdb_test_file.h"
 
 struct StmtTree {
-    file_obj *f;
+    file_obj* f;
     bfnd *global, *loop, *a, *endloop, *b, *endglobal;
-    std::map<bfnd *, std::string> names;
+    std::map<bfnd*, std::string> names;
 
-    StmtTree()
-    {
+    StmtTree() {
         f = pdb_test_new_tree_file("tree.c");
         global = f->global_stmt;
         names[global] = "g";
@@ -30,28 +29,25 @@ struct StmtTree {
         Redo_Bif_Next_Chain(global);
     }
 
-    bfnd *stmt(int variant, const char *name)
-    {
-        bfnd *s = make_bfnd(f, variant, NULL, NULL, NULL, NULL);
+    bfnd* stmt(int variant, const char* name) {
+        bfnd* s = make_bfnd(f, variant, NULL, NULL, NULL, NULL);
         names[s] = name;
         return s;
     }
 
     // A statement outside the file's thread, for lists to insert.
-    bfnd *loose(int variant, const char *name)
-    {
-        bfnd *keep = f->last_bfnd;
-        bfnd *s = make_bfndnt(f, variant, NULL, NULL, NULL, NULL);
+    bfnd* loose(int variant, const char* name) {
+        bfnd* keep = f->last_bfnd;
+        bfnd* s = make_bfndnt(f, variant, NULL, NULL, NULL, NULL);
         f->last_bfnd = keep;
         names[s] = name;
         return s;
     }
 
     // A detached list of statements threaded in the given order.
-    bfnd *chain(std::initializer_list<bfnd *> stmts)
-    {
+    bfnd* chain(std::initializer_list<bfnd*> stmts) {
         bfnd *prev = NULL, *first = NULL;
-        for (bfnd *s : stmts) {
+        for (bfnd* s : stmts) {
             s->thread = NULL;
             if (prev != NULL)
                 prev->thread = s;
@@ -62,30 +58,24 @@ struct StmtTree {
         return first;
     }
 
-    std::string name(bfnd *s)
-    {
-        if (s == NULL)
-            return "NULL";
+    std::string name(bfnd* s) {
+        if (s == NULL) return "NULL";
         auto it = names.find(s);
         return it != names.end() ? it->second : "?";
     }
 
     // The thread from `from` (default: the file's first statement).
-    std::string thread(bfnd *from = NULL)
-    {
+    std::string thread(bfnd* from = NULL) {
         std::string r;
         int guard = 0;
-        for (bfnd *s = from ? from : f->first_bfnd; s != NULL && guard < 100;
-             s = s->thread, guard++)
+        for (bfnd* s = from ? from : f->first_bfnd; s != NULL && guard < 100; s = s->thread, guard++)
             r += (r.empty() ? "" : " ") + name(s);
         return r;
     }
 
-    std::string list(blob *l)
-    {
+    std::string list(blob* l) {
         std::string r;
-        for (; l != NULL; l = l->next)
-            r += (r.empty() ? "" : " ") + name(l->stmt);
+        for (; l != NULL; l = l->next) r += (r.empty() ? "" : " ") + name(l->stmt);
         return r;
     }
 };

@@ -10,18 +10,15 @@
 
 namespace {
 
-int thread_length(bfnd *s)
-{
+int thread_length(bfnd* s) {
     int n = 0;
-    for (; s != NULL && n < 1000; s = s->thread)
-        n++;
+    for (; s != NULL && n < 1000; s = s->thread) n++;
     return n;
 }
 
-TEST(StmtList, BlobQueries)
-{
+TEST(StmtList, BlobQueries) {
     StmtTree t;
-    blob *top = t.global->child_list1;
+    blob* top = t.global->child_list1;
     EXPECT_EQ(blobListLength(NULL), 0);
     EXPECT_EQ(blobListLength(top), 3);
     EXPECT_EQ(childfInBlobList(top, 0), t.loop);
@@ -50,19 +47,18 @@ TEST(StmtList, BlobQueries)
     t.loop->list_choice = 0;
     EXPECT_EQ(lastBlobInBlobList(t.loop)->stmt, t.endloop);
 
-    blob *tail = MakeBlob(t.b, NULL);
+    blob* tail = MakeBlob(t.b, NULL);
     EXPECT_EQ(appendBlob(NULL, tail), tail);
-    blob *one = MakeBlob(t.a, NULL);
+    blob* one = MakeBlob(t.a, NULL);
     EXPECT_EQ(appendBlob(one, tail), one);
     EXPECT_EQ(one->next, tail);
 }
 
-TEST(StmtList, LinkingSingleStatements)
-{
+TEST(StmtList, LinkingSingleStatements) {
     StmtTree t;
     bfnd *x = t.loose(ASSIGN_STMT, "x"), *y = t.loose(ASSIGN_STMT, "y");
     bfnd *z = t.loose(ASSIGN_STMT, "z"), *w = t.loose(ASSIGN_STMT, "w");
-    bfnd *box = t.loose(BASIC_BLOCK_STMT, "box");
+    bfnd* box = t.loose(BASIC_BLOCK_STMT, "box");
 
     // An empty list takes s whatever `after` names.
     EXPECT_EQ(insertBfndInList1(x, t.b, box), 1);
@@ -85,7 +81,7 @@ TEST(StmtList, LinkingSingleStatements)
     EXPECT_EQ(appendBfndToList2(t.endloop, box), 1);
     EXPECT_EQ(t.list(box->child_list2), "b a endfor");
 
-    blob *cell = deleteBfndFrom(box, x);
+    blob* cell = deleteBfndFrom(box, x);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->stmt, x);
     EXPECT_EQ(x->control_parent, box); // fields untouched
@@ -95,10 +91,9 @@ TEST(StmtList, LinkingSingleStatements)
     EXPECT_EQ(t.list(box->child_list2), "b endfor");
 }
 
-TEST(StmtList, DeleteFromLabelReferences)
-{
+TEST(StmtList, DeleteFromLabelReferences) {
     StmtTree t;
-    Label *lab = MakeLabel(10);
+    Label* lab = MakeLabel(10);
     lab->ref_list = MakeBlob(t.a, MakeBlob(t.b, MakeBlob(t.endloop, NULL)));
     EXPECT_EQ(deleteBfndFromBlobAndLabel(t.b, lab), t.a); // the cell before
     EXPECT_EQ(deleteBfndFromBlobAndLabel(t.a, lab), t.a); // the first cell
@@ -107,8 +102,7 @@ TEST(StmtList, DeleteFromLabelReferences)
     EXPECT_EQ(deleteBfndFromBlobAndLabel(t.a, NULL), nullptr);
 }
 
-TEST(StmtList, ThreadHelpers)
-{
+TEST(StmtList, ThreadHelpers) {
     StmtTree t;
     EXPECT_EQ(t.thread(), "g for a endfor b endg");
     EXPECT_EQ(getNodeBefore(t.global), nullptr);
@@ -126,17 +120,16 @@ TEST(StmtList, ThreadHelpers)
     EXPECT_EQ(getLastNodeOfStmtNoControlEnd(t.global), t.endglobal);
     EXPECT_EQ(getLastNodeOfStmtNoControlEnd(t.b), t.b);
 
-    EXPECT_EQ(computeControlParent(t.loop), t.loop);         // block opener
+    EXPECT_EQ(computeControlParent(t.loop), t.loop); // block opener
     EXPECT_EQ(computeControlParent(t.a), t.loop);
-    EXPECT_EQ(computeControlParent(t.endloop), t.global);    // behind the block
-    EXPECT_EQ(computeControlParent(t.endglobal), t.global);  // nothing outside
+    EXPECT_EQ(computeControlParent(t.endloop), t.global); // behind the block
+    EXPECT_EQ(computeControlParent(t.endglobal), t.global); // nothing outside
     EXPECT_EQ(getWhereToInsertInBfnd(t.a, t.global), t.loop);
     EXPECT_EQ(getWhereToInsertInBfnd(t.b, t.global), t.b);
     EXPECT_EQ(getWhereToInsertInBfnd(t.global, t.loop), nullptr);
 }
 
-TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran)
-{
+TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran) {
     StmtTree t;
     // global's list ends with b and its end; give b a body ending in the loop.
     extractBifSectionBetween(t.loop, t.endloop);
@@ -144,7 +137,7 @@ TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran)
     EXPECT_EQ(getLastNodeOfStmt(t.b), t.endloop); // C: down to the deepest last
 
     t.f->language = 0;
-    blob cell = {(bfnd *)t.f, NULL};
+    blob cell = {(bfnd*)t.f, NULL};
     proj_obj proj = {};
     proj.file_list = &cell;
     cur_proj = &proj;
@@ -152,8 +145,7 @@ TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran)
     cur_proj = NULL;
 }
 
-TEST(StmtList, InsertAfterLoopAndAfterItsEnd)
-{
+TEST(StmtList, InsertAfterLoopAndAfterItsEnd) {
     StmtTree t;
     bfnd *x = t.loose(ASSIGN_STMT, "x"), *y = t.loose(ASSIGN_STMT, "y");
     ASSERT_EQ(insertBfndListIn(t.chain({x, y}), t.loop, NULL), 1);
@@ -161,35 +153,33 @@ TEST(StmtList, InsertAfterLoopAndAfterItsEnd)
     EXPECT_EQ(t.thread(), "g for x y a endfor b endg");
     EXPECT_EQ(y->control_parent, t.loop);
 
-    bfnd *z = t.loose(ASSIGN_STMT, "z");
+    bfnd* z = t.loose(ASSIGN_STMT, "z");
     ASSERT_EQ(insertBfndListIn(z, t.endloop, NULL), 1);
     EXPECT_EQ(t.list(t.global->child_list1), "for z b endg");
     EXPECT_EQ(t.thread(), "g for x y a endfor z b endg");
     EXPECT_EQ(z->control_parent, t.global);
 
     // Behind the file's last statement the file record's tail follows.
-    bfnd *w = t.loose(ASSIGN_STMT, "w");
+    bfnd* w = t.loose(ASSIGN_STMT, "w");
     ASSERT_EQ(insertBfndListIn(w, t.endglobal, NULL), 1);
     EXPECT_EQ(t.f->last_bfnd, w);
     EXPECT_EQ(t.list(t.global->child_list1), "for z b endg w");
 }
 
-TEST(StmtList, InsertAfterContinueThatClosesLoop)
-{
+TEST(StmtList, InsertAfterContinueThatClosesLoop) {
     StmtTree t;
     t.endloop->variant = CONTINUE_STMT;
-    bfnd *x = t.loose(ASSIGN_STMT, "x");
+    bfnd* x = t.loose(ASSIGN_STMT, "x");
     ASSERT_EQ(insertBfndListIn(x, t.endloop, NULL), 1);
     EXPECT_EQ(x->control_parent, t.global);
     EXPECT_EQ(t.list(t.global->child_list1), "for x b endg");
     EXPECT_EQ(t.list(t.loop->child_list1), "a endfor");
 }
 
-TEST(StmtList, NestedStatementsKeepTheirParents)
-{
+TEST(StmtList, NestedStatementsKeepTheirParents) {
     StmtTree t;
     bfnd *x = t.loose(IF_STMT, "x"), *y = t.loose(ASSIGN_STMT, "y");
-    bfnd *z = t.loose(ASSIGN_STMT, "z");
+    bfnd* z = t.loose(ASSIGN_STMT, "z");
     appendBfndToList1(y, x);
     ASSERT_EQ(insertBfndListIn(t.chain({x, y, z}), t.b, NULL), 1);
     EXPECT_EQ(t.list(t.global->child_list1), "for b x z endg");
@@ -199,8 +189,7 @@ TEST(StmtList, NestedStatementsKeepTheirParents)
     EXPECT_EQ(t.thread(), "g for a endfor b x y z endg");
 }
 
-TEST(StmtList, EndOfThenPartOpensElsePart)
-{
+TEST(StmtList, EndOfThenPartOpensElsePart) {
     StmtTree t;
     bfnd *iff = t.loose(IF_STMT, "if"), *th = t.loose(ASSIGN_STMT, "then");
     bfnd *endthen = t.loose(CONTROL_END_STMT, "endthen"), *el = t.loose(ASSIGN_STMT, "else");
@@ -210,15 +199,14 @@ TEST(StmtList, EndOfThenPartOpensElsePart)
     ASSERT_EQ(insertBfndListIn(t.chain({iff, th, endthen, el}), t.b, NULL), 1);
     EXPECT_EQ(t.thread(), "g for a endfor b if then endthen else endg");
 
-    bfnd *x = t.loose(ASSIGN_STMT, "x");
+    bfnd* x = t.loose(ASSIGN_STMT, "x");
     ASSERT_EQ(insertBfndListIn(x, endthen, NULL), 1);
     EXPECT_EQ(t.list(iff->child_list2), "x else");
     EXPECT_EQ(x->control_parent, iff);
     EXPECT_EQ(t.thread(), "g for a endfor b if then endthen x else endg");
 }
 
-TEST(StmtList, ExtractThenInsertMovesStretch)
-{
+TEST(StmtList, ExtractThenInsertMovesStretch) {
     StmtTree t;
     int before = thread_length(t.f->first_bfnd);
     EXPECT_EQ(extractBifSectionBetween(t.loop, getLastNodeOfStmt(t.loop)), t.loop);
@@ -244,8 +232,7 @@ TEST(StmtList, ExtractThenInsertMovesStretch)
     EXPECT_EQ(t.f->first_bfnd, t.loop);
 }
 
-TEST(StmtList, DeleteOneStatement)
-{
+TEST(StmtList, DeleteOneStatement) {
     StmtTree t;
     EXPECT_EQ(deleteBfnd(t.loop), t.global);
     EXPECT_EQ(t.thread(), "g a endfor b endg"); // the body stays in the thread
@@ -254,17 +241,16 @@ TEST(StmtList, DeleteOneStatement)
     EXPECT_EQ(deleteBfnd(NULL), nullptr);
 }
 
-TEST(StmtList, InsertBeforeAndListMoves)
-{
+TEST(StmtList, InsertBeforeAndListMoves) {
     StmtTree t;
-    bfnd *x = t.loose(ASSIGN_STMT, "x");
+    bfnd* x = t.loose(ASSIGN_STMT, "x");
     ASSERT_EQ(insertBfndBeforeIn(x, t.b, NULL), 1);
     EXPECT_EQ(t.thread(), "g for a endfor x b endg");
     EXPECT_EQ(t.list(t.global->child_list1), "for x b endg");
 
     // The list moves leave the thread alone and link only top-level
     // statements.
-    bfnd *box = t.loose(BASIC_BLOCK_STMT, "box");
+    bfnd* box = t.loose(BASIC_BLOCK_STMT, "box");
     bfnd *p = t.loose(IF_STMT, "p"), *q = t.loose(ASSIGN_STMT, "q");
     bfnd *r = t.loose(ASSIGN_STMT, "r"), *s = t.loose(ASSIGN_STMT, "s");
     appendBfndToList1(q, p);
@@ -286,10 +272,9 @@ TEST(StmtList, InsertBeforeAndListMoves)
     EXPECT_EQ(insertBfndListIn(NULL, t.b, NULL), 0);
 }
 
-TEST(StmtListDeathTest, BadInsertionPointsEndTheRun)
-{
+TEST(StmtListDeathTest, BadInsertionPointsEndTheRun) {
     StmtTree t;
-    bfnd *x = t.loose(ASSIGN_STMT, "x");
+    bfnd* x = t.loose(ASSIGN_STMT, "x");
     EXPECT_EXIT(endsRun([&] { computeControlParent(NULL); }), ::testing::ExitedWithCode(1),
                 "where not defined in computeControlParent");
     EXPECT_EXIT(endsRun([&] { insertBfndListIn(x, NULL, NULL); }), ::testing::ExitedWithCode(1),
@@ -304,12 +289,11 @@ TEST(StmtListDeathTest, BadInsertionPointsEndTheRun)
 
 // Handles that would tear the tree: a statement under itself, a list after
 // itself, another kind of record taken for a statement.
-TEST(StmtListDeathTest, BadHandlesAreCaughtBeforeTheTreeChanges)
-{
+TEST(StmtListDeathTest, BadHandlesAreCaughtBeforeTheTreeChanges) {
     StmtTree t;
-    bfnd *x = t.loose(ASSIGN_STMT, "x");
-    bfnd *expr = (bfnd *)(void *)make_llnd(t.f, ADD_OP, NULL, NULL, NULL);
-    bfnd *symbol = (bfnd *)(void *)make_symb(t.f, VARIABLE_SYMB, "v");
+    bfnd* x = t.loose(ASSIGN_STMT, "x");
+    bfnd* expr = (bfnd*)(void*)make_llnd(t.f, ADD_OP, NULL, NULL, NULL);
+    bfnd* symbol = (bfnd*)(void*)make_symb(t.f, VARIABLE_SYMB, "v");
     EXPECT_DEATH(appendBfndToList1(t.b, t.b), "linked under itself");
     EXPECT_DEATH(firstBfndInList2(t.loop, t.loop), "linked under itself");
     EXPECT_DEATH(insertBfndInList1(t.loop, t.a, t.loop), "linked under itself");
@@ -319,11 +303,10 @@ TEST(StmtListDeathTest, BadHandlesAreCaughtBeforeTheTreeChanges)
     EXPECT_DEATH(appendBfndToList2(x, symbol), "another record");
 }
 
-TEST(StmtList, FilterBreaksFixedFormLines)
-{
+TEST(StmtList, FilterBreaksFixedFormLines) {
     std::string code = "      " + std::string(74, 'x'); // 80 characters
     std::string text = code + "\n";
-    char *out = filter(&text[0]);
+    char* out = filter(&text[0]);
     EXPECT_EQ(std::string(out), code.substr(0, 72) + "\n" + "     +" + code.substr(72) + "\n");
     myfree();
 
@@ -338,8 +321,9 @@ TEST(StmtList, FilterBreaksFixedFormLines)
     std::string longline = " " + std::string(150, 'y');
     std::string twolines = longline + "\n  tail";
     out = filter(&twolines[0]);
-    EXPECT_EQ(std::string(out), longline.substr(0, 72) + "\n     +" + longline.substr(72, 66) +
-                                    "\n     +" + longline.substr(138) + "\n");
+    EXPECT_EQ(std::string(out),
+              longline.substr(0, 72) + "\n     +" + longline.substr(72, 66) + "\n     +" +
+                  longline.substr(138) + "\n");
     myfree();
 
     char empty[] = "";

@@ -12,14 +12,13 @@
 #include "pdb/db/tests/pdb_test_file.h"
 
 // A project of the given files (cells in the given order), made current.
-inline proj_obj *tb_project(std::vector<file_obj *> files)
-{
-    proj_obj *p = (proj_obj *)calloc(1, sizeof(proj_obj));
+inline proj_obj* tb_project(std::vector<file_obj*> files) {
+    proj_obj* p = (proj_obj*)calloc(1, sizeof(proj_obj));
     p->name = strdup("proj");
-    blob **tail = &p->file_list;
-    for (file_obj *f : files) {
-        blob *cell = (blob *)calloc(1, sizeof(blob));
-        cell->stmt = (bfnd *)f;
+    blob** tail = &p->file_list;
+    for (file_obj* f : files) {
+        blob* cell = (blob*)calloc(1, sizeof(blob));
+        cell->stmt = (bfnd*)f;
         *tail = cell;
         tail = &cell->next;
     }
@@ -29,11 +28,10 @@ inline proj_obj *tb_project(std::vector<file_obj *> files)
 
 // One database file with its global statement; made current at creation.
 struct TreeFile {
-    file_obj *f;
-    bfnd *global;
+    file_obj* f;
+    bfnd* global;
 
-    explicit TreeFile(const char *name, int lang = 1, bool in_project = false)
-    {
+    explicit TreeFile(const char* name, int lang = 1, bool in_project = false) {
         f = pdb_test_new_file(name);
         f->language = lang;
         if (in_project) {
@@ -43,24 +41,22 @@ struct TreeFile {
         } else {
             pdb_test_make_current(f);
         }
-        global = (bfnd *)newNode(GLOBAL_SCOPE_STMT);
-        global->control_parent = (bfnd *)f;
+        global = (bfnd*)newNode(GLOBAL_SCOPE_STMT);
+        global->control_parent = (bfnd*)f;
         f->global_stmt = global;
         f->first_bfnd = global;
     }
 
     void current() { SetCurrentFileTo(f); }
 
-    bfnd *add(bfnd *parent, int variant, int list = 1)
-    {
-        bfnd *s = (bfnd *)newNode(variant);
+    bfnd* add(bfnd* parent, int variant, int list = 1) {
+        bfnd* s = (bfnd*)newNode(variant);
         pdb_test_add_child(f, parent, s, list);
         return s;
     }
 
-    Label *label(bfnd *s, int number)
-    {
-        Label *l = (Label *)newNode(LABEL_NODE_KIND);
+    Label* label(bfnd* s, int number) {
+        Label* l = (Label*)newNode(LABEL_NODE_KIND);
         l->number = number;
         l->statement = s;
         s->label = l;
@@ -71,42 +67,34 @@ struct TreeFile {
     void thread() { Redo_Bif_Next_Chain(global); }
 };
 
-inline std::vector<bfnd *> tb_thread(bfnd *first, size_t limit = 200)
-{
-    std::vector<bfnd *> v;
-    for (bfnd *s = first; s != NULL && v.size() <= limit; s = s->thread)
-        v.push_back(s);
+inline std::vector<bfnd*> tb_thread(bfnd* first, size_t limit = 200) {
+    std::vector<bfnd*> v;
+    for (bfnd* s = first; s != NULL && v.size() <= limit; s = s->thread) v.push_back(s);
     return v;
 }
 
-inline std::vector<bfnd *> tb_children(blob *list)
-{
-    std::vector<bfnd *> v;
-    for (blob *b = list; b != NULL; b = b->next)
-        v.push_back(b->stmt);
+inline std::vector<bfnd*> tb_children(blob* list) {
+    std::vector<bfnd*> v;
+    for (blob* b = list; b != NULL; b = b->next) v.push_back(b->stmt);
     return v;
 }
 
-inline data_type *tb_type(int variant, data_type *base = NULL)
-{
-    data_type *t = (data_type *)newNode(variant);
-    if (base != NULL)
-        TYPE_BASE_TYPE(t) = base;
+inline data_type* tb_type(int variant, data_type* base = NULL) {
+    data_type* t = (data_type*)newNode(variant);
+    if (base != NULL) TYPE_BASE_TYPE(t) = base;
     return t;
 }
 
-inline data_type *tb_named(int variant, symb *name)
-{
-    data_type *t = (data_type *)newNode(variant);
+inline data_type* tb_named(int variant, symb* name) {
+    data_type* t = (data_type*)newNode(variant);
     TYPE_TYPE_SYMBOL(t) = name;
     return t;
 }
 
-inline llnd *tb_list(std::vector<llnd *> items)
-{
+inline llnd* tb_list(std::vector<llnd*> items) {
     llnd *head = NULL, *tail = NULL;
-    for (llnd *e : items) {
-        llnd *cell = newExpr(EXPR_LIST, NULL, e, (llnd *)NULL);
+    for (llnd* e : items) {
+        llnd* cell = newExpr(EXPR_LIST, NULL, e, (llnd*)NULL);
         if (tail == NULL)
             head = cell;
         else
@@ -116,9 +104,6 @@ inline llnd *tb_list(std::vector<llnd *> items)
     return head;
 }
 
-inline llnd *tb_ref(symb *s)
-{
-    return newExpr(VAR_REF, s->type, s);
-}
+inline llnd* tb_ref(symb* s) { return newExpr(VAR_REF, s->type, s); }
 
 #endif

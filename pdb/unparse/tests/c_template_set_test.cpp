@@ -27,41 +27,37 @@ struct Case {
 
 // Common symbols and types of the cases.
 struct World {
-    data_type *tint = ty(T_INT);
-    data_type *tdouble = ty(T_DOUBLE);
-    data_type *tchar = ty(T_CHAR);
-    data_type *tvoid = ty(T_VOID);
-    data_type *pdouble = over(T_POINTER, tdouble);
-    symb *x = sym(VARIABLE_SYMB, "x", tint);
-    symb *y = sym(VARIABLE_SYMB, "y", tint);
-    symb *c = sym(VARIABLE_SYMB, "c", tint);
-    symb *i = sym(VARIABLE_SYMB, "i", tint);
-    symb *n = sym(VARIABLE_SYMB, "n", tint);
-    symb *p = sym(VARIABLE_SYMB, "p", pdouble);
-    symb *a = sym(VARIABLE_SYMB, "a", over(T_ARRAY, tint));
-    symb *fld = sym(FIELD_SYMB, "fld", tdouble);
-    symb *f = sym(FUNCTION_SYMB, "f", tint);
-    symb *fp = sym(VARIABLE_SYMB, "fp", over(T_POINTER, over(T_FUNCTION, tint)));
-    llnd *X() { return ref(x); }
-    llnd *Y() { return ref(y); }
-    llnd *C() { return ref(c); }
-    llnd *I(int v) { return ival(INT_VAL, v); }
-    llnd *assign(llnd *l, llnd *r) { return ex(ASSIGN_OP, l, r); }
-    bfnd *exp_stmt(llnd *e) { return st(C_EXP_STMT, e); }
-    bfnd *decl(symb *s, llnd *declarator = NULL)
-    {
+    data_type* tint = ty(T_INT);
+    data_type* tdouble = ty(T_DOUBLE);
+    data_type* tchar = ty(T_CHAR);
+    data_type* tvoid = ty(T_VOID);
+    data_type* pdouble = over(T_POINTER, tdouble);
+    symb* x = sym(VARIABLE_SYMB, "x", tint);
+    symb* y = sym(VARIABLE_SYMB, "y", tint);
+    symb* c = sym(VARIABLE_SYMB, "c", tint);
+    symb* i = sym(VARIABLE_SYMB, "i", tint);
+    symb* n = sym(VARIABLE_SYMB, "n", tint);
+    symb* p = sym(VARIABLE_SYMB, "p", pdouble);
+    symb* a = sym(VARIABLE_SYMB, "a", over(T_ARRAY, tint));
+    symb* fld = sym(FIELD_SYMB, "fld", tdouble);
+    symb* f = sym(FUNCTION_SYMB, "f", tint);
+    symb* fp = sym(VARIABLE_SYMB, "fp", over(T_POINTER, over(T_FUNCTION, tint)));
+    llnd* X() { return ref(x); }
+    llnd* Y() { return ref(y); }
+    llnd* C() { return ref(c); }
+    llnd* I(int v) { return ival(INT_VAL, v); }
+    llnd* assign(llnd* l, llnd* r) { return ex(ASSIGN_OP, l, r); }
+    bfnd* exp_stmt(llnd* e) { return st(C_EXP_STMT, e); }
+    bfnd* decl(symb* s, llnd* declarator = NULL) {
         return st(VAR_DECL_STMT, list({declarator ? declarator : ref(s)}));
     }
 };
 
-bfnd *control_end() { return st(CONTROL_END_STMT); }
+bfnd* control_end() { return st(CONTROL_END_STMT); }
 
-std::vector<Case> expression_cases(World &w)
-{
+std::vector<Case> expression_cases(World& w) {
     std::vector<Case> v;
-    auto E = [&](const char *name, llnd *e, const char *want) {
-        v.push_back({name, expr_text(e), want});
-    };
+    auto E = [&](const char* name, llnd* e, const char* want) { v.push_back({name, expr_text(e), want}); };
     E("INT_VAL", w.I(5), "5");
     E("INT_VAL negative", w.I(-5), "(-5)");
     E("INT_VAL zero", w.I(0), "0");
@@ -129,8 +125,8 @@ std::vector<Case> expression_cases(World &w)
     E("STAR_EXP", ex(STAR_EXP), "*");
     E("PROC_CALL", ex(PROC_CALL, list({w.X()}), NULL, w.f), "f(x)");
     E("PROC_CALL no arguments", ex(PROC_CALL, NULL, NULL, w.f), "f()");
-    E("FUNCTION_CALL", ex(FUNCTION_CALL, list({w.X(), ex(FUNCTION_CALL, list({w.Y()}), NULL, w.f)}), NULL, w.f),
-      "f(x, f(y))");
+    E("FUNCTION_CALL",
+      ex(FUNCTION_CALL, list({w.X(), ex(FUNCTION_CALL, list({w.Y()}), NULL, w.f)}), NULL, w.f), "f(x, f(y))");
     E("FUNCTION_CALL no arguments", ex(FUNCTION_CALL, NULL, NULL, w.f), "f()");
     E("CONST_EXP is no expression in the tables", ex(CONST_EXP, w.X()), "<NULL>");
     E("EXPR_381", ex(EXPR_381, w.X(), w.Y()), "x (y)");
@@ -143,10 +139,10 @@ std::vector<Case> expression_cases(World &w)
     E("OBJECT_LIST", ex(OBJECT_LIST, w.X(), w.Y(), w.c), "/c/x, y");
     E("STRING_EXP", tval(STRING_EXP, "abc"), "abc");
     E("EQUIV_LIST", ex(EQUIV_LIST, w.X(), w.Y()), "(x), y");
-    llnd *impl = ex(IMPLICIT_TYPE, w.X());
+    llnd* impl = ex(IMPLICIT_TYPE, w.X());
     impl->type = w.tint;
     E("IMPLICIT_TYPE", impl, "int (x)");
-    symb *sf = sym(FUNCTION_SYMB, "sf", w.tint);
+    symb* sf = sym(FUNCTION_SYMB, "sf", w.tint);
     symb *pa = sym(VARIABLE_SYMB, "pa", w.tint), *pb = sym(VARIABLE_SYMB, "pb", w.tdouble);
     SYMB_PARAM_LIST(sf) = pa;
     SYMB_NEXT_PARAM(pa) = pb;
@@ -166,10 +162,10 @@ std::vector<Case> expression_cases(World &w)
     E("NE_OP", ex(NE_OP, w.X(), w.Y()), "x!=y");
     E("CONSTRUCT_EXP", ex(CONSTRUCT_EXP, w.X(), list({w.Y()})), "x(y)");
     E("CONSTRUCT_EXP no arguments", ex(CONSTRUCT_EXP, w.X()), "x()");
-    llnd *abstract = ex(DEREF_OP, ref(NULL));
+    llnd* abstract = ex(DEREF_OP, ref(NULL));
     abstract->type = w.pdouble;
     E("CAST_EXP declarator", ex(CAST_EXP, ref(w.p), abstract), "(double *) p");
-    llnd *functional = ex(CAST_EXP, list({w.X()}));
+    llnd* functional = ex(CAST_EXP, list({w.X()}));
     functional->type = w.tdouble;
     E("CAST_EXP type", functional, "double (x)");
     E("ADDR_OP", ex(ADDR_OP, w.X()), "&(x)");
@@ -182,15 +178,14 @@ std::vector<Case> expression_cases(World &w)
     E("OBJECT_LIST_418", ex(OBJECT_LIST_418, w.X(), w.Y(), w.c), "/c/x, y");
     E("THIS_EXP", ex(THIS_EXP), "this ");
     E("SCOPE_OP", ex(SCOPE_OP, w.X(), w.Y()), "x::y");
-    const char *compound[] = {"+=", "-=", "&=", "|=", "*=", "/=", "%=", "^=", "<<=", ">>="};
+    const char* compound[] = {"+=", "-=", "&=", "|=", "*=", "/=", "%=", "^=", "<<=", ">>="};
     for (int k = 0; k < 10; k++)
-        E(compound[k], ex(ADD_ASSIGN_OP + k, w.X(), w.Y()),
-          (std::string("x ") + compound[k] + " y").c_str());
-    llnd *tref = ex(TYPE_REF);
+        E(compound[k], ex(ADD_ASSIGN_OP + k, w.X(), w.Y()), (std::string("x ") + compound[k] + " y").c_str());
+    llnd* tref = ex(TYPE_REF);
     tref->type = w.tint;
     E("TYPE_REF", tref, "int");
     E("STRING_LENGTH", ex(STRING_LENGTH, w.X()), "*(x)");
-    llnd *texp = ex(TYPE_EXP);
+    llnd* texp = ex(TYPE_EXP);
     texp->type = w.tdouble;
     E("TYPE_EXP", texp, "double");
     E("DOT_STAR_OP", ex(DOT_STAR_OP, w.X(), w.Y()), "x.*y");
@@ -207,21 +202,21 @@ std::vector<Case> expression_cases(World &w)
     E("bit and with an address", ex(BITAND_OP, w.X(), ex(ADDR_OP, w.Y())), "x& &(y)");
     E("minus a negative constant", ex(SUBTRACT_OP_402, w.X(), w.I(-1)), "x-(-1)");
     // Grouping kept under ~, shifts, ?: and assignments.
-    llnd *group = list({ex(BITOR_OP, w.X(), w.Y())});
+    llnd* group = list({ex(BITOR_OP, w.X(), w.Y())});
     E("complement of a group", w.assign(w.C(), ex(BIT_COMPLEMENT_OP, group)), "c = ~(x|y)");
     E("shift of a group", ex(LSHIFT_OP, list({ex(ADD_OP, w.X(), w.Y())}), w.I(2)), "(x + y) << 2");
     E("conditional in a branch",
-      ex(EXPR_IF, w.C(), ex(EXPR_IF_PAIR, w.X(), list({ex(EXPR_IF, w.Y(), ex(EXPR_IF_PAIR, w.I(1), w.I(2)))}))),
+      ex(EXPR_IF, w.C(),
+         ex(EXPR_IF_PAIR, w.X(), list({ex(EXPR_IF, w.Y(), ex(EXPR_IF_PAIR, w.I(1), w.I(2)))}))),
       "(c)?x:((y)?1:2)");
     E("comma expression assigned", w.assign(w.C(), list({w.X(), w.Y()})), "c = (x, y)");
     E("group under a product", ex(MULTIPLY_OP, w.X(), list({ex(SUBTRACT_OP, w.Y(), w.C())})), "x * (y - c)");
     return v;
 }
 
-std::vector<Case> type_cases(World &w)
-{
+std::vector<Case> type_cases(World& w) {
     std::vector<Case> v;
-    auto T = [&](const char *name, data_type *t, const char *want, int flag = 0) {
+    auto T = [&](const char* name, data_type* t, const char* want, int flag = 0) {
         v.push_back({name, type_text(t, flag), want});
     };
     T("T_DEFAULT", ty(T_DEFAULT), "");
@@ -241,30 +236,30 @@ std::vector<Case> type_cases(World &w)
     T("T_POINTER", w.pdouble, "double *");
     T("T_POINTER to const", over(T_POINTER, descr(w.tchar, 0x800)), "const char *");
     T("T_CLASS", ty(T_CLASS), "--ERROR--CLASS NAME---");
-    data_type *dc = ty(T_DERIVED_CLASS);
+    data_type* dc = ty(T_DERIVED_CLASS);
     dc->name = sym(CLASS_SYMB, "Base");
     T("T_DERIVED_CLASS", dc, "Base");
     T("T_DERIVED_TYPE typedef", named(T_DERIVED_TYPE, sym(TYPENAME_SYMB, "real_t", w.tdouble)), "real_t");
-    symb *tag = sym(STRUCT_SYMB, "S");
+    symb* tag = sym(STRUCT_SYMB, "S");
     tag->scope = st(GLOBAL_SCOPE_STMT);
     T("T_DERIVED_TYPE struct tag", named(T_DERIVED_TYPE, tag), "struct S");
     T("T_DERIVED_TYPE struct tag flag 2", named(T_DERIVED_TYPE, tag), "S", 2);
     T("T_COLLECTION", ty(T_COLLECTION), "------ERROR-----T_COLLECTION");
-    data_type *coll = named(T_DERIVED_COLLECTION, sym(COLLECTION_SYMB, "L"));
+    data_type* coll = named(T_DERIVED_COLLECTION, sym(COLLECTION_SYMB, "L"));
     coll->payload[1].type = w.tint;
     T("T_DERIVED_COLLECTION", coll, "int::L<int>");
     T("T_REFERENCE", over(T_REFERENCE, w.tint), "int &");
-    data_type *tmpl = named(T_DERIVED_TEMPLATE, sym(CLASS_SYMB, "V"));
+    data_type* tmpl = named(T_DERIVED_TEMPLATE, sym(CLASS_SYMB, "V"));
     tmpl->payload[1].expr = list({w.X()});
     T("T_DERIVED_TEMPLATE", tmpl, "V<x >");
-    data_type *cb = ty(T_COLLBASE);
+    data_type* cb = ty(T_COLLBASE);
     cb->payload[1].type = w.tint;
     T("T_COLLBASE", cb, "int ");
-    data_type *seq = ty(T_IDL_SEQUENCE);
+    data_type* seq = ty(T_IDL_SEQUENCE);
     seq->payload[0].type = w.tint;
     seq->payload[1].expr = w.I(4);
     T("T_IDL_SEQUENCE", seq, "sequence<int, 4>");
-    data_type *str = ty(T_IDL_STRING);
+    data_type* str = ty(T_IDL_STRING);
     str->payload[0].expr = w.I(8);
     T("T_IDL_STRING", str, "string<8>");
     T("T_IDL_OCTET", ty(T_IDL_OCTET), "octet");
@@ -278,49 +273,47 @@ struct StmtCase {
     bool compiles;
 };
 
-std::vector<StmtCase> statement_cases(World &w, std::string &program)
-{
+std::vector<StmtCase> statement_cases(World& w, std::string& program) {
     std::vector<StmtCase> v;
-    auto S = [&](const char *name, bfnd *s, const char *want, bool compiles = false) {
+    auto S = [&](const char* name, bfnd* s, const char* want, bool compiles = false) {
         std::string got = stmt_text(s);
         v.push_back({{name, got, want}, compiles});
-        if (compiles)
-            program += got;
+        if (compiles) program += got;
     };
-    symb *I = sym(INTERFACE_SYMB, "I");
+    symb* I = sym(INTERFACE_SYMB, "I");
     S("INTERFACE_CLASS_STMT", st(INTERFACE_CLASS_STMT, NULL, NULL, NULL, I), "interface  I ;\n");
     S("MODULE_CLASS_STMT", st(MODULE_CLASS_STMT, NULL, NULL, NULL, I), "module  I ;\n");
     S("EXCEPTION_CLASS_STMT", st(EXCEPTION_CLASS_STMT, NULL, NULL, NULL, I), "exception  I ;\n");
 
     // File-level declarations (they go into the compiled file).
-    symb *g = sym(VARIABLE_SYMB, "g", w.tdouble);
+    symb* g = sym(VARIABLE_SYMB, "g", w.tdouble);
     S("GLOBAL_SCOPE_STMT", block(GLOBAL_SCOPE_STMT, {w.decl(g)}), "double g;\n", true);
-    bfnd *sdecl = w.decl(sym(VARIABLE_SYMB, "s", w.tint));
+    bfnd* sdecl = w.decl(sym(VARIABLE_SYMB, "s", w.tint));
     sdecl->decl_specs = 0x8000;
     S("VAR_DECL_STMT static", sdecl, "static int s;\n", true);
-    symb *v2 = sym(VARIABLE_SYMB, "v2", w.tint);
+    symb* v2 = sym(VARIABLE_SYMB, "v2", w.tint);
     S("VAR_DECL_STMT initialised", w.decl(v2, w.assign(ref(v2), w.I(-3))), "int v2 = (-3);\n", true);
-    symb *arr = sym(VARIABLE_SYMB, "arr", over(T_ARRAY, w.tint));
-    S("VAR_DECL_STMT array", w.decl(arr, w.assign(ex(ARRAY_REF, list({w.I(2)}), NULL, arr),
-                                                   ex(INIT_LIST, list({w.I(1), w.I(2)})))),
+    symb* arr = sym(VARIABLE_SYMB, "arr", over(T_ARRAY, w.tint));
+    S("VAR_DECL_STMT array",
+      w.decl(arr, w.assign(ex(ARRAY_REF, list({w.I(2)}), NULL, arr), ex(INIT_LIST, list({w.I(1), w.I(2)})))),
       "int arr[2] = {1, 2};\n", true);
-    symb *gp = sym(VARIABLE_SYMB, "gp", w.pdouble);
+    symb* gp = sym(VARIABLE_SYMB, "gp", w.pdouble);
     S("VAR_DECL_STMT pointer", w.decl(gp, ex(DEREF_OP, ref(gp))), "double  *gp;\n", true);
-    symb *ul = sym(VARIABLE_SYMB, "ul", descr(w.tint, 0x40 | 0x200));
-    S("VAR_DECL_STMT unsigned constant",
-      w.decl(ul, w.assign(ref(ul), ival(UNSIGNED_LONG_VAL, -1))),
+    symb* ul = sym(VARIABLE_SYMB, "ul", descr(w.tint, 0x40 | 0x200));
+    S("VAR_DECL_STMT unsigned constant", w.decl(ul, w.assign(ref(ul), ival(UNSIGNED_LONG_VAL, -1))),
       "unsigned long int ul = 4294967295ul;\n", true);
-    symb *lg = sym(VARIABLE_SYMB, "lg", descr(w.tint, 0x200));
+    symb* lg = sym(VARIABLE_SYMB, "lg", descr(w.tint, 0x200));
     S("VAR_DECL_STMT long constant", w.decl(lg, w.assign(ref(lg), ival(LONG_VAL, -5))),
       "long int lg = (-5l);\n", true);
 
-    symb *color = sym(ENUM_SYMB, "color");
-    bfnd *members = st(VAR_DECL_STMT, list({ref(sym(FIELD_SYMB, "RED")),
-                                             w.assign(ref(sym(FIELD_SYMB, "GREEN")),
-                                                      list({ex(LSHIFT_OP, w.I(1), w.I(2))}))}));
+    symb* color = sym(ENUM_SYMB, "color");
+    bfnd* members =
+        st(VAR_DECL_STMT,
+           list({ref(sym(FIELD_SYMB, "RED")),
+                 w.assign(ref(sym(FIELD_SYMB, "GREEN")), list({ex(LSHIFT_OP, w.I(1), w.I(2))}))}));
     S("ENUM_STMT", block(ENUM_STMT, {members, control_end()}, NULL, NULL, NULL, color),
       "enum color {\n RED, GREEN = (1 << 2)\n };\n", true);
-    symb *stag = sym(STRUCT_SYMB, "S");
+    symb* stag = sym(STRUCT_SYMB, "S");
     S("STRUCT_STMT",
       block(STRUCT_STMT, {w.decl(sym(FIELD_SYMB, "re", w.tdouble)), control_end()}, NULL, NULL, NULL, stag),
       "struct S   {\n      double re;\n } ;\n", true);
@@ -329,32 +322,32 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
       "union  U {\n      int iu;\n\n} ;\n", true);
 
     // A function holding one statement of every executable C form.
-    symb *fn = sym(FUNCTION_SYMB, "fn", w.tint);
-    symb *prm = sym(VARIABLE_SYMB, "prm", w.tint);
+    symb* fn = sym(FUNCTION_SYMB, "fn", w.tint);
+    symb* prm = sym(VARIABLE_SYMB, "prm", w.tint);
     SYMB_PARAM_LIST(fn) = prm;
-    symb *lbl = sym(LABEL_VAR_SYMB, "done");
-    Label *label = make_label(file(), 1);
+    symb* lbl = sym(LABEL_VAR_SYMB, "done");
+    Label* label = make_label(file(), 1);
     label->symbol = lbl;
-    auto asg = [&](symb *s, int val) { return w.exp_stmt(w.assign(ref(s), w.I(val))); };
+    auto asg = [&](symb* s, int val) { return w.exp_stmt(w.assign(ref(s), w.I(val))); };
     symb *lx = sym(VARIABLE_SYMB, "lx", w.tint), *li = sym(VARIABLE_SYMB, "li", w.tint);
-    bfnd *if_stmt = block(IF_STMT, {asg(lx, 1)}, ex(GT_OP, ref(prm), w.I(0)));
+    bfnd* if_stmt = block(IF_STMT, {asg(lx, 1)}, ex(GT_OP, ref(prm), w.I(0)));
     add(if_stmt, asg(lx, 2), 2);
-    bfnd *for_stmt = block(FOR_STMT, {w.exp_stmt(ex(ADD_ASSIGN_OP, ref(lx), ref(li)))},
-                           w.assign(ref(li), w.I(0)), ex(LT_OP, ref(li), ref(prm)),
-                           ex(PLUSPLUS_OP, NULL, ref(li)));
-    bfnd *goto_stmt = st(GOTO_STMT);
+    bfnd* for_stmt =
+        block(FOR_STMT, {w.exp_stmt(ex(ADD_ASSIGN_OP, ref(lx), ref(li)))}, w.assign(ref(li), w.I(0)),
+              ex(LT_OP, ref(li), ref(prm)), ex(PLUSPLUS_OP, NULL, ref(li)));
+    bfnd* goto_stmt = st(GOTO_STMT);
     goto_stmt->label_use = label;
-    bfnd *label_stmt = st(LABEL_STMT);
+    bfnd* label_stmt = st(LABEL_STMT);
     label_stmt->label_use = label;
-    bfnd *sw = block(SWITCH_STMT,
-                     {st(CASE_OPTION_STMT, w.I(1)), asg(lx, 3), st(BREAK_STMT), st(DEFAULT_STMT),
-                      st(BREAK_STMT)},
-                     ref(prm));
-    bfnd *wh = block(WHILE_STMT, {asg(lx, 4), st(C_CONTINUE_STMT)}, ex(LT_OP, ref(lx), w.I(0)));
-    bfnd *dw = block(DO_WHILE_STMT, {w.exp_stmt(ex(PLUSPLUS_OP, ref(lx)))}, ex(LT_OP, ref(lx), w.I(0)));
-    bfnd *bb = block(BASIC_BLOCK_STMT, {w.exp_stmt(w.assign(ref(lx), ex(ADD_OP, ref(lx), w.I(5))))});
-    bfnd *last = w.exp_stmt(w.assign(ref(lx), ex(SUBTRACT_OP, ref(lx), ex(UMINUS_OP, ref(prm)))));
-    bfnd *fstmt = block(FUNC_HEDR_STMT,
+    bfnd* sw =
+        block(SWITCH_STMT,
+              {st(CASE_OPTION_STMT, w.I(1)), asg(lx, 3), st(BREAK_STMT), st(DEFAULT_STMT), st(BREAK_STMT)},
+              ref(prm));
+    bfnd* wh = block(WHILE_STMT, {asg(lx, 4), st(C_CONTINUE_STMT)}, ex(LT_OP, ref(lx), w.I(0)));
+    bfnd* dw = block(DO_WHILE_STMT, {w.exp_stmt(ex(PLUSPLUS_OP, ref(lx)))}, ex(LT_OP, ref(lx), w.I(0)));
+    bfnd* bb = block(BASIC_BLOCK_STMT, {w.exp_stmt(w.assign(ref(lx), ex(ADD_OP, ref(lx), w.I(5))))});
+    bfnd* last = w.exp_stmt(w.assign(ref(lx), ex(SUBTRACT_OP, ref(lx), ex(UMINUS_OP, ref(prm)))));
+    bfnd* fstmt = block(FUNC_HEDR_STMT,
                         {w.decl(lx), w.decl(li), if_stmt, for_stmt, sw, wh, dw, bb, goto_stmt, label_stmt,
                          last, st(C_RETURN_STMT, ref(lx)), control_end()},
                         list({ex(FUNCTION_REF, list({ref(prm)}), NULL, fn)}), NULL, NULL, fn);
@@ -404,7 +397,7 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
     S("IF_STMT", block(IF_STMT, {asg(w.x, 1)}, w.C()), "if (c) \n{\n      x = 1;\n}\n ");
     S("IF_STMT with else", if_stmt, "if (prm >  0) \n{\n      lx = 1;\n}\n else{\n      lx = 2;\n}\n");
     S("BASIC_BLOCK_STMT", bb, "{\n      lx = lx + 5;\n}\n");
-    bfnd *commented = asg(w.x, 1);
+    bfnd* commented = asg(w.x, 1);
     commented->comment = make_comment(file(), "/* one */", 0);
     S("comment of a statement", commented, "\n/* one */\nx = 1;\n");
     S("CONTROL_END_STMT", control_end(), " ");
@@ -429,11 +422,12 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
     S("PAR_STMT", block(PAR_STMT, {asg(w.x, 1)}), "par\n{\n      x = 1;\n}\n");
     S("LABEL_STMT", label_stmt, "done:\n");
 
-    bfnd *cls = block(CLASS_STMT, {w.decl(sym(FIELD_SYMB, "m", w.tint))}, NULL, NULL, NULL,
-                      sym(CLASS_SYMB, "K"));
+    bfnd* cls =
+        block(CLASS_STMT, {w.decl(sym(FIELD_SYMB, "m", w.tint))}, NULL, NULL, NULL, sym(CLASS_SYMB, "K"));
     S("CLASS_STMT", cls, "class  K {\npublic:\n      int m;\n \n};\n");
     EXPECT_EQ(0, INCLASS);
-    S("COLLECTION_STMT", st(COLLECTION_STMT, NULL, NULL, NULL, sym(COLLECTION_SYMB, "Q")), "Collection  Q ;\n");
+    S("COLLECTION_STMT", st(COLLECTION_STMT, NULL, NULL, NULL, sym(COLLECTION_SYMB, "Q")),
+      "Collection  Q ;\n");
     S("TEMPLATE_STMT", st(TEMPLATE_STMT, list({ref(sym(VARIABLE_SYMB, "N", w.tint))})), "template <int N > ");
     S("TECLASS_STMT", st(TECLASS_STMT, NULL, NULL, NULL, sym(CLASS_SYMB, "T")), "TEClass  T ;\n");
     S("EXTERN_C_STMT", block(EXTERN_C_STMT, {w.decl(sym(VARIABLE_SYMB, "ec", w.tint))}),
@@ -446,23 +440,19 @@ std::vector<StmtCase> statement_cases(World &w, std::string &program)
 
 } // namespace
 
-TEST(CTemplateSet, EveryVariantWritesItsCText)
-{
+TEST(CTemplateSet, EveryVariantWritesItsCText) {
     file();
     World w;
     int saved_tab = TabLevel;
     TabLevel = 0;
     std::string program;
     std::vector<Case> all = expression_cases(w);
-    for (Case &c : type_cases(w))
-        all.push_back(c);
+    for (Case& c : type_cases(w)) all.push_back(c);
     testing::internal::CaptureStdout();
-    for (StmtCase &s : statement_cases(w, program))
-        all.push_back(s.c);
+    for (StmtCase& s : statement_cases(w, program)) all.push_back(s.c);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ("", out);
-    for (const Case &c : all)
-        EXPECT_EQ(c.want, c.got) << c.name;
+    for (const Case& c : all) EXPECT_EQ(c.want, c.got) << c.name;
     EXPECT_EQ(0, TabLevel);
     TabLevel = saved_tab;
 
@@ -476,47 +466,39 @@ TEST(CTemplateSet, EveryVariantWritesItsCText)
         << program << got;
     auto fn = [](int prm) {
         int lx = prm > 0 ? 1 : 2;
-        for (int li = 0; li < prm; li++)
-            lx += li;
-        if (prm == 1)
-            lx = 3;
-        while (lx < 0)
-            lx = 4;
-        do
-            ++lx;
+        for (int li = 0; li < prm; li++) lx += li;
+        if (prm == 1) lx = 3;
+        while (lx < 0) lx = 4;
+        do ++lx;
         while (lx < 0);
         lx = lx + 5;
         return lx - -prm;
     };
-    EXPECT_EQ(std::to_string(fn(3)) + " " + std::to_string(fn(1)) + " " + std::to_string(fn(-2)) +
-                  "\n",
-              got);
+    EXPECT_EQ(std::to_string(fn(3)) + " " + std::to_string(fn(1)) + " " + std::to_string(fn(-2)) + "\n", got);
 }
 
-TEST(CTemplateSet, ErrorRowsWriteErrorMarks)
-{
+TEST(CTemplateSet, ErrorRowsWriteErrorMarks) {
     file();
     Init_Unparser();
     int errors = 0;
     testing::internal::CaptureStderr();
     for (int k = 0; k < CTemplateSetSize; k++) {
-        const unparse_template_row &row = CTemplateSet[k];
-        if (strcmp(row.text, "%ERROR") != 0)
-            continue;
+        const unparse_template_row& row = CTemplateSet[k];
+        if (strcmp(row.text, "%ERROR") != 0) continue;
         errors++;
         std::string code = std::to_string(row.variant);
         switch (variant_node_kind(row.variant)) {
-        case BIF_NODE:
-            EXPECT_EQ(" *** UNPARSING ERROR OCCURRED HERE ***\n", stmt_text(st(row.variant))) << code;
-            break;
-        case LOW_LEVEL_NODE:
-            EXPECT_EQ(code + "------ERROR--------", expr_text(ex(row.variant))) << code;
-            break;
-        case TYPE_NODE:
-            EXPECT_EQ(code + "-----TYPE ERROR--------", type_text(ty(row.variant))) << code;
-            break;
-        default: // symbol rows are loaded but never interpreted
-            break;
+            case BIF_NODE:
+                EXPECT_EQ(" *** UNPARSING ERROR OCCURRED HERE ***\n", stmt_text(st(row.variant))) << code;
+                break;
+            case LOW_LEVEL_NODE:
+                EXPECT_EQ(code + "------ERROR--------", expr_text(ex(row.variant))) << code;
+                break;
+            case TYPE_NODE:
+                EXPECT_EQ(code + "-----TYPE ERROR--------", type_text(ty(row.variant))) << code;
+                break;
+            default: // symbol rows are loaded but never interpreted
+                break;
         }
     }
     testing::internal::GetCapturedStderr();
@@ -526,13 +508,12 @@ TEST(CTemplateSet, ErrorRowsWriteErrorMarks)
 
 // Operator trees made without grouping lists (as the builders make them) are
 // written with the parentheses that C needs to read the same tree.
-TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
-{
+TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning) {
     file();
     World w;
     struct Tree {
-        llnd *e;
-        const char *want;
+        llnd* e;
+        const char* want;
         int value; // with x = 7, y = 3, c = 2
     };
     Tree trees[] = {
@@ -555,7 +536,7 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
         {ex(MULTIPLY_OP, ex(UMINUS_OP, w.X()), w.Y()), " -x * y", -21},
     };
     std::string body;
-    for (const Tree &t : trees) {
+    for (const Tree& t : trees) {
         std::string got = expr_text(t.e);
         EXPECT_EQ(t.want, got);
         body += "    printf(\"%d\\n\", " + got + ");\n";
@@ -567,12 +548,12 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
     EXPECT_EQ("(c = y) + x", expr_text(ex(ADD_OP, ex(ASSIGN_OP, w.C(), w.Y()), w.X())));
 
     std::string output;
-    ASSERT_TRUE(cc_compile_and_run("#include <stdio.h>\nint main(void)\n{\n    int x = 7, y = 3, c = 2;\n" +
-                                       body + "    return 0;\n}\n",
-                                   "-std=c99 -w", "c_template_set_test_trees", &output))
+    ASSERT_TRUE(cc_compile_and_run(
+        "#include <stdio.h>\nint main(void)\n{\n    int x = 7, y = 3, c = 2;\n" + body + "    return 0;\n}\n",
+        "-std=c99 -w", "c_template_set_test_trees", &output))
         << body << output;
     std::istringstream result(output);
-    for (const Tree &t : trees) {
+    for (const Tree& t : trees) {
         std::string line;
         std::getline(result, line);
         EXPECT_EQ(std::to_string(t.value), line) << t.want;
@@ -581,35 +562,33 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning)
 
 // A function that returns a pointer to an array or to a function has its
 // name inside the declarator: the header is written as the declarator says.
-TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName)
-{
+TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName) {
     file();
     World w;
     int saved_tab = TabLevel;
     TabLevel = 0;
-    symb *tbl = sym(VARIABLE_SYMB, "tbl", over(T_ARRAY, w.tint));
-    data_type *row3 = over(T_ARRAY, w.tint);
+    symb* tbl = sym(VARIABLE_SYMB, "tbl", over(T_ARRAY, w.tint));
+    data_type* row3 = over(T_ARRAY, w.tint);
     TYPE_RANGES(row3) = list({w.I(3)});
-    symb *i = sym(VARIABLE_SYMB, "i", w.tint);
-    symb *getrow = sym(FUNCTION_SYMB, "getrow", over(T_POINTER, row3));
+    symb* i = sym(VARIABLE_SYMB, "i", w.tint);
+    symb* getrow = sym(FUNCTION_SYMB, "getrow", over(T_POINTER, row3));
     SYMB_PARAM_LIST(getrow) = i;
-    llnd *rowdecl = ex(PNTR_ARR_REF, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(i)}), NULL, getrow)),
-                       list({w.I(3)}));
-    bfnd *f1 = block(FUNC_HEDR_STMT,
-                     {st(C_RETURN_STMT, ex(ADDR_OP, ex(ARRAY_REF, list({ref(i)}), NULL, tbl))),
-                      control_end()},
-                     list({rowdecl}), NULL, NULL, getrow);
+    llnd* rowdecl =
+        ex(PNTR_ARR_REF, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(i)}), NULL, getrow)), list({w.I(3)}));
+    bfnd* f1 =
+        block(FUNC_HEDR_STMT,
+              {st(C_RETURN_STMT, ex(ADDR_OP, ex(ARRAY_REF, list({ref(i)}), NULL, tbl))), control_end()},
+              list({rowdecl}), NULL, NULL, getrow);
 
-    symb *k = sym(VARIABLE_SYMB, "k", w.tint);
-    symb *twice = sym(FUNCTION_SYMB, "twice", w.tint);
-    symb *pick = sym(FUNCTION_SYMB, "pick", over(T_POINTER, over(T_FUNCTION, w.tint)));
+    symb* k = sym(VARIABLE_SYMB, "k", w.tint);
+    symb* twice = sym(FUNCTION_SYMB, "twice", w.tint);
+    symb* pick = sym(FUNCTION_SYMB, "pick", over(T_POINTER, over(T_FUNCTION, w.tint)));
     SYMB_PARAM_LIST(pick) = k;
-    llnd *unnamed = ex(VAR_REF);
+    llnd* unnamed = ex(VAR_REF);
     unnamed->type = w.tint;
-    llnd *fdecl = ex(FUNC_PNTR, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(k)}), NULL, pick)),
-                     list({unnamed}));
-    bfnd *f2 = block(FUNC_HEDR_STMT, {st(C_RETURN_STMT, ref(twice)), control_end()},
-                     list({fdecl}), NULL, NULL, pick);
+    llnd* fdecl = ex(FUNC_PNTR, ex(DEREF_OP, ex(FUNCTION_REF, list({ref(k)}), NULL, pick)), list({unnamed}));
+    bfnd* f2 = block(FUNC_HEDR_STMT, {st(C_RETURN_STMT, ref(twice)), control_end()}, list({fdecl}), NULL,
+                     NULL, pick);
 
     std::string t1 = stmt_text(f1), t2 = stmt_text(f2);
     EXPECT_NE(std::string::npos, t1.find(" (*getrow(int i))[3]{")) << t1;
@@ -621,8 +600,7 @@ TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName)
     ASSERT_TRUE(cc_compile_and_run(
         "#include <stdio.h>\nstatic int tbl[2][3] = {{1, 2, 3}, {4, 5, 6}};\n"
         "static int twice(int v) { return 2 * v; }\n" +
-            t1 + t2 +
-            "int main(void) { printf(\"%d %d\\n\", (*getrow(1))[2], pick(0)(21)); return 0; }\n",
+            t1 + t2 + "int main(void) { printf(\"%d %d\\n\", (*getrow(1))[2], pick(0)(21)); return 0; }\n",
         "-std=c99 -w", "c_template_set_test_headers", &got))
         << t1 << t2 << got;
     EXPECT_EQ("6 42\n", got);

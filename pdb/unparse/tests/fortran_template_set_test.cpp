@@ -16,34 +16,30 @@ using namespace fp;
 
 namespace {
 
-FortranProgram &program()
-{
-    static FortranProgram *p = [] {
-        FortranProgram *fp = new FortranProgram();
+FortranProgram& program() {
+    static FortranProgram* p = [] {
+        FortranProgram* fp = new FortranProgram();
         Init_Unparser();
         return fp;
     }();
     return *p;
 }
 
-std::string stmt(bfnd *s)
-{
+std::string stmt(bfnd* s) {
     Reset_Unparser2(1000);
-    const char *t = Tool_Unparse_Bif(s);
+    const char* t = Tool_Unparse_Bif(s);
     return t != NULL ? t : "<NULL>";
 }
 
-std::string expr(llnd *e)
-{
+std::string expr(llnd* e) {
     Reset_Unparser2(1000);
-    const char *t = Tool_Unparse2_LLnode(e);
+    const char* t = Tool_Unparse2_LLnode(e);
     return t != NULL ? t : "<NULL>";
 }
 
-}  // namespace
+} // namespace
 
-TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles)
-{
+TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles) {
     program();
     EXPECT_EQ(LoadedTemplateSet, 2);
     EXPECT_EQ(TabLevel, 1);
@@ -51,10 +47,9 @@ TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles)
     std::set<int> codes;
     int errors = 0;
     for (int i = 0; i < FortranTemplateSetSize; i++) {
-        const unparse_template_row &r = FortranTemplateSet[i];
+        const unparse_template_row& r = FortranTemplateSet[i];
         EXPECT_TRUE(codes.insert(r.variant).second) << "twice: " << r.variant;
-        if (strcmp(r.text, "%ERROR") == 0)
-            errors++;
+        if (strcmp(r.text, "%ERROR") == 0) errors++;
         ASSERT_NE(TemplateTable[r.variant].text, nullptr);
         EXPECT_STREQ(TemplateTable[r.variant].text, r.text);
     }
@@ -64,11 +59,10 @@ TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles)
     EXPECT_EQ(codes.count(TRY_STMT), 0u);
 }
 
-TEST(FortranTemplateSet, LabelsFillTheSixColumns)
-{
+TEST(FortranTemplateSet, LabelsFillTheSixColumns) {
     program();
-    symb *a = sym(VARIABLE_SYMB, "a");
-    bfnd *s = assign(ref(a), ival(1));
+    symb* a = sym(VARIABLE_SYMB, "a");
+    bfnd* s = assign(ref(a), ival(1));
     s->label = label(10);
     EXPECT_EQ(stmt(s), "10    a = 1\n");
     s->label = label(12345);
@@ -78,9 +72,8 @@ TEST(FortranTemplateSet, LabelsFillTheSixColumns)
     EXPECT_EQ(TabLevel, 1);
 }
 
-TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs)
-{
-    FortranProgram &p = program();
+TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs) {
+    FortranProgram& p = program();
     EXPECT_EQ(stmt(p.plainDo),
               "      do  i = 1,n\n"
               "         s = s + x(i)**2\n"
@@ -91,11 +84,11 @@ TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs)
               "         x(i) = i*2.0d0\n"
               "10    continue\n");
 
-    symb *named = sym(PROCEDURE_SYMB, "q");
-    symb *r = sym(VARIABLE_SYMB, "r");
+    symb* named = sym(PROCEDURE_SYMB, "q");
+    symb* r = sym(VARIABLE_SYMB, "r");
     params(named, {r});
-    bfnd *proc = st(PROC_HEDR_STMT, NULL, NULL, NULL, named);
-    bfnd *end = st(CONTROL_END_STMT, NULL, NULL, NULL, named);
+    bfnd* proc = st(PROC_HEDR_STMT, NULL, NULL, NULL, named);
+    bfnd* end = st(CONTROL_END_STMT, NULL, NULL, NULL, named);
     end->label = label(99);
     adds(proc, {st(RETURN_STMT), end});
     named->attr = 0x8000;
@@ -110,9 +103,8 @@ TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs)
     EXPECT_EQ(TabLevel, 1);
 }
 
-TEST(FortranTemplateSet, IfForms)
-{
-    FortranProgram &p = program();
+TEST(FortranTemplateSet, IfForms) {
+    FortranProgram& p = program();
     EXPECT_EQ(stmt(p.elseIf),
               "      if (s .gt. 100.0d0) then\n"
               "         k = 1\n"
@@ -128,13 +120,12 @@ TEST(FortranTemplateSet, IfForms)
     EXPECT_EQ(stmt(p.logIf), "      if (k .eq. 3)       s = s*(1.0d0 + s)\n");
 }
 
-TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes)
-{
-    FortranProgram &p = program();
+TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes) {
+    FortranProgram& p = program();
     symb *a = sym(VARIABLE_SYMB, "a"), *b = sym(VARIABLE_SYMB, "b"), *c = sym(VARIABLE_SYMB, "c");
     struct Case {
-        llnd *e;
-        const char *text;
+        llnd* e;
+        const char* text;
     } cases[] = {
         {op(ADD_OP, op(MULTIPLY_OP, ref(a), ref(b)), ref(c)), "a*b + c"},
         {op(MULTIPLY_OP, op(ADD_OP, ref(a), ref(b)), ref(c)), "(a + b)*c"},
@@ -143,8 +134,7 @@ TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes)
         // A power or a negation as the base of a power keeps its parentheses:
         // "**" groups from the right and binds tighter than "-".
         {op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), "(a**b)**c"},
-        {op(EXPONENT_OP, op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), ref(a)),
-         "((a**b)**c)**a"},
+        {op(EXPONENT_OP, op(EXPONENT_OP, op(EXPONENT_OP, ref(a), ref(b)), ref(c)), ref(a)), "((a**b)**c)**a"},
         {op(EXPONENT_OP, ex(UMINUS_OP, ref(a)), ival(2)), "( -(a))**2"},
         {op(EXPONENT_OP, ex(UMINUS_OP, op(EXPONENT_OP, ref(a), ref(b))), ref(c)), "( -(a**b))**c"},
         {op(EXPONENT_OP, ref(a), ex(UMINUS_OP, op(EXPONENT_OP, ref(b), ref(c)))), "a** -(b**c)"},
@@ -157,27 +147,24 @@ TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes)
         {ex(FUNCTION_CALL, list({ref(a), ival(-2)}), NULL, c), "c(a,(-2))"},
         {op(SUBSCRIPT_EXP, chr('a'), chr('h')), "'a':'h'"},
     };
-    for (const Case &k : cases)
-        EXPECT_EQ(expr(k.e), k.text);
+    for (const Case& k : cases) EXPECT_EQ(expr(k.e), k.text);
 
-    bfnd *implicit = p.prog->child_list1->stmt;
+    bfnd* implicit = p.prog->child_list1->stmt;
     EXPECT_EQ(stmt(implicit), "      implicit double precision (a-h,o-z)\n");
-    EXPECT_EQ(stmt(p.prog->child_list1->next->stmt),
-              "      parameter (n = 5)\n");
+    EXPECT_EQ(stmt(p.prog->child_list1->next->stmt), "      parameter (n = 5)\n");
     EXPECT_EQ(INIMPLI, 0);
 
-    data_type *chr8 = ty(T_STRING);
+    data_type* chr8 = ty(T_STRING);
     TYPE_RANGES(chr8) = ex(STRING_LENGTH, ival(8));
-    llnd *te = ex(TYPE_EXP);
+    llnd* te = ex(TYPE_EXP);
     te->type = chr8;
     EXPECT_EQ(stmt(st(VAR_DECL_STMT, list({ref(a), ref(b)}), te)), "      character*(8)  a,b\n");
     Reset_Unparser2(1000);
     EXPECT_STREQ(Tool_Unparse_Type(p.x->type, 0), "double precision 5");
 }
 
-TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
-{
-    FortranProgram &p = program();
+TEST(FortranTemplateSet, WholeProgramCompilesAndRuns) {
+    FortranProgram& p = program();
     Reset_Unparser2(1000);
     std::string text = filter(Tool_Unparse_Bif(p.global));
     std::string output;
@@ -185,11 +172,10 @@ TEST(FortranTemplateSet, WholeProgramCompilesAndRuns)
     FortranProgram::expect_output(output);
 }
 
-TEST(FortranTemplateSet, MainProgramWithoutName)
-{
+TEST(FortranTemplateSet, MainProgramWithoutName) {
     program();
-    symb *main = sym(PROGRAM_SYMB, "_MAIN");
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
+    symb* main = sym(PROGRAM_SYMB, "_MAIN");
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, main);
     adds(unit, {print({ival(7)}), st(CONTROL_END_STMT, NULL, NULL, NULL, main)});
     // Neither "program" nor "end program" may stand without a real name.
     std::string text = stmt(unit);
@@ -199,20 +185,20 @@ TEST(FortranTemplateSet, MainProgramWithoutName)
     EXPECT_EQ(atoi(output.c_str()), 7) << output;
 }
 
-TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel)
-{
+TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel) {
     program();
     // do 10 i = 1, 3 / s = s + i / 10 enddo
     symb *s = sym(VARIABLE_SYMB, "s", ty(T_DOUBLE)), *i = sym(VARIABLE_SYMB, "i", ty(T_INT));
-    symb *name = sym(PROGRAM_SYMB, "labend");
-    bfnd *unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, name);
-    bfnd *loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
+    symb* name = sym(PROGRAM_SYMB, "labend");
+    bfnd* unit = st(PROG_HEDR_STMT, NULL, NULL, NULL, name);
+    bfnd* loop = st(FOR_STMT, op(SUBSCRIPT_EXP, ival(1), ival(3)), NULL, NULL, i);
     loop->label_use = label(10);
-    bfnd *enddo = cend();
+    bfnd* enddo = cend();
     enddo->label = loop->label_use;
     adds(loop, {assign(ref(s), op(ADD_OP, ref(s), ref(i))), enddo});
-    adds(unit, {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")),
-                loop, print({ref(s)}), st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
+    adds(unit,
+         {decl(T_DOUBLE, {ref(s)}), decl(T_INT, {ref(i)}), assign(ref(s), dval("0.0d0")), loop,
+          print({ref(s)}), st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
     std::string text = stmt(unit);
     EXPECT_NE(text.find("\n10    enddo\n"), std::string::npos) << text;
     EXPECT_EQ(TabLevel, 1);
@@ -221,33 +207,30 @@ TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel)
     EXPECT_EQ(atof(output.c_str()), 6.0) << output;
 }
 
-TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions)
-{
+TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions) {
     program();
-    symb *v = sym(VARIABLE_SYMB, "v", ty(T_INT));
+    symb* v = sym(VARIABLE_SYMB, "v", ty(T_INT));
     for (int i = 0; i < FortranTemplateSetSize; i++) {
-        const unparse_template_row &r = FortranTemplateSet[i];
-        if (strcmp(r.text, "%ERROR") == 0)
-            continue;
+        const unparse_template_row& r = FortranTemplateSet[i];
+        if (strcmp(r.text, "%ERROR") == 0) continue;
         int v_ = r.variant;
         bool type = v_ >= T_DEFAULT && v_ <= TYPE_603;
         bool symbol = v_ == VARIABLE_SYMB;
         bool statement = v_ >= GLOBAL_SCOPE_STMT && v_ < INT_VAL;
-        if (symbol)
-            continue;  // never interpreted
+        if (symbol) continue; // never interpreted
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
         Reset_Unparser2(1000);
-        const char *text = NULL;
+        const char* text = NULL;
         if (statement) {
-            bfnd *s = st(v_, ref(v), ref(v), ref(v), v);
+            bfnd* s = st(v_, ref(v), ref(v), ref(v), v);
             text = Tool_Unparse_Bif(s);
         } else if (type) {
-            data_type *t = ty(v_);
+            data_type* t = ty(v_);
             TYPE_BASE_TYPE(t) = ty(T_INT);
             text = Tool_Unparse_Type(t, 0);
         } else {
-            llnd *e = ex(v_, ref(v), ref(v), v);
+            llnd* e = ex(v_, ref(v), ref(v), v);
             e->type = ty(T_INT);
             text = Tool_Unparse2_LLnode(e);
         }

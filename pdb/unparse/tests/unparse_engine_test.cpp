@@ -14,29 +14,25 @@ namespace {
 // Puts a test template into one row of the table for the life of the object.
 struct TemplateSwap {
     int variant;
-    char *saved;
-    TemplateSwap(int v, const char *tmpl) : variant(v)
-    {
+    char* saved;
+    TemplateSwap(int v, const char* tmpl) : variant(v) {
         Init_Unparser();
         saved = TemplateTable[v].text;
         TemplateTable[v].text = strdup(tmpl);
     }
-    ~TemplateSwap()
-    {
+    ~TemplateSwap() {
         free(TemplateTable[variant].text);
         TemplateTable[variant].text = saved;
     }
 };
 
-std::string stmt_with(const char *tmpl, bfnd *s)
-{
+std::string stmt_with(const char* tmpl, bfnd* s) {
     TemplateSwap swap(s->variant, tmpl);
     Reset_Unparser2(10000);
     return text(Tool_Unparse_Bif(s));
 }
 
-std::string expr_with(const char *tmpl, llnd *e)
-{
+std::string expr_with(const char* tmpl, llnd* e) {
     TemplateSwap swap(e->variant, tmpl);
     Reset_Unparser2(200);
     return text(Tool_Unparse2_LLnode(e));
@@ -44,8 +40,7 @@ std::string expr_with(const char *tmpl, llnd *e)
 
 } // namespace
 
-TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets)
-{
+TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets) {
     file();
     Init_Unparser();
     Reset_Unparser2(10);
@@ -64,8 +59,7 @@ TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets)
     // A text longer than the initial block is kept whole and terminated.
     Reset_Unparser2(10000);
     std::string chunk(1000, 'a');
-    for (int i = 0; i < 800; i++)
-        ASSERT_EQ(1, BufPutString(chunk.c_str(), 0));
+    for (int i = 0; i < 800; i++) ASSERT_EQ(1, BufPutString(chunk.c_str(), 0));
     EXPECT_EQ(800000, UnparseBufferLength);
     EXPECT_EQ(800000u, strlen(UnparseBufferStart));
 
@@ -74,31 +68,30 @@ TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets)
     BufPutString("short", 0);
     EXPECT_STREQ("short", UnparseBufferStart);
 
-    char *copy = create_unp_str("tmpl");
+    char* copy = create_unp_str("tmpl");
     EXPECT_STREQ("tmpl", copy);
     EXPECT_EQ(NULL, create_unp_str(NULL));
     EXPECT_EQ(NULL, alloc_str(0));
-    char *z = alloc_str(3);
+    char* z = alloc_str(3);
     EXPECT_EQ(0, z[0] | z[1] | z[2] | z[3]);
 }
 
-TEST(UnparseEngine, LoadsTheSetOnceAndChecksKindsAndRanges)
-{
+TEST(UnparseEngine, LoadsTheSetOnceAndChecksKindsAndRanges) {
     file();
     Init_Unparser();
-    char *first = TemplateTable[ADD_OP].text;
+    char* first = TemplateTable[ADD_OP].text;
     Init_Unparser();
     EXPECT_EQ(first, TemplateTable[ADD_OP].text);
     EXPECT_EQ(1, LoadedTemplateSet);
 
     testing::internal::CaptureStderr();
-    bfnd *s = st(C_EXP_STMT);
+    bfnd* s = st(C_EXP_STMT);
     Reset_Unparser2(200);
-    EXPECT_EQ(NULL, Tool_Unparse2_LLnode((llnd *)s));
+    EXPECT_EQ(NULL, Tool_Unparse2_LLnode((llnd*)s));
     EXPECT_STREQ("173------ERROR--------", UnparseBufferStart);
-    llnd *e = ex(ADD_OP);
-    EXPECT_EQ(NULL, Tool_Unparse_Bif((bfnd *)e));
-    EXPECT_EQ(NULL, Tool_Unparse_Type((data_type *)e, 0));
+    llnd* e = ex(ADD_OP);
+    EXPECT_EQ(NULL, Tool_Unparse_Bif((bfnd*)e));
+    EXPECT_EQ(NULL, Tool_Unparse_Type((data_type*)e, 0));
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(std::string::npos, err.find("Error in Unparse, not a llnd node"));
     EXPECT_NE(std::string::npos, err.find("Error in Unparse, not a bif node"));
@@ -111,36 +104,32 @@ TEST(UnparseEngine, LoadsTheSetOnceAndChecksKindsAndRanges)
     EXPECT_EQ("<NULL>", expr_text(ex(CONST_EXP))); // not an expression in the tables
 
     testing::internal::CaptureStderr();
-    bfnd *undefined = st(CONTINUE_STMT);
+    bfnd* undefined = st(CONTINUE_STMT);
     undefined->line = 7;
     EXPECT_EQ("<NULL>", stmt_with("n", undefined));
-    EXPECT_EQ("Warning : Node not define for unparse line 7\n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Warning : Node not define for unparse line 7\n", testing::internal::GetCapturedStderr());
 }
 
-TEST(UnparseEngine, PercentUnknownWordsAndNewlines)
-{
+TEST(UnparseEngine, PercentUnknownWordsAndNewlines) {
     file();
-    llnd *e = ex(ADD_OP, ival(INT_VAL, 1), ival(INT_VAL, 2));
+    llnd* e = ex(ADD_OP, ival(INT_VAL, 1), ival(INT_VAL, 2));
     EXPECT_EQ("1 %% 2", expr_with("%LL1 %%%% %LL2", e));
     EXPECT_EQ("1 % 2", expr_with("%LL1 %% %LL2", e));
 
     testing::internal::CaptureStderr();
     EXPECT_EQ("[BOGUS-1]", stmt_with("[%BOGUS-%LL1]", st(C_EXP_STMT, ival(INT_VAL, 1))));
-    EXPECT_EQ("Warning :  *** Unknown bif node COMMAND *** \n",
-              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("Warning :  *** Unknown bif node COMMAND *** \n", testing::internal::GetCapturedStderr());
 
     // The statement writer stops at a newline of its template.
     EXPECT_EQ("a", stmt_with("a\nb", st(C_EXP_STMT)));
 }
 
-TEST(UnparseEngine, FlagsPushPopAndLevels)
-{
+TEST(UnparseEngine, FlagsPushPopAndLevels) {
     file();
-    llnd *e = ex(ADD_OP);
+    llnd* e = ex(ADD_OP);
     struct Case {
-        const char *tmpl;
-        const char *want;
+        const char* tmpl;
+        const char* want;
     } cases[] = {
         // a name never set reads 0; push and pop of it do nothing
         {"%IF (%CHECKFLAG(X) == %NULL)zero%ENDIF", "zero"},
@@ -153,8 +142,7 @@ TEST(UnparseEngine, FlagsPushPopAndLevels)
         {"%SETFLAG(X)%POPFLAG(X)%IF (%CHECKFLAG(X) == %NULL)cleared%ENDIF", "cleared"},
         {"%UNSETFLAG(Y)%IF (%CHECKFLAG(Y) != %NULL)minus%ENDIF", "minus"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.want, expr_with(c.tmpl, e)) << c.tmpl;
+    for (const Case& c : cases) EXPECT_EQ(c.want, expr_with(c.tmpl, e)) << c.tmpl;
 
     // Every reset empties the store.
     expr_with("%SETFLAG(Z)", e);
@@ -166,15 +154,13 @@ TEST(UnparseEngine, FlagsPushPopAndLevels)
     EXPECT_EQ(3, pos);
 }
 
-TEST(UnparseEngine, FlagStacksGrowWithTheText)
-{
+TEST(UnparseEngine, FlagStacksGrowWithTheText) {
     file();
-    llnd *e = ex(ADD_OP);
+    llnd* e = ex(ADD_OP);
     // 1000 levels, far beyond any fixed table: each level keeps its own
     // value, and the pops give them back in order.
     std::string tmpl = "%SETFLAG(P)";
-    for (int i = 0; i < 1000; i++)
-        tmpl += i % 2 ? "%PUSHFLAG(P)" : "%PUSHFLAG(P)%SETFLAG(P)";
+    for (int i = 0; i < 1000; i++) tmpl += i % 2 ? "%PUSHFLAG(P)" : "%PUSHFLAG(P)%SETFLAG(P)";
     std::string want;
     for (int level = 1000; level >= 0; level--) {
         tmpl += "%IF (%CHECKFLAG(P) != %NULL)1%ELSE0%ENDIF%POPFLAG(P)";
@@ -185,18 +171,16 @@ TEST(UnparseEngine, FlagStacksGrowWithTheText)
 
     // A text left 1000 levels deep does not reach into the next one.
     std::string unbalanced = "%SETFLAG(P)";
-    for (int i = 0; i < 1000; i++)
-        unbalanced += "%PUSHFLAG(P)";
+    for (int i = 0; i < 1000; i++) unbalanced += "%PUSHFLAG(P)";
     expr_with(unbalanced.c_str(), e);
     EXPECT_EQ("1", expr_with("%SETFLAG(P)%POPFLAG(P)%IF (%CHECKFLAG(P) == %NULL)1%ENDIF", e));
 }
 
-TEST(UnparseEngine, DeepExpressionsAreWrittenWhole)
-{
+TEST(UnparseEngine, DeepExpressionsAreWrittenWhole) {
     file();
-    symb *x = sym(VARIABLE_SYMB, "x");
+    symb* x = sym(VARIABLE_SYMB, "x");
     // Each operator pushes PAREN once more than the one around it.
-    llnd *sum = ref(x);
+    llnd* sum = ref(x);
     std::string want = "x";
     for (int i = 1; i < 3000; i++) {
         sum = ex(i % 3 ? ADD_OP : SUBTRACT_OP, sum, ival(INT_VAL, i));
@@ -206,24 +190,21 @@ TEST(UnparseEngine, DeepExpressionsAreWrittenWhole)
 
     // Parentheses as the front end writes them, one list cell each, around
     // right-nested differences: 1 - (2 - (3 - ... (300 - x)...)).
-    llnd *diff = ref(x);
-    for (int i = 300; i >= 1; i--)
-        diff = ex(SUBTRACT_OP, ival(INT_VAL, i), list({diff}));
+    llnd* diff = ref(x);
+    for (int i = 300; i >= 1; i--) diff = ex(SUBTRACT_OP, ival(INT_VAL, i), list({diff}));
     want = "x";
-    for (int i = 300; i >= 1; i--)
-        want = std::to_string(i) + " - (" + want + ")";
+    for (int i = 300; i >= 1; i--) want = std::to_string(i) + " - (" + want + ")";
     EXPECT_EQ(want, expr_text(diff));
 }
 
-TEST(UnparseEngine, Conditions)
-{
+TEST(UnparseEngine, Conditions) {
     file();
-    symb *x = sym(VARIABLE_SYMB, "x");
-    bfnd *s = st(C_EXP_STMT, ref(x), NULL, NULL, x);
+    symb* x = sym(VARIABLE_SYMB, "x");
+    bfnd* s = st(C_EXP_STMT, ref(x), NULL, NULL, x);
     s->label_use = NULL;
     struct Case {
-        const char *tmpl;
-        const char *want;
+        const char* tmpl;
+        const char* want;
     } cases[] = {
         {"%IF (%LL1 != %NULL)yes%ELSEno%ENDIF.", "yes."},
         {"%IF (%LL2 != %NULL)yes%ELSEno%ENDIF.", "no."},
@@ -243,25 +224,23 @@ TEST(UnparseEngine, Conditions)
         // a stray %ENDIF is harmless
         {"a%ENDIFb", "ab"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(c.want, stmt_with(c.tmpl, s)) << c.tmpl;
+    for (const Case& c : cases) EXPECT_EQ(c.want, stmt_with(c.tmpl, s)) << c.tmpl;
 
     struct Bad {
-        const char *tmpl;
-        const char *want;
-        const char *warning;
+        const char* tmpl;
+        const char* want;
+        const char* warning;
     } bad[] = {
         // text against integer: invalid, counts as true
         {"%IF (%SYMBID == %NULL)then%ELSEelse%ENDIF", "then",
          "Warning :  *** Error in condition for %IF command *** 3\n"},
-        {"%IF %LL1 != %NULL)t%ENDIF", " x != NULL)t",
-         "Warning :  *** Missing (condition) after %IF *** \n"},
+        {"%IF %LL1 != %NULL)t%ENDIF", " x != NULL)t", "Warning :  *** Missing (condition) after %IF *** \n"},
         {"%IF (%LL1 <> %NULL)t%ENDIF", "<> NULL)t",
          "Warning :  *** Unknown comparison operator in %IF (condition) *** \n"},
         {"%IF (%WHAT == %NULL)t%ENDIF", "WHAT == NULL)t",
          "Warning :  *** Unknown operand in %IF (condition) for Bif Node *** \n"},
     };
-    for (const Bad &b : bad) {
+    for (const Bad& b : bad) {
         testing::internal::CaptureStderr();
         std::string got = stmt_with(b.tmpl, s);
         std::string err = testing::internal::GetCapturedStderr();
@@ -280,10 +259,9 @@ TEST(UnparseEngine, Conditions)
     EXPECT_NE(std::string::npos, err.find("*** 1\n"));
 }
 
-TEST(UnparseEngine, IndentationInC)
-{
+TEST(UnparseEngine, IndentationInC) {
     file();
-    bfnd *s = st(C_EXP_STMT);
+    bfnd* s = st(C_EXP_STMT);
     int saved = TabLevel;
     TabLevel = 0;
     EXPECT_EQ("[]", stmt_with("[%PUTTAB]", s));
@@ -295,22 +273,21 @@ TEST(UnparseEngine, IndentationInC)
     TabLevel = saved;
 }
 
-TEST(UnparseEngine, FortranProjectLabelsAndTabFloor)
-{
+TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     file();
-    file_obj *ff = (file_obj *)calloc(1, sizeof(file_obj));
+    file_obj* ff = (file_obj*)calloc(1, sizeof(file_obj));
     ff->language = 0;
     proj_obj proj = {};
-    blob cell = {(bfnd *)ff, NULL};
+    blob cell = {(bfnd*)ff, NULL};
     proj.file_list = &cell;
-    proj_obj *saved_proj = cur_proj;
+    proj_obj* saved_proj = cur_proj;
     cur_proj = &proj;
     int saved_tab = TabLevel;
     Init_Unparser();
     EXPECT_EQ(2, LoadedTemplateSet);
     EXPECT_EQ(1, TabLevel);
 
-    bfnd *s = st(C_EXP_STMT);
+    bfnd* s = st(C_EXP_STMT);
     s->label = make_label(file(), 100);
     EXPECT_EQ("100   x", stmt_with("%LABEL%PUTTABx", s));
     EXPECT_EQ("      x", stmt_with("%PUTTABx", s));
@@ -324,13 +301,11 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor)
     EXPECT_EQ(1, LoadedTemplateSet);
 }
 
-TEST(UnparseEngine, LongStatementTextIsWholeAfterAPartialReset)
-{
+TEST(UnparseEngine, LongStatementTextIsWholeAfterAPartialReset) {
     file();
-    symb *x = sym(VARIABLE_SYMB, "x");
-    bfnd *body = st(BASIC_BLOCK_STMT);
-    for (int k = 0; k < 2000; k++)
-        add(body, st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, k))));
+    symb* x = sym(VARIABLE_SYMB, "x");
+    bfnd* body = st(BASIC_BLOCK_STMT);
+    for (int k = 0; k < 2000; k++) add(body, st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, k))));
     int saved = TabLevel;
     TabLevel = 0;
     std::string whole = stmt_text(body);

@@ -7,14 +7,13 @@
 
 using namespace pdbt;
 
-TEST(UnparsePrint, PrintFunctionsUseTheTemplates)
-{
-    data_type *tint = ty(T_INT);
-    data_type *pointer = ty(T_POINTER);
+TEST(UnparsePrint, PrintFunctionsUseTheTemplates) {
+    data_type* tint = ty(T_INT);
+    data_type* pointer = ty(T_POINTER);
     TYPE_BASE_TYPE(pointer) = ty(T_DOUBLE);
-    symb *a = sym(VARIABLE_SYMB, "a", tint);
-    symb *p = sym(VARIABLE_SYMB, "p", pointer);
-    llnd *e = ex(ADD_OP, ref(a), ival(INT_VAL, -2));
+    symb* a = sym(VARIABLE_SYMB, "a", tint);
+    symb* p = sym(VARIABLE_SYMB, "p", pointer);
+    llnd* e = ex(ADD_OP, ref(a), ival(INT_VAL, -2));
     EXPECT_STREQ("a + (-2)", UnparseLLNDBuffer(e));
     EXPECT_STREQ("double *", UnparseTypeBuffer(p->type, 0));
     testing::internal::CaptureStdout();

@@ -11,8 +11,7 @@
 
 static int failures;
 
-static void expect_vec(const char *what, const double *got, const double *want)
-{
+static void expect_vec(const char* what, const double* got, const double* want) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         if (fabs(got[i] - want[i]) > 1e-14 * (1.0 + fabs(want[i]))) {
@@ -23,36 +22,73 @@ static void expect_vec(const char *what, const double *got, const double *want)
 }
 
 /* Eight distinct operand gradients and their coefficients. */
-static const double G[8][ad_GRAD_MAX] = {
-    {1.0, 2.0, 3.0}, {-0.5, 0.25, 4.0}, {7.0, -1.0, 0.125}, {0.0, 10.0, -3.0},
-    {5.5, -6.0, 0.375}, {-2.25, 1.0, 8.0}, {3.0, 0.5, -0.75}, {-9.0, 4.5, 2.0}};
+static const double G[8][ad_GRAD_MAX] = {{1.0, 2.0, 3.0},   {-0.5, 0.25, 4.0},  {7.0, -1.0, 0.125},
+                                         {0.0, 10.0, -3.0}, {5.5, -6.0, 0.375}, {-2.25, 1.0, 8.0},
+                                         {3.0, 0.5, -0.75}, {-9.0, 4.5, 2.0}};
 static const double A[8] = {2.0, -3.0, 0.5, 1.5, -0.25, 4.0, -1.75, 0.625};
 static const double G0[ad_GRAD_MAX] = {0.75, -2.0, 9.0}; /* old target for acc */
 
 /* ops[k] = the k + 1 operand arrays passed to a helper; target is t. */
-static void call(int acc, int k, double *t, double *const ops[8])
-{
+static void call(int acc, int k, double* t, double* const ops[8]) {
     if (!acc) {
         switch (k) {
-        case 1: ad_grad_axpy_1(t, A[0], ops[0]); break;
-        case 2: ad_grad_axpy_2(t, A[0], ops[0], A[1], ops[1]); break;
-        case 3: ad_grad_axpy_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
-        case 4: ad_grad_axpy_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
-        case 5: ad_grad_axpy_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]); break;
-        case 6: ad_grad_axpy_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5]); break;
-        case 7: ad_grad_axpy_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6]); break;
-        case 8: ad_grad_axpy_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7]); break;
+            case 1:
+                ad_grad_axpy_1(t, A[0], ops[0]);
+                break;
+            case 2:
+                ad_grad_axpy_2(t, A[0], ops[0], A[1], ops[1]);
+                break;
+            case 3:
+                ad_grad_axpy_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]);
+                break;
+            case 4:
+                ad_grad_axpy_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]);
+                break;
+            case 5:
+                ad_grad_axpy_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]);
+                break;
+            case 6:
+                ad_grad_axpy_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5]);
+                break;
+            case 7:
+                ad_grad_axpy_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5], A[6], ops[6]);
+                break;
+            case 8:
+                ad_grad_axpy_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5], A[6], ops[6], A[7], ops[7]);
+                break;
         }
     } else {
         switch (k) {
-        case 1: ad_grad_acc_1(t, A[0], ops[0]); break;
-        case 2: ad_grad_acc_2(t, A[0], ops[0], A[1], ops[1]); break;
-        case 3: ad_grad_acc_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]); break;
-        case 4: ad_grad_acc_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]); break;
-        case 5: ad_grad_acc_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]); break;
-        case 6: ad_grad_acc_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5]); break;
-        case 7: ad_grad_acc_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6]); break;
-        case 8: ad_grad_acc_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7]); break;
+            case 1:
+                ad_grad_acc_1(t, A[0], ops[0]);
+                break;
+            case 2:
+                ad_grad_acc_2(t, A[0], ops[0], A[1], ops[1]);
+                break;
+            case 3:
+                ad_grad_acc_3(t, A[0], ops[0], A[1], ops[1], A[2], ops[2]);
+                break;
+            case 4:
+                ad_grad_acc_4(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3]);
+                break;
+            case 5:
+                ad_grad_acc_5(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4]);
+                break;
+            case 6:
+                ad_grad_acc_6(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                              ops[5]);
+                break;
+            case 7:
+                ad_grad_acc_7(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                              ops[5], A[6], ops[6]);
+                break;
+            case 8:
+                ad_grad_acc_8(t, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                              ops[5], A[6], ops[6], A[7], ops[7]);
+                break;
         }
     }
 }
@@ -61,8 +97,7 @@ static void call(int acc, int k, double *t, double *const ops[8])
    compare with the sum computed from the original arrays.  When the target
    is operand j, it starts out holding G[j], which is also the old value an
    acc helper adds to. */
-static void check_axpy_and_acc(void)
-{
+static void check_axpy_and_acc(void) {
     int acc, k, alias, j, i;
     char what[64];
     for (acc = 0; acc <= 1; acc++) {
@@ -72,14 +107,12 @@ static void check_axpy_and_acc(void)
                 double *ops[8], *t;
                 double want[ad_GRAD_MAX];
                 memcpy(ops_store, G, sizeof ops_store);
-                for (j = 0; j < 8; j++)
-                    ops[j] = ops_store[j];
+                for (j = 0; j < 8; j++) ops[j] = ops_store[j];
                 memcpy(t_store, G0, sizeof t_store);
                 t = alias < 0 ? t_store : ops[alias];
                 for (i = 0; i < ad_GRAD_MAX; i++) {
                     want[i] = acc ? (alias < 0 ? G0[i] : G[alias][i]) : 0.0;
-                    for (j = 0; j < k; j++)
-                        want[i] += A[j] * G[j][i];
+                    for (j = 0; j < k; j++) want[i] += A[j] * G[j][i];
                 }
                 call(acc, k, t, ops);
                 sprintf(what, "%s_%d alias %d", acc ? "acc" : "axpy", k, alias);
@@ -91,30 +124,47 @@ static void check_axpy_and_acc(void)
 
 /* g = sum A[j] ops[j], then h += b g, in one call or as the two calls the
    two statements make. */
-static void call_pair(int fused, int k, double *g, double *h, double b, double *const ops[8])
-{
+static void call_pair(int fused, int k, double* g, double* h, double b, double* const ops[8]) {
     if (!fused) {
         call(0, k, g, ops);
         ad_grad_acc_1(h, b, g);
         return;
     }
     switch (k) {
-        case 1: ad_grad_axpy_acc_1(g, A[0], ops[0], h, b); break;
-        case 2: ad_grad_axpy_acc_2(g, A[0], ops[0], A[1], ops[1], h, b); break;
-        case 3: ad_grad_axpy_acc_3(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], h, b); break;
-        case 4: ad_grad_axpy_acc_4(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], h, b); break;
-        case 5: ad_grad_axpy_acc_5(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], h, b); break;
-        case 6: ad_grad_axpy_acc_6(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], h, b); break;
-        case 7: ad_grad_axpy_acc_7(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], h, b); break;
-        case 8: ad_grad_axpy_acc_8(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5], ops[5], A[6], ops[6], A[7], ops[7], h, b); break;
+        case 1:
+            ad_grad_axpy_acc_1(g, A[0], ops[0], h, b);
+            break;
+        case 2:
+            ad_grad_axpy_acc_2(g, A[0], ops[0], A[1], ops[1], h, b);
+            break;
+        case 3:
+            ad_grad_axpy_acc_3(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], h, b);
+            break;
+        case 4:
+            ad_grad_axpy_acc_4(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], h, b);
+            break;
+        case 5:
+            ad_grad_axpy_acc_5(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], h, b);
+            break;
+        case 6:
+            ad_grad_axpy_acc_6(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5], h, b);
+            break;
+        case 7:
+            ad_grad_axpy_acc_7(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5], A[6], ops[6], h, b);
+            break;
+        case 8:
+            ad_grad_axpy_acc_8(g, A[0], ops[0], A[1], ops[1], A[2], ops[2], A[3], ops[3], A[4], ops[4], A[5],
+                               ops[5], A[6], ops[6], A[7], ops[7], h, b);
+            break;
     }
 }
 
 /* The one-pass pair gives the two calls' result bit for bit, for each
    operand count, with g and h each distinct or the same array as an
    operand (-1: their own), and h the same array as g (k: alias g). */
-static void check_axpy_acc(void)
-{
+static void check_axpy_acc(void) {
     int k, ga, ha, j, fused;
     char what[64];
     for (k = 1; k <= 8; k++) {
@@ -126,8 +176,7 @@ static void check_axpy_acc(void)
                     memcpy(store[fused], G, sizeof G);
                     memcpy(store[fused][8], G0, sizeof G0);
                     memcpy(store[fused][9], G[7], sizeof G[7]);
-                    for (j = 0; j < 8; j++)
-                        ops[j] = store[fused][j];
+                    for (j = 0; j < 8; j++) ops[j] = store[fused][j];
                     g = ga < 0 ? store[fused][8] : ops[ga];
                     h = ha < 0 ? store[fused][9] : ha == k ? g : ops[ha];
                     call_pair(fused, k, g, h, -1.5, ops);
@@ -144,16 +193,14 @@ static void check_axpy_acc(void)
 
 /* The same array passed for two operands and as the target:
    g = 2 g + (-3) g  gives  -g. */
-static void check_repeated_operand(void)
-{
+static void check_repeated_operand(void) {
     double g[ad_GRAD_MAX] = {1.0, -2.0, 0.5};
     double want[ad_GRAD_MAX] = {-1.0, 2.0, -0.5};
     ad_grad_axpy_2(g, A[0], g, A[1], g);
     expect_vec("axpy_2 all aliased", g, want);
 }
 
-static void check_copy_and_zero(void)
-{
+static void check_copy_and_zero(void) {
     double g[ad_GRAD_MAX] = {5.0, 6.0, 7.0};
     double h[ad_GRAD_MAX] = {1.0, 2.0, 3.0};
     double zero[ad_GRAD_MAX] = {0.0, 0.0, 0.0};
@@ -178,8 +225,7 @@ static void check_copy_and_zero(void)
 }
 
 /* An int coefficient goes through the prototype as a double. */
-static void check_int_coefficient(void)
-{
+static void check_int_coefficient(void) {
     double g[ad_GRAD_MAX];
     double want[ad_GRAD_MAX] = {3.0, 6.0, 9.0};
     int three = 3;
@@ -187,14 +233,12 @@ static void check_int_coefficient(void)
     expect_vec("int coefficient", g, want);
 }
 
-int main(void)
-{
+int main(void) {
     check_axpy_and_acc();
     check_axpy_acc();
     check_repeated_operand();
     check_copy_and_zero();
     check_int_coefficient();
-    if (failures)
-        printf("%d check(s) failed\n", failures);
+    if (failures) printf("%d check(s) failed\n", failures);
     return failures != 0;
 }

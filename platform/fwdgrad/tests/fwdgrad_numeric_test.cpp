@@ -42,8 +42,7 @@ public:
     std::string statement(OXR* n) {
         if (n->type() == STMTS_T) {
             std::string s = "{ ";
-            for (OXR* c = n->firstChild(); c; c = c->nextSibling())
-                s += statement(c) + " ";
+            for (OXR* c = n->firstChild(); c; c = c->nextSibling()) s += statement(c) + " ";
             return s + "}";
         }
         return expr(n) + ";";
@@ -55,41 +54,40 @@ public:
             {GT_T, " > "},  {LE_T, " <= "}, {GE_T, " >= "}, {EQ_T, " == "}, {NQ_T, " != "}};
         OXR* a = n->firstChild();
         switch (n->type()) {
-        case CALL_T: {
-            std::string s = std::string(a->getAttr(NAME_A)) + "(";
-            for (OXR* c = a->nextSibling()->firstChild(); c; c = c->nextSibling())
-                s += expr(c) + (c->nextSibling() ? ", " : "");
-            return s + ")";
-        }
-        case ASSGN_T:
-            return expr(a) + " = " + expr(a->nextSibling());
-        case MINUS_T:
-            return "(-" + expr(a) + ")";
-        case NOT_T:
-            return "(!" + expr(a) + ")";
-        case VAL_T:
-            return "DERIV_val(" + expr(a) + ")";
-        case DERIV_T:
-            return "DERIV_" + std::string(n->getAttr(NAME_A)) + "(" + expr(a) + ")";
-        case CONST_T:
-            return n->getAttr(VALUE_A);
-        case VAR_T:
-        case LOC_T: {
-            const char* name = n->getAttr(NAME_A);
-            if (name && name[0] == '!' && name[1] == '!') {
-                temporaries[name + 2] = true;
-                return name + 2;
+            case CALL_T: {
+                std::string s = std::string(a->getAttr(NAME_A)) + "(";
+                for (OXR* c = a->nextSibling()->firstChild(); c; c = c->nextSibling())
+                    s += expr(c) + (c->nextSibling() ? ", " : "");
+                return s + ")";
             }
-            auto it = names.find(n->getAttr(LINK_A));
-            if (it == names.end())
-                ADD_FAILURE() << "unknown LINK_A " << n->getAttr(LINK_A);
-            return it == names.end() ? "?" : it->second;
-        }
-        default:
-            if (binary.count(n->type()))
-                return "(" + expr(a) + binary.at(n->type()) + expr(a->nextSibling()) + ")";
-            ADD_FAILURE() << "no C for node type " << type2Name(n->type());
-            return "?";
+            case ASSGN_T:
+                return expr(a) + " = " + expr(a->nextSibling());
+            case MINUS_T:
+                return "(-" + expr(a) + ")";
+            case NOT_T:
+                return "(!" + expr(a) + ")";
+            case VAL_T:
+                return "DERIV_val(" + expr(a) + ")";
+            case DERIV_T:
+                return "DERIV_" + std::string(n->getAttr(NAME_A)) + "(" + expr(a) + ")";
+            case CONST_T:
+                return n->getAttr(VALUE_A);
+            case VAR_T:
+            case LOC_T: {
+                const char* name = n->getAttr(NAME_A);
+                if (name && name[0] == '!' && name[1] == '!') {
+                    temporaries[name + 2] = true;
+                    return name + 2;
+                }
+                auto it = names.find(n->getAttr(LINK_A));
+                if (it == names.end()) ADD_FAILURE() << "unknown LINK_A " << n->getAttr(LINK_A);
+                return it == names.end() ? "?" : it->second;
+            }
+            default:
+                if (binary.count(n->type()))
+                    return "(" + expr(a) + binary.at(n->type()) + expr(a->nextSibling()) + ")";
+                ADD_FAILURE() << "no C for node type " << type2Name(n->type());
+                return "?";
         }
     }
 
@@ -113,11 +111,9 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
         return Statement{assign(v(target), rhs), ""};
     };
     // target = F(operands) through pdfunlib.h's macro.
-    auto in = [&](const std::string& f, const std::string& target,
-                  const std::vector<std::string>& operands) {
+    auto in = [&](const std::string& f, const std::string& target, const std::vector<std::string>& operands) {
         std::string upper;
-        for (char c : f)
-            upper += static_cast<char>(toupper(c));
+        for (char c : f) upper += static_cast<char>(toupper(c));
         std::string macro = "AD_INTRINSIC_FIRST_" + upper + "_D(DERIV_val(" + target + ")";
         std::vector<std::string> trees;
         for (const std::string& o : operands) {
@@ -130,8 +126,8 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
             trees.push_back(l("adji_" + std::to_string(i)));
         }
         std::string tree = operands.size() == 1
-                               ? intrinsic(upper, 0, v(target), {trees[0], trees[1]})
-                               : intrinsic(upper, 0, v(target), {trees[0], trees[1], trees[2], trees[3]});
+            ? intrinsic(upper, 0, v(target), {trees[0], trees[1]})
+            : intrinsic(upper, 0, v(target), {trees[0], trees[1], trees[2], trees[3]});
         return Statement{tree, macro + ");"};
     };
     auto add = [](const std::string& p, const std::string& q) { return op("ADD_T", p, q); };
@@ -142,44 +138,56 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
     std::vector<Case> cases = {
         {"sum_product_sin",
          {in("sin", "t0", {"x"}), a("t1", add(mul(v("x"), v("x")), v("t0"))), a("r", v("t1"))},
-         "2*X + cos(X)", "0"},
-        {"quotient", {a("r", div(sub(v("x"), v("y")), add(v("x"), v("y"))))},
-         "2*Y/((X+Y)*(X+Y))", "-2*X/((X+Y)*(X+Y))"},
+         "2*X + cos(X)",
+         "0"},
+        {"quotient",
+         {a("r", div(sub(v("x"), v("y")), add(v("x"), v("y"))))},
+         "2*Y/((X+Y)*(X+Y))",
+         "-2*X/((X+Y)*(X+Y))"},
         // t = x; t = t * y; t = t * t; x = sin(x); r = t + x
         {"aliasing",
          {a("t0", v("x")), a("t0", mul(v("t0"), v("y"))), a("t0", mul(v("t0"), v("t0"))),
           in("sin", "x", {"x"}), a("r", add(v("t0"), v("x")))},
-         "2*X*Y*Y + cos(X)", "2*X*X*Y"},
+         "2*X*Y*Y + cos(X)",
+         "2*X*X*Y"},
         // x * i / n + y * (i / n) with the ints i = 3, n = 2
         {"int_operands",
          {a("r", add(div(mul(v("x"), l("i")), l("n")), mul(v("y"), op("DIV_T", l("i"), l("n")))))},
-         "1.5", "1"},
+         "1.5",
+         "1"},
         // x * m * m with the int m = 100000: m * m does not fit in an int
         {"int_products", {a("r", mul(mul(v("x"), l("m")), l("m")))}, "1e10", "0"},
-        {"minus_and_comparison", {a("r", add(mul(op("MINUS_T", v("x")), op("LT_T", v("x"), v("y"))), v("y")))},
-         "-(X < Y)", "1"},
+        {"minus_and_comparison",
+         {a("r", add(mul(op("MINUS_T", v("x")), op("LT_T", v("x"), v("y"))), v("y")))},
+         "-(X < Y)",
+         "1"},
         // six terms: x*y + x + y + x*x + y*y + x
         {"long_sum",
-         {a("r", add(add(add(add(add(mul(v("x"), v("y")), v("x")), v("y")), mul(v("x"), v("x"))),
-                         mul(v("y"), v("y"))),
-                     v("x")))},
-         "Y + 2*X + 2", "X + 1 + 2*Y"},
+         {a("r",
+            add(add(add(add(add(mul(v("x"), v("y")), v("x")), v("y")), mul(v("x"), v("x"))),
+                    mul(v("y"), v("y"))),
+                v("x")))},
+         "Y + 2*X + 2",
+         "X + 1 + 2*Y"},
         {"exp_over_pow",
          {in("exp", "t0", {"x"}), in("pow", "t1", {"y", "2.0"}), a("r", div(v("t0"), v("t1")))},
-         "exp(X)/(Y*Y)", "-2*exp(X)/(Y*Y*Y)"},
+         "exp(X)/(Y*Y)",
+         "-2*exp(X)/(Y*Y*Y)"},
         // t0 = pow(t1, t0): the target is the second operand, both active
         {"pow_into_operand",
          {in("exp", "t1", {"x"}), a("t0", v("y")), in("pow", "t0", {"t1", "t0"}), a("r", v("t0"))},
-         "Y*exp(X*Y)", "X*exp(X*Y)"},
+         "Y*exp(X*Y)",
+         "X*exp(X*Y)"},
         {"arc_tangent", {in("atan2", "t0", {"x", "y"}), a("r", v("t0"))}, "Y/(X*X+Y*Y)", "-X/(X*X+Y*Y)"},
-        {"constant_and_self", {a("r", K("2.5")), a("r", add(mul(v("r"), v("x")), div(v("x"), mul(v("y"), v("y")))))},
-         "2.5 + 1/(Y*Y)", "-2*X/(Y*Y*Y)"},
+        {"constant_and_self",
+         {a("r", K("2.5")), a("r", add(mul(v("r"), v("x")), div(v("x"), mul(v("y"), v("y")))))},
+         "2.5 + 1/(Y*Y)",
+         "-2*X/(Y*Y*Y)"},
     };
 
     std::string exchange;
     for (const Case& c : cases)
-        for (const Statement& s : c.statements)
-            exchange += s.tree + "\n";
+        for (const Statement& s : c.statements) exchange += s.tree + "\n";
 
     std::string dir = tempDir();
     ASSERT_FALSE(dir.empty());
@@ -202,27 +210,30 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
               "void AD_Init();\nvoid AD_Final();\n#include \"ad_fwdgrad.h\"\n#endif\n");
 
     CWriter writer(names);
-    std::string c = "#include <math.h>\n#include <stdio.h>\n#include \"ad_deriv.h\"\n#include \"pdfunlib.h\"\n"
-                    "typedef void (*Fn)(DERIV_TYPE *, DERIV_TYPE, DERIV_TYPE);\n";
+    std::string c =
+        "#include <math.h>\n#include <stdio.h>\n#include \"ad_deriv.h\"\n#include \"pdfunlib.h\"\n"
+        "typedef void (*Fn)(DERIV_TYPE *, DERIV_TYPE, DERIV_TYPE);\n";
     for (const Case& k : cases) {
-        c += "static void " + k.name + "(DERIV_TYPE *res, DERIV_TYPE x, DERIV_TYPE y)\n{\n"
-             "    DERIV_TYPE r, t0, t1; double adji_0, adji_1; int i = 3, n = 2, m = 100000;\n"
-             "    double gvec_tmp[ad_GRAD_MAX];\n"
-             "    (void)y; (void)t0; (void)t1; (void)adji_0; (void)adji_1; (void)i; (void)n; (void)m; (void)gvec_tmp;\n";
+        c += "static void " + k.name +
+            "(DERIV_TYPE *res, DERIV_TYPE x, DERIV_TYPE y)\n{\n"
+            "    DERIV_TYPE r, t0, t1; double adji_0, adji_1; int i = 3, n = 2, m = 100000;\n"
+            "    double gvec_tmp[ad_GRAD_MAX];\n"
+            "    (void)y; (void)t0; (void)t1; (void)adji_0; (void)adji_1; (void)i; (void)n; (void)m; "
+            "(void)gvec_tmp;\n";
         for (const Statement& s : k.statements) {
             ASSERT_NE(tree, nullptr) << "fewer results than statements";
-            if (!s.macroCall.empty())
-                c += "    " + s.macroCall + "\n";
+            if (!s.macroCall.empty()) c += "    " + s.macroCall + "\n";
             c += "    " + writer.statement(tree) + "\n";
             tree = tree->nextSibling();
         }
         c += "    *res = r;\n}\n";
-        c += "static void " + k.name + "_d(double X, double Y, double *dx, double *dy)\n"
-             "{ (void)X; (void)Y; *dx = " + k.dx + "; *dy = " + k.dy + "; }\n";
+        c += "static void " + k.name +
+            "_d(double X, double Y, double *dx, double *dy)\n"
+            "{ (void)X; (void)Y; *dx = " +
+            k.dx + "; *dy = " + k.dy + "; }\n";
     }
     EXPECT_EQ(tree, nullptr) << "more results than statements";
-    for (const auto& t : writer.temporaries)
-        EXPECT_EQ(t.first, "gvec_tmp");
+    for (const auto& t : writer.temporaries) EXPECT_EQ(t.first, "gvec_tmp");
 
     c += R"C(
 static int failures;
@@ -266,25 +277,22 @@ int main(void)
 {
     AD_Init();
 )C";
-    for (const Case& k : cases)
-        c += "    check(\"" + k.name + "\", " + k.name + ", " + k.name + "_d);\n";
+    for (const Case& k : cases) c += "    check(\"" + k.name + "\", " + k.name + ", " + k.name + "_d);\n";
     c += "    AD_Final();\n    printf(\"%d failure(s)\\n\", failures);\n    return failures != 0;\n}\n"
          "void AD_Init() { ad_fwdgrad_init(); }\nvoid AD_Final() { ad_fwdgrad_final(); }\n";
     writeFile(dir + "/prog.c", c);
 
     std::string cc = std::string(FWDGRAD_C_COMPILER) + " -std=c99 -Wall -I" + quote(dir);
-    for (const char* d : {FWDGRAD_HEADER_DIR, PDFUN_HEADER_DIR, RUNTIME_HEADER_DIR})
-        cc += " -I" + quote(d);
+    for (const char* d : {FWDGRAD_HEADER_DIR, PDFUN_HEADER_DIR, RUNTIME_HEADER_DIR}) cc += " -I" + quote(d);
     cc += " -o " + quote(dir + "/prog") + " " + quote(dir + "/prog.c");
     // The handlers need the support object, which refers back to nothing.
-    for (const char* lib : {RUNTIME_LIBRARY, PDFUN_LIBRARY})
-        cc += " " + quote(lib);
+    for (const char* lib : {RUNTIME_LIBRARY, PDFUN_LIBRARY}) cc += " " + quote(lib);
     cc += " -lm 2>" + quote(dir + "/cc.log");
     ASSERT_EQ(run(cc), 0) << readFile(dir + "/cc.log") << "\n" << c;
     EXPECT_EQ(run(quote(dir + "/prog") + " >" + quote(dir + "/prog.log")), 0)
-        << readFile(dir + "/prog.log") << "\n" << c;
-    if (!HasFailure())
-        run("rm -rf " + quote(dir));
+        << readFile(dir + "/prog.log") << "\n"
+        << c;
+    if (!HasFailure()) run("rm -rf " + quote(dir));
 }
 
-}  // namespace
+} // namespace

@@ -15,9 +15,9 @@ const std::string program = std::string(TAVO_HOME_DIR) + "/bin/fwdgrad";
 
 struct ModuleRun {
     int status;
-    std::string out;     // OUT, empty when absent
+    std::string out; // OUT, empty when absent
     bool outExists;
-    std::string errors;  // standard error
+    std::string errors; // standard error
 };
 
 // Runs fwdgrad over `input` in a fresh directory, with a stale OUT present.
@@ -27,8 +27,7 @@ ModuleRun runModule(const std::string& input) {
     writeFile(in, input);
     writeFile(out, "stale output of an earlier pass\n");
     ModuleRun r;
-    r.status = run(quote(program) + " " + quote(in) + " " + quote(out) + " 2>" + quote(err) +
-                   " >/dev/null");
+    r.status = run(quote(program) + " " + quote(in) + " " + quote(out) + " 2>" + quote(err) + " >/dev/null");
     r.outExists = exists(out);
     r.out = r.outExists ? readFile(out) : "";
     r.errors = readFile(err);
@@ -40,15 +39,15 @@ TEST(FwdGrad, WorkedExampleFromTheExchangeNotes) {
     // y = x * x + sin(x) after canonicalization: the converted sin call, the
     // assignment and the store into the result parameter.
     std::string bind = bindings(attr("grad_max", "2"));
-    std::string input = file(
-        bind, {intrinsic("SIN", 7, V(1), {V(2), L(3)}),
-               assign(V(4), op("ADD_T", op("MUL_T", V(5), V(6)), V(8))), assign(V(9), V(10))});
-    std::string expected = file(
-        bindings(attr("grad_max", "2") + declarations("2")),
-        {call("ad_grad_axpy_1", {grad(1), L(3), grad(2)}),
-         stmts({call("ad_grad_axpy_3", {grad(4), V(6), grad(5), V(5), grad(6), K("1.0"), grad(8)}),
-                assign(V(4), op("ADD_T", op("MUL_T", V(5), V(6)), V(8)))}),
-         stmts({call("ad_grad_copy", {grad(9), grad(10)}), assign(V(9), V(10))})});
+    std::string input = file(bind,
+                             {intrinsic("SIN", 7, V(1), {V(2), L(3)}),
+                              assign(V(4), op("ADD_T", op("MUL_T", V(5), V(6)), V(8))), assign(V(9), V(10))});
+    std::string expected =
+        file(bindings(attr("grad_max", "2") + declarations("2")),
+             {call("ad_grad_axpy_1", {grad(1), L(3), grad(2)}),
+              stmts({call("ad_grad_axpy_3", {grad(4), V(6), grad(5), V(5), grad(6), K("1.0"), grad(8)}),
+                     assign(V(4), op("ADD_T", op("MUL_T", V(5), V(6)), V(8)))}),
+              stmts({call("ad_grad_copy", {grad(9), grad(10)}), assign(V(9), V(10))})});
     ModuleRun r = runModule(input);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.out, expected);
@@ -65,7 +64,7 @@ struct AssignCase {
 
 TEST(FwdGrad, LinearisesSingleAssignments) {
     const std::string one = K("1.0"), minusOne = K("-1.0");
-    const std::string inv3 = op("DIV_T", K("1.0"), V(3));  // 1.0 / b
+    const std::string inv3 = op("DIV_T", K("1.0"), V(3)); // 1.0 / b
     const std::vector<AssignCase> cases = {
         {"sum", op("ADD_T", V(2), V(3)), call("ad_grad_axpy_2", {grad(1), one, grad(2), one, grad(3)})},
         {"difference", op("SUB_T", V(2), V(3)),
@@ -75,13 +74,14 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         {"minus of a product", op("MINUS_T", op("MUL_T", V(2), L(5))),
          call("ad_grad_axpy_1", {grad(1), op("MINUS_T", op("MUL_T", K("1.0"), L(5))), grad(2)})},
         {"difference with an int factor", op("SUB_T", V(2), op("MUL_T", L(5), V(3))),
-         call("ad_grad_axpy_2", {grad(1), one, grad(2), op("MINUS_T", op("MUL_T", K("1.0"), L(5))), grad(3)})},
+         call("ad_grad_axpy_2",
+              {grad(1), one, grad(2), op("MINUS_T", op("MUL_T", K("1.0"), L(5))), grad(3)})},
         {"minus of a double product", op("MINUS_T", op("MUL_T", V(2), V(3))),
          call("ad_grad_axpy_2", {grad(1), op("MINUS_T", V(3)), grad(2), op("MINUS_T", V(2)), grad(3)})},
         {"product", op("MUL_T", V(2), V(3)), call("ad_grad_axpy_2", {grad(1), V(3), grad(2), V(2), grad(3)})},
         {"quotient", op("DIV_T", V(2), V(3)),
-         call("ad_grad_axpy_2", {grad(1), inv3, grad(2),
-                                 op("MINUS_T", op("DIV_T", op("DIV_T", V(2), V(3)), V(3))), grad(3)})},
+         call("ad_grad_axpy_2",
+              {grad(1), inv3, grad(2), op("MINUS_T", op("DIV_T", op("DIV_T", V(2), V(3)), V(3))), grad(3)})},
         // (a * i) / n with ints i, n: the coefficient of a must not divide ints.
         {"quotient by an int", op("DIV_T", op("MUL_T", V(2), L(5)), L(6)),
          call("ad_grad_axpy_1", {grad(1), op("MUL_T", L(5), op("DIV_T", K("1.0"), L(6))), grad(2)})},
@@ -90,8 +90,9 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         {"product with two int factors", op("MUL_T", op("MUL_T", V(2), L(5)), L(6)),
          call("ad_grad_axpy_1", {grad(1), op("MUL_T", op("MUL_T", K("1.0"), L(5)), L(6)), grad(2)})},
         {"product of three", op("MUL_T", op("MUL_T", V(2), V(3)), V(4)),
-         call("ad_grad_axpy_3", {grad(1), op("MUL_T", V(3), V(4)), grad(2), op("MUL_T", V(2), V(4)),
-                                 grad(3), op("MUL_T", V(2), V(3)), grad(4)})},
+         call("ad_grad_axpy_3",
+              {grad(1), op("MUL_T", V(3), V(4)), grad(2), op("MUL_T", V(2), V(4)), grad(3),
+               op("MUL_T", V(2), V(3)), grad(4)})},
         {"comparison", op("LT_T", V(2), V(3)), call("ad_grad_zero", {grad(1)})},
         {"comparison as a factor", op("MUL_T", V(2), op("GE_T", V(2), K("0.0"))),
          call("ad_grad_axpy_1", {grad(1), op("GE_T", V(2), K("0.0")), grad(2)})},
@@ -99,13 +100,16 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         {"constant", K("2.5"), call("ad_grad_zero", {grad(1)})},
         {"inactive local", L(5), call("ad_grad_zero", {grad(1)})},
         {"copy", V(2), call("ad_grad_copy", {grad(1), grad(2)})},
-        {"same variable twice", op("ADD_T", V(2), V(7)), call("ad_grad_axpy_2", {grad(1), one, grad(2), one, grad(7)})},
-        {"self update", op("MUL_T", V(1), V(2)), call("ad_grad_axpy_2", {grad(1), V(2), grad(1), V(1), grad(2)})},
+        {"same variable twice", op("ADD_T", V(2), V(7)),
+         call("ad_grad_axpy_2", {grad(1), one, grad(2), one, grad(7)})},
+        {"self update", op("MUL_T", V(1), V(2)),
+         call("ad_grad_axpy_2", {grad(1), V(2), grad(1), V(1), grad(2)})},
         // sizeof-like and call nodes are sent back as LOC_T {LINK_A}.
         {"opaque factor", op("MUL_T", node("OP_T", attr("LINK_A", "9")), V(2)),
          call("ad_grad_axpy_1", {grad(1), node("LOC_T", attr("LINK_A", "9")), grad(2)})},
         {"inactive call factor",
-         op("MUL_T", V(2), node("CALL_T", attr("LINK_A", "9"), {node("NAME_T", attr("NAME_A", "f")), node("LIST_T", "")})),
+         op("MUL_T", V(2),
+            node("CALL_T", attr("LINK_A", "9"), {node("NAME_T", attr("NAME_A", "f")), node("LIST_T", "")})),
          call("ad_grad_axpy_1", {grad(1), node("LOC_T", attr("LINK_A", "9")), grad(2)})},
     };
     for (const AssignCase& c : cases) {
@@ -114,12 +118,11 @@ TEST(FwdGrad, LinearisesSingleAssignments) {
         // The value assignment echoes the right side, with opaque nodes and
         // calls sent back as LOC_T {LINK_A}.
         std::string rhs = c.rhs;
-        for (const std::string& from :
-             {node("OP_T", attr("LINK_A", "9")),
-              node("CALL_T", attr("LINK_A", "9"), {node("NAME_T", attr("NAME_A", "f")), node("LIST_T", "")})}) {
+        for (const std::string& from : {node("OP_T", attr("LINK_A", "9")),
+                                        node("CALL_T", attr("LINK_A", "9"),
+                                             {node("NAME_T", attr("NAME_A", "f")), node("LIST_T", "")})}) {
             size_t at = rhs.find(from);
-            if (at != std::string::npos)
-                rhs.replace(at, from.size(), node("LOC_T", attr("LINK_A", "9")));
+            if (at != std::string::npos) rhs.replace(at, from.size(), node("LOC_T", attr("LINK_A", "9")));
         }
         std::string expected =
             file(bindings(declarations("1")), {stmts({c.gradientCalls, assign(V(1), rhs)})});
@@ -134,19 +137,23 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
     struct Case {
         const char* what;
         std::string rhs;
-        std::string gradientCalls;  // none for s = s
+        std::string gradientCalls; // none for s = s
     };
     const std::vector<Case> cases = {
         {"x * x + z, one term of x", op("ADD_T", op("MUL_T", V(2, 2), V(3, 2)), V(4)),
          call("ad_grad_axpy_2", {grad(1), op("ADD_T", V(3, 2), V(2, 2)), grad(2, 2), one, grad(4)})},
         {"s + t * t, in place", op("ADD_T", V(2, 1), op("MUL_T", V(3, 3), V(4, 3))),
          call("ad_grad_acc_1", {grad(1), op("ADD_T", V(4, 3), V(3, 3)), grad(3, 3)})},
-        {"t + s, in place wherever s is", op("ADD_T", V(3), V(2, 1)), call("ad_grad_acc_1", {grad(1), one, grad(3)})},
+        {"t + s, in place wherever s is", op("ADD_T", V(3), V(2, 1)),
+         call("ad_grad_acc_1", {grad(1), one, grad(3)})},
         {"s - t, in place", op("SUB_T", V(2, 1), V(3)), call("ad_grad_acc_1", {grad(1), minusOne, grad(3)})},
         // Not in place: the target's coefficient is not 1.
-        {"s * y", op("MUL_T", V(2, 1), V(3)), call("ad_grad_axpy_2", {grad(1), V(3), grad(2, 1), V(2, 1), grad(3)})},
-        {"y * s", op("MUL_T", V(3), V(2, 1)), call("ad_grad_axpy_2", {grad(1), V(2, 1), grad(3), V(3), grad(2, 1)})},
-        {"s + s", op("ADD_T", V(2, 1), V(3, 1)), call("ad_grad_axpy_1", {grad(1), op("ADD_T", one, one), grad(2, 1)})},
+        {"s * y", op("MUL_T", V(2, 1), V(3)),
+         call("ad_grad_axpy_2", {grad(1), V(3), grad(2, 1), V(2, 1), grad(3)})},
+        {"y * s", op("MUL_T", V(3), V(2, 1)),
+         call("ad_grad_axpy_2", {grad(1), V(2, 1), grad(3), V(3), grad(2, 1)})},
+        {"s + s", op("ADD_T", V(2, 1), V(3, 1)),
+         call("ad_grad_axpy_1", {grad(1), op("ADD_T", one, one), grad(2, 1)})},
         {"s + s * y", op("ADD_T", V(2, 1), op("MUL_T", V(3, 1), V(4))),
          call("ad_grad_axpy_2", {grad(1), op("ADD_T", one, V(4)), grad(2, 1), V(3, 1), grad(4)})},
         {"-s + t", op("ADD_T", op("MINUS_T", V(2, 1)), V(3)),
@@ -162,17 +169,17 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
     for (const Case& c : cases) {
         ModuleRun r = runModule(file(bindings(), {assign(V(1), c.rhs)}));
         ASSERT_EQ(r.status, 0) << c.what << ": " << r.errors;
-        std::string expected = file(bindings(declarations("1")),
-                                    {c.gradientCalls.empty() ? stmts({assign(V(1), c.rhs)})
-                                                             : stmts({c.gradientCalls, assign(V(1), c.rhs)})});
+        std::string expected =
+            file(bindings(declarations("1")),
+                 {c.gradientCalls.empty() ? stmts({assign(V(1), c.rhs)})
+                                          : stmts({c.gradientCalls, assign(V(1), c.rhs)})});
         EXPECT_EQ(r.out, expected) << c.what;
     }
 
     // s = s + a + ... + i: nine other terms take two calls, and one of
     // a..i may be s under another name: through the accumulator.
     std::string rhs = V(2, 1);
-    for (int h = 3; h <= 11; ++h)
-        rhs = op("ADD_T", rhs, V(h));
+    for (int h = 3; h <= 11; ++h) rhs = op("ADD_T", rhs, V(h));
     ModuleRun r = runModule(file(bindings(), {assign(V(1), rhs)}));
     ASSERT_EQ(r.status, 0) << r.errors;
     std::vector<std::string> first{acc(), one, grad(2, 1)};
@@ -180,10 +187,10 @@ TEST(FwdGrad, MergesTermsOfOneVariableAndUpdatesInPlace) {
         first.push_back(one);
         first.push_back(grad(h));
     }
-    std::string expected =
-        file(bindings(declarations("1")),
-             {stmts({callOf("ad_grad_axpy_8", first), call("ad_grad_acc_2", {acc(), one, grad(10), one, grad(11)}),
-                     call("ad_grad_copy", {grad(1), acc()}), assign(V(1), rhs)})});
+    std::string expected = file(
+        bindings(declarations("1")),
+        {stmts({callOf("ad_grad_axpy_8", first), call("ad_grad_acc_2", {acc(), one, grad(10), one, grad(11)}),
+                call("ad_grad_copy", {grad(1), acc()}), assign(V(1), rhs)})});
     EXPECT_EQ(r.out, expected);
 }
 
@@ -191,20 +198,21 @@ TEST(FwdGrad, AnswersAGroupWithOneBlockInOrder) {
     // t = x * y; s = s + t * t; z = t (as sent under -b 1): t is handle 1
     // and name 1 wherever it appears, s name 4. The first two make one pass
     // over both gradients, s's coefficient taken with x * y in place of t.
-    std::string group = stmts({assign(V(1), op("MUL_T", V(2), V(3))),
-                               assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
-                               assign(V(9), V(10, 1))});
+    std::string group =
+        stmts({assign(V(1), op("MUL_T", V(2), V(3))),
+               assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))), assign(V(9), V(10, 1))});
     std::string alone = assign(V(12), V(13));
     ModuleRun r = runModule(file(bindings(), {group, alone}));
     ASSERT_EQ(r.status, 0) << r.errors;
-    std::string expected = file(
-        bindings(declarations("1")),
-        {stmts({call("ad_grad_axpy_acc_2", {grad(1), V(3), grad(2), V(2), grad(3), grad(4),
-                                                   op("ADD_T", op("MUL_T", V(2), V(3)), op("MUL_T", V(2), V(3)))}),
-                assign(V(1), op("MUL_T", V(2), V(3))),
-                assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
-                call("ad_grad_copy", {grad(9), grad(10, 1)}), assign(V(9), V(10, 1))}),
-         stmts({call("ad_grad_copy", {grad(12), grad(13)}), assign(V(12), V(13))})});
+    std::string expected =
+        file(bindings(declarations("1")),
+             {stmts({call("ad_grad_axpy_acc_2",
+                          {grad(1), V(3), grad(2), V(2), grad(3), grad(4),
+                           op("ADD_T", op("MUL_T", V(2), V(3)), op("MUL_T", V(2), V(3)))}),
+                     assign(V(1), op("MUL_T", V(2), V(3))),
+                     assign(V(4), op("ADD_T", V(5, 4), op("MUL_T", V(6, 1), V(7, 1)))),
+                     call("ad_grad_copy", {grad(9), grad(10, 1)}), assign(V(9), V(10, 1))}),
+              stmts({call("ad_grad_copy", {grad(12), grad(13)}), assign(V(12), V(13))})});
     EXPECT_EQ(r.out, expected);
 }
 
@@ -235,8 +243,7 @@ TEST(FwdGrad, PairsThatMustNotShareAPass) {
 TEST(FwdGrad, LongSumsGoThroughTheAccumulator) {
     // y = a + ... + i + y: ten terms, the target among them.
     std::string rhs = V(2);
-    for (int h : {3, 4, 5, 6, 7, 8, 9, 10, 1})
-        rhs = op("ADD_T", rhs, V(h));
+    for (int h : {3, 4, 5, 6, 7, 8, 9, 10, 1}) rhs = op("ADD_T", rhs, V(h));
     ModuleRun r = runModule(file(bindings(), {assign(V(1), rhs)}));
     ASSERT_EQ(r.status, 0) << r.errors;
     const std::string one = K("1.0");
@@ -253,22 +260,21 @@ TEST(FwdGrad, LongSumsGoThroughTheAccumulator) {
 }
 
 TEST(FwdGrad, IntrinsicCallsAndInactiveTargets) {
-    std::string input = file(
-        bindings(),
-        {// z = pow(x, 2.0): only the first operand is active.
-         intrinsic("POW", 20, V(1), {V(2), K("2.0"), L(3), L(4)}),
-         // z = atan2(x, y)
-         intrinsic("ATAN2", 21, V(1), {V(2), V(5), L(3), L(4)}),
-         // x = sin(x): the target is the operand.
-         intrinsic("SIN", 22, V(2), {V(2), L(3)}),
-         // i = floor(x) into an inactive target; and an inactive assignment.
-         intrinsic("FLOOR", 23, L(6), {V(2), L(3)}), assign(L(6), op("ADD_T", L(6), K("1")))});
-    std::string expected = file(
-        bindings(declarations("1")),
-        {call("ad_grad_axpy_1", {grad(1), L(3), grad(2)}),
-         call("ad_grad_axpy_2", {grad(1), L(3), grad(2), L(4), grad(5)}),
-         call("ad_grad_axpy_1", {grad(2), L(3), grad(2)}), stmts({}),
-         stmts({assign(L(6), op("ADD_T", L(6), K("1")))})});
+    std::string input =
+        file(bindings(),
+             {// z = pow(x, 2.0): only the first operand is active.
+              intrinsic("POW", 20, V(1), {V(2), K("2.0"), L(3), L(4)}),
+              // z = atan2(x, y)
+              intrinsic("ATAN2", 21, V(1), {V(2), V(5), L(3), L(4)}),
+              // x = sin(x): the target is the operand.
+              intrinsic("SIN", 22, V(2), {V(2), L(3)}),
+              // i = floor(x) into an inactive target; and an inactive assignment.
+              intrinsic("FLOOR", 23, L(6), {V(2), L(3)}), assign(L(6), op("ADD_T", L(6), K("1")))});
+    std::string expected = file(bindings(declarations("1")),
+                                {call("ad_grad_axpy_1", {grad(1), L(3), grad(2)}),
+                                 call("ad_grad_axpy_2", {grad(1), L(3), grad(2), L(4), grad(5)}),
+                                 call("ad_grad_axpy_1", {grad(2), L(3), grad(2)}), stmts({}),
+                                 stmts({assign(L(6), op("ADD_T", L(6), K("1")))})});
     ModuleRun r = runModule(input);
     ASSERT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.out, expected);
@@ -280,9 +286,9 @@ TEST(FwdGrad, Bindings) {
         std::string declared;
     };
     const std::vector<Case> cases = {
-        {"", declarations("1")},                                // default grad_max
-        {attr("grad_max", "0012"), declarations("12")},         // never read as octal
-        {attr("grad_max", "100000"), declarations("100000")},  // the largest
+        {"", declarations("1")}, // default grad_max
+        {attr("grad_max", "0012"), declarations("12")}, // never read as octal
+        {attr("grad_max", "100000"), declarations("100000")}, // the largest
     };
     for (const Case& c : cases) {
         ModuleRun r = runModule(file(bindings(c.extra), {}));
@@ -293,25 +299,26 @@ TEST(FwdGrad, Bindings) {
     std::string mpi = node("BIND_T", attr("AD_DERIV_ORDER", "1") + attr("AD_GENERATE_MPI", "1"));
     ModuleRun r = runModule(mpi + "\n");
     ASSERT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.out, node("BIND_T", attr("AD_DERIV_ORDER", "1") + attr("AD_GENERATE_MPI", "1") +
-                                         declarations("1", "ad_fwdgrad_init_mpi")) + "\n");
+    EXPECT_EQ(r.out,
+              node("BIND_T",
+                   attr("AD_DERIV_ORDER", "1") + attr("AD_GENERATE_MPI", "1") +
+                       declarations("1", "ad_fwdgrad_init_mpi")) +
+                  "\n");
 }
 
 struct Refusal {
     const char* what;
     std::string input;
-    const char* message;  // expected in standard error
+    const char* message; // expected in standard error
 };
 
 TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
     const std::string b = bindings();
     const std::string good = assign(V(1), V(2));
     std::string deep = V(2);
-    for (int i = 0; i < 5000; ++i)
-        deep = op("MINUS_T", deep);
+    for (int i = 0; i < 5000; ++i) deep = op("MINUS_T", deep);
     std::string product = V(2);
-    for (int i = 0; i < 1500; ++i)
-        product = op("MUL_T", product, V(3));
+    for (int i = 0; i < 1500; ++i) product = op("MUL_T", product, V(3));
     const std::vector<Refusal> cases = {
         {"second order", file(bindings("", "2"), {good}), "derivative order \"2\""},
         {"no order", file(node("BIND_T", ""), {good}), "no AD_DERIV_ORDER"},
@@ -342,17 +349,21 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
         {"OP_T without LINK_A", file(b, {assign(V(1), node("OP_T", ""))}), "OP_T"},
         {"operator with one operand", file(b, {assign(V(1), op("MUL_T", V(2)))}), "MUL_T"},
         {"intrinsic left as written (-j)",
-         file(b, {node("INTRINSIC_T", attr("ARITY_A", "1"),
-                       {node("NAME_T", attr("NAME_A", "sin")), V(1), node("LIST_T", "", {V(2)})})}),
+         file(b,
+              {node("INTRINSIC_T", attr("ARITY_A", "1"),
+                    {node("NAME_T", attr("NAME_A", "sin")), V(1), node("LIST_T", "", {V(2)})})}),
          "converted first-order form"},
         {"intrinsic of order 0 form",
-         file(b, {node("INTRINSIC_T", attr("ARITY_A", "1"),
-                       {node("NAME_T", attr("NAME_A", "AD_INTRINSIC_FVAL_SIN_D")), V(1),
-                        node("LIST_T", "", {V(2), L(3)})})}),
+         file(b,
+              {node("INTRINSIC_T", attr("ARITY_A", "1"),
+                    {node("NAME_T", attr("NAME_A", "AD_INTRINSIC_FVAL_SIN_D")), V(1),
+                     node("LIST_T", "", {V(2), L(3)})})}),
          "converted first-order form"},
-        {"intrinsic without its partial", file(b, {node("INTRINSIC_T", attr("ARITY_A", "1"),
-                                                        {node("NAME_T", attr("NAME_A", "AD_INTRINSIC_FIRST_SIN_D")),
-                                                         V(1), node("LIST_T", "", {V(2)})})}),
+        {"intrinsic without its partial",
+         file(b,
+              {node("INTRINSIC_T", attr("ARITY_A", "1"),
+                    {node("NAME_T", attr("NAME_A", "AD_INTRINSIC_FIRST_SIN_D")), V(1),
+                     node("LIST_T", "", {V(2)})})}),
          "LIST_T node with 1 children, 2 expected"},
         {"intrinsic of arity 3", file(b, {node("INTRINSIC_T", attr("ARITY_A", "3"), {})}), "ARITY_A \"3\""},
         {"intrinsic partial not a temporary", file(b, {intrinsic("SIN", 7, V(1), {V(2), K("1.0")})}),
@@ -363,7 +374,8 @@ TEST(FwdGrad, RefusesWhatItCannotDifferentiateAndLeavesNoOutput) {
         {"derivative too large", file(b, {assign(V(1), product)}), "too large"},
         {"a bad tree after good ones", file(b, {good, good, call("f", {V(1)})}), "tree 3:"},
         // The library's reader refuses these itself.
-        {"truncated file", file(b, {good}).substr(0, file(b, {good}).size() - 10), "incorrect OXR text format"},
+        {"truncated file", file(b, {good}).substr(0, file(b, {good}).size() - 10),
+         "incorrect OXR text format"},
         {"garbage type word", b + "\n[ +X ]\n", "incorrect OXR text format"},
     };
     for (const Refusal& c : cases) {
@@ -396,4 +408,4 @@ TEST(FwdGrad, CommandLineAndFiles) {
     run("rm -rf " + quote(dir));
 }
 
-}  // namespace
+} // namespace

@@ -23,8 +23,7 @@ inline std::string attr(const std::string& name, const std::string& value) {
 inline std::string node(const std::string& type, const std::string& attrs,
                         std::initializer_list<std::string> children = {}) {
     std::string s = "[ " + type + " " + attrs;
-    for (const std::string& c : children)
-        s += c;
+    for (const std::string& c : children) s += c;
     return s + " ] ";
 }
 
@@ -47,9 +46,7 @@ inline std::string op(const std::string& type, const std::string& a, const std::
     return node(type, "", {a, b});
 }
 inline std::string op(const std::string& type, const std::string& a) { return node(type, "", {a}); }
-inline std::string assign(const std::string& l, const std::string& r) {
-    return node("ASSGN_T", "", {l, r});
-}
+inline std::string assign(const std::string& l, const std::string& r) { return node("ASSGN_T", "", {l, r}); }
 inline std::string stmts(std::initializer_list<std::string> children) {
     return node("STMTS_T", "", children);
 }
@@ -72,34 +69,31 @@ inline std::string call(const std::string& f, std::initializer_list<std::string>
 }
 inline std::string callOf(const std::string& f, const std::vector<std::string>& args) {
     std::string list = "[ LIST_T ";
-    for (const std::string& a : args)
-        list += a;
+    for (const std::string& a : args) list += a;
     return node("CALL_T", "", {node("NAME_T", attr("NAME_A", f)), list + " ] "});
 }
 // The accumulator temporary of long sums.
 inline std::string acc() { return node("LOC_T", attr("NAME_A", "!!gvec_tmp")); }
 
 inline std::string bindings(const std::string& extra = "", const std::string& order = "1") {
-    return node("BIND_T", attr("AD_OXR_VERSION", "") + attr("AD_DERIV_ORDER", order) +
-                              attr("AD_PREFIX", "") + attr("AD_POINTER_DERIV", "0") +
-                              attr("AD_GENERATE_MPI", "0") + extra);
+    return node("BIND_T",
+                attr("AD_OXR_VERSION", "") + attr("AD_DERIV_ORDER", order) + attr("AD_PREFIX", "") +
+                    attr("AD_POINTER_DERIV", "0") + attr("AD_GENERATE_MPI", "0") + extra);
 }
 
 // The bindings fwdgrad appends.
-inline std::string declarations(const std::string& gradMax,
-                                const std::string& init = "ad_fwdgrad_init") {
+inline std::string declarations(const std::string& gradMax, const std::string& init = "ad_fwdgrad_init") {
     return attr("AD_TYPE_int", "scope=global  type=integer  shape=scalar") +
-           attr("AD_TYPE_gvec", "scope=global  type=float  shape=array,ad_GRAD_MAX") +
-           attr("AD_CONST_ad_GRAD_MAX", "typename=int default=" + gradMax) +
-           attr("AD_DERIV_grad", "typename=gvec") + attr("AD_HEADER", "ad_fwdgrad") +
-           attr("AD_INIT_FUNC", init) + attr("AD_FINAL_FUNC", "ad_fwdgrad_final");
+        attr("AD_TYPE_gvec", "scope=global  type=float  shape=array,ad_GRAD_MAX") +
+        attr("AD_CONST_ad_GRAD_MAX", "typename=int default=" + gradMax) +
+        attr("AD_DERIV_grad", "typename=gvec") + attr("AD_HEADER", "ad_fwdgrad") +
+        attr("AD_INIT_FUNC", init) + attr("AD_FINAL_FUNC", "ad_fwdgrad_final");
 }
 
 // An exchange file: the bindings line, then one line per tree.
 inline std::string file(const std::string& bind, std::initializer_list<std::string> trees) {
     std::string s = bind + "\n";
-    for (const std::string& t : trees)
-        s += t + "\n";
+    for (const std::string& t : trees) s += t + "\n";
     return s;
 }
 
@@ -119,8 +113,7 @@ inline bool exists(const std::string& path) { return access(path.c_str(), F_OK) 
 
 inline std::string quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -138,6 +131,6 @@ inline std::string tempDir() {
     return d ? d : "";
 }
 
-}  // namespace oxrtext
+} // namespace oxrtext
 
 #endif

@@ -1,3 +1,6 @@
+/* Kept as written: the UNARY and BINARY lists below are macro calls
+   without semicolons, which the formatter would join into one line. */
+/* clang-format off */
 /* Generated code's use of the intrinsic-derivative macros, end to end: the
  * values and partials at regular points against analytic values and finite
  * differences, the handlers' values and reports at exceptional points, and

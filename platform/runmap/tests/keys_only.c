@@ -7,10 +7,9 @@
 typedef struct {
     double grad[1];
 } Obj;
-#define GRAD(x) ((Obj *)ad_map_get(&(x)))->grad
+#define GRAD(x) ((Obj*)ad_map_get(&(x)))->grad
 
-double keys_only(int n, double r)
-{
+double keys_only(int n, double r) {
     double a[6] = {1, 2, 3, 4, 5, 6};
     double u;
     int i = 0;
@@ -18,8 +17,10 @@ double keys_only(int n, double r)
     u = r;
     while (i < n) {
         i++;
-        if (i <= -10) GRAD(a[5 - i])[0] *= 2.0;
-        else a[i % 6] += GRAD(a[(3 - i) & 3])[0];
+        if (i <= -10)
+            GRAD(a[5 - i])[0] *= 2.0;
+        else
+            a[i % 6] += GRAD(a[(3 - i) & 3])[0];
     }
     ad_map_free(&u);
     ad_map_free_range(a, sizeof a);

@@ -233,7 +233,8 @@ namespace {
 // Whether list, or a body within it at any depth, holds the label name.
 bool holdsLabel(DeclarationList& list, const std::string& name) {
     for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
-        if (e->isA() == ISA_LABEL_STATEMENT && static_cast<LabelStatement*>(e)->getName() == name) return true;
+        if (e->isA() == ISA_LABEL_STATEMENT && static_cast<LabelStatement*>(e)->getName() == name)
+            return true;
         bool found = false;
         forEachBody(*e, [&](DeclarationList& body) { found = found || holdsLabel(body, name); });
         if (found) return true;
@@ -273,7 +274,8 @@ void AugmentState::addVarFinals(AugmentControl& c) {
             if (a == ISA_BREAK_STATEMENT &&
                 (k.loopFlag == SCOPE_LOOP_BODY || k.loopFlag == SCOPE_SWITCH_BODY))
                 break;
-            if ((a == ISA_RETURN_STATEMENT || a == ISA_GOTO_STATEMENT) && k.loopFlag == SCOPE_FUNCTION_BODY) break;
+            if ((a == ISA_RETURN_STATEMENT || a == ISA_GOTO_STATEMENT) && k.loopFlag == SCOPE_FUNCTION_BODY)
+                break;
         }
     }
 }

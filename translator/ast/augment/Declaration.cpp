@@ -14,7 +14,6 @@
 
 int Declaration::augment(AugmentState&) { return 0; }
 
-
 bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
     return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }

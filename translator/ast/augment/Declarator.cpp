@@ -19,7 +19,8 @@ void Declarator::markConstParams() {
     if (!f->pParams || f->pParams->isNull()) return;
     OXRDListIterator it(f->pParams->decls);
     while (it)
-        if (auto* r = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(it++))) r->markConstPointee();
+        if (auto* r = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(it++)))
+            r->markConstPointee();
 }
 
 void Declarator::augment(AugmentState& as) {

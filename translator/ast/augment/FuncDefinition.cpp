@@ -120,7 +120,8 @@ void FuncDefinition::callModule(AugmentState& as, OXR* tree) {
 int FuncDefinition::augment(AugmentState& as) {
     OXRDListIterator params(getParams().decls);
     while (params)
-        if (auto* p = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(params++))) p->markConstPointee();
+        if (auto* p = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(params++)))
+            p->markConstPointee();
     if (isFlag(NODE_NO_AUGMENT)) return 0;
     as.enterFunc(*this);
     body->augment(as);

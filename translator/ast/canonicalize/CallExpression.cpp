@@ -377,10 +377,11 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
         const char* name = getPdbSymbolIdentifier(getSymbol());
         if (!hasDerivativeRule(name)) {
             std::string place = sourcePlace(cs);
-            fatal("%s%sthe call of %s: %s is listed under INTRINSIC_FUNCTIONS, but the run-time library has "
-                  "no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the "
-                  "program, or list it under INACTIVE_FUNCTIONS if its derivative is zero",
-                  place.c_str(), place.empty() ? "" : ": ", name, name);
+            fatal(
+                "%s%sthe call of %s: %s is listed under INTRINSIC_FUNCTIONS, but the run-time library has "
+                "no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the "
+                "program, or list it under INACTIVE_FUNCTIONS if its derivative is zero",
+                place.c_str(), place.empty() ? "" : ": ", name, name);
         }
     }
     canonicalizeOperands(cs, flags);
@@ -519,9 +520,10 @@ void CallExpression::noteZeroDerivative(CanonicalState& cs, int into) {
                 // library has a rule for it.
                 std::string text = place + (place.empty() ? "" : ": ") + "the call of " + name +
                     ": its derivative is taken as zero; " +
-                    (hasDerivativeRule(name) ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
-                                             : "tavo has no derivative rule for it: write it in C in the "
-                                               "program, or list it under INACTIVE_FUNCTIONS") +
+                    (hasDerivativeRule(name)
+                         ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
+                         : "tavo has no derivative rule for it: write it in C in the "
+                           "program, or list it under INACTIVE_FUNCTIONS") +
                     " to silence this";
                 if (cs.curDecl)
                     warning(*cs.curDecl, "%s", text.c_str());

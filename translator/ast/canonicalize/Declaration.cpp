@@ -72,14 +72,16 @@ static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
 
 // Whether n reads a variable or calls a function anywhere in it.
 static bool readsSomething(Node& n) {
-    return n.anyInTree([](Node& c) { return c.isA() == ISA_VAR_EXPRESSION || c.isA() == ISA_CALL_EXPRESSION; });
+    return n.anyInTree(
+        [](Node& c) { return c.isA() == ISA_VAR_EXPRESSION || c.isA() == ISA_CALL_EXPRESSION; });
 }
 
 // Whether an array size in d's declarators is computed when the
 // declaration is reached (double v[n], double (*p)[n]).
 static bool hasVariableSize(Node& n) {
     return n.anyInTree([](Node& c) {
-        return c.isA() == ISA_ARRAY_EXPRESSION && readsSomething(*static_cast<ArrayExpression&>(c).subscripts);
+        return c.isA() == ISA_ARRAY_EXPRESSION &&
+            readsSomething(*static_cast<ArrayExpression&>(c).subscripts);
     });
 }
 

@@ -126,8 +126,9 @@ static void bindReference(Declarator& d, CanonicalState& cs) {
 // Whether the tree n names the variable s (sizeof *p in p's own
 // initializer).
 static bool namesSymbol(Node& n, DbSymbol* s) {
-    return n.anyInTree(
-        [s](Node& c) { return c.isA() == ISA_VAR_EXPRESSION && static_cast<VarExpression&>(c).getSymbol() == s; });
+    return n.anyInTree([s](Node& c) {
+        return c.isA() == ISA_VAR_EXPRESSION && static_cast<VarExpression&>(c).getSymbol() == s;
+    });
 }
 
 void Declarator::pullInit(CanonicalState& cs) {
@@ -170,7 +171,8 @@ void Declarator::pullInit(CanonicalState& cs) {
         // written with the active type whether augmentation follows or not.
         // A variable the init file lists as inactive keeps its plain type
         // and its list as written.
-        if (pInit->isA() == ISA_INIT_LIST_EXPRESSION && !(getSymbol() && (getPdbFlags(getSymbol()) & SYM_INACTIVE)))
+        if (pInit->isA() == ISA_INIT_LIST_EXPRESSION &&
+            !(getSymbol() && (getPdbFlags(getSymbol()) & SYM_INACTIVE)))
             pInit = pInit->canonicalize(cs, CANON_VALUE_USED, nullptr);
         else if (plain && isActive())
             wrapKeptInitializer(*this, owner);

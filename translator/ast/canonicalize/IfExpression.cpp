@@ -39,8 +39,10 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
     // A library function named there still goes as its wrapper, as it does
     // anywhere else its value is taken.
     if (isFunctionDesignator() && isFunctionOrNull(thenExpr) && isFunctionOrNull(elseExpr)) {
-        if (thenExpr->isA() == ISA_VAR_EXPRESSION) thenExpr = thenExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
-        if (elseExpr->isA() == ISA_VAR_EXPRESSION) elseExpr = elseExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+        if (thenExpr->isA() == ISA_VAR_EXPRESSION)
+            thenExpr = thenExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
+        if (elseExpr->isA() == ISA_VAR_EXPRESSION)
+            elseExpr = elseExpr->canonicalize(cs, flags | CANON_VALUE_USED, nullptr);
         return this;
     }
 

@@ -28,7 +28,6 @@ struct symb;
 
 class SymbolState : public RunNesting<SymbolState> {
 public:
-
     static SymbolState& ofRun();
 
     // SymbolTable: symbols given their prefix, symbols that never get one,

@@ -10,8 +10,6 @@
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/driver/RunOptions.h"
 
-
-
 namespace {
 
 const char* const kActiveTypeName = "DERIV_TYPE";
@@ -36,7 +34,9 @@ void setBase(DbType* t, DbType* base) { TYPE_BASE_TYPE(t->record()) = base->reco
 
 // A descriptor reduced to its typedef bit, or the type below it when it
 // has no such bit.
-DbType* reducedDescriptor(DbType* p1) { return p1->getTrueType(DECL_SPEC_TYPEDEF, TYPE_FOLLOW_NONE, nullptr); }
+DbType* reducedDescriptor(DbType* p1) {
+    return p1->getTrueType(DECL_SPEC_TYPEDEF, TYPE_FOLLOW_NONE, nullptr);
+}
 
 } // namespace
 

@@ -204,19 +204,18 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
     std::string name = dir + "/foo.ad.c.part";
     // A file size limit stands for a full disk: writes past it fail with
     // EFBIG once the signal is ignored.
-    EXPECT_EXIT(
-        endsRun([&] {
-            signal(SIGXFSZ, SIG_IGN);
-            struct rlimit limit;
-            limit.rlim_cur = limit.rlim_max = 2000;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
-            for (int i = 0; i < 100; i++) Unparser::outSepln(nullptr, "int x%d", i);
-            // Only the message of the close is to be read.
-            dup2(2, 1);
-            Unparser::close();
-        }),
-        ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
+    EXPECT_EXIT(endsRun([&] {
+                    signal(SIGXFSZ, SIG_IGN);
+                    struct rlimit limit;
+                    limit.rlim_cur = limit.rlim_max = 2000;
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                    Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
+                    for (int i = 0; i < 100; i++) Unparser::outSepln(nullptr, "int x%d", i);
+                    // Only the message of the close is to be read.
+                    dup2(2, 1);
+                    Unparser::close();
+                }),
+                ::testing::ExitedWithCode(1), "^Cannot write file: foo\\.ad\\.c \\(File too large\\)\\.\n$");
     Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
     Unparser::outSepln(nullptr, "int x");
     Unparser::close();

@@ -11,7 +11,8 @@
 void DerefExpression::unparse(std::string* buf, UnparseState& us) {
     // In a declarator, the pointer level keeps its const (double *const q).
     DbType* level = us.isFlags(UNPARSE_DECLARATOR_LIST) ? operand->getType(0) : nullptr;
-    bool constLevel = Type::isType(level, T_POINTER) && (TYPE_QUALIFIER_BITS(level->record()) & DECL_SPEC_CONST);
+    bool constLevel =
+        Type::isType(level, T_POINTER) && (TYPE_QUALIFIER_BITS(level->record()) & DECL_SPEC_CONST);
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
     int wrap = wantsValueWrap();
     if (wrap) exprOut(buf, "DERIV_val(");

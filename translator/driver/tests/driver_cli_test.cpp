@@ -134,7 +134,8 @@ protected:
 
 const char* const kUsage =
     "Usage: %s [options] inputs ..\n\t-a: Use gcc preprocessor.\n"
-    "\t-b 1: Sends each group of consecutive active statements to the module as one.\n\t-C: Process C++ source.\n\t-d "
+    "\t-b 1: Sends each group of consecutive active statements to the module as one.\n\t-C: Process C++ "
+    "source.\n\t-d "
     "module_name: specify the following OXR derivative module.\n\t-D define: Defines a macro "
     "definition (XX=YY or XX).\n\t-h: Do not generate the header file.\n\t-g: Use guards around "
     "non-modified global declarations.\n\t-G: Use garbage collection.\n\t-i file: Include the "
@@ -142,7 +143,8 @@ const char* const kUsage =
     "\t-j: Passes active parameters by reference.\n\t-k: "
     "Completely regenerates inactive function definitions.\n\t-m model_name: derivative "
     "association model (assoc,coupled).\n"
-    "\t-p: Calls AD_VAR_INIT and its kin to create and release each derivative object.\n\t-r: Leaves behind the .raw files.\n\t-s: Silent "
+    "\t-p: Calls AD_VAR_INIT and its kin to create and release each derivative object.\n\t-r: Leaves behind "
+    "the .raw files.\n\t-s: Silent "
     "mode.\n\t-t: Do not generate the special functions.\n\t-u: Do not inline the user include "
     "files.\n\t-v: Verbose mode.\n\t-z: Keeps the intermediate files.\n";
 
@@ -226,8 +228,7 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-x1", "a.c"}, "Select a derivative module from the following:\n" + list},
         {{"-s", "-x12", "-d", "zz", "a.c"},
          "Specify among the following derivative modules (-d modulename): \n" + list},
-        {{"-s", "-d", "nx"},
-         "Error: nx Module (file name: plain) not found or executable!\n"},
+        {{"-s", "-d", "nx"}, "Error: nx Module (file name: plain) not found or executable!\n"},
         // Named as the file that is there and cannot run, or as written
         // when absolute; else the last place looked at.
         {{"-s", "-d", "abs"}, "Error: abs Module (file name: /nonexistent/fwd) not found or executable!\n"},

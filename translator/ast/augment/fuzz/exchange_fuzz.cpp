@@ -95,8 +95,7 @@ void convert_in_child(OXR* trees, OXRList& returned) {
         // exit handler could take it for a finding.
         try {
             convert(trees, returned);
-        } catch (const RunFailure&) {
-        }
+        } catch (const RunFailure&) {}
         _exit(0);
     }
     int status = 0;

@@ -252,7 +252,8 @@ TEST_F(AugmentStateTest, ActiveParametersAreInitializedBeforeTheFirstStatement) 
     DeclarationList& params = body(
         {&decl("p", &p),
          new VarDeclaration(*new DeclSpec(integer, 0), *new Declarator(var("n", integer), Expression::nil)),
-         new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil)), &decl("", &unnamed)});
+         new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil)),
+         &decl("", &unnamed)});
     Expression* x;
     DeclarationList& f = functionBody({&decl("x", &x), &stmt("s")});
     DeclarationList& empty = functionBody({});
