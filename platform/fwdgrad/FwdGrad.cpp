@@ -128,49 +128,48 @@ OXR* call(const std::string& name, const std::vector<OXR*>& args) {
     return node(CALL_T, callee, list);
 }
 
+// Whether e is arithmetic over leaves that leafOk accepts.
+template <class LeafOk>
+bool arithmeticOver(OXR* e, const LeafOk& leafOk) {
+    switch (e->type()) {
+        case ADD_T:
+        case SUB_T:
+        case MUL_T:
+        case DIV_T:
+        case MINUS_T:
+            for (OXR* c = e->firstChild(); c; c = c->nextSibling())
+                if (!arithmeticOver(c, leafOk)) return false;
+            return true;
+        default:
+            return leafOk(e);
+    }
+}
+
 // Whether e (a tree as the translator sends it) can be copied into a
 // coefficient and computed there once more: constants, variables and
 // arithmetic, nothing with a side effect or an opaque part.
 bool isPlainArithmetic(OXR* e) {
-    switch (e->type()) {
-        case VAL_T:
-        case CONST_T:
-            return true;
-        case LOC_T:
-            return !e->isAttr(sideEffectAttr);
-        case ADD_T:
-        case SUB_T:
-        case MUL_T:
-        case DIV_T:
-        case MINUS_T:
-            for (OXR* c = e->firstChild(); c; c = c->nextSibling())
-                if (!isPlainArithmetic(c)) return false;
-            return true;
-        default:
-            return false;
-    }
+    return arithmeticOver(e, [](OXR* leaf) {
+        switch (leaf->type()) {
+            case VAL_T:
+            case CONST_T:
+                return true;
+            case LOC_T:
+                return !leaf->isAttr(sideEffectAttr);
+            default:
+                return false;
+        }
+    });
 }
 
 // Whether a coefficient reads no value but that of the variable named name.
 bool readsOnly(OXR* e, const char* name) {
-    switch (e->type()) {
-        case CONST_T:
-            return true;
-        case VAL_T: {
-            const char* n = e->firstChild() ? e->firstChild()->getAttr(NAME_A) : nullptr;
-            return n && strcmp(n, name) == 0;
-        }
-        case ADD_T:
-        case SUB_T:
-        case MUL_T:
-        case DIV_T:
-        case MINUS_T:
-            for (OXR* c = e->firstChild(); c; c = c->nextSibling())
-                if (!readsOnly(c, name)) return false;
-            return true;
-        default:
-            return false;
-    }
+    return arithmeticOver(e, [name](OXR* leaf) {
+        if (leaf->type() == CONST_T) return true;
+        if (leaf->type() != VAL_T) return false;
+        const char* n = leaf->firstChild() ? leaf->firstChild()->getAttr(NAME_A) : nullptr;
+        return n && strcmp(n, name) == 0;
+    });
 }
 
 } // namespace
@@ -343,22 +342,27 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
     const char* yName = y->firstChild()->getAttr(NAME_A);
     const char* sName = s->firstChild()->getAttr(NAME_A);
     if (!yName || !sName || strcmp(yName, sName) == 0) return nullptr;
+    // Answered statement by statement, which counts the copies again.
     long copied = copiedNodes;
+    auto alone = [&]() -> OXR* {
+        copiedNodes = copied;
+        return nullptr;
+    };
     try {
         OXR* v1 = node(ASSGN_T, echo(y, 0), echo(e1, 0));
         OXR* v2 = node(ASSGN_T, echo(s, 0), echo(e2, 0));
         std::vector<Term> t1;
         linearise(e1, t1, 0);
         merge(t1);
-        if (t1.empty() || t1.size() > static_cast<size_t>(maxTermsPerCall)) throw FwdGradError("");
+        if (t1.empty() || t1.size() > static_cast<size_t>(maxTermsPerCall)) return alone();
         for (const Term& t : t1) {
             const char* n = t.var->getAttr(NAME_A);
-            if (!n || strcmp(n, yName) == 0 || strcmp(n, sName) == 0) throw FwdGradError("");
+            if (!n || strcmp(n, yName) == 0 || strcmp(n, sName) == 0) return alone();
         }
         std::vector<Term> t2;
         linearise(e2, t2, 0);
         merge(t2);
-        if (t2.size() != 2) throw FwdGradError("");
+        if (t2.size() != 2) return alone();
         size_t self = 0;
         const char* n0 = t2[0].var->getAttr(NAME_A);
         if (!n0 || strcmp(n0, sName) != 0) self = 1;
@@ -367,9 +371,9 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
         const char* ns = st.var->getAttr(NAME_A);
         const char* ny = yt.var->getAttr(NAME_A);
         if (!ns || strcmp(ns, sName) != 0 || st.coef || st.neg || !ny || strcmp(ny, yName) != 0)
-            throw FwdGradError("");
+            return alone();
         OXR* c = coefficient(yt);
-        if (!readsOnly(c, yName)) throw FwdGradError("");
+        if (!readsOnly(c, yName)) return alone();
         std::vector<OXR*> args{gradOf(y->firstChild())};
         for (const Term& t : t1) {
             args.push_back(coefficient(t));
@@ -383,9 +387,7 @@ OXR* FwdGradModule::fusedPair(OXR* first, OXR* second) {
         block->addLastChild(v2);
         return block;
     } catch (const FwdGradError&) {
-        // Answered statement by statement, which counts the copies again.
-        copiedNodes = copied;
-        return nullptr;
+        return alone();
     }
 }
 
