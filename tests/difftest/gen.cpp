@@ -132,6 +132,9 @@ bool hasSide(const Ex &e)
 }
 
 std::string paren(const Ex &e, bool oracle) { return e.atom ? (oracle ? e.o : e.c) : "(" + (oracle ? e.o : e.c) + ")"; }
+// The oracle's condition, parenthesised twice: in C++ a condition that
+// starts with a functional cast, `Dd(h(a, Dd(x)))`, reads as a declaration.
+std::string oracleCond(const Ex &e) { return "((" + e.o + "))"; }
 
 // The oracle's text of e converted to t (implicit in C).
 std::string conv(const Ex &e, Ty t)
@@ -1433,14 +1436,14 @@ struct Gen {
     {
         beginStmt();
         Ex cnd = cond(2);
-        line("if (" + cnd.c + ") {", "if (" + cnd.o + ") {");
+        line("if (" + cnd.c + ") {", "if " + oracleCond(cnd) + " {");
         budgetLeft++;
         block(nest + 1, 1 + rnd(4));
         int arms = rnd(3);
         for (int a = 0; a < arms; a++) {
             beginStmt();
             Ex c2 = cond(1);
-            line("} else if (" + c2.c + ") {", "} else if (" + c2.o + ") {");
+            line("} else if (" + c2.c + ") {", "} else if " + oracleCond(c2) + " {");
             block(nest + 1, 1 + rnd(3));
         }
         if (chance(50)) {
@@ -1544,7 +1547,7 @@ struct Gen {
                 beginStmt();
                 Ex cnd = cond(1);
                 const char *what = rnd(2) ? "break;" : "continue;";
-                line("if (" + cnd.c + ")", "if (" + cnd.o + ")");
+                line("if (" + cnd.c + ")", "if " + oracleCond(cnd));
                 line(std::string("    ") + what, std::string("    ") + what);
             } else {
                 stmt(nest + 1);
