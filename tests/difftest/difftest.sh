@@ -29,10 +29,10 @@
 # One line per seed: PASS, INVALID or FAIL with the mode and the stage (tavo
 # refused, tavo crashed, tavo hung, output does not compile, warning of
 # tavo's own, output does not link, pointer-derivative hooks, run failed,
-# wrong value, wrong derivative), or REFUSED for the one refusal that the
+# wrong value, wrong derivative), or REFUSED for the refusals that the
 # README states for what the generator writes (sscanf into an active
 # variable: status 1, no output, the message naming the line of a sscanf
-# call), then "N passed, M failed" (INVALID and ORACLE count as failed),
+# call; a file larger than a database file holds), then "N passed, M failed" (INVALID and ORACLE count as failed),
 # under "all" after the counts per mode. With -k,
 # the work directory of every program that did not pass is kept in KEEPDIR
 # as SEED.MODE.STAGE/ with the generator's command line and tavo's options
@@ -162,6 +162,12 @@ one() {
                 if [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ] &&
                     sed -n "${line}p" "$src" | grep -q 'sscanf('; then
                     verdict "REFUSED as documented: sscanf into active data, line $line"
+                fi
+                # The database's size limit, which the README states too: a
+                # rare generated program is that large.
+                if [ "$st" -eq 1 ] && [ ! -f "$out" ] &&
+                    grep -q "^$src: error: the program database holds at most 65535 [a-z]* and this file needs [0-9]*; split $src" "$log"; then
+                    verdict "REFUSED as documented: larger than a database file holds"
                 fi
                 if [ -f "$out" ]; then
                     verdict "FAIL tavo failed (status $st) and left $out: $(head -c 300 "$log" | tr '\n' ' ')"
