@@ -63,7 +63,7 @@ function(tavo_add_test name)
     return()
   endif()
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
-  add_executable(${name} ${A_UNPARSED_ARGUMENTS})
+  add_executable(${name} ${A_UNPARSED_ARGUMENTS} ${CMAKE_SOURCE_DIR}/tests/death_test_leaks.cpp)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     TAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

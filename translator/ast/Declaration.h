@@ -204,6 +204,8 @@ public:
 
     int isA() const override { return ISA_INCLUDE_DECLARATION; }
     void forEachChild(const ChildVisitor& f) override;
+    // The destructor deletes pDecls.
+    ChildHold childHold() const override { return CHILDREN_OWNED; }
     void unparse(std::string* buf, UnparseState& us) override;
     void add(Declaration& d);
 

@@ -34,6 +34,7 @@ public:
     Object* copy() const override;
     // OR of the elements' flags.
     void forEachChild(const ChildVisitor& f) override;
+    ChildHold childHold() const override { return decls.isNoDelete() ? CHILDREN_REFERRED : CHILDREN_OWNED; }
     int ownUnionFlags() override;
     // One STMTS_T node holding each element's export in order.
     OXR* toOXR() override;

@@ -87,6 +87,9 @@ public:
 
     Object* copy() const override;
     void forEachChild(const ChildVisitor& f) override;
+    ChildHold childHold() const override {
+        return declarators.isNoDelete() ? CHILDREN_REFERRED : CHILDREN_OWNED;
+    }
     int ownUnionFlags() override;
 
     int count() const { return declarators.getCount(); }

@@ -1,8 +1,33 @@
 #include "translator/ast/Node.h"
 
+#include <vector>
+
 #include "lib/Messages.h"
 
 void internalError(const char* what) { fatal("Internal error: %s", what); }
+
+namespace {
+
+// Releases what lies below n, leaving n itself.
+void releaseBelow(Node& n) {
+    std::vector<Node*> children;
+    n.forEachChild([&children](Node& child) { children.push_back(&child); });
+    Node::ChildHold hold = n.childHold();
+    if (hold == Node::CHILDREN_REFERRED) return;
+    for (Node* child : children) {
+        if (hold == Node::CHILDREN_OWNED)
+            releaseBelow(*child);
+        else
+            releaseTree(*child);
+    }
+}
+
+} // namespace
+
+void releaseTree(Node& n) {
+    releaseBelow(n);
+    delete &n;
+}
 
 int Node::ownUnionFlags() {
     int flags = 0;

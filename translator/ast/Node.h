@@ -95,6 +95,11 @@ public:
     // The one walk over a node's children: absent children (NULL or a nil
     // object) are skipped. The root has none.
     virtual void forEachChild(const ChildVisitor&) {}
+    // How the node holds its children: a node points to the children of its
+    // own subtree; a list owns them (its destructor deletes them) or refers
+    // to nodes that stand elsewhere.
+    enum ChildHold { CHILDREN_POINTED, CHILDREN_OWNED, CHILDREN_REFERRED };
+    virtual ChildHold childHold() const { return CHILDREN_POINTED; }
     // Whether this node or a node below it satisfies p; the walk stops at
     // the first that does.
     bool anyInTree(const std::function<bool(Node&)>& p);
@@ -146,6 +151,12 @@ public:
     int16_t unionFlags = 0;
     int16_t nodeFlags = 0;
 };
+
+// Deletes n and every node below it, for a subtree that the tree no longer
+// holds (a statement the module's result replaced): what an owning list
+// holds goes with the list, what a list of references holds stays. None of
+// the nodes may stand anywhere else.
+void releaseTree(Node& n);
 
 // Calls f with child unless it is absent (NULL or its class's nil object).
 template <class T>

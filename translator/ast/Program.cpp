@@ -72,21 +72,36 @@ void Program::appendMainDeclarationWithHeader(Declaration& d) {
 }
 
 void Program::addToInitFunc(Declaration& d) {
-    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToInitFunc(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addToInitFunc(d);
+    else
+        releaseTree(d);
 }
 
 void Program::addInitFuncParam(Declaration& d) {
-    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addInitFuncParam(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addInitFuncParam(d);
+    else
+        releaseTree(d);
 }
 
 void Program::addToFinalFunc(Declaration& d) {
-    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addToFinalFunc(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addToFinalFunc(d);
+    else
+        releaseTree(d);
 }
 
 void Program::addRuntimeInit(Declaration& d) {
-    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addRuntimeInit(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addRuntimeInit(d);
+    else
+        releaseTree(d);
 }
 
 void Program::addRuntimeFinal(Declaration& d) {
-    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS)) getMainUnit().addRuntimeFinal(d);
+    if (!runview::options().isOption(OPT_NO_SPECIAL_FUNCS))
+        getMainUnit().addRuntimeFinal(d);
+    else
+        releaseTree(d);
 }

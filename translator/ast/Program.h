@@ -43,6 +43,8 @@ public:
     void addToHeader(OXRString text);
     void appendMainDeclaration(Declaration& d);
     void appendMainDeclarationWithHeader(Declaration& d);
+    // The special functions take d; without them (OPT_NO_SPECIAL_FUNCS) it
+    // is freed.
     static void addToInitFunc(Declaration& d);
     static void addInitFuncParam(Declaration& d);
     static void addToFinalFunc(Declaration& d);

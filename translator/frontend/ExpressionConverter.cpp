@@ -398,6 +398,8 @@ Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
         // What the call's conversion found (inactive, no procedure form,
         // access bits) holds for the member call.
         method->nodeFlags = int16_t(method->nodeFlags | call.nodeFlags);
+        // Its callee and arguments are the method call's now.
+        delete &call;
         return method;
     }
     MemberExpression* r = new MemberExpression(obj, m, v == RECORD_REF ? 1 : 0);

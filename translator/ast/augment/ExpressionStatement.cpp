@@ -88,5 +88,7 @@ void ExpressionStatement::convertIntrinsic(AugmentState& as) {
         SymbolTable::globals().addSymbol(sym);
         StateManager::addIntrinsicName(macroName);
     }
+    Expression* function = call->callee;
     call->callee = new VarExpression(sym);
+    releaseTree(*function);
 }

@@ -43,7 +43,8 @@ std::vector<std::vector<AugmentLink*>> sentUnits(AugmentState& as, bool groupMod
 }
 
 // The result of the tree whose first link is l: in front of a call, behind
-// an intrinsic's statement, in place of an assignment.
+// an intrinsic's statement, in place of an assignment. The assignment it
+// replaces is freed: nothing else holds it.
 void placeResult(AugmentLink& l, Declaration& r) {
     DeclarationList& list = *l.list;
     if (l.cell) {
@@ -56,6 +57,7 @@ void placeResult(AugmentLink& l, Declaration& r) {
                 break;
             default:
                 list.replaceCell(&r, l.cell);
+                releaseTree(*l.stmt);
                 break;
         }
         return;
@@ -69,6 +71,7 @@ void placeResult(AugmentLink& l, Declaration& r) {
             break;
         default:
             list.replace(&r, *l.stmt);
+            releaseTree(*l.stmt);
             break;
     }
 }
@@ -95,6 +98,7 @@ void FuncDefinition::placeResults(AugmentState& as) {
                 other->list->removeCell(other->cell);
             else
                 other->list->remove(*other->stmt);
+            releaseTree(*other->stmt);
         }
     }
 }

@@ -11,6 +11,9 @@ Declaration* ExpressionStatement::canonicalize(CanonicalState& cs) {
     expr = e->canonicalize(cs, 0, nullptr);
     // A conditional whose branches became an if statement leaves a
     // constant that nothing reads: the statement is then empty.
-    if (e->isA() == ISA_IF_EXPRESSION && expr->isA() == ISA_CONST_EXPRESSION) expr = &Expression::nil;
+    if (e->isA() == ISA_IF_EXPRESSION && expr->isA() == ISA_CONST_EXPRESSION) {
+        releaseTree(*expr);
+        expr = &Expression::nil;
+    }
     return this;
 }

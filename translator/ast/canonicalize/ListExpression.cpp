@@ -41,7 +41,10 @@ static bool hasSideEffect(Expression* e) {
 static Expression* runLeadingElements(CanonicalState& cs, ListExpression* l) {
     while (l->getCount() > 1) {
         Expression& first = l->detachHead();
-        if (!hasSideEffect(&first)) continue;
+        if (!hasSideEffect(&first)) {
+            releaseTree(first);
+            continue;
+        }
         auto* stmt = new ExpressionStatement(first);
         cs.addPred(*stmt->canonicalize(cs));
     }

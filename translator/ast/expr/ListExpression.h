@@ -26,6 +26,7 @@ public:
     int isA() const override { return ISA_LIST_EXPRESSION; }
     Object* copy() const override;
     void forEachChild(const ChildVisitor& f) override;
+    ChildHold childHold() const override { return exprs.isNoDelete() ? CHILDREN_REFERRED : CHILDREN_OWNED; }
     OXR* toOXR() override;
     Expression* findVar() override;
     DbType* buildType() const override;

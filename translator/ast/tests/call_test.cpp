@@ -101,6 +101,16 @@ protected:
         cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
     }
+    // The temporaries' declarations stay in the state when no function
+    // takes them.
+    void TearDown() override {
+        if (cs) {
+            OXRDListIterator it(cs->tempDecls.decls);
+            while (it) releaseTree(*static_cast<Declaration*>(it++));
+        }
+        delete cs;
+        if (body) releaseTree(*body);
+    }
 
     static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static Expression& v(const char* name) { return *new VarExpression(sym(name)); }

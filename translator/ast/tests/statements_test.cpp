@@ -331,6 +331,24 @@ TEST_F(TreeTest, UnionFlagsSummarizeTheSubtree) {
     EXPECT_TRUE(flags & (1 << UNION_SIDE_EFFECT));
     EXPECT_TRUE(flags & (1 << UNION_INTRINSIC));
     EXPECT_EQ(Expression::nil.unionFlags, 0);
+    releaseTree(*w);
+}
+
+// A tree the run no longer holds goes whole, each node once: the sanitizer
+// build reports a node freed twice or left behind. An owning list frees its
+// elements itself, a list of references leaves them to their owner, and an
+// include declaration frees the list it collects.
+TEST_F(TreeTest, AReleasedTreeFreesEachNodeOnce) {
+    auto& s = st(assign(v("x"), call("sin", {&bin(v("y"), c("2"), ADD_T)})));
+    auto& d = decl(dbl(), {{&local("t", dbl()), &c("1.5", T_DOUBLE)}});
+    auto* refs = new DeclarationList(LIST_OF_REFERENCES);
+    refs->add(s);
+    auto* w = new WhileStatement(v("i"), list({&d, &s, new ReturnStatement(Expression::nil)}));
+    auto* inc = new IncludeDeclaration(OXRString("#include \"t.h\""));
+    inc->add(st(assign(v("x"), c("0"))));
+    releaseTree(*refs);
+    releaseTree(*w);
+    releaseTree(*inc);
 }
 
 // ---- Visit states and temporaries

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
@@ -42,7 +43,11 @@ protected:
     void TearDown() override {
         runview::options().optionFlags = 0;
         runview::groupMode() = 0;
+        for (DeclarationList* b : bodies) releaseTree(*b);
     }
+
+    // The function bodies made, each the root of its tree.
+    std::vector<DeclarationList*> bodies;
 
     VarExpression& var(const char* name, DbType* t = nullptr) {
         return *new VarExpression(OXRString(name), t ? t : dbl);
@@ -142,6 +147,7 @@ protected:
     DeclarationList& functionBody(std::initializer_list<Declaration*> items) {
         DeclarationList& l = body(items);
         l.setFlag(NODE_FUNCTION_BODY);
+        bodies.push_back(&l);
         return l;
     }
     Declaration* ifThen(DeclarationList& then) {

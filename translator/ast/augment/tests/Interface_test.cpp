@@ -74,6 +74,7 @@ protected:
     void TearDown() override {
         runview::options().prefix = "";
         HandleTable::clear();
+        delete state;
     }
 
     // The C text of one converted result node.
