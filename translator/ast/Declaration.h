@@ -196,7 +196,9 @@ public:
 };
 
 // An included file: its #include line and the declarations that came from
-// it, which are never canonicalized, augmented or written.
+// it, which are never canonicalized, augmented or written. The converter
+// lets those of a file-level include go as soon as they are converted (all
+// but one it cannot free whole), so the list is empty there.
 class IncludeDeclaration : public Declaration {
 public:
     explicit IncludeDeclaration(const OXRString& line);

@@ -21,6 +21,7 @@
 #include "translator/frontend/ExpressionConverter.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
+#include "translator/ast/TreeRelease.h"
 
 namespace {
 
@@ -166,8 +167,12 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
                 openIncludes--;
             }
         } else if (open != nullptr) {
+            // Still converted, for what converting notes in the database;
+            // an included file's declarations at file level are never
+            // canonicalized, augmented or written, nor walked, so they go
+            // now rather than stay for the rest of the run.
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull()) open->add(d);
+            if (!d.isNull() && (parent != nullptr || !releaseTree(d))) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
             if (!d.isNull()) list->addDeclAfter(d, nullptr);

@@ -24,6 +24,7 @@
 #include "translator/ast/Statement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/TranslationUnit.h"
+#include "translator/ast/TreeRelease.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
@@ -311,6 +312,52 @@ TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     auto* rc = static_cast<ReturnStatement*>(r->copy());
     EXPECT_TRUE(rc->expr->isNull());
     EXPECT_EQ(write(*rc), "return;\n");
+}
+
+// Every kind of holder a converted unit has: plain pointers (specifier,
+// declarator, operands, bodies), owning lists (declarations, declarators,
+// arguments, parameters) and an include's list. Under the sanitizers a
+// node freed twice or read after it went fails the run.
+TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
+    auto make = [&] {
+        auto& body = list({&st(assign(v("x"), call("f", {&v("y")}))),
+                           new IfStatement(v("i"), list({&st(assign(v("z"), c("1")))}), DeclarationList::nil),
+                           new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T),
+                                            assign(v("i"), c("1")), list({}))});
+        auto* inc = new IncludeDeclaration(OXRString("#include \"a.h\""));
+        inc->add(decl(dbl(), {{&local("q", dbl()), &c("2.0", T_DOUBLE)}}));
+        inc->add(func("g", dbl(), body));
+        return inc;
+    };
+    EXPECT_TRUE(releaseTree(*make()));
+    EXPECT_TRUE(releaseTree(func("g2", dbl(), list({&st(v("x"))}))));
+
+    // A node held twice, a nil object in an owning list, a list of
+    // references: nothing is freed and the tree is whole.
+    auto* shared = make();
+    auto& twice = v("x");
+    shared->add(st(twice));
+    shared->add(st(twice));
+    EXPECT_FALSE(releaseTree(*shared));
+    ASSERT_EQ(shared->pDecls->count(), 4);
+    auto* second = static_cast<Declaration*>(shared->pDecls->decls.detachTail());
+    EXPECT_TRUE(releaseTree(*static_cast<Declaration*>(shared->pDecls->decls.detachTail())));
+    delete second;
+    EXPECT_TRUE(releaseTree(*shared));
+
+    auto* withNil = new ListExpression(0);
+    withNil->exprs.add(&Expression::nil);
+    EXPECT_FALSE(releaseTree(*withNil));
+    withNil->exprs.detachHead();
+    delete withNil;
+
+    auto* refs = new DeclarationList(LIST_OF_REFERENCES);
+    refs->add(st(v("i")));
+    EXPECT_FALSE(releaseTree(*refs));
+    Declaration* held = refs->getDecl(0);
+    EXPECT_EQ(write(*held), "i;\n");
+    delete refs;
+    EXPECT_TRUE(releaseTree(*held));
 }
 
 TEST_F(TreeTest, AnExpressionStatementOfAOneElementListHoldsTheElement) {
