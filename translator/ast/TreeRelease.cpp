@@ -1,8 +1,6 @@
 #include "translator/ast/TreeRelease.h"
 
 #include <unordered_set>
-#include <utility>
-#include <vector>
 
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
@@ -10,7 +8,6 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
-#include "translator/ast/expr/ListExpression.h"
 
 namespace {
 
@@ -20,46 +17,19 @@ bool isNil(const Node* n) {
         n == &DeclarationList::nil;
 }
 
-// The list a list node embeds, NULL for the other nodes.
-const OXRDList* embeddedList(Node& n) {
-    if (auto* l = dynamic_cast<DeclarationList*>(&n)) return &l->decls;
-    if (auto* l = dynamic_cast<DeclaratorList*>(&n)) return &l->declarators;
-    if (auto* l = dynamic_cast<ListExpression*>(&n)) return &l->exprs;
-    return nullptr;
-}
-
-struct Walk {
-    std::unordered_set<const Node*> seen;
-    std::vector<std::pair<Node*, bool>> order; // children first; whether an owner deletes the node
+// Whether every node from n down has one holder, and that holder frees it.
+bool plainlyOwned(Node& n, std::unordered_set<const Node*>& seen) {
+    if (isNil(&n) || !seen.insert(&n).second || n.childHold() == Node::CHILDREN_REFERRED) return false;
     bool plain = true;
-
-    void visit(Node& n, bool owned) {
-        if (!plain) return;
-        if (isNil(&n) || !seen.insert(&n).second) {
-            plain = false;
-            return;
-        }
-        const OXRDList* list = embeddedList(n);
-        if (list != nullptr && list->isNoDelete() != LIST_OWNS_ELEMENTS) {
-            plain = false;
-            return;
-        }
-        auto* include = dynamic_cast<IncludeDeclaration*>(&n);
-        n.forEachChild([&](Node& c) { visit(c, list != nullptr || (include && &c == include->pDecls)); });
-        order.emplace_back(&n, owned);
-    }
-};
+    n.forEachChild([&](Node& c) { plain = plain && plainlyOwned(c, seen); });
+    return plain;
+}
 
 } // namespace
 
-bool releaseTree(Node& root) {
-    Walk w;
-    w.visit(root, false);
-    if (!w.plain) return false;
-    // A node held by a plain pointer goes after its children were let go;
-    // an owning list, when it goes, deletes its elements, whose plain
-    // children are gone by then and which no destructor follows.
-    for (auto& [node, owned] : w.order)
-        if (!owned) delete node;
+bool releaseTreeIfPlain(Node& root) {
+    std::unordered_set<const Node*> seen;
+    if (!plainlyOwned(root, seen)) return false;
+    releaseTree(root);
     return true;
 }

@@ -1,22 +1,17 @@
 #ifndef TAVO_TRANSLATOR_AST_TREERELEASE_H
 #define TAVO_TRANSLATOR_AST_TREERELEASE_H
 
-// Frees a subtree that nothing refers to any more, node by node.
+// Frees a subtree whose ownership is not known in advance (the declarations
+// of an included file, which the converter lets go once converted).
 //
-// A node's destructor frees only what it embeds: the owning lists (a
-// DeclarationList, DeclaratorList or ListExpression made with
-// LIST_OWNS_ELEMENTS) delete their elements and an IncludeDeclaration its
-// list, while every other child (a specifier, a declarator, an operand, a
-// body) is held by a plain pointer and would be left behind. releaseTree
-// walks the children (Node::forEachChild) and deletes, children first, each
-// node that no owner deletes, then lets the owners delete the rest.
-//
-// It frees nothing, and returns false, when the subtree is not plainly
-// owned: a node reached twice, a shared nil object, or a list of
-// references. The subtree must not be an element of a list.
+// releaseTree (Node.h) trusts its caller that nothing else holds a node of
+// the subtree. releaseTreeIfPlain checks it first: it frees nothing, and
+// returns false, when a node is reached twice, a shared nil object stands
+// in a list, or a list refers to nodes that stand elsewhere. The subtree
+// must not be an element of a list.
 
 #include "translator/ast/Node.h"
 
-bool releaseTree(Node& root);
+bool releaseTreeIfPlain(Node& root);
 
 #endif

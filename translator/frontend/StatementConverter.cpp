@@ -172,7 +172,7 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
             // canonicalized, augmented or written, nor walked, so they go
             // now rather than stay for the rest of the run.
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull() && (parent != nullptr || !releaseTree(d))) open->add(d);
+            if (!d.isNull() && (parent != nullptr || !releaseTreeIfPlain(d))) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
             if (!d.isNull()) list->addDeclAfter(d, nullptr);

@@ -329,8 +329,8 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
         inc->add(func("g", dbl(), body));
         return inc;
     };
-    EXPECT_TRUE(releaseTree(*make()));
-    EXPECT_TRUE(releaseTree(func("g2", dbl(), list({&st(v("x"))}))));
+    EXPECT_TRUE(releaseTreeIfPlain(*make()));
+    EXPECT_TRUE(releaseTreeIfPlain(func("g2", dbl(), list({&st(v("x"))}))));
 
     // A node held twice, a nil object in an owning list, a list of
     // references: nothing is freed and the tree is whole.
@@ -338,26 +338,26 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
     auto& twice = v("x");
     shared->add(st(twice));
     shared->add(st(twice));
-    EXPECT_FALSE(releaseTree(*shared));
+    EXPECT_FALSE(releaseTreeIfPlain(*shared));
     ASSERT_EQ(shared->pDecls->count(), 4);
     auto* second = static_cast<Declaration*>(shared->pDecls->decls.detachTail());
-    EXPECT_TRUE(releaseTree(*static_cast<Declaration*>(shared->pDecls->decls.detachTail())));
+    EXPECT_TRUE(releaseTreeIfPlain(*static_cast<Declaration*>(shared->pDecls->decls.detachTail())));
     delete second;
-    EXPECT_TRUE(releaseTree(*shared));
+    EXPECT_TRUE(releaseTreeIfPlain(*shared));
 
     auto* withNil = new ListExpression(0);
     withNil->exprs.add(&Expression::nil);
-    EXPECT_FALSE(releaseTree(*withNil));
+    EXPECT_FALSE(releaseTreeIfPlain(*withNil));
     withNil->exprs.detachHead();
     delete withNil;
 
     auto* refs = new DeclarationList(LIST_OF_REFERENCES);
     refs->add(st(v("i")));
-    EXPECT_FALSE(releaseTree(*refs));
+    EXPECT_FALSE(releaseTreeIfPlain(*refs));
     Declaration* held = refs->getDecl(0);
     EXPECT_EQ(write(*held), "i;\n");
     delete refs;
-    EXPECT_TRUE(releaseTree(*held));
+    EXPECT_TRUE(releaseTreeIfPlain(*held));
 }
 
 TEST_F(TreeTest, AnExpressionStatementOfAOneElementListHoldsTheElement) {
