@@ -610,7 +610,7 @@ int DbFile::expressionGarbageCollection(int recycle, int verbose) {
         last = x.node;
     }
     file->llnd_count = id;
-    number_of_ll_node = id;
+    DbState::ofRun().number_of_ll_node = id;
     file->last_llnd = last;
     return released;
 }

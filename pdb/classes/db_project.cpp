@@ -101,7 +101,9 @@ DbStatement* DbFile::firstStmt() {
 
 DbSymbol* DbFile::firstSymbol() {
     select();
-    return SymbMapping(pointer_on_file_proj != NULL ? pointer_on_file_proj->first_symb : NULL);
+    return SymbMapping(DbState::ofRun().pointer_on_file_proj != NULL
+                           ? DbState::ofRun().pointer_on_file_proj->first_symb
+                           : NULL);
 }
 
 DbStatement* DbFile::functions(int i) {

@@ -229,7 +229,7 @@ int id_of(Record* node) {
 // Position of a file by name in the current project; the current file stays.
 int file_index(file_obj* f) {
     if (f == NULL) return -1;
-    file_obj* keep = pointer_on_file_proj;
+    file_obj* keep = DbState::ofRun().pointer_on_file_proj;
     int n = GetFileNum(f->filename);
     SetCurrentFileTo(keep);
     return n;

@@ -69,7 +69,7 @@ void clear_flags(void) {
 // ---------------------------------------------------------------------------
 // Loading and resets
 
-int unparse_fortran_project(void) { return Check_Lang_Fortran(cur_proj) != 0; }
+int unparse_fortran_project(void) { return Check_Lang_Fortran(DbState::ofRun().cur_proj) != 0; }
 
 const char* unparse_template_for(int variant) {
     if (variant < 0 || variant >= VARIANT_TABLE_SIZE) return NULL;

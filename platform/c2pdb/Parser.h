@@ -164,6 +164,7 @@ public:
     int run(const std::string& output);
 
 private:
+    DbState db_; // first: the database of this conversion, running while it lasts
     CXTranslationUnit tu_;
     std::string input_;
     bool cxx_; // the input is C++ (cxx2pdb)

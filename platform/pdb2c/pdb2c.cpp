@@ -55,6 +55,7 @@ int print_file_unguarded(char** argv) {
         return 1;
     }
 
+    DbState db; // the database of this run
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
     DbFile* file = project.file(0);
     DbStatement* global = file != NULL ? file->firstStmt() : NULL;

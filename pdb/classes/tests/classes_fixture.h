@@ -51,7 +51,7 @@ protected:
 
 // The symbol of that name in the current file, or NULL.
 inline symb* cx_find(const char* name) {
-    for (symb* s = pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
+    for (symb* s = DbState::ofRun().pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
         if (s->name != nullptr && strcmp(s->name, name) == 0) return s;
     return nullptr;
 }

@@ -14,6 +14,7 @@ using testing::internal::GetCapturedStderr;
 
 class WrapperTest : public testing::Test {
 protected:
+    DbState db; // each test's own: no project, no current file
     file_obj* f = nullptr;
     DbType *tint = nullptr, *tdouble = nullptr;
 

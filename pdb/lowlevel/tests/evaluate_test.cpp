@@ -15,7 +15,7 @@ protected:
     symb *i = nullptr, *j = nullptr, *k = nullptr;
 
     void SetUp() override {
-        tool_box_initialised = 0;
+        DbState::ofRun().tool_box_initialised = 0;
         f = pdb_test_new_file("eval.c");
         pdb_test_make_current(f);
         i = make_symb(f, VARIABLE_SYMB, "i");

@@ -280,8 +280,8 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     proj_obj proj = {};
     blob cell = {(bfnd*)ff, NULL};
     proj.file_list = &cell;
-    proj_obj* saved_proj = cur_proj;
-    cur_proj = &proj;
+    proj_obj* saved_proj = DbState::ofRun().cur_proj;
+    DbState::ofRun().cur_proj = &proj;
     int saved_tab = TabLevel;
     Init_Unparser();
     EXPECT_EQ(2, LoadedTemplateSet);
@@ -295,7 +295,7 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     EXPECT_EQ("      x", stmt_with("%DECTAB%DECTAB%PUTTABx", s)); // never below 1
     EXPECT_EQ(1, TabLevel);
 
-    cur_proj = saved_proj;
+    DbState::ofRun().cur_proj = saved_proj;
     TabLevel = saved_tab;
     Init_Unparser();
     EXPECT_EQ(1, LoadedTemplateSet);
