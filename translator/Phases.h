@@ -10,6 +10,7 @@
 // driver; it and everything it holds live until the process ends.
 
 #include "pdb/db/DbState.h"
+#include "pdb/lowlevel/LowlevelState.h"
 #include "translator/ast/Program.h"
 #include "translator/driver/TranslationPhases.h"
 
@@ -30,6 +31,7 @@ public:
     // First: the libraries' states of the run, running while it lasts; the
     // database's holds the current project and file.
     DbState db;
+    LowlevelState lowlevel;
     Program program;
     PdbAdaptor* adaptor;
 

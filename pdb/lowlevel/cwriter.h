@@ -30,8 +30,8 @@ char* cunparse_llnd(llnd* e); // the expression and a newline
 char* cunparse_symb(symb* s); // type prefix, declarator, newline
 char* cunparse_type(data_type* t); // the type and a newline
 
-// Indentation level of the statement that the block writer is writing; a
-// cast or new inside it writes its type at this level.
-extern int cdr_level;
+// The indentation level of the statement that the block writer is writing
+// is the run's (LowlevelState::cdr_level); a cast or new inside it writes
+// its type at this level.
 
 #endif
