@@ -9,6 +9,7 @@
 // file current. main builds the one object of a run and hands it to the
 // driver; it and everything it holds live until the process ends.
 
+#include "pdb/classes/DbClassesState.h"
 #include "pdb/db/DbState.h"
 #include "pdb/lowlevel/LowlevelState.h"
 #include "translator/ast/Program.h"
@@ -32,6 +33,7 @@ public:
     // database's holds the current project and file.
     DbState db;
     LowlevelState lowlevel;
+    DbClassesState classes;
     Program program;
     PdbAdaptor* adaptor;
 

@@ -59,6 +59,7 @@ int print_file_unguarded(char** argv) {
     // The states of this run.
     DbState db;
     LowlevelState lowlevel;
+    DbClassesState classes;
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
     DbFile* file = project.file(0);
     DbStatement* global = file != NULL ? file->firstStmt() : NULL;

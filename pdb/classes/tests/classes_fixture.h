@@ -36,6 +36,10 @@ inline file_obj* cx_source(const char* source, const char* fn, const char* a, co
 
 class DbFiles : public DepFileDir {
 protected:
+    // Each test's own: no project, no current file, no wrappers.
+    DbState db;
+    DbClassesState classes;
+
     void SetUp() override {
         make_dir("classes_test." + std::to_string(getpid()) + "." +
                  testing::UnitTest::GetInstance()->current_test_info()->name());

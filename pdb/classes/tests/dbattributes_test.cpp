@@ -75,7 +75,7 @@ TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType) {
     EXPECT_EQ(first->getTypeNode(), SYMBOL_NODE);
     EXPECT_EQ(first->getDbSymbol(), s);
     EXPECT_EQ(first->getStatement(), nullptr);
-    EXPECT_EQ(first->getfileNumber(), currentFileNumber);
+    EXPECT_EQ(first->getfileNumber(), DbClassesState::ofRun().currentFileNumber);
     EXPECT_EQ(first->listLenght(), 4);
     EXPECT_EQ(first->getInlist(3)->getAttributeData(), &c);
     EXPECT_EQ(first->getInlist(4), nullptr);

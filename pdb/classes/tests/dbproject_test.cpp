@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     DbProject* p = open_xy();
-    EXPECT_EQ(CurrentProject, p);
+    EXPECT_EQ(DbClassesState::ofRun().CurrentProject, p);
     ASSERT_EQ(p->numberOfFiles(), 2);
 
     DbFile* f0 = p->file(0);
@@ -33,13 +33,13 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     // The list's last name comes first.
     EXPECT_STREQ(f0->record()->filename, "y.c");
     EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, f0->record());
-    EXPECT_EQ(currentFileNumber, 1);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 1);
 
     DbFile* f1 = p->file(1);
     ASSERT_NE(f1, nullptr);
     EXPECT_NE(f1, f0);
     EXPECT_STREQ(f1->record()->filename, "x.c");
-    EXPECT_EQ(currentFileNumber, 2);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 2);
 
     for (DbFile* f : {f0, f1}) {
         std::set<void*> seen;
@@ -84,7 +84,7 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
 
     CaptureStderr();
     EXPECT_EQ(p->file(2), nullptr);
-    EXPECT_EQ(currentFileNumber, 0);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 0);
     EXPECT_EQ(p->fileName(2), nullptr);
     EXPECT_EQ(f1->functions(1), nullptr);
     EXPECT_EQ(f1->getStruct(0), nullptr);
