@@ -12,6 +12,7 @@
 #include "pdb/classes/DbClassesState.h"
 #include "pdb/db/DbState.h"
 #include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/unparse/UnparseEngineState.h"
 #include "translator/ast/Program.h"
 #include "translator/driver/TranslationPhases.h"
 
@@ -34,6 +35,7 @@ public:
     DbState db;
     LowlevelState lowlevel;
     DbClassesState classes;
+    UnparseEngineState unparseEngine;
     Program program;
     PdbAdaptor* adaptor;
 

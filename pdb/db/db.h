@@ -1,8 +1,9 @@
 // Program database: the in-memory records of a parsed program, the variant
 // property tables, node creation and the current file.
 //
-// The database is written C-style: plain records linked by pointers, global
-// state, and functions that answer 0, NULL or a negative code on failure.
+// The database is written C-style: plain records linked by pointers, the
+// run's state in the running DbState (DbState.h), and functions that answer
+// 0, NULL or a negative code on failure.
 // Records are zero-filled at creation, belong to one database file and live
 // until the end of the run (expression nodes may be recycled).
 #ifndef TAVO_PDB_DB_DB_H
@@ -31,7 +32,7 @@ enum { LABEL_NODE_KIND = 100000, BLOB_NODE_KIND = 100001, COMMENT_NODE_KIND = 10
 // Size of the variant property tables: codes 0 to 1100.
 enum { VARIANT_TABLE_SIZE = 1101 };
 
-// Languages of a file (file_obj.language and the global `language`).
+// Languages of a file (file_obj.language and the run's DbState::language).
 enum { LANGUAGE_FORTRAN = 0, LANGUAGE_C = 1 };
 
 // Declaration-specifier bits, one a keyword: decl_specs of a declaration,

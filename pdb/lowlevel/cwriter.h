@@ -2,8 +2,9 @@
 //
 // Each writer entry point takes one node and returns a heap copy of its text
 // (malloc'd; the caller frees it). The dispatch tables choose the writer by
-// the global `language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print functions,
-// which write through the template unparser, are in pdb/unparse/unparse.h.
+// the run's `DbState::language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print
+// functions, which write through the template unparser, are in
+// pdb/unparse/unparse.h.
 #ifndef TAVO_PDB_LOWLEVEL_CWRITER_H
 #define TAVO_PDB_LOWLEVEL_CWRITER_H
 

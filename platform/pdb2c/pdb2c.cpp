@@ -18,6 +18,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/unparse/UnparseEngineState.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -60,6 +61,7 @@ int print_file_unguarded(char** argv) {
     DbState db;
     LowlevelState lowlevel;
     DbClassesState classes;
+    UnparseEngineState unparse;
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
     DbFile* file = project.file(0);
     DbStatement* global = file != NULL ? file->firstStmt() : NULL;
