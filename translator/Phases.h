@@ -9,6 +9,10 @@
 // file current. main builds the one object of a run and hands it to the
 // driver; it and everything it holds live until the process ends.
 
+#include "pdb/classes/DbClassesState.h"
+#include "pdb/db/DbState.h"
+#include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/unparse/UnparseEngineState.h"
 #include "translator/ast/Program.h"
 #include "translator/driver/TranslationPhases.h"
 
@@ -26,6 +30,12 @@ public:
     void unparse() override;
     void release() override;
 
+    // First: the libraries' states of the run, running while it lasts; the
+    // database's holds the current project and file.
+    DbState db;
+    LowlevelState lowlevel;
+    DbClassesState classes;
+    UnparseEngineState unparseEngine;
     Program program;
     PdbAdaptor* adaptor;
 

@@ -19,19 +19,19 @@
 
 DbAttribute::DbAttribute(int t, void* d, int size, DbStatement& node, int)
     : type(t), data(d), dataSize(size), next(NULL), typeNode(BIF_NODE), ptToPdb(&node),
-      fileNumber(currentFileNumber) {}
+      fileNumber(DbClassesState::ofRun().currentFileNumber) {}
 
 DbAttribute::DbAttribute(int t, void* d, int size, DbSymbol& node, int)
     : type(t), data(d), dataSize(size), next(NULL), typeNode(SYMBOL_NODE), ptToPdb(&node),
-      fileNumber(currentFileNumber) {}
+      fileNumber(DbClassesState::ofRun().currentFileNumber) {}
 
 DbAttribute::DbAttribute(int t, void* d, int size, DbExpression& node, int)
     : type(t), data(d), dataSize(size), next(NULL), typeNode(LOW_LEVEL_NODE), ptToPdb(&node),
-      fileNumber(currentFileNumber) {}
+      fileNumber(DbClassesState::ofRun().currentFileNumber) {}
 
 DbAttribute::DbAttribute(int t, void* d, int size, DbType& node, int)
     : type(t), data(d), dataSize(size), next(NULL), typeNode(TYPE_NODE), ptToPdb(&node),
-      fileNumber(currentFileNumber) {}
+      fileNumber(DbClassesState::ofRun().currentFileNumber) {}
 
 void* DbAttribute::setAttributeData(void* d) {
     void* old = data;
@@ -169,6 +169,9 @@ inline void set_head(llnd* r, DbAttribute* a) { SetMappingInTableForLlndAttribut
 inline void set_head(symb* r, DbAttribute* a) { SetMappingInTableForSymbolAttribute(r, a); }
 inline void set_head(data_type* r, DbAttribute* a) { SetMappingInTableForTypeAttribute(r, a); }
 
+// The number of the file whose tables are installed.
+int installed_file() { return DbClassesState::ofRun().currentFileNumber; }
+
 template <class R>
 int count_all(R* r) {
     DbAttribute* h = head_of(r);
@@ -248,7 +251,7 @@ void append(R* r, DbAttribute* a) {
     }                                                                                       \
     void* Class::deleteAttribute(int i) { return remove_nth(field, i); }                    \
     void Class::addAttribute(int type, void* data, int size) {                              \
-        append(field, new DbAttribute(type, data, size, *this, currentFileNumber));         \
+        append(field, new DbAttribute(type, data, size, *this, installed_file()));          \
     }                                                                                       \
     void Class::addAttribute(DbAttribute* a) { append(field, a); }
 
@@ -265,11 +268,12 @@ namespace {
 // Every attribute list of the installed statement, expression, symbol and
 // label tables, each table by increasing id.
 std::vector<DbAttribute*> file_attributes() {
+    DbClassesState& c = DbClassesState::ofRun();
     std::vector<DbAttribute*> all;
-    const DbTableSlot* tables[] = {bfndTableAttribute, llndTableAttribute, symbolTableAttribute,
-                                   labelTableAttribute};
-    const int sizes[] = {allocatedForbfndTableAttribute, allocatedForllndTableAttribute,
-                         allocatedForsymbolTableAttribute, allocatedForlabelTableAttribute};
+    const DbTableSlot* tables[] = {c.bfndTableAttribute, c.llndTableAttribute, c.symbolTableAttribute,
+                                   c.labelTableAttribute};
+    const int sizes[] = {c.allocatedForbfndTableAttribute, c.allocatedForllndTableAttribute,
+                         c.allocatedForsymbolTableAttribute, c.allocatedForlabelTableAttribute};
     for (int k = 0; k < 4; k++)
         for (int i = 0; i < sizes[k]; i++)
             for (DbAttribute* a = (DbAttribute*)tables[k][i].ptr; a != NULL; a = a->getNext())
@@ -610,7 +614,7 @@ int DbFile::expressionGarbageCollection(int recycle, int verbose) {
         last = x.node;
     }
     file->llnd_count = id;
-    number_of_ll_node = id;
+    DbState::ofRun().number_of_ll_node = id;
     file->last_llnd = last;
     return released;
 }

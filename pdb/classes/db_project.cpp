@@ -6,8 +6,6 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 
-DbProject* CurrentProject = NULL;
-
 namespace {
 
 // Makes the file current and installs its wrapper tables.
@@ -31,7 +29,7 @@ DbProject::DbProject(const char* projectFile) {
         failRun();
     }
     Init_Tool_Box();
-    CurrentProject = this;
+    DbClassesState::ofRun().CurrentProject = this;
 }
 
 DbFile* DbProject::file(int i) {
@@ -65,7 +63,8 @@ DbFile::DbFile(const char* name) : thefile(NULL) {
     file_obj* f = GetPointerOnFile(name);
     if (f == NULL) {
         Message("File not found in DbFile; added", 0);
-        if (CurrentProject != NULL) CurrentProject->addFile(name);
+        if (DbClassesState::ofRun().CurrentProject != NULL)
+            DbClassesState::ofRun().CurrentProject->addFile(name);
         return;
     }
     thefile = f;
@@ -101,7 +100,9 @@ DbStatement* DbFile::firstStmt() {
 
 DbSymbol* DbFile::firstSymbol() {
     select();
-    return SymbMapping(pointer_on_file_proj != NULL ? pointer_on_file_proj->first_symb : NULL);
+    return SymbMapping(DbState::ofRun().pointer_on_file_proj != NULL
+                           ? DbState::ofRun().pointer_on_file_proj->first_symb
+                           : NULL);
 }
 
 DbStatement* DbFile::functions(int i) {

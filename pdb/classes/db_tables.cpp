@@ -8,32 +8,6 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 
-DbTableSlot *bfndTableClass = NULL, *bfndTableAttribute = NULL;
-DbTableSlot *llndTableClass = NULL, *llndTableAttribute = NULL;
-DbTableSlot *symbolTableClass = NULL, *symbolTableAttribute = NULL;
-DbTableSlot *typeTableClass = NULL, *typeTableAttribute = NULL;
-DbTableSlot *labelTableClass = NULL, *labelTableAttribute = NULL;
-DbTableSlot *fileTableClass = NULL, *fileTableAttribute = NULL;
-int allocatedForbfndTableClass = 0, allocatedForbfndTableAttribute = 0;
-int allocatedForllndTableClass = 0, allocatedForllndTableAttribute = 0;
-int allocatedForsymbolTableClass = 0, allocatedForsymbolTableAttribute = 0;
-int allocatedFortypeTableClass = 0, allocatedFortypeTableAttribute = 0;
-int allocatedForlabelTableClass = 0, allocatedForlabelTableAttribute = 0;
-int allocatedForfileTableClass = 0, allocatedForfileTableAttribute = 0;
-
-int currentFileNumber = 0;
-
-DbTableSlot *tablebfnd[DB_MAX_FILES], *tablellnd[DB_MAX_FILES], *tabletype[DB_MAX_FILES],
-    *tablesymbol[DB_MAX_FILES], *tablelabel[DB_MAX_FILES];
-int numtablebfnd[DB_MAX_FILES], numtablellnd[DB_MAX_FILES], numtabletype[DB_MAX_FILES],
-    numtablesymbol[DB_MAX_FILES], numtablelabel[DB_MAX_FILES];
-DbTableSlot *tablebfndAttribute[DB_MAX_FILES], *tablellndAttribute[DB_MAX_FILES],
-    *tabletypeAttribute[DB_MAX_FILES], *tablesymbolAttribute[DB_MAX_FILES],
-    *tablelabelAttribute[DB_MAX_FILES];
-int numtablebfndAttribute[DB_MAX_FILES], numtablellndAttribute[DB_MAX_FILES],
-    numtabletypeAttribute[DB_MAX_FILES], numtablesymbolAttribute[DB_MAX_FILES],
-    numtablelabelAttribute[DB_MAX_FILES];
-
 namespace {
 
 // Entries of records whose slot in the installed table belongs to another
@@ -52,10 +26,7 @@ enum {
     KINDS = 12
 };
 
-SideTable& side(int kind) {
-    static SideTable sides[KINDS];
-    return sides[kind];
-}
+SideTable& side(int kind) { return DbClassesState::ofRun().sides[kind]; }
 
 // One table: the installed slots and the saved tables of the other files
 // (none for the file tables).
@@ -66,20 +37,41 @@ struct Table {
     int* savedSize;
 };
 
-const Table tables[KINDS] = {
-    {bfndTableClass, allocatedForbfndTableClass, tablebfnd, numtablebfnd},
-    {llndTableClass, allocatedForllndTableClass, tablellnd, numtablellnd},
-    {symbolTableClass, allocatedForsymbolTableClass, tablesymbol, numtablesymbol},
-    {typeTableClass, allocatedFortypeTableClass, tabletype, numtabletype},
-    {labelTableClass, allocatedForlabelTableClass, tablelabel, numtablelabel},
-    {fileTableClass, allocatedForfileTableClass, NULL, NULL},
-    {bfndTableAttribute, allocatedForbfndTableAttribute, tablebfndAttribute, numtablebfndAttribute},
-    {llndTableAttribute, allocatedForllndTableAttribute, tablellndAttribute, numtablellndAttribute},
-    {symbolTableAttribute, allocatedForsymbolTableAttribute, tablesymbolAttribute, numtablesymbolAttribute},
-    {typeTableAttribute, allocatedFortypeTableAttribute, tabletypeAttribute, numtabletypeAttribute},
-    {labelTableAttribute, allocatedForlabelTableAttribute, tablelabelAttribute, numtablelabelAttribute},
-    {fileTableAttribute, allocatedForfileTableAttribute, NULL, NULL},
-};
+// The table of that kind in the running state.
+Table table(int kind) {
+    DbClassesState& c = DbClassesState::ofRun();
+    switch (kind) {
+        case BFND:
+            return {c.bfndTableClass, c.allocatedForbfndTableClass, c.tablebfnd, c.numtablebfnd};
+        case LLND:
+            return {c.llndTableClass, c.allocatedForllndTableClass, c.tablellnd, c.numtablellnd};
+        case SYMB:
+            return {c.symbolTableClass, c.allocatedForsymbolTableClass, c.tablesymbol, c.numtablesymbol};
+        case TYPE:
+            return {c.typeTableClass, c.allocatedFortypeTableClass, c.tabletype, c.numtabletype};
+        case LABEL:
+            return {c.labelTableClass, c.allocatedForlabelTableClass, c.tablelabel, c.numtablelabel};
+        case FILE_:
+            return {c.fileTableClass, c.allocatedForfileTableClass, NULL, NULL};
+        case BFND + ATTR:
+            return {c.bfndTableAttribute, c.allocatedForbfndTableAttribute, c.tablebfndAttribute,
+                    c.numtablebfndAttribute};
+        case LLND + ATTR:
+            return {c.llndTableAttribute, c.allocatedForllndTableAttribute, c.tablellndAttribute,
+                    c.numtablellndAttribute};
+        case SYMB + ATTR:
+            return {c.symbolTableAttribute, c.allocatedForsymbolTableAttribute, c.tablesymbolAttribute,
+                    c.numtablesymbolAttribute};
+        case TYPE + ATTR:
+            return {c.typeTableAttribute, c.allocatedFortypeTableAttribute, c.tabletypeAttribute,
+                    c.numtabletypeAttribute};
+        case LABEL + ATTR:
+            return {c.labelTableAttribute, c.allocatedForlabelTableAttribute, c.tablelabelAttribute,
+                    c.numtablelabelAttribute};
+        default:
+            return {c.fileTableAttribute, c.allocatedForfileTableAttribute, NULL, NULL};
+    }
+}
 
 void grow(DbTableSlot*& table, int& size) {
     DbTableSlot* bigger = new DbTableSlot[(size_t)size + DB_TABLE_STEP];
@@ -92,44 +84,39 @@ void grow(DbTableSlot*& table, int& size) {
     size += DB_TABLE_STEP;
 }
 
-void grow(int kind) { grow(tables[kind].cur, tables[kind].size); }
-
-// Highest file number whose tables were ever installed: the saved tables
-// above it are all empty.
-int highestFileNumber = 0;
+void grow(int kind) {
+    Table t = table(kind);
+    grow(t.cur, t.size);
+}
 
 // Per kind, the file number whose table holds each record's slot (entries in
 // the side tables have none): a record of a file that is not installed is
 // found in one step, however many files the project has. Kept from the
 // first switch to another file on; until then there are no saved tables.
 typedef std::unordered_map<const void*, int> HomeTable;
-bool homesKept = false;
 
-HomeTable& home(int kind) {
-    static HomeTable homes[KINDS];
-    return homes[kind];
-}
+HomeTable& home(int kind) { return DbClassesState::ofRun().homes[kind]; }
 
 void forget_home(int kind, const void* node) {
-    if (homesKept) home(kind).erase(node);
+    if (DbClassesState::ofRun().homesKept) home(kind).erase(node);
 }
 
 // The slot of another file's saved table that belongs to the record.
 DbTableSlot* saved_slot(int kind, const void* node, int index) {
-    const Table& t = tables[kind];
-    if (t.saved == NULL || index < 0 || !homesKept) return NULL;
+    const Table& t = table(kind);
+    if (t.saved == NULL || index < 0 || !DbClassesState::ofRun().homesKept) return NULL;
     const HomeTable& h = home(kind);
     auto it = h.find(node);
     if (it == h.end()) return NULL;
     int f = it->second;
-    if (f == currentFileNumber || index >= t.savedSize[f]) return NULL;
+    if (f == DbClassesState::ofRun().currentFileNumber || index >= t.savedSize[f]) return NULL;
     DbTableSlot& slot = t.saved[f][index];
     return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
 
 void set_entry(int kind, const void* node, int index, void* ptr) {
     if (node == NULL) return;
-    const Table& t = tables[kind];
+    const Table& t = table(kind);
     SideTable& s = side(kind);
     auto it = s.find(node);
     if (it != s.end()) {
@@ -170,12 +157,13 @@ void set_entry(int kind, const void* node, int index, void* ptr) {
     }
     slot.node = node;
     slot.ptr = ptr;
-    if (t.saved != NULL && homesKept) home(kind)[node] = currentFileNumber;
+    if (t.saved != NULL && DbClassesState::ofRun().homesKept)
+        home(kind)[node] = DbClassesState::ofRun().currentFileNumber;
 }
 
 void* get_entry(int kind, const void* node, int index) {
     if (node == NULL) return NULL;
-    const Table& t = tables[kind];
+    const Table& t = table(kind);
     if (index >= 0 && index < t.size && t.cur[index].ptr != NULL && t.cur[index].node == node)
         return t.cur[index].ptr;
     SideTable& s = side(kind);
@@ -192,7 +180,7 @@ void* get_entry(int kind, const void* node, int index) {
 // keeps a pointer to a destroyed wrapper.
 void remove_wrapper(int kind, void* wrapper) {
     if (wrapper == NULL) return;
-    const Table& t = tables[kind];
+    const Table& t = table(kind);
     for (int i = 0; i < t.size; i++) {
         if (t.cur[i].ptr == wrapper) {
             forget_home(kind, t.cur[i].node);
@@ -208,8 +196,8 @@ void remove_wrapper(int kind, void* wrapper) {
         }
     }
     if (t.saved == NULL) return;
-    for (int f = 0; f <= highestFileNumber; f++) {
-        if (f == currentFileNumber) continue;
+    for (int f = 0; f <= DbClassesState::ofRun().highestFileNumber; f++) {
+        if (f == DbClassesState::ofRun().currentFileNumber) continue;
         for (int i = 0; i < t.savedSize[f]; i++) {
             if (t.saved[f][i].ptr == wrapper) {
                 forget_home(kind, t.saved[f][i].node);
@@ -229,7 +217,7 @@ int id_of(Record* node) {
 // Position of a file by name in the current project; the current file stays.
 int file_index(file_obj* f) {
     if (f == NULL) return -1;
-    file_obj* keep = pointer_on_file_proj;
+    file_obj* keep = DbState::ofRun().pointer_on_file_proj;
     int n = GetFileNum(f->filename);
     SetCurrentFileTo(keep);
     return n;
@@ -330,14 +318,17 @@ void RemoveFromTableLlnd(void* wrapper) {
 }
 
 void ResetbfndTableClass(void) {
-    for (int i = 0; i < allocatedForbfndTableClass; i++) {
-        if (bfndTableClass[i].ptr != NULL) forget_home(BFND, bfndTableClass[i].node);
-        bfndTableClass[i] = DbTableSlot{NULL, NULL};
+    DbClassesState& c = DbClassesState::ofRun();
+    for (int i = 0; i < c.allocatedForbfndTableClass; i++) {
+        if (c.bfndTableClass[i].ptr != NULL) forget_home(BFND, c.bfndTableClass[i].node);
+        c.bfndTableClass[i] = DbTableSlot{NULL, NULL};
     }
 }
 
 void InitializeTable(void) {
-    for (const Table& t : tables) {
+    DbClassesState& c = DbClassesState::ofRun();
+    for (int kind = 0; kind < KINDS; kind++) {
+        const Table t = table(kind);
         if (t.saved != NULL)
             for (int i = 0; i < DB_MAX_FILES; i++) {
                 t.saved[i] = NULL;
@@ -350,35 +341,37 @@ void InitializeTable(void) {
         side(kind).clear();
         home(kind).clear();
     }
-    homesKept = false;
-    highestFileNumber = currentFileNumber;
+    c.homesKept = false;
+    c.highestFileNumber = c.currentFileNumber;
 }
 
 void SwitchToFile(int n) {
+    DbClassesState& c = DbClassesState::ofRun();
     if (n < 0 || n >= DB_MAX_FILES) {
         Message("Too many files", 0);
         failRun();
     }
-    if (n == currentFileNumber) return;
-    if (n > highestFileNumber) highestFileNumber = n;
-    if (!homesKept) {
+    if (n == c.currentFileNumber) return;
+    if (n > c.highestFileNumber) c.highestFileNumber = n;
+    if (!c.homesKept) {
         for (int kind = 0; kind < KINDS; kind++) {
-            const Table& t = tables[kind];
+            const Table& t = table(kind);
             if (t.saved == NULL) continue;
             for (int i = 0; i < t.size; i++)
-                if (t.cur[i].ptr != NULL) home(kind)[t.cur[i].node] = currentFileNumber;
+                if (t.cur[i].ptr != NULL) home(kind)[t.cur[i].node] = c.currentFileNumber;
         }
-        homesKept = true;
+        c.homesKept = true;
     }
     // The file tables are the project's, not one file's: they stay.
-    for (const Table& t : tables) {
+    for (int kind = 0; kind < KINDS; kind++) {
+        const Table t = table(kind);
         if (t.saved == NULL) continue;
-        t.saved[currentFileNumber] = t.cur;
-        t.savedSize[currentFileNumber] = t.size;
+        t.saved[c.currentFileNumber] = t.cur;
+        t.savedSize[c.currentFileNumber] = t.size;
         t.cur = t.saved[n];
         t.size = t.savedSize[n];
     }
-    currentFileNumber = n;
+    c.currentFileNumber = n;
 }
 
 // --- mappings

@@ -348,7 +348,8 @@ public:
     void addFile(const char* name);
 };
 
-extern DbProject* CurrentProject;
+// The project object opened last is the running DbClassesState's
+// CurrentProject.
 
 // Marking step of the expression garbage collection.
 void markExpression(DbExpression* e);

@@ -17,6 +17,7 @@
 #ifndef TAVO_PDB_CLASSES_DBTABLES_H
 #define TAVO_PDB_CLASSES_DBTABLES_H
 
+#include "pdb/classes/DbClassesState.h"
 #include "pdb/db/db.h"
 
 class DbStatement;
@@ -27,47 +28,8 @@ class DbLabel;
 class DbFile;
 class DbAttribute;
 
-// One table slot: the record it belongs to and the wrapper (wrapper tables)
-// or first attribute (attribute tables) registered for it.
-struct DbTableSlot {
-    const void* node;
-    void* ptr;
-};
-
-enum {
-    DB_TABLE_STEP = 1000, // tables grow by this many slots
-    DB_MAX_FILES = 1000 // file numbers 0..999
-};
-
-// Installed tables of the current file (node kinds) and the program-wide file
-// tables, each with its number of slots.
-extern DbTableSlot *bfndTableClass, *bfndTableAttribute;
-extern DbTableSlot *llndTableClass, *llndTableAttribute;
-extern DbTableSlot *symbolTableClass, *symbolTableAttribute;
-extern DbTableSlot *typeTableClass, *typeTableAttribute;
-extern DbTableSlot *labelTableClass, *labelTableAttribute;
-extern DbTableSlot *fileTableClass, *fileTableAttribute;
-extern int allocatedForbfndTableClass, allocatedForbfndTableAttribute;
-extern int allocatedForllndTableClass, allocatedForllndTableAttribute;
-extern int allocatedForsymbolTableClass, allocatedForsymbolTableAttribute;
-extern int allocatedFortypeTableClass, allocatedFortypeTableAttribute;
-extern int allocatedForlabelTableClass, allocatedForlabelTableAttribute;
-extern int allocatedForfileTableClass, allocatedForfileTableAttribute;
-
-// Number of the file whose tables are installed (0 before any).
-extern int currentFileNumber;
-
-// Saved tables of the files that are not installed, by file number.
-extern DbTableSlot *tablebfnd[DB_MAX_FILES], *tablellnd[DB_MAX_FILES], *tabletype[DB_MAX_FILES],
-    *tablesymbol[DB_MAX_FILES], *tablelabel[DB_MAX_FILES];
-extern int numtablebfnd[DB_MAX_FILES], numtablellnd[DB_MAX_FILES], numtabletype[DB_MAX_FILES],
-    numtablesymbol[DB_MAX_FILES], numtablelabel[DB_MAX_FILES];
-extern DbTableSlot *tablebfndAttribute[DB_MAX_FILES], *tablellndAttribute[DB_MAX_FILES],
-    *tabletypeAttribute[DB_MAX_FILES], *tablesymbolAttribute[DB_MAX_FILES],
-    *tablelabelAttribute[DB_MAX_FILES];
-extern int numtablebfndAttribute[DB_MAX_FILES], numtablellndAttribute[DB_MAX_FILES],
-    numtabletypeAttribute[DB_MAX_FILES], numtablesymbolAttribute[DB_MAX_FILES],
-    numtablelabelAttribute[DB_MAX_FILES];
+// The tables themselves (the installed ones, the saved ones by file number,
+// currentFileNumber) are the running DbClassesState's.
 
 // Growing: DB_TABLE_STEP more empty slots.
 void ReallocatebfndTableClass(void);

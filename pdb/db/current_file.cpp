@@ -7,31 +7,27 @@
 #include "pdb/db/db.h"
 #include "pdb/db/db_memory.h"
 
-int tool_box_initialised = 0;
-int bif_thread_counter = 1;
-int bif_chain_count = 0;
-
 using namespace pdb_memory;
 
 namespace {
 
 void set_id_counters(file_obj* f) {
-    number_of_type_node = f->type_count + 1;
-    number_of_ll_node = f->llnd_count + 1;
-    number_of_bif_node = f->bfnd_count + 1;
-    number_of_symb_node = f->symb_count + 1;
+    DbState& db = DbState::ofRun();
+    db.number_of_type_node = f->type_count + 1;
+    db.number_of_ll_node = f->llnd_count + 1;
+    db.number_of_bif_node = f->bfnd_count + 1;
+    db.number_of_symb_node = f->symb_count + 1;
 }
 
 void set_current_file_name(const char* name) {
-    static char* buffer = NULL;
-    static size_t capacity = 0;
+    DbState& db = DbState::ofRun();
     size_t n = strlen(name) + 1;
-    if (n > capacity) {
-        buffer = (char*)must_realloc(buffer, n, 1);
-        capacity = n;
+    if (n > db.file_name_capacity) {
+        db.file_name_buffer = (char*)must_realloc(db.file_name_buffer, n, 1);
+        db.file_name_capacity = n;
     }
-    memcpy(buffer, name, n);
-    Current_File_name = buffer;
+    memcpy(db.file_name_buffer, name, n);
+    db.Current_File_name = db.file_name_buffer;
 }
 
 int compare_pointers(const void* a, const void* b) {
@@ -45,6 +41,7 @@ int compare_pointers(const void* a, const void* b) {
 // back into the tree; statements of the old thread that the tree does not
 // hold follow the tree, numbered on, so none is lost and no id repeats.
 void thread_file_in_preorder(file_obj* f) {
+    DbState& db = DbState::ofRun();
     bfnd* root = f->global_stmt != NULL ? f->global_stmt : f->first_bfnd;
     if (root == NULL) return;
 
@@ -62,12 +59,12 @@ void thread_file_in_preorder(file_obj* f) {
     }
 
     Reset_Bif_Next_Chain(root);
-    bif_thread_counter = 1;
+    db.bif_thread_counter = 1;
     bfnd* last = Redo_Bif_Next_Chain_Internal(root);
     last->thread = NULL;
     f->first_bfnd = root;
 
-    size_t tree_n = (size_t)(bif_thread_counter - 1);
+    size_t tree_n = (size_t)(db.bif_thread_counter - 1);
     bfnd** tree = (bfnd**)must_realloc(NULL, tree_n, sizeof(bfnd*));
     size_t k = 0;
     for (bfnd* s = root; s != NULL && k < tree_n; s = s->thread) tree[k++] = s;
@@ -87,14 +84,14 @@ void thread_file_in_preorder(file_obj* f) {
         for (size_t i = 0; i < old_n; i++) {
             bfnd* s = old[i];
             if (s->id != 0 || bsearch(&s, tree, tree_n, sizeof(bfnd*), compare_pointers) != NULL) continue;
-            s->id = bif_thread_counter++;
+            s->id = db.bif_thread_counter++;
             last->thread = s;
             last = s;
         }
     }
     f->last_bfnd = last;
     // The count is the last id given; never let it fall behind the ids.
-    if (f->bfnd_count < bif_thread_counter - 1) f->bfnd_count = bif_thread_counter - 1;
+    if (f->bfnd_count < db.bif_thread_counter - 1) f->bfnd_count = db.bif_thread_counter - 1;
 
     free(tree);
     free(old);
@@ -103,7 +100,7 @@ void thread_file_in_preorder(file_obj* f) {
 // Pre-order threading below root; numbers the statements when `number`.
 bfnd* thread_subtree(bfnd* s, int number) {
     if (s == NULL) return NULL;
-    if (number) s->id = bif_thread_counter++;
+    if (number) s->id = DbState::ofRun().bif_thread_counter++;
     bfnd* last = s;
     blob* lists[2] = {s->child_list1, s->child_list2};
     for (int l = 0; l < 2; l++) {
@@ -122,40 +119,44 @@ bfnd* thread_subtree(bfnd* s, int number) {
 } // namespace
 
 int Init_Tool_Box(void) {
-    pointer_on_file_proj = cur_file;
-    if (cur_file != NULL) {
-        set_id_counters(cur_file);
-        if (cur_file->filename != NULL) set_current_file_name(cur_file->filename);
+    DbState& db = DbState::ofRun();
+    db.pointer_on_file_proj = db.cur_file;
+    if (db.cur_file != NULL) {
+        set_id_counters(db.cur_file);
+        if (db.cur_file->filename != NULL) set_current_file_name(db.cur_file->filename);
     }
-    if (tool_box_initialised) return 0;
+    if (db.tool_box_initialised) return 0;
 
-    tool_box_initialised = 1;
+    db.tool_box_initialised = 1;
     make_a_malloc_stack();
     fill_variant_tables();
 
-    if (cur_proj != NULL) {
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    if (db.cur_proj != NULL) {
+        for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
             file_obj* f = cell_file(b);
             if (f == NULL) continue;
-            pointer_on_file_proj = f;
+            db.pointer_on_file_proj = f;
             thread_file_in_preorder(f);
         }
     }
 
-    pointer_on_file_proj = cur_file;
-    if (cur_file != NULL) set_id_counters(cur_file);
+    db.pointer_on_file_proj = db.cur_file;
+    if (db.cur_file != NULL) set_id_counters(db.cur_file);
     return 1;
 }
 
 int Reset_Tool_Box(void) { return Init_Tool_Box(); }
 
 void SetCurrentFileTo(file_obj* file) {
-    if (file == NULL || file == pointer_on_file_proj) return;
-    cur_file = file;
+    if (file == NULL || file == DbState::ofRun().pointer_on_file_proj) return;
+    DbState::ofRun().cur_file = file;
     Init_Tool_Box();
 }
 
-bfnd* getFirstStmt(void) { return pointer_on_file_proj != NULL ? pointer_on_file_proj->first_bfnd : NULL; }
+bfnd* getFirstStmt(void) {
+    return DbState::ofRun().pointer_on_file_proj != NULL ? DbState::ofRun().pointer_on_file_proj->first_bfnd
+                                                         : NULL;
+}
 
 void Reset_Bif_Next_Chain(bfnd* root) {
     if (root == NULL) return;
@@ -165,11 +166,12 @@ void Reset_Bif_Next_Chain(bfnd* root) {
 }
 
 int Count_Bif_Next_Chain(bfnd* root) {
-    if (root == NULL) return bif_chain_count;
-    if (root->thread == NULL) bif_chain_count++;
+    DbState& db = DbState::ofRun();
+    if (root == NULL) return db.bif_chain_count;
+    if (root->thread == NULL) db.bif_chain_count++;
     for (blob* b = root->child_list1; b != NULL; b = b->next) Count_Bif_Next_Chain(b->stmt);
     for (blob* b = root->child_list2; b != NULL; b = b->next) Count_Bif_Next_Chain(b->stmt);
-    return bif_chain_count;
+    return db.bif_chain_count;
 }
 
 bfnd* Redo_Bif_Next_Chain_Internal(bfnd* root) { return thread_subtree(root, 1); }
@@ -179,7 +181,8 @@ bfnd* LocalRedoBifNextChain(bfnd* root) { return thread_subtree(root, 0); }
 void Redo_Bif_Next_Chain(bfnd* root) {
     Reset_Bif_Next_Chain(root);
     Redo_Bif_Next_Chain_Internal(root);
-    if (pointer_on_file_proj != NULL) Number_Statements(pointer_on_file_proj);
+    if (DbState::ofRun().pointer_on_file_proj != NULL)
+        Number_Statements(DbState::ofRun().pointer_on_file_proj);
 }
 
 void Number_Statements(file_obj* f) {
@@ -194,14 +197,15 @@ void Number_Statements(file_obj* f) {
 }
 
 void Reset_Bif_Next(void) {
-    if (cur_proj != NULL) {
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    DbState& db = DbState::ofRun();
+    if (db.cur_proj != NULL) {
+        for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
             file_obj* f = cell_file(b);
             if (f == NULL) continue;
-            pointer_on_file_proj = f;
+            db.pointer_on_file_proj = f;
             Redo_Bif_Next_Chain(f->first_bfnd);
         }
-    } else if (pointer_on_file_proj != NULL) {
-        Redo_Bif_Next_Chain(pointer_on_file_proj->first_bfnd);
+    } else if (db.pointer_on_file_proj != NULL) {
+        Redo_Bif_Next_Chain(db.pointer_on_file_proj->first_bfnd);
     }
 }

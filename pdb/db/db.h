@@ -1,8 +1,9 @@
 // Program database: the in-memory records of a parsed program, the variant
 // property tables, node creation and the current file.
 //
-// The database is written C-style: plain records linked by pointers, global
-// state, and functions that answer 0, NULL or a negative code on failure.
+// The database is written C-style: plain records linked by pointers, the
+// run's state in the running DbState (DbState.h), and functions that answer
+// 0, NULL or a negative code on failure.
 // Records are zero-filled at creation, belong to one database file and live
 // until the end of the run (expression nodes may be recycled).
 #ifndef TAVO_PDB_DB_DB_H
@@ -12,6 +13,7 @@
 #include <stdint.h>
 #include <stdio.h>
 
+#include "pdb/db/DbState.h"
 #include "pdb/db/variants.h"
 
 // ---------------------------------------------------------------------------
@@ -30,7 +32,7 @@ enum { LABEL_NODE_KIND = 100000, BLOB_NODE_KIND = 100001, COMMENT_NODE_KIND = 10
 // Size of the variant property tables: codes 0 to 1100.
 enum { VARIANT_TABLE_SIZE = 1101 };
 
-// Languages of a file (file_obj.language and the global `language`).
+// Languages of a file (file_obj.language and the run's DbState::language).
 enum { LANGUAGE_FORTRAN = 0, LANGUAGE_C = 1 };
 
 // Declaration-specifier bits, one a keyword: decl_specs of a declaration,
@@ -373,17 +375,8 @@ inline llnd* llnd_operand1_node(const llnd* e) {
 // ---------------------------------------------------------------------------
 // Database-wide state
 
-extern proj_obj* cur_proj; // current project, NULL before one is opened
-extern file_obj* cur_file; // file the next Init_Tool_Box makes current
-extern file_obj* pointer_on_file_proj; // the current file
-extern char* Current_File_name; // name of the current file; never NULL
-    // (a heap copy of any length)
-extern int number_of_bif_node; // next ids of the current file
-extern int number_of_ll_node;
-extern int number_of_symb_node;
-extern int number_of_type_node;
-extern int language; // language of the file read last
-extern int debug; // progress output of reader and opener
+// The current project and file, the node counters and the rest of a run's
+// database state are the running DbState's.
 
 // ---------------------------------------------------------------------------
 // Variant property tables and predicates
@@ -394,8 +387,6 @@ extern int node_code_length[VARIANT_TABLE_SIZE];
 extern char general_info[VARIANT_TABLE_SIZE][10];
 extern char info_symb[VARIANT_TABLE_SIZE][10];
 extern char info_type[VARIANT_TABLE_SIZE][10];
-
-extern int Warning_count;
 
 // Stores the rows of the six tables (done by the first Init_Tool_Box).
 void fill_variant_tables(void);
@@ -451,9 +442,6 @@ struct malloc_stack {
     int level;
 };
 
-extern struct malloc_stack* malloc_stack_top;
-extern struct malloc_stack* malloc_stack_bottom;
-
 // Recycling list of expression nodes.
 struct expr_free_cell {
     llnd* expr;
@@ -465,9 +453,6 @@ struct expr_free_header {
     struct expr_free_cell* first;
     struct expr_free_cell* last;
 };
-
-extern int expr_free_list_on;
-extern struct expr_free_header* expr_free_list;
 
 void* xmalloc(size_t size);
 struct malloc_stack* make_a_malloc_stack(void);
@@ -525,10 +510,6 @@ symb* declare_variable(const char* name, symb* template_symbol, int dimension, b
 
 // ---------------------------------------------------------------------------
 // Current file and statement threads
-
-extern int tool_box_initialised;
-extern int bif_thread_counter; // next id given by the pre-order threading
-extern int bif_chain_count; // kept by Count_Bif_Next_Chain
 
 int Init_Tool_Box(void);
 int Reset_Tool_Box(void);

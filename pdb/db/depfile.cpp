@@ -421,7 +421,7 @@ blob* read_blob_nodes(int stmt_id) {
 void read_bif_nodes() {
     for (int i = 0; i < R.n_stmt; i++) {
         bfnd* s = &R.stmts[i];
-        if (debug) fprintf(stderr, "Processing bif %d\n", i);
+        if (DbState::ofRun().debug) fprintf(stderr, "Processing bif %d\n", i);
         unsigned w[17];
         for (unsigned& x : w) x = R.u16("statement section");
         const int id = i + 1;
@@ -442,7 +442,7 @@ void read_bif_nodes() {
         s->child_list1 = read_blob_nodes(id);
         s->child_list2 = read_blob_nodes(id);
     }
-    if (debug) fprintf(stderr, "bif nodes loaded\n");
+    if (DbState::ofRun().debug) fprintf(stderr, "bif nodes loaded\n");
 }
 
 void read_ll_nodes() {
@@ -485,7 +485,7 @@ void read_ll_nodes() {
                 break;
         }
     }
-    if (debug) fprintf(stderr, "low level nodes loaded\n");
+    if (DbState::ofRun().debug) fprintf(stderr, "low level nodes loaded\n");
 }
 
 void read_payload(pdb_word* payload, Layout lay, const char* sec, const char* owner, int id) {
@@ -535,7 +535,7 @@ void read_symb_nodes() {
         s->name = R.string_at(R.u16(sec), "symbol", id);
         read_payload(s->payload, symb_layout(s->variant), sec, "symbol", id);
     }
-    if (debug) fprintf(stderr, "symbol table loaded \n");
+    if (DbState::ofRun().debug) fprintf(stderr, "symbol table loaded \n");
 }
 
 void read_type_nodes() {
@@ -548,7 +548,7 @@ void read_type_nodes() {
         t->name = R.symb_ref(R.u16(sec), "type", id);
         read_payload(t->payload, type_layout(t->variant), sec, "type", id);
     }
-    if (debug) fprintf(stderr, "type table loaded \n");
+    if (DbState::ofRun().debug) fprintf(stderr, "type table loaded \n");
 }
 
 void read_label_nodes() {
@@ -562,7 +562,7 @@ void read_label_nodes() {
         l->symbol = R.symb_ref(R.u16(sec), "label", id);
         l->number = (int)R.u32(sec);
     }
-    if (debug) fprintf(stderr, "label table loaded\n");
+    if (DbState::ofRun().debug) fprintf(stderr, "label table loaded\n");
 }
 
 void read_comment_nodes() {
@@ -575,7 +575,7 @@ void read_comment_nodes() {
         c->next = R.cmnt_ref(R.u16(sec), "comment", id);
         c->text = R.string_at(R.u16(sec), "comment", id);
     }
-    if (debug) fprintf(stderr, "comment strings loaded \n");
+    if (DbState::ofRun().debug) fprintf(stderr, "comment strings loaded \n");
 }
 
 void read_filename_nodes() {
@@ -586,7 +586,7 @@ void read_filename_nodes() {
         f->name = R.string_at(R.u16(sec), "source-file name", i + 1);
         clean_path(f->name);
     }
-    if (debug) fprintf(stderr, "filename table loaded\n");
+    if (DbState::ofRun().debug) fprintf(stderr, "filename table loaded\n");
 }
 
 void read_dep_nodes() {
@@ -607,7 +607,7 @@ void read_dep_nodes() {
         for (int k = 0; k < 4; k++) d->arc_links[k] = R.dep_ref(w[9 + k], "dependence arc", id);
         for (int k = 0; k < 11; k++) d->direct[k] = (char)(w[13 + k] & 0xff);
     }
-    if (debug) fprintf(stderr, "dependence arcs loaded \n");
+    if (DbState::ofRun().debug) fprintf(stderr, "dependence arcs loaded \n");
 }
 
 // The child lists must form a tree under the global statement: a statement
@@ -808,7 +808,7 @@ int read_all(file_obj* file) {
     R.pos = DEP_FILE_HEADER_OFFSET;
     for (unsigned& h : hdr) h = R.u16("header");
     file->language = (int)hdr[1];
-    language = (int)hdr[1];
+    DbState::ofRun().language = (int)hdr[1];
     if (hdr[0] != DEP_FILE_WORD_SIZE) {
         fprintf(stderr, "WARNING: .dep file created on a %d bit machine\n", (int)hdr[0]);
         return -1;
@@ -1469,7 +1469,7 @@ int write_nodes(file_obj* file, const char* path) {
 int rewrite_depfile(file_obj* file, const char* path) { return write_nodes(file, path); }
 
 void writeDepFileInDebugdep(void) {
-    file_obj* file = pointer_on_file_proj;
+    file_obj* file = DbState::ofRun().pointer_on_file_proj;
     if (file == nullptr) {
         Message("Error, write_nodes() failed (000)", 0);
         return;

@@ -9,12 +9,6 @@
 
 #include "pdb/db/db.h"
 
-struct malloc_stack* malloc_stack_top = NULL;
-struct malloc_stack* malloc_stack_bottom = NULL;
-
-int expr_free_list_on = 0;
-struct expr_free_header* expr_free_list = NULL;
-
 namespace {
 
 // Callers store into the result at once, so running on without the memory
@@ -60,12 +54,13 @@ int unlink_expression(file_obj* file, llnd* node) {
 // A node taken for reuse must leave the thread it is still linked into,
 // or relinking it at the end of a thread would cut off its successors.
 void unlink_recycled(llnd* node, file_obj* freed_in) {
+    DbState& db = DbState::ofRun();
     if (unlink_expression(freed_in, node)) return;
-    if (freed_in != pointer_on_file_proj && unlink_expression(pointer_on_file_proj, node)) return;
-    if (cur_proj == NULL) return;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    if (freed_in != db.pointer_on_file_proj && unlink_expression(db.pointer_on_file_proj, node)) return;
+    if (db.cur_proj == NULL) return;
+    for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
-        if (f != freed_in && f != pointer_on_file_proj && unlink_expression(f, node)) return;
+        if (f != freed_in && f != db.pointer_on_file_proj && unlink_expression(f, node)) return;
     }
 }
 
@@ -83,10 +78,11 @@ int in_storage_of(file_obj* file, llnd* node) {
 // A node from the storage of another file must not move to the current
 // one: that storage is released with its file, and the node with it.
 int owned_by_another_file(llnd* node, file_obj* freed_in) {
-    file_obj* here = pointer_on_file_proj;
+    DbState& db = DbState::ofRun();
+    file_obj* here = db.pointer_on_file_proj;
     if (freed_in != here && in_storage_of(freed_in, node)) return 1;
-    if (cur_proj != NULL)
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    if (db.cur_proj != NULL)
+        for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
             file_obj* f = cell_file(b);
             if (f != here && in_storage_of(f, node)) return 1;
         }
@@ -112,20 +108,21 @@ struct malloc_stack* make_a_malloc_stack(void) {
     s->first_cell = NULL;
     s->last_cell = NULL;
     s->inner = NULL;
-    s->outer = malloc_stack_top;
-    if (malloc_stack_top != NULL) {
-        malloc_stack_top->inner = s;
-        s->level = malloc_stack_top->level + 1;
+    s->outer = DbState::ofRun().malloc_stack_top;
+    if (DbState::ofRun().malloc_stack_top != NULL) {
+        DbState::ofRun().malloc_stack_top->inner = s;
+        s->level = DbState::ofRun().malloc_stack_top->level + 1;
     } else {
         s->level = 0;
     }
-    malloc_stack_top = s;
-    if (malloc_stack_bottom == NULL) malloc_stack_bottom = s;
+    DbState::ofRun().malloc_stack_top = s;
+    if (DbState::ofRun().malloc_stack_bottom == NULL) DbState::ofRun().malloc_stack_bottom = s;
     return s;
 }
 
 void* mymalloc(size_t size) {
-    if (malloc_stack_top == NULL) {
+    DbState& db = DbState::ofRun();
+    if (db.malloc_stack_top == NULL) {
         Message("Allocated Stack not defined\n", 0);
         failRun();
     }
@@ -134,16 +131,17 @@ void* mymalloc(size_t size) {
     if (block == NULL || cell == NULL) out_of_memory();
     cell->block = block;
     cell->next = NULL;
-    if (malloc_stack_top->last_cell == NULL)
-        malloc_stack_top->first_cell = cell;
+    if (db.malloc_stack_top->last_cell == NULL)
+        db.malloc_stack_top->first_cell = cell;
     else
-        malloc_stack_top->last_cell->next = cell;
-    malloc_stack_top->last_cell = cell;
+        db.malloc_stack_top->last_cell->next = cell;
+    db.malloc_stack_top->last_cell = cell;
     return block;
 }
 
 void myfree(void) {
-    struct malloc_stack* s = malloc_stack_top;
+    DbState& db = DbState::ofRun();
+    struct malloc_stack* s = db.malloc_stack_top;
     if (s == NULL) {
         Message("Stack not defined\n", 0);
         failRun();
@@ -154,15 +152,16 @@ void myfree(void) {
         free(c);
         c = next;
     }
-    malloc_stack_top = s->outer;
-    if (malloc_stack_top != NULL) malloc_stack_top->inner = NULL;
+    db.malloc_stack_top = s->outer;
+    if (db.malloc_stack_top != NULL) db.malloc_stack_top->inner = NULL;
     // Never leave the bottom pointing at a released level.
-    if (malloc_stack_bottom == s) malloc_stack_bottom = NULL;
+    if (db.malloc_stack_bottom == s) db.malloc_stack_bottom = NULL;
     free(s);
 }
 
 void* newNode(int variant) {
-    file_obj* f = pointer_on_file_proj;
+    DbState& db = DbState::ofRun();
+    file_obj* f = db.pointer_on_file_proj;
     if (f == NULL) {
         Message("newNode: no current file", 0);
         return NULL;
@@ -200,7 +199,7 @@ void* newNode(int variant) {
         case BIF_NODE: {
             bfnd* s = (bfnd*)must_calloc(sizeof(bfnd));
             s->id = ++f->bfnd_count;
-            number_of_bif_node++;
+            db.number_of_bif_node++;
             s->variant = variant;
             s->filename = f->first_filename;
             s->line = 0;
@@ -209,13 +208,13 @@ void* newNode(int variant) {
         }
         case LOW_LEVEL_NODE: {
             llnd* e;
-            if (expr_free_list_on)
+            if (db.expr_free_list_on)
                 e = (llnd*)allocateFreeListNodeExpression();
             else
                 e = (llnd*)must_calloc(sizeof(llnd));
             e->id = ++f->llnd_count;
             e->thread = NULL;
-            number_of_ll_node++;
+            db.number_of_ll_node++;
             if (f->last_llnd == NULL)
                 f->first_llnd = e;
             else
@@ -226,7 +225,7 @@ void* newNode(int variant) {
         }
         case SYMBOL_NODE: {
             symb* s = (symb*)must_calloc(sizeof(symb));
-            number_of_symb_node++;
+            db.number_of_symb_node++;
             s->id = ++f->symb_count;
             s->variant = variant;
             if (f->last_symb == NULL)
@@ -239,7 +238,7 @@ void* newNode(int variant) {
         }
         case TYPE_NODE: {
             data_type* t = (data_type*)must_calloc(sizeof(data_type));
-            number_of_type_node++;
+            db.number_of_type_node++;
             t->id = ++f->type_count;
             t->variant = variant;
             if (f->last_type == NULL)
@@ -323,42 +322,45 @@ llnd* copyLlNode(llnd* expr) {
 }
 
 void setFreeListForExpressionNode(void) {
-    if (expr_free_list_on) return;
-    expr_free_list_on = 1;
-    if (expr_free_list == NULL) {
-        expr_free_list = (struct expr_free_header*)must_alloc(sizeof *expr_free_list);
-        expr_free_list->first = NULL;
-        expr_free_list->last = NULL;
+    DbState& db = DbState::ofRun();
+    if (db.expr_free_list_on) return;
+    db.expr_free_list_on = 1;
+    if (db.expr_free_list == NULL) {
+        db.expr_free_list = (struct expr_free_header*)must_alloc(sizeof *db.expr_free_list);
+        db.expr_free_list->first = NULL;
+        db.expr_free_list->last = NULL;
     }
 }
 
-void resetFreeListForExpressionNode(void) { expr_free_list_on = 0; }
+void resetFreeListForExpressionNode(void) { DbState::ofRun().expr_free_list_on = 0; }
 
 void libFreeExpression(llnd* expr) {
-    if (!expr_free_list_on || expr == NULL) return;
-    if (expr_free_list == NULL) missing_free_list();
+    DbState& db = DbState::ofRun();
+    if (!db.expr_free_list_on || expr == NULL) return;
+    if (db.expr_free_list == NULL) missing_free_list();
     // A node queued twice would be handed out twice.
-    for (struct expr_free_cell* c = expr_free_list->first; c != NULL; c = c->next)
+    for (struct expr_free_cell* c = db.expr_free_list->first; c != NULL; c = c->next)
         if (c->expr == expr) return;
     struct expr_free_cell* cell = (struct expr_free_cell*)must_alloc(sizeof *cell);
     cell->expr = expr;
-    cell->file = pointer_on_file_proj;
+    cell->file = db.pointer_on_file_proj;
     cell->next = NULL;
-    if (expr_free_list->last == NULL)
-        expr_free_list->first = cell;
+    if (db.expr_free_list->last == NULL)
+        db.expr_free_list->first = cell;
     else
-        expr_free_list->last->next = cell;
-    expr_free_list->last = cell;
+        db.expr_free_list->last->next = cell;
+    db.expr_free_list->last = cell;
 }
 
 void* allocateFreeListNodeExpression(void) {
-    if (!expr_free_list_on) return must_calloc(sizeof(llnd));
-    if (expr_free_list == NULL) missing_free_list();
+    DbState& db = DbState::ofRun();
+    if (!db.expr_free_list_on) return must_calloc(sizeof(llnd));
+    if (db.expr_free_list == NULL) missing_free_list();
     for (;;) {
-        struct expr_free_cell* cell = expr_free_list->first;
+        struct expr_free_cell* cell = db.expr_free_list->first;
         if (cell == NULL) return must_calloc(sizeof(llnd));
-        expr_free_list->first = cell->next;
-        if (expr_free_list->first == NULL) expr_free_list->last = NULL;
+        db.expr_free_list->first = cell->next;
+        if (db.expr_free_list->first == NULL) db.expr_free_list->last = NULL;
         llnd* node = cell->expr;
         file_obj* freed_in = cell->file;
         free(cell);

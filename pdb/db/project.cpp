@@ -17,24 +17,9 @@
 #include "pdb/db/depfile.h"
 #include "pdb/db/file_records.h"
 
-blob* head_proj = NULL;
-
 namespace {
 
-char empty_text[1] = {0};
-char* err_heap = NULL;
-
-// Procedure-header cells of the projects' hashes with the file each came
-// from, so that a file's cells can be dropped when the file goes.
-struct proc_entry {
-    proj_obj* proj;
-    file_obj* file;
-    int bucket;
-    blob* cell;
-};
-proc_entry* proc_entries = NULL;
-size_t proc_count = 0;
-size_t proc_capacity = 0;
+using proc_entry = DbState::proc_entry;
 
 bool same_name(const char* a, const char* b) { return a != NULL && b != NULL && strcmp(a, b) == 0; }
 
@@ -50,6 +35,7 @@ char* copy_text(const char* text) {
 // without a named symbol has nothing to be found by and is skipped. 0 when
 // memory ran out.
 int enter_proc_headers(proj_obj* project, file_obj* file) {
+    DbState& db = DbState::ofRun();
     if (project == NULL || project->proc_hash == NULL || file == NULL || file->global_stmt == NULL) return 1;
     int lang = file->language;
     if (lang != LANGUAGE_FORTRAN && lang != LANGUAGE_C) return 1;
@@ -57,12 +43,12 @@ int enter_proc_headers(proj_obj* project, file_obj* file) {
         bfnd* s = b->stmt;
         if (s == NULL || (lang == LANGUAGE_C && s->variant != FUNC_HEDR_STMT)) continue;
         if (s->symbol == NULL || s->symbol->name == NULL) continue;
-        if (proc_count == proc_capacity) {
-            size_t cap = proc_capacity == 0 ? 64 : proc_capacity * 2;
-            proc_entry* p = (proc_entry*)realloc(proc_entries, cap * sizeof *p);
+        if (db.proc_count == db.proc_capacity) {
+            size_t cap = db.proc_capacity == 0 ? 64 : db.proc_capacity * 2;
+            proc_entry* p = (proc_entry*)realloc(db.proc_entries, cap * sizeof *p);
             if (p == NULL) return 0;
-            proc_entries = p;
-            proc_capacity = cap;
+            db.proc_entries = p;
+            db.proc_capacity = cap;
         }
         blob* cell = (blob*)calloc(1, sizeof(blob));
         if (cell == NULL) return 0;
@@ -70,15 +56,16 @@ int enter_proc_headers(proj_obj* project, file_obj* file) {
         cell->stmt = s;
         cell->next = project->proc_hash[h];
         project->proc_hash[h] = cell;
-        proc_entries[proc_count++] = proc_entry{project, file, h, cell};
+        db.proc_entries[db.proc_count++] = proc_entry{project, file, h, cell};
     }
     return 1;
 }
 
 void drop_proc_headers(file_obj* file) {
+    DbState& db = DbState::ofRun();
     size_t i = 0;
-    while (i < proc_count) {
-        proc_entry e = proc_entries[i];
+    while (i < db.proc_count) {
+        proc_entry e = db.proc_entries[i];
         if (e.file != file) {
             i++;
             continue;
@@ -92,7 +79,7 @@ void drop_proc_headers(file_obj* file) {
             }
         }
         free(e.cell);
-        proc_entries[i] = proc_entries[--proc_count];
+        db.proc_entries[i] = db.proc_entries[--db.proc_count];
     }
 }
 
@@ -105,8 +92,9 @@ bool on_expression_thread(file_obj* file, llnd* node) {
 // Nodes of the file waiting for reuse would be handed out after the file's
 // storage is gone.
 void drop_recycled_nodes(file_obj* file) {
-    if (expr_free_list == NULL) return;
-    struct expr_free_cell** link = &expr_free_list->first;
+    DbState& db = DbState::ofRun();
+    if (db.expr_free_list == NULL) return;
+    struct expr_free_cell** link = &db.expr_free_list->first;
     struct expr_free_cell* last = NULL;
     while (*link != NULL) {
         struct expr_free_cell* c = *link;
@@ -118,23 +106,24 @@ void drop_recycled_nodes(file_obj* file) {
             link = &c->next;
         }
     }
-    expr_free_list->last = last;
+    db.expr_free_list->last = last;
 }
 
 // Everything outside the file record that may point into it lets go; the
 // current file becomes the replacement when the file was current.
 void forget_file(file_obj* old, file_obj* replacement) {
+    DbState& db = DbState::ofRun();
     drop_proc_headers(old);
     drop_recycled_nodes(old);
-    if (cur_file == old) cur_file = replacement;
-    if (pointer_on_file_proj == old) {
-        pointer_on_file_proj = NULL;
+    if (db.cur_file == old) db.cur_file = replacement;
+    if (db.pointer_on_file_proj == old) {
+        db.pointer_on_file_proj = NULL;
         if (replacement != NULL) {
-            cur_file = replacement;
-            if (tool_box_initialised)
+            db.cur_file = replacement;
+            if (db.tool_box_initialised)
                 Init_Tool_Box();
             else
-                pointer_on_file_proj = replacement;
+                db.pointer_on_file_proj = replacement;
         }
     }
 }
@@ -142,7 +131,8 @@ void forget_file(file_obj* old, file_obj* replacement) {
 // The cell of the first file of the current project with that filename.
 blob* find_file_cell(const char* name, blob** prev_out) {
     blob* prev = NULL;
-    for (blob* b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL; prev = b, b = b->next) {
+    for (blob* b = DbState::ofRun().cur_proj != NULL ? DbState::ofRun().cur_proj->file_list : NULL; b != NULL;
+         prev = b, b = b->next) {
         if (cell_file(b) != NULL && same_name(cell_file(b)->filename, name)) {
             if (prev_out != NULL) *prev_out = prev;
             return b;
@@ -164,7 +154,7 @@ int enter_file(blob* replaced, file_obj* file) {
     blob* cell = alloc_blob();
     if (cell == NULL) return 0;
     set_cell_file(cell, file);
-    blob** end = &cur_proj->file_list;
+    blob** end = &DbState::ofRun().cur_proj->file_list;
     while (*end != NULL) end = &(*end)->next;
     *end = cell;
     return 1;
@@ -193,9 +183,8 @@ bfnd* nth_on_thread(bool (*match)(int), int i) {
 
 } // namespace
 
-char* db_err_msg = empty_text;
-
 void db_set_err(const char* fmt, ...) {
+    DbState& db = DbState::ofRun();
     va_list ap;
     va_start(ap, fmt);
     int n = vsnprintf(NULL, 0, fmt, ap);
@@ -204,17 +193,17 @@ void db_set_err(const char* fmt, ...) {
     char* text = (char*)malloc((size_t)n + 1);
     if (text == NULL) {
         static char no_space[] = "No more space";
-        db_err_msg = no_space;
-        free(err_heap);
-        err_heap = NULL;
+        db.db_err_msg = no_space;
+        free(db.err_heap);
+        db.err_heap = NULL;
         return;
     }
     va_start(ap, fmt);
     vsnprintf(text, (size_t)n + 1, fmt, ap);
     va_end(ap);
-    free(err_heap);
-    err_heap = text;
-    db_err_msg = text;
+    free(db.err_heap);
+    db.err_heap = text;
+    db.db_err_msg = text;
 }
 
 // ---------------------------------------------------------------------------
@@ -288,7 +277,7 @@ file_obj* open_file(const char* name) {
     }
     build_symbol_hash(f->first_symb, f->symbol_hash);
     gen_udchain(f);
-    if (debug) dump_udchain(f);
+    if (DbState::ofRun().debug) dump_udchain(f);
     return f;
 }
 
@@ -318,6 +307,7 @@ int open_proj_file(proj_obj* project, int n, char** names) {
 }
 
 proj_obj* OpenProj(const char* project_name, int n, char** names) {
+    DbState& db = DbState::ofRun();
     proj_obj* p = (proj_obj*)calloc(1, sizeof(proj_obj));
     if (p == NULL) return NULL;
     p->name = copy_text(project_name != NULL ? project_name : "");
@@ -329,9 +319,9 @@ proj_obj* OpenProj(const char* project_name, int n, char** names) {
         return NULL;
     }
     cell->stmt = (bfnd*)(void*)p;
-    cell->next = head_proj;
-    head_proj = cell;
-    cur_proj = p;
+    cell->next = db.head_proj;
+    db.head_proj = cell;
+    db.cur_proj = p;
     p->proc_hash = (blob**)calloc(PDB_HASH_BUCKETS, sizeof(blob*));
     if (p->proc_hash == NULL) return NULL;
     if (!open_proj_file(p, n, names)) return NULL;
@@ -339,6 +329,7 @@ proj_obj* OpenProj(const char* project_name, int n, char** names) {
 }
 
 int open_proj_toolbox(const char* project_name, const char* path) {
+    DbState& db = DbState::ofRun();
     FILE* fp = path != NULL ? fopen(path, "r") : NULL;
     if (fp == NULL) return -1;
 
@@ -396,14 +387,14 @@ int open_proj_toolbox(const char* project_name, const char* path) {
         fprintf(stderr, "-3 No files in the project\n");
         result = -3;
     } else {
-        cur_proj = OpenProj(project_name, count, names);
-        if (cur_proj == NULL) {
+        db.cur_proj = OpenProj(project_name, count, names);
+        if (db.cur_proj == NULL) {
             fprintf(stderr, "-2 Cannot open project\n");
             result = -2;
         } else {
-            file_obj* first = cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL;
-            cur_file = first;
-            pointer_on_file_proj = first;
+            file_obj* first = db.cur_proj->file_list != NULL ? cell_file(db.cur_proj->file_list) : NULL;
+            db.cur_file = first;
+            db.pointer_on_file_proj = first;
         }
     }
     for (int i = 0; i < count; i++) free(names[i]);
@@ -416,7 +407,7 @@ int open_proj_toolbox(const char* project_name, const char* path) {
 
 int AddToProj(const char* source_name) {
     if (source_name == NULL) return 0;
-    if (cur_proj == NULL) {
+    if (DbState::ofRun().cur_proj == NULL) {
         db_set_err("AddToProj -- no current project");
         return 0;
     }
@@ -439,7 +430,7 @@ int AddToProj(const char* source_name) {
         free_file(f);
         return 0;
     }
-    if (!enter_proc_headers(cur_proj, f)) {
+    if (!enter_proc_headers(DbState::ofRun().cur_proj, f)) {
         db_set_err("open_proj_file -- No more space");
         return 0;
     }
@@ -447,26 +438,27 @@ int AddToProj(const char* source_name) {
 }
 
 int DelFromProj(const char* name) {
-    if (cur_proj == NULL || name == NULL) return 0;
+    DbState& db = DbState::ofRun();
+    if (db.cur_proj == NULL || name == NULL) return 0;
     blob* prev = NULL;
     blob* cell = find_file_cell(name, &prev);
     if (cell == NULL) return 0;
     if (prev == NULL)
-        cur_proj->file_list = cell->next;
+        db.cur_proj->file_list = cell->next;
     else
         prev->next = cell->next;
     // The cell is kept: a caller walking the list may still stand on it.
     file_obj* old = cell_file(cell);
-    forget_file(old, cur_proj->file_list != NULL ? cell_file(cur_proj->file_list) : NULL);
+    forget_file(old, db.cur_proj->file_list != NULL ? cell_file(db.cur_proj->file_list) : NULL);
     free_file(old);
     return 1;
 }
 
 proj_obj* SelectProj(const char* project_name) {
-    for (blob* b = head_proj; b != NULL; b = b->next) {
+    for (blob* b = DbState::ofRun().head_proj; b != NULL; b = b->next) {
         proj_obj* p = (proj_obj*)(void*)b->stmt;
         if (p != NULL && same_name(p->name, project_name)) {
-            cur_proj = p;
+            DbState::ofRun().cur_proj = p;
             return p;
         }
     }
@@ -476,7 +468,7 @@ proj_obj* SelectProj(const char* project_name) {
 
 int new_empty_file(int lang, const char* name) {
     if (name == NULL) return 0;
-    if (cur_proj == NULL) {
+    if (DbState::ofRun().cur_proj == NULL) {
         db_set_err("new_empty_file -- no current project");
         return 0;
     }
@@ -571,6 +563,7 @@ void free_file(file_obj* file) {
 }
 
 int replace_dep(const char* name) {
+    DbState& db = DbState::ofRun();
     blob* cell = find_file_cell(name, NULL);
     if (cell == NULL) return 0;
     file_obj* f = cell_file(cell);
@@ -606,9 +599,9 @@ int replace_dep(const char* name) {
     f->dep_path = dep_path;
     if (f->global_stmt != NULL) set_global_stmt_file(f->global_stmt, f);
     if (f->symbol_hash != NULL) build_symbol_hash(f->first_symb, f->symbol_hash);
-    if (!enter_proc_headers(cur_proj, f)) db_set_err("open_proj_file -- No more space");
-    if (pointer_on_file_proj == f && tool_box_initialised) {
-        cur_file = f;
+    if (!enter_proc_headers(db.cur_proj, f)) db_set_err("open_proj_file -- No more space");
+    if (db.pointer_on_file_proj == f && db.tool_box_initialised) {
+        db.cur_file = f;
         Init_Tool_Box();
     }
     return 1;
@@ -618,15 +611,16 @@ int replace_dep(const char* name) {
 // File numbers
 
 int LibnumberOfFiles(void) {
-    if (cur_proj == NULL) return pointer_on_file_proj != NULL ? 1 : 0;
+    DbState& db = DbState::ofRun();
+    if (db.cur_proj == NULL) return db.pointer_on_file_proj != NULL ? 1 : 0;
     int n = 0;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) n++;
+    for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) n++;
     return n;
 }
 
 file_obj* GetPointerOnFile(const char* name) {
-    if (cur_proj == NULL || name == NULL) return NULL;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    if (DbState::ofRun().cur_proj == NULL || name == NULL) return NULL;
+    for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
         SetCurrentFileTo(f);
         if (f != NULL && same_name(f->filename, name)) return f;
@@ -635,9 +629,9 @@ file_obj* GetPointerOnFile(const char* name) {
 }
 
 int GetFileNum(const char* name) {
-    if (cur_proj == NULL || name == NULL) return 0;
+    if (DbState::ofRun().cur_proj == NULL || name == NULL) return 0;
     int n = 0;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
         n++;
         SetCurrentFileTo(f);
@@ -647,9 +641,9 @@ int GetFileNum(const char* name) {
 }
 
 int GetFileNumWithPt(file_obj* file) {
-    if (cur_proj == NULL || file == NULL) return 0;
+    if (DbState::ofRun().cur_proj == NULL || file == NULL) return 0;
     int n = 0;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         n++;
         SetCurrentFileTo(cell_file(b));
         if (cell_file(b) == file) return n;
@@ -658,9 +652,9 @@ int GetFileNumWithPt(file_obj* file) {
 }
 
 file_obj* GetFileWithNum(int i) {
-    if (cur_proj == NULL) return NULL;
+    if (DbState::ofRun().cur_proj == NULL) return NULL;
     int n = 0;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next, n++) {
+    for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next, n++) {
         SetCurrentFileTo(cell_file(b));
         if (n == i) return cell_file(b);
     }
@@ -671,12 +665,13 @@ file_obj* GetFileWithNum(int i) {
 // Saving and queries on the current file
 
 const char* LibsaveDepFile(const char* path) {
+    DbState& db = DbState::ofRun();
     if (path == NULL) {
         Message("No name specified in saveDepFile", 0);
         return NULL;
     }
     // Number and write the same file: the current one.
-    file_obj* f = pointer_on_file_proj != NULL ? pointer_on_file_proj : cur_file;
+    file_obj* f = db.pointer_on_file_proj != NULL ? db.pointer_on_file_proj : db.cur_file;
     if (f != NULL) {
         Number_Statements(f);
         // Comments made one at a time are threaded newest first; the file
@@ -739,13 +734,15 @@ bfnd* rec_num_near_search(int line) {
 }
 
 bfnd* FindNearBifNode(const char* name, int line) {
-    if (cur_proj != NULL) {
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    DbState& db = DbState::ofRun();
+    if (db.cur_proj != NULL) {
+        for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
             file_obj* f = cell_file(b);
             if (f == NULL) continue;
-            cur_file = f;
+            db.cur_file = f;
             Reset_Tool_Box();
-            if (f->filename != NULL && same_name(Current_File_name, name)) return rec_num_near_search(line);
+            if (f->filename != NULL && same_name(db.Current_File_name, name))
+                return rec_num_near_search(line);
         }
     }
     fprintf(stderr, "%s", name != NULL ? name : "");

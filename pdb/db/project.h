@@ -13,12 +13,10 @@
 #include "pdb/db/db.h"
 #include "pdb/db/reflist.h"
 
-// Every project opened, the newest first: cells {proj_obj*, next}.
-extern blob* head_proj;
-
-// Text of the last failure of a project operation; overwritten by the next
-// failure, never cleared. Always a valid string of any length.
-extern char* db_err_msg;
+// The run's DbState keeps every project opened, the newest first (head_proj:
+// cells {proj_obj*, next}), and the text of the last failure of a project
+// operation (db_err_msg: overwritten by the next failure, never cleared,
+// always a valid string of any length).
 
 // Reads the project list file at path and opens every file it names into a
 // new project of that name. 0 on success (cur_proj is the project, cur_file

@@ -243,46 +243,49 @@ cmnt* make_comment(file_obj* file, const char* text, int type) {
 // The forms on cur_file report the new id on standard error.
 
 bfnd* MakeBfnd(int variant, symb* symbol, llnd* e0, llnd* e1, llnd* e2) {
-    bfnd* s = make_bfnd(cur_file, variant, symbol, e0, e1, e2);
+    bfnd* s = make_bfnd(DbState::ofRun().cur_file, variant, symbol, e0, e1, e2);
     if (s != NULL) fprintf(stderr, "%d\n", s->id);
     return s;
 }
 
 llnd* MakeLlnd(int variant, llnd* op1, llnd* op2, void* value) {
-    llnd* e = make_llnd(cur_file, variant, op1, op2, value);
+    llnd* e = make_llnd(DbState::ofRun().cur_file, variant, op1, op2, value);
     if (e != NULL) fprintf(stderr, "%d\n", e->id);
     return e;
 }
 
 symb* MakeSymb(int variant, const char* name) {
-    symb* s = make_symb(cur_file, variant, name);
+    symb* s = make_symb(DbState::ofRun().cur_file, variant, name);
     if (s != NULL) fprintf(stderr, "%d\n", s->id);
     return s;
 }
 
 data_type* Maketype(int variant) {
-    data_type* t = make_type(cur_file, variant);
+    data_type* t = make_type(DbState::ofRun().cur_file, variant);
     if (t != NULL) fprintf(stderr, "%d\n", t->id);
     return t;
 }
 
 Label* MakeLabel(int number) {
-    Label* l = make_label(cur_file, number);
+    Label* l = make_label(DbState::ofRun().cur_file, number);
     if (l != NULL) fprintf(stderr, "%d\n", l->id);
     return l;
 }
 
 cmnt* MakeComment(const char* text, int type) {
-    cmnt* c = make_comment(cur_file, text, type);
+    cmnt* c = make_comment(DbState::ofRun().cur_file, text, type);
     if (c != NULL) fprintf(stderr, "%d\n", c->id);
     return c;
 }
 
-llnd* Makellnd_label(int variant, Label* label) { return make_llnd_label(cur_file, variant, label); }
+llnd* Makellnd_label(int variant, Label* label) {
+    return make_llnd_label(DbState::ofRun().cur_file, variant, label);
+}
 
-blob* MakeBlob(bfnd* stmt, blob* next) { return make_blob(cur_file, stmt, next); }
+blob* MakeBlob(bfnd* stmt, blob* next) { return make_blob(DbState::ofRun().cur_file, stmt, next); }
 
 symb* declare_variable(const char* name, symb* template_symbol, int dimension, bfnd* where) {
+    DbState& db = DbState::ofRun();
     if (template_symbol == NULL) {
         fprintf(stderr, "no Template in declare_varaible\n");
         return NULL;
@@ -295,15 +298,15 @@ symb* declare_variable(const char* name, symb* template_symbol, int dimension, b
         fprintf(stderr, "no scope in declare_varaible\n");
         return NULL;
     }
-    if (cur_file == NULL) return NULL;
+    if (db.cur_file == NULL) return NULL;
 
-    symb* s = make_symb(cur_file, VARIABLE_SYMB, name);
+    symb* s = make_symb(db.cur_file, VARIABLE_SYMB, name);
     llnd* declarator;
     if (dimension > 1) {
-        llnd* c = make_llnd(cur_file, INT_VAL, NULL, NULL, NULL);
+        llnd* c = make_llnd(db.cur_file, INT_VAL, NULL, NULL, NULL);
         c->value.ival = dimension;
-        declarator = make_llnd(cur_file, ARRAY_REF, c, NULL, s);
-        data_type* t = make_type(cur_file, T_ARRAY);
+        declarator = make_llnd(db.cur_file, ARRAY_REF, c, NULL, s);
+        data_type* t = make_type(db.cur_file, T_ARRAY);
         TYPE_BASE_TYPE(t) = template_symbol->type;
         TYPE_DIMENSION_COUNT(t) = 1;
         TYPE_RANGES(t) = c;
@@ -317,14 +320,14 @@ symb* declare_variable(const char* name, symb* template_symbol, int dimension, b
         s->type = t;
         if (t->variant == T_ARRAY) {
             llnd* ranges = TYPE_RANGES(t);
-            declarator = make_llnd(cur_file, ARRAY_REF, ranges != NULL ? ranges->operand1 : NULL, NULL, s);
+            declarator = make_llnd(db.cur_file, ARRAY_REF, ranges != NULL ? ranges->operand1 : NULL, NULL, s);
         } else {
-            declarator = make_llnd(cur_file, VAR_REF, NULL, NULL, s);
+            declarator = make_llnd(db.cur_file, VAR_REF, NULL, NULL, s);
         }
     }
 
-    llnd* list = make_llnd(cur_file, EXPR_LIST, declarator, NULL, NULL);
-    bfnd* decl = make_bfnd(cur_file, VAR_DECL_STMT, NULL, list, NULL, NULL);
+    llnd* list = make_llnd(db.cur_file, EXPR_LIST, declarator, NULL, NULL);
+    bfnd* decl = make_bfnd(db.cur_file, VAR_DECL_STMT, NULL, list, NULL, NULL);
 
     // The global statement's parent is its file record: stop at it by
     // variant, never follow it (nor start from it).
@@ -342,7 +345,7 @@ symb* declare_variable(const char* name, symb* template_symbol, int dimension, b
         fprintf(stderr, "bad scope in declare_variable \n");
         return NULL;
     }
-    scope->child_list1 = make_blob(cur_file, decl, scope->child_list1);
+    scope->child_list1 = make_blob(db.cur_file, decl, scope->child_list1);
     // A statement in a child list has that statement as its parent.
     decl->control_parent = scope;
     return s;

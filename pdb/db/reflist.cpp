@@ -8,14 +8,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-int* ref_ids = NULL;
-int ref_fill = 0;
-
 using namespace pdb_memory;
 
 namespace {
-
-int ref_capacity = 0;
 
 // While gen_udchain runs: the tail cell of each symbol's list by id, so
 // that appending does not walk lists that grow long in big files.
@@ -26,7 +21,7 @@ struct tail_slot {
 tail_slot* tails = NULL;
 int tail_count = 0;
 
-void empty_visited_set(void) { ref_fill = 0; }
+void empty_visited_set(void) { DbState::ofRun().ref_fill = 0; }
 
 // Tells whether the expression variant is one the walk goes through by
 // walking operand 1 and then going on with operand 2.
@@ -117,14 +112,15 @@ obj_info* make_obj_info(char* filename, int line, int line_extra, char* text) {
 }
 
 int check_ref(int id) {
-    for (int i = 0; i < ref_fill; i++)
-        if (ref_ids[i] == id) return 1;
-    if (ref_fill == ref_capacity) {
-        int cap = ref_capacity == 0 ? 200 : ref_capacity * 2;
-        ref_ids = (int*)must_realloc(ref_ids, (size_t)cap, sizeof(int));
-        ref_capacity = cap;
+    DbState& db = DbState::ofRun();
+    for (int i = 0; i < db.ref_fill; i++)
+        if (db.ref_ids[i] == id) return 1;
+    if (db.ref_fill == db.ref_capacity) {
+        int cap = db.ref_capacity == 0 ? 200 : db.ref_capacity * 2;
+        db.ref_ids = (int*)must_realloc(db.ref_ids, (size_t)cap, sizeof(int));
+        db.ref_capacity = cap;
     }
-    ref_ids[ref_fill++] = id;
+    db.ref_ids[db.ref_fill++] = id;
     return 0;
 }
 

@@ -25,10 +25,9 @@ struct obj_info {
 typedef struct blob1 blob1;
 typedef struct obj_info obj_info;
 
-// Visited set of one statement visit: symbol ids already recorded. It grows
-// on demand, so a statement may mention any number of symbols.
-extern int* ref_ids;
-extern int ref_fill;
+// The visited set of one statement visit, the symbol ids already recorded,
+// is the run's DbState's (ref_ids, ref_fill); it grows on demand, so a
+// statement may mention any number of symbols.
 
 // A new zero-filled statement-list cell, not counted in any file; NULL when
 // memory is exhausted.

@@ -13,8 +13,6 @@ char general_info[VARIANT_TABLE_SIZE][10];
 char info_symb[VARIANT_TABLE_SIZE][10];
 char info_type[VARIANT_TABLE_SIZE][10];
 
-int Warning_count = 0;
-
 namespace {
 
 struct Row {
@@ -441,7 +439,7 @@ int Message(const char* text, int line) {
         fprintf(stderr, "Warning : %s line %d\n", text, line);
     else
         fprintf(stderr, "Warning : %s\n", text);
-    Warning_count++;
+    DbState::ofRun().Warning_count++;
     return 0;
 }
 

@@ -12,11 +12,10 @@
 #include <string>
 
 #include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/LowlevelState.h"
 #include "pdb/lowlevel/c_syntax.h"
 #include "pdb/lowlevel/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
-
-int cdr_level = 0;
 
 namespace {
 
@@ -369,7 +368,7 @@ void cunp_llnd_body(llnd* e) {
             break;
         case CAST_EXP:
             out += '(';
-            out += cunp_type_text(e->type, cdr_level);
+            out += cunp_type_text(e->type, LowlevelState::ofRun().cdr_level);
             out += ") ";
             operand(e->operand1, c_operator_level(e->operand1) > 2);
             break;
@@ -381,7 +380,8 @@ void cunp_llnd_body(llnd* e) {
             break;
         case NEW_EXP:
             out += "new ";
-            if (e->operand1 != NULL) out += cunp_type_text(e->operand1->type, cdr_level);
+            if (e->operand1 != NULL)
+                out += cunp_type_text(e->operand1->type, LowlevelState::ofRun().cdr_level);
             if (e->operand2 != NULL) {
                 out += '(';
                 cunp_llnd(e->operand2);
@@ -1063,9 +1063,9 @@ void block_writer(bfnd* s, int level, bool cdr, int depth) {
     if (s == NULL) return;
     const char* open = cdr ? "{ \n" : "{\n";
     const char* close = cdr ? "} \n" : "}\n";
-    if (cdr) cdr_level = level;
+    if (cdr) LowlevelState::ofRun().cdr_level = level;
     cunp_bfnd(level, s);
-    if (cdr) cdr_level = level;
+    if (cdr) LowlevelState::ofRun().cdr_level = level;
     bool braces = list_size(s, 1) == 2 && needs_braces(s);
     if (s->child_list2 != NULL && list_size(s, 1) == 1 && needs_braces(s) && may_end_in_open_if(s))
         braces = true;

@@ -2,8 +2,9 @@
 //
 // Each writer entry point takes one node and returns a heap copy of its text
 // (malloc'd; the caller frees it). The dispatch tables choose the writer by
-// the global `language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print functions,
-// which write through the template unparser, are in pdb/unparse/unparse.h.
+// the run's `DbState::language` (LANGUAGE_FORTRAN, LANGUAGE_C). The print
+// functions, which write through the template unparser, are in
+// pdb/unparse/unparse.h.
 #ifndef TAVO_PDB_LOWLEVEL_CWRITER_H
 #define TAVO_PDB_LOWLEVEL_CWRITER_H
 
@@ -30,8 +31,8 @@ char* cunparse_llnd(llnd* e); // the expression and a newline
 char* cunparse_symb(symb* s); // type prefix, declarator, newline
 char* cunparse_type(data_type* t); // the type and a newline
 
-// Indentation level of the statement that the block writer is writing; a
-// cast or new inside it writes its type at this level.
-extern int cdr_level;
+// The indentation level of the statement that the block writer is writing
+// is the run's (LowlevelState::cdr_level); a cast or new inside it writes
+// its type at this level.
 
 #endif

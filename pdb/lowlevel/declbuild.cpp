@@ -137,7 +137,7 @@ bfnd* decl_stmt(llnd* declarator, data_type* type) {
     bfnd* stmt = (bfnd*)newNode(VAR_DECL_STMT);
     if (list == NULL || stmt == NULL) return NULL;
     stmt->expr[0] = list;
-    if (Check_Lang_Fortran(cur_proj))
+    if (Check_Lang_Fortran(DbState::ofRun().cur_proj))
         stmt->expr[1] = newExpr(TYPE_EXP, type);
     else
         list->type = type;
@@ -223,9 +223,9 @@ bfnd* LibextractStmtBody(bfnd* s) {
 // ---------------------------------------------------------------------------
 // Language
 
-int LibClanguage(void) { return !Check_Lang_Fortran(cur_proj); }
+int LibClanguage(void) { return !Check_Lang_Fortran(DbState::ofRun().cur_proj); }
 
-int LibFortranlanguage(void) { return Check_Lang_Fortran(cur_proj); }
+int LibFortranlanguage(void) { return Check_Lang_Fortran(DbState::ofRun().cur_proj); }
 
 // ---------------------------------------------------------------------------
 // Loops

@@ -379,7 +379,9 @@ data_type* duplicateTypeAcrossFiles(data_type* t) {
         TYPE_BASE_TYPE(d) = duplicateTypeAcrossFiles(TYPE_BASE_TYPE(t));
     // A file-read T_DERIVED_CLASS keeps an int in this word, not a symbol.
     if (hasTypeSymbol(t->variant) && t->variant != T_DERIVED_CLASS && TYPE_TYPE_SYMBOL(t) != NULL) {
-        bfnd* where = pointer_on_file_proj != NULL ? pointer_on_file_proj->global_stmt : NULL;
+        bfnd* where = DbState::ofRun().pointer_on_file_proj != NULL
+            ? DbState::ofRun().pointer_on_file_proj->global_stmt
+            : NULL;
         if (where == NULL) where = getFirstStmt();
         TYPE_TYPE_SYMBOL(d) = duplicateSymbolAcrossFiles(TYPE_TYPE_SYMBOL(t), where);
     }
@@ -530,13 +532,14 @@ void duplicateAllSymbolDeclaredInStmt(symb* owner, bfnd* body, const char* oldNa
 }
 
 void resetDoVarForSymb(void) {
-    file_obj* saved = pointer_on_file_proj;
-    if (cur_proj == NULL) {
+    DbState& db = DbState::ofRun();
+    file_obj* saved = db.pointer_on_file_proj;
+    if (db.cur_proj == NULL) {
         if (saved != NULL)
             for (symb* s = saved->first_symb; s != NULL; s = s->thread) s->dovar = 0;
         return;
     }
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
         if (f == NULL) continue;
         SetCurrentFileTo(f);

@@ -7,16 +7,12 @@
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/evaluate.h"
+#include "pdb/lowlevel/LowlevelState.h"
 #include "pdb/lowlevel/lowlevel_shared.h"
 
 using namespace pdb_lowlevel;
 
 namespace {
-
-symb** preset_symbols = NULL;
-int* preset_values = NULL;
-int preset_capacity = 0;
-int preset_count = 0;
 
 enum { PRESET_INCREMENT = 100 };
 
@@ -170,7 +166,7 @@ struct eval_value* evaluateExpression(llnd* e) {
             int i = getElementEvaluate(e->value.symbol);
             if (i >= 0) {
                 r->state = 0;
-                r->value = preset_values[i];
+                r->value = LowlevelState::ofRun().preset_values[i];
             }
             break;
         }
@@ -202,42 +198,46 @@ struct eval_value* evaluateExpression(llnd* e) {
 // Preset values
 
 void allocateValueEvaluate(void) {
-    int capacity = preset_capacity + PRESET_INCREMENT;
+    LowlevelState& ll = LowlevelState::ofRun();
+    int capacity = ll.preset_capacity + PRESET_INCREMENT;
     symb** symbols = (symb**)must_calloc((size_t)capacity, sizeof(symb*));
     int* values = (int*)must_calloc((size_t)capacity, sizeof(int));
-    if (preset_count > 0) {
-        memcpy(symbols, preset_symbols, (size_t)preset_count * sizeof(symb*));
-        memcpy(values, preset_values, (size_t)preset_count * sizeof(int));
+    if (ll.preset_count > 0) {
+        memcpy(symbols, ll.preset_symbols, (size_t)ll.preset_count * sizeof(symb*));
+        memcpy(values, ll.preset_values, (size_t)ll.preset_count * sizeof(int));
     }
-    free(preset_symbols);
-    free(preset_values);
-    preset_symbols = symbols;
-    preset_values = values;
-    preset_capacity = capacity;
+    free(ll.preset_symbols);
+    free(ll.preset_values);
+    ll.preset_symbols = symbols;
+    ll.preset_values = values;
+    ll.preset_capacity = capacity;
 }
 
 void addElementEvaluate(symb* s, int value) {
+    LowlevelState& ll = LowlevelState::ofRun();
     if (s == NULL) return;
-    while (preset_capacity <= preset_count + 1) allocateValueEvaluate();
-    preset_symbols[preset_count] = s;
-    preset_values[preset_count] = value;
-    preset_count++;
+    while (ll.preset_capacity <= ll.preset_count + 1) allocateValueEvaluate();
+    ll.preset_symbols[ll.preset_count] = s;
+    ll.preset_values[ll.preset_count] = value;
+    ll.preset_count++;
 }
 
 int getElementEvaluate(symb* s) {
     if (s == NULL) return -1;
-    for (int i = 0; i < preset_count; i++)
-        if (preset_symbols[i] == s) return i;
+    const LowlevelState& ll = LowlevelState::ofRun();
+    for (int i = 0; i < ll.preset_count; i++)
+        if (ll.preset_symbols[i] == s) return i;
     return -1;
 }
 
 void resetPresetEvaluate(void) {
-    free(preset_symbols);
-    free(preset_values);
-    preset_symbols = NULL;
-    preset_values = NULL;
-    preset_capacity = 0;
-    preset_count = 0;
+    LowlevelState& ll = LowlevelState::ofRun();
+    free(ll.preset_symbols);
+    free(ll.preset_values);
+    ll.preset_symbols = NULL;
+    ll.preset_values = NULL;
+    ll.preset_capacity = 0;
+    ll.preset_count = 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,12 +1,12 @@
 #include "pdb/lowlevel/fwriter.h"
 
+#include "pdb/lowlevel/LowlevelState.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <string>
-
-int print_comments = 1;
 
 namespace {
 
@@ -1133,14 +1133,15 @@ void funp_bfnd(int level, bfnd* s) {
     funp_form(s);
     // Before the trailing comment, which may run past column 72.
     continue_long_line();
-    if (print_comments && pending_comment != NULL && pending_comment->type != 0) put(pending_comment->text);
+    if (LowlevelState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
+        put(pending_comment->text);
     if (s->variant != LOG_IF_STMT) putc1('\n');
 }
 
 // Writes the leading comments (type 0) of s; pending_comment is left at
 // the first other one.
 void leading_comments(bfnd* s) {
-    if (!print_comments) return;
+    if (!LowlevelState::ofRun().print_comments) return;
     pending_comment = s->comment;
     while (pending_comment != NULL && pending_comment->type == 0) {
         put(pending_comment->text);
@@ -1150,7 +1151,8 @@ void leading_comments(bfnd* s) {
 }
 
 void trailing_comment() {
-    if (print_comments && pending_comment != NULL && pending_comment->type != 0) put(pending_comment->text);
+    if (LowlevelState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
+        put(pending_comment->text);
     putc1('\n');
 }
 
@@ -1256,7 +1258,8 @@ void funp_blck(bfnd* s, int level) {
     // the if's own comment goes to the end of that line, or it would
     // comment the statement out.
     cmnt* logif_comment = NULL;
-    if (v == LOG_IF_STMT && print_comments && pending_comment != NULL && pending_comment->type != 0) {
+    if (v == LOG_IF_STMT && LowlevelState::ofRun().print_comments && pending_comment != NULL &&
+        pending_comment->type != 0) {
         logif_comment = pending_comment;
         pending_comment = NULL;
     }

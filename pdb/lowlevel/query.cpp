@@ -41,7 +41,7 @@ int is_self_or_ancestor(bfnd* anc, bfnd* s) {
 }
 
 void make_current(file_obj* f) {
-    cur_file = f;
+    DbState::ofRun().cur_file = f;
     Init_Tool_Box();
 }
 
@@ -61,34 +61,36 @@ int contains_ref(llnd* e, symb* v) { return LibIsSymbolInExpression(e, v) != NUL
 // Function headers, scopes and program structure
 
 bfnd* getFunctionHeader(symb* f) {
-    if (f == NULL || !is_header_symbol(f->variant) || pointer_on_file_proj == NULL) return NULL;
-    for (bfnd* s = pointer_on_file_proj->first_bfnd; s != NULL; s = s->thread)
+    if (f == NULL || !is_header_symbol(f->variant) || DbState::ofRun().pointer_on_file_proj == NULL)
+        return NULL;
+    for (bfnd* s = DbState::ofRun().pointer_on_file_proj->first_bfnd; s != NULL; s = s->thread)
         if (is_header_stmt(s->variant) && s->symbol == f) return s;
     return NULL;
 }
 
 bfnd* getFunctionHeaderAllFile(symb* f) {
+    DbState& db = DbState::ofRun();
     if (f == NULL ||
         (f->variant != FUNCTION_SYMB && f->variant != PROCESS_SYMB && f->variant != PROCEDURE_SYMB))
         return NULL;
     bfnd* found = getFunctionHeader(f);
-    if (found != NULL || cur_proj == NULL) return found;
-    file_obj* saved_current = pointer_on_file_proj;
-    file_obj* saved_next = cur_file;
-    for (blob* b = cur_proj->file_list; b != NULL && found == NULL; b = b->next) {
+    if (found != NULL || db.cur_proj == NULL) return found;
+    file_obj* saved_current = db.pointer_on_file_proj;
+    file_obj* saved_next = db.cur_file;
+    for (blob* b = db.cur_proj->file_list; b != NULL && found == NULL; b = b->next) {
         file_obj* file = cell_file(b);
         if (file == NULL) continue;
         make_current(file);
         found = getFunctionHeader(f);
     }
     make_current(saved_current);
-    cur_file = saved_next;
+    db.cur_file = saved_next;
     return found;
 }
 
 bfnd* getGlobalFunctionHeader(const char* name) {
-    if (name == NULL || cur_proj == NULL) return NULL;
-    for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+    if (name == NULL || DbState::ofRun().cur_proj == NULL) return NULL;
+    for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* file = cell_file(b);
         if (file == NULL) continue;
         make_current(file);
@@ -104,9 +106,10 @@ bfnd* getGlobalFunctionHeader(const char* name) {
 }
 
 bfnd* getMainProgram(void) {
-    if (pointer_on_file_proj == NULL) return NULL;
-    int fortran = Check_Lang_Fortran(cur_proj);
-    for (bfnd* s = pointer_on_file_proj->first_bfnd; s != NULL; s = s->thread) {
+    DbState& db = DbState::ofRun();
+    if (db.pointer_on_file_proj == NULL) return NULL;
+    int fortran = Check_Lang_Fortran(db.cur_proj);
+    for (bfnd* s = db.pointer_on_file_proj->first_bfnd; s != NULL; s = s->thread) {
         if (fortran) {
             if (s->variant == PROG_HEDR_STMT) return s;
         } else if (s->variant == FUNC_HEDR_STMT && s->symbol != NULL &&
@@ -146,7 +149,8 @@ int isInStmt(bfnd* outer, bfnd* s) {
 }
 
 bfnd* LiblastDeclaration(bfnd* start) {
-    if (start == NULL && pointer_on_file_proj != NULL) start = pointer_on_file_proj->first_bfnd;
+    if (start == NULL && DbState::ofRun().pointer_on_file_proj != NULL)
+        start = DbState::ofRun().pointer_on_file_proj->first_bfnd;
     for (bfnd* s = start; s != NULL; s = s->thread)
         if (s->thread != NULL && !isADeclBif(s->thread->variant)) return s;
     Message("LiblastDeclaration return NULL", 0);
@@ -154,17 +158,17 @@ bfnd* LiblastDeclaration(bfnd* start) {
 }
 
 bfnd* Get_Last_Node_Of_Project(void) {
-    if (pointer_on_file_proj == NULL) return NULL;
-    return getLastNodeList(pointer_on_file_proj->first_bfnd);
+    if (DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
+    return getLastNodeList(DbState::ofRun().pointer_on_file_proj->first_bfnd);
 }
 
 // ---------------------------------------------------------------------------
 // Nodes by id and labels
 
-#define FIND_WITH_ID(type, head)                                         \
-    if (pointer_on_file_proj == NULL) return NULL;                       \
-    for (type* r = pointer_on_file_proj->head; r != NULL; r = r->thread) \
-        if (r->id == id) return r;                                       \
+#define FIND_WITH_ID(type, head)                                                          \
+    if (DbState::ofRun().pointer_on_file_proj == NULL) return NULL;                       \
+    for (type* r = DbState::ofRun().pointer_on_file_proj->head; r != NULL; r = r->thread) \
+        if (r->id == id) return r;                                                        \
     return NULL
 
 llnd* Get_ll_with_id(int id) { FIND_WITH_ID(llnd, first_llnd); }
@@ -178,15 +182,15 @@ cmnt* Get_cmnt_with_id(int id) { FIND_WITH_ID(cmnt, first_cmnt); }
 
 int getLastLabelId(void) {
     int max = 0;
-    if (pointer_on_file_proj != NULL)
-        for (Label* l = pointer_on_file_proj->first_label; l != NULL; l = l->thread)
+    if (DbState::ofRun().pointer_on_file_proj != NULL)
+        for (Label* l = DbState::ofRun().pointer_on_file_proj->first_label; l != NULL; l = l->thread)
             if (l->number > max) max = l->number;
     return max;
 }
 
 Label* getLastLabel(void) {
-    if (pointer_on_file_proj == NULL) return NULL;
-    Label* last = pointer_on_file_proj->first_label;
+    if (DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
+    Label* last = DbState::ofRun().pointer_on_file_proj->first_label;
     if (last == NULL) return NULL;
     while (last->thread != NULL) last = last->thread;
     return last;
@@ -196,17 +200,17 @@ Label* getLastLabel(void) {
 // Symbols by name
 
 symb* getSymbolWithNameInScope(const char* name, bfnd* scope) {
-    if (name == NULL || scope == NULL || pointer_on_file_proj == NULL) return NULL;
-    for (symb* s = pointer_on_file_proj->first_symb; s != NULL; s = s->thread)
+    if (name == NULL || scope == NULL || DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
+    for (symb* s = DbState::ofRun().pointer_on_file_proj->first_symb; s != NULL; s = s->thread)
         if (names_equal(s->name, name) && is_self_or_ancestor(s->scope, scope)) return s;
     return NULL;
 }
 
 symb* getSymbolWithName(const char* name, bfnd* scope) {
-    if (name == NULL || pointer_on_file_proj == NULL) return NULL;
+    if (name == NULL || DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
     symb* s = getSymbolWithNameInScope(name, scope);
     if (s != NULL) return s;
-    for (s = pointer_on_file_proj->first_symb; s != NULL; s = s->thread)
+    for (s = DbState::ofRun().pointer_on_file_proj->first_symb; s != NULL; s = s->thread)
         if (names_equal(s->name, name)) return s;
     return NULL;
 }

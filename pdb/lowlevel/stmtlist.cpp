@@ -176,7 +176,7 @@ int is_loop_closed_by_continue(int variant) {
 
 // Keeps the file record's tail right when a thread edit moves it.
 void retail(bfnd* old_last, bfnd* new_last) {
-    file_obj* f = pointer_on_file_proj;
+    file_obj* f = DbState::ofRun().pointer_on_file_proj;
     if (f != NULL && f->last_bfnd == old_last && new_last != NULL) f->last_bfnd = new_last;
 }
 
@@ -375,16 +375,17 @@ static bfnd* find_before_from(bfnd* start, bfnd* s) {
 }
 
 bfnd* getNodeBefore(bfnd* s) {
+    DbState& db = DbState::ofRun();
     if (s == NULL) return NULL;
     bfnd* parent = parent_stmt(s);
     bfnd* start = parent;
-    if (start == NULL) start = pointer_on_file_proj != NULL ? pointer_on_file_proj->first_bfnd : NULL;
+    if (start == NULL) start = db.pointer_on_file_proj != NULL ? db.pointer_on_file_proj->first_bfnd : NULL;
     bfnd* found = find_before_from(start, s);
     if (found == NULL && parent != NULL) {
         bfnd* grand = parent_stmt(parent);
         if (grand != NULL) found = find_before_from(grand, s);
     }
-    if (found == NULL && debug) Message("Node Before not found ", 0);
+    if (found == NULL && db.debug) Message("Node Before not found ", 0);
     return found;
 }
 
@@ -400,7 +401,7 @@ void updateControlParent(bfnd* first, bfnd* last, bfnd* parent) {
 
 bfnd* getLastNodeOfStmt(bfnd* s) {
     if (s == NULL) return NULL;
-    int fortran = Check_Lang_Fortran(cur_proj);
+    int fortran = Check_Lang_Fortran(DbState::ofRun().cur_proj);
     for (;;) {
         blob* list = s->child_list2 != NULL ? s->child_list2 : s->child_list1;
         blob* last = last_cell(list);
@@ -519,6 +520,7 @@ int appendBfndListToList1(bfnd* list, bfnd* parent) { return move_list_into(list
 int appendBfndListToList2(bfnd* list, bfnd* parent) { return move_list_into(list, parent, 2, 1); }
 
 bfnd* extractBifSectionBetween(bfnd* first, bfnd* last) {
+    DbState& db = DbState::ofRun();
     if (first == NULL || last == NULL) return first;
     // Found before the parents are cut, while first still knows where it is.
     bfnd* prev = getNodeBefore(first);
@@ -534,10 +536,10 @@ bfnd* extractBifSectionBetween(bfnd* first, bfnd* last) {
     if (prev != NULL) {
         prev->thread = last->thread;
         retail(last, prev);
-    } else if (pointer_on_file_proj != NULL && pointer_on_file_proj->first_bfnd == first) {
+    } else if (db.pointer_on_file_proj != NULL && db.pointer_on_file_proj->first_bfnd == first) {
         // The file's thread must not go on through the detached stretch.
-        pointer_on_file_proj->first_bfnd = last->thread;
-        if (pointer_on_file_proj->last_bfnd == last) pointer_on_file_proj->last_bfnd = NULL;
+        db.pointer_on_file_proj->first_bfnd = last->thread;
+        if (db.pointer_on_file_proj->last_bfnd == last) db.pointer_on_file_proj->last_bfnd = NULL;
     }
     last->thread = NULL;
     return first;

@@ -54,11 +54,12 @@ int symbol_in_file(file_obj* f, symb* p) {
 
 // Compares the pointer only; never follows it.
 int is_database_symbol(symb* p) {
+    DbState& db = DbState::ofRun();
     if (p == NULL) return 0;
-    if (symbol_in_file(pointer_on_file_proj, p)) return 1;
-    if (cur_proj != NULL)
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next)
-            if (cell_file(b) != pointer_on_file_proj && symbol_in_file(cell_file(b), p)) return 1;
+    if (symbol_in_file(db.pointer_on_file_proj, p)) return 1;
+    if (db.cur_proj != NULL)
+        for (blob* b = db.cur_proj->file_list; b != NULL; b = b->next)
+            if (cell_file(b) != db.pointer_on_file_proj && symbol_in_file(cell_file(b), p)) return 1;
     return 0;
 }
 
@@ -130,8 +131,8 @@ data_type* GetAtomicType(int variant) {
         Message("Misuse of GetAtomicType", 0);
         return NULL;
     }
-    if (pointer_on_file_proj == NULL) return NULL;
-    for (data_type* t = pointer_on_file_proj->first_type; t != NULL; t = t->thread)
+    if (DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
+    for (data_type* t = DbState::ofRun().pointer_on_file_proj->first_type; t != NULL; t = t->thread)
         if (t->variant == variant) return t;
     return NULL;
 }
@@ -213,8 +214,8 @@ int isElementType(data_type* t) {
 }
 
 data_type* getDerivedTypeWithName(const char* name) {
-    if (name == NULL || pointer_on_file_proj == NULL) return NULL;
-    for (data_type* t = pointer_on_file_proj->first_type; t != NULL; t = t->thread) {
+    if (name == NULL || DbState::ofRun().pointer_on_file_proj == NULL) return NULL;
+    for (data_type* t = DbState::ofRun().pointer_on_file_proj->first_type; t != NULL; t = t->thread) {
         if (t->variant != T_DERIVED_TYPE) continue;
         symb* s = TYPE_TYPE_SYMBOL(t);
         if (s != NULL && s->name != NULL && strcmp(s->name, name) == 0) return t;

@@ -7,7 +7,9 @@
 // lies in the unparser's own buffer: copy it before the next reset, never
 // free it. Nested calls append; the writers never reset.
 //
-// All state is program-wide; nothing here may be re-entered.
+// The buffer, the flags and the indentation are the running
+// UnparseEngineState's; the loaded template set is program-wide. Nothing
+// here may be re-entered.
 #ifndef TAVO_PDB_UNPARSE_UNPARSE_H
 #define TAVO_PDB_UNPARSE_UNPARSE_H
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "pdb/db/db.h"
+#include "pdb/unparse/UnparseEngineState.h"
 
 // ---------------------------------------------------------------------------
 // Template table and loaded set
@@ -48,9 +51,8 @@ extern int FortranTemplateSetSize;
 
 enum { UNPARSE_BUFFER_INITIAL = 750000 };
 
-extern char* UnparseBuffer;
-extern char* UnparseBufferStart;
-extern int UnparseBufferLength;
+// The run's UnparseEngineState holds it: UnparseBuffer, UnparseBufferStart
+// and UnparseBufferLength.
 
 // ---------------------------------------------------------------------------
 // Flag store. Each flag in use holds a stack of values, one per level: the
@@ -58,19 +60,13 @@ extern int UnparseBufferLength;
 // size less one. The stacks grow with the nesting of the text (a deep
 // expression pushes PAREN once per operator), so no depth is refused.
 
-enum { UNPARSE_MAX_FLAGS = 64, UNPARSE_FLAG_NAME_SIZE = 256 };
-
-extern int FlagCount;
-extern char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE];
-extern std::vector<int> FlagValues[UNPARSE_MAX_FLAGS];
+// UNPARSE_MAX_FLAGS flags at most (UnparseEngineState: FlagCount, FlagNames,
+// FlagValues).
 
 // ---------------------------------------------------------------------------
-// Indentation, labels and mode switches (live for the whole run)
-
-extern int TabLevel;
-extern int HasLabel;
-extern int CommentOut;
-extern int INWRITE, RECPORT, INPARAM, INIMPLI, INCLASS;
+// Indentation, labels and mode switches live for the whole run
+// (UnparseEngineState: TabLevel, HasLabel, CommentOut, INWRITE, RECPORT,
+// INPARAM, INIMPLI, INCLASS).
 
 // One operand of a %IF condition.
 struct CondOperand {

@@ -11,43 +11,30 @@
 struct unparse_template_entry TemplateTable[VARIANT_TABLE_SIZE];
 int LoadedTemplateSet = 0;
 
-char* UnparseBuffer = NULL;
-char* UnparseBufferStart = NULL;
-int UnparseBufferLength = 0;
-static size_t UnparseBufferCapacity = 0;
-
-int FlagCount = 0;
-char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE];
-std::vector<int> FlagValues[UNPARSE_MAX_FLAGS];
-
-int TabLevel = 0;
-int HasLabel = 0;
-int CommentOut = 0;
-int INWRITE = 0, RECPORT = 0, INPARAM = 0, INIMPLI = 0, INCLASS = 0;
-
 namespace {
 
 // Makes room for `more` characters and the terminating 0 behind the text.
 bool reserve(size_t more) {
-    size_t need = (size_t)UnparseBufferLength + more + 1;
-    if (UnparseBuffer != NULL && need <= UnparseBufferCapacity) return true;
-    size_t cap = UnparseBufferCapacity ? UnparseBufferCapacity : (size_t)UNPARSE_BUFFER_INITIAL;
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    size_t need = (size_t)u.UnparseBufferLength + more + 1;
+    if (u.UnparseBuffer != NULL && need <= u.UnparseBufferCapacity) return true;
+    size_t cap = u.UnparseBufferCapacity ? u.UnparseBufferCapacity : (size_t)UNPARSE_BUFFER_INITIAL;
     while (cap < need) {
         if (cap > ((size_t)1 << 30)) return false; // beyond any sensible text; refuse rather than overflow
         cap *= 2;
     }
-    char* grown = (char*)realloc(UnparseBuffer, cap);
+    char* grown = (char*)realloc(u.UnparseBuffer, cap);
     if (grown == NULL) return false;
-    memset(grown + UnparseBufferCapacity, 0, cap - UnparseBufferCapacity);
-    UnparseBuffer = grown;
-    UnparseBufferStart = grown;
-    UnparseBufferCapacity = cap;
+    memset(grown + u.UnparseBufferCapacity, 0, cap - u.UnparseBufferCapacity);
+    u.UnparseBuffer = grown;
+    u.UnparseBufferStart = grown;
+    u.UnparseBufferCapacity = cap;
     return true;
 }
 
 // The buffer must exist before any text is started.
 void ensure_buffer(void) {
-    if (!reserve(0) && UnparseBuffer == NULL) {
+    if (!reserve(0) && UnparseEngineState::ofRun().UnparseBuffer == NULL) {
         Message("No memory for the unparse buffer", 0);
         failRun();
     }
@@ -57,11 +44,12 @@ void ensure_buffer(void) {
 // value, and clearing the whole store made every reset of the unparser cost
 // more than the text it wrote. A stack keeps its memory for the next text.
 void clear_flags(void) {
-    for (int i = 0; i < FlagCount; i++) {
-        FlagNames[i][0] = 0;
-        FlagValues[i].clear();
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    for (int i = 0; i < u.FlagCount; i++) {
+        u.FlagNames[i][0] = 0;
+        u.FlagValues[i].clear();
     }
-    FlagCount = 0;
+    u.FlagCount = 0;
 }
 
 } // namespace
@@ -69,7 +57,7 @@ void clear_flags(void) {
 // ---------------------------------------------------------------------------
 // Loading and resets
 
-int unparse_fortran_project(void) { return Check_Lang_Fortran(cur_proj) != 0; }
+int unparse_fortran_project(void) { return Check_Lang_Fortran(DbState::ofRun().cur_proj) != 0; }
 
 const char* unparse_template_for(int variant) {
     if (variant < 0 || variant >= VARIANT_TABLE_SIZE) return NULL;
@@ -77,6 +65,7 @@ const char* unparse_template_for(int variant) {
 }
 
 void Init_Unparser(void) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     int wanted = unparse_fortran_project() ? 2 : 1;
     if (LoadedTemplateSet != wanted) {
         const struct unparse_template_row* rows = wanted == 1 ? CTemplateSet : FortranTemplateSet;
@@ -88,24 +77,30 @@ void Init_Unparser(void) {
             TemplateTable[v].handler = NULL;
         }
         LoadedTemplateSet = wanted;
-        if (wanted == 2) TabLevel = 1;
+    }
+    // A run set up for Fortran starts at the first level of the statement
+    // field.
+    if (u.setUpFor != wanted) {
+        if (wanted == 2) u.TabLevel = 1;
+        u.setUpFor = wanted;
     }
     clear_flags();
     ensure_buffer();
-    UnparseBufferLength = 0;
-    UnparseBufferStart = UnparseBuffer;
-    memset(UnparseBuffer, 0, UnparseBufferCapacity);
+    u.UnparseBufferLength = 0;
+    u.UnparseBufferStart = u.UnparseBuffer;
+    memset(u.UnparseBuffer, 0, u.UnparseBufferCapacity);
 }
 
 void Reset_Unparser2(int n) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     clear_flags();
     ensure_buffer();
-    UnparseBufferLength = 0;
-    UnparseBufferStart = UnparseBuffer;
+    u.UnparseBufferLength = 0;
+    u.UnparseBufferStart = u.UnparseBuffer;
     if (n < 0) n = 0;
-    if ((size_t)n > UnparseBufferCapacity) n = (int)UnparseBufferCapacity;
-    memset(UnparseBuffer, 0, (size_t)n);
-    UnparseBuffer[0] = 0;
+    if ((size_t)n > u.UnparseBufferCapacity) n = (int)u.UnparseBufferCapacity;
+    memset(u.UnparseBuffer, 0, (size_t)n);
+    u.UnparseBuffer[0] = 0;
 }
 
 void Reset_Unparser(void) { Reset_Unparser2(UNPARSE_BUFFER_INITIAL); }
@@ -114,13 +109,14 @@ void Reset_Unparser(void) { Reset_Unparser2(UNPARSE_BUFFER_INITIAL); }
 // Appending
 
 static int put_bytes(const char* s, size_t n) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     if (!reserve(n)) {
         Message("Unparse Buffer Full", 0);
         return 0;
     }
-    memcpy(UnparseBuffer + UnparseBufferLength, s, n);
-    UnparseBufferLength += (int)n;
-    UnparseBuffer[UnparseBufferLength] = 0;
+    memcpy(u.UnparseBuffer + u.UnparseBufferLength, s, n);
+    u.UnparseBufferLength += (int)n;
+    u.UnparseBuffer[u.UnparseBufferLength] = 0;
     return 1;
 }
 
@@ -163,15 +159,18 @@ char* alloc_str(int n) {
 }
 
 void unparse_separate_tokens(int start) {
-    if (start <= 0 || start >= UnparseBufferLength) return;
-    if (!c_tokens_join((unsigned char)UnparseBuffer[start - 1], (unsigned char)UnparseBuffer[start])) return;
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    if (start <= 0 || start >= u.UnparseBufferLength) return;
+    if (!c_tokens_join((unsigned char)u.UnparseBuffer[start - 1], (unsigned char)u.UnparseBuffer[start]))
+        return;
     if (!reserve(1)) {
         Message("Unparse Buffer Full", 0);
         return;
     }
-    memmove(UnparseBuffer + start + 1, UnparseBuffer + start, (size_t)(UnparseBufferLength - start) + 1);
-    UnparseBuffer[start] = ' ';
-    UnparseBufferLength++;
+    memmove(u.UnparseBuffer + start + 1, u.UnparseBuffer + start,
+            (size_t)(u.UnparseBufferLength - start) + 1);
+    u.UnparseBuffer[start] = ' ';
+    u.UnparseBufferLength++;
 }
 
 int unparse_word_at(const char* t, const char* word) {
@@ -183,22 +182,24 @@ int unparse_word_at(const char* t, const char* word) {
 // Indentation
 
 void unparse_put_tab(void) {
-    if (TabLevel <= 0) return;
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    if (u.TabLevel <= 0) return;
     if (unparse_fortran_project()) {
         for (int i = 0; i < 6; i++) {
-            if (HasLabel == 0) BufPutChar(' ');
-            HasLabel /= 10;
+            if (u.HasLabel == 0) BufPutChar(' ');
+            u.HasLabel /= 10;
         }
     } else {
         BufPutString("      ", 0);
     }
-    for (int level = 2; level <= TabLevel; level++) BufPutString("   ", 0);
+    for (int level = 2; level <= u.TabLevel; level++) BufPutString("   ", 0);
 }
 
 // ---------------------------------------------------------------------------
 // Flags
 
 int unparse_flag_index(const char* t, int* pos, char* name_out) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     int p = *pos;
     if (t[p] == '(') p++;
     int start = p;
@@ -210,25 +211,26 @@ int unparse_flag_index(const char* t, int* pos, char* name_out) {
     name_out[len] = 0;
     if (t[p] == ')') p++;
     *pos = p;
-    for (int i = 0; i < FlagCount; i++)
-        if (strcmp(FlagNames[i], name_out) == 0) return i;
+    for (int i = 0; i < u.FlagCount; i++)
+        if (strcmp(u.FlagNames[i], name_out) == 0) return i;
     return -1;
 }
 
 int Treat_Flag(const char* t, int* pos, int delta) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
     if (i >= 0) {
-        FlagValues[i].back() += delta;
+        u.FlagValues[i].back() += delta;
         return 1;
     }
-    if (FlagCount >= UNPARSE_MAX_FLAGS) {
+    if (u.FlagCount >= UNPARSE_MAX_FLAGS) {
         Message("Too many flags in unparse templates; flag ignored", 0);
         return 0;
     }
-    i = FlagCount++;
-    strcpy(FlagNames[i], name);
-    FlagValues[i].assign(1, delta);
+    i = u.FlagCount++;
+    strcpy(u.FlagNames[i], name);
+    u.FlagValues[i].assign(1, delta);
     return 1;
 }
 
@@ -236,7 +238,7 @@ int PushPop_Flag(const char* t, int* pos, int delta) {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
     if (i < 0) return 0;
-    std::vector<int>& stack = FlagValues[i];
+    std::vector<int>& stack = UnparseEngineState::ofRun().FlagValues[i];
     if (delta > 0) {
         stack.push_back(0);
     } else {
@@ -250,7 +252,7 @@ int PushPop_Flag(const char* t, int* pos, int delta) {
 int Get_Flag_val(const char* t, int* pos) {
     char name[UNPARSE_FLAG_NAME_SIZE];
     int i = unparse_flag_index(t, pos, name);
-    return i < 0 ? 0 : FlagValues[i].back();
+    return i < 0 ? 0 : UnparseEngineState::ofRun().FlagValues[i].back();
 }
 
 // ---------------------------------------------------------------------------

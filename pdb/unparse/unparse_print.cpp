@@ -9,12 +9,13 @@ static void print_statement(FILE* stream, bfnd* s) {
     Init_Unparser();
     char* text = Tool_Unparse_Bif(s);
     if (text == NULL) return;
-    if (Check_Lang_Fortran(cur_proj)) text = filter(text);
+    if (Check_Lang_Fortran(DbState::ofRun().cur_proj)) text = filter(text);
     if (text != NULL) fprintf(stream, "%s", text);
 }
 
 void UnparseProgram(FILE* stream) {
-    if (pointer_on_file_proj != NULL) print_statement(stream, pointer_on_file_proj->first_bfnd);
+    if (DbState::ofRun().pointer_on_file_proj != NULL)
+        print_statement(stream, DbState::ofRun().pointer_on_file_proj->first_bfnd);
 }
 
 void UnparseBif(bfnd* s) { print_statement(stdout, s); }

@@ -433,12 +433,13 @@ static bool is_operator_name(const char* name) {
 }
 
 char* Tool_Unparse_Symbol(symb* s) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     if (s == NULL) return NULL;
-    int start = UnparseBufferLength;
+    int start = u.UnparseBufferLength;
     bool op = (s->attr & 0x4000) != 0;
     if (op && s->type != NULL && s->type->variant == T_DESCRIPT) {
         data_type* t = s->type;
-        if (TYPE_DECL_BITS(t) == 16 && INCLASS) {
+        if (TYPE_DECL_BITS(t) == 16 && u.INCLASS) {
             BufPutString("virtual ", 0);
             t = TYPE_BASE_TYPE(t);
         }
@@ -447,7 +448,7 @@ char* Tool_Unparse_Symbol(symb* s) {
     if (op || is_operator_name(s->name)) BufPutString("operator ", 0);
     BufPutString(s->name, 0);
     unparse_separate_tokens(start);
-    return UnparseBufferStart;
+    return u.UnparseBufferStart;
 }
 
 // ---------------------------------------------------------------------------
@@ -488,14 +489,15 @@ bool common_operand(const char* c, int* pos, struct CondOperand* out) {
 }
 
 bool mode_operand(const char* c, int* pos, struct CondOperand* out) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     if (take(c, pos, "%INWRITE"))
-        set_int(out, INWRITE);
+        set_int(out, u.INWRITE);
     else if (take(c, pos, "%RECPORT"))
-        set_int(out, RECPORT);
+        set_int(out, u.RECPORT);
     else if (take(c, pos, "%INPARAM"))
-        set_int(out, INPARAM);
+        set_int(out, u.INPARAM);
     else if (take(c, pos, "%INIMPLI"))
-        set_int(out, INIMPLI);
+        set_int(out, u.INIMPLI);
     else
         return false;
     return true;
@@ -506,7 +508,7 @@ void type_operand(const char* c, int* pos, void*, struct CondOperand* out) {
     if (take(c, pos, "%NULL"))
         set_int(out, 0);
     else if (take(c, pos, "%INIMPLI"))
-        set_int(out, INIMPLI);
+        set_int(out, UnparseEngineState::ofRun().INIMPLI);
     else
         Message(" *** Unknown operand in %IF (condition) for Type Node *** ", 0);
 }
@@ -697,7 +699,7 @@ bfnd* S(void* n) { return (bfnd*)n; }
 
 void s_cmnt(const char*, int*, void* n, int) {
     bfnd* s = S(n);
-    if (CommentOut || s->comment == NULL || s->comment->text == NULL) return;
+    if (UnparseEngineState::ofRun().CommentOut || s->comment == NULL || s->comment->text == NULL) return;
     BufPutChar('\n');
     BufPutString(s->comment->text, 0);
     if (!unparse_fortran_project()) BufPutChar('\n');
@@ -716,11 +718,12 @@ void s_error(const char*, int*, void*, int) {
     BufPutString(" *** UNPARSING ERROR OCCURRED HERE ***\n", 0);
 }
 
-void s_inctab(const char*, int*, void*, int) { TabLevel++; }
+void s_inctab(const char*, int*, void*, int) { UnparseEngineState::ofRun().TabLevel++; }
 
 void s_dectab(const char*, int*, void*, int) {
-    TabLevel--;
-    if (unparse_fortran_project() && TabLevel < 1) TabLevel = 1;
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    u.TabLevel--;
+    if (unparse_fortran_project() && u.TabLevel < 1) u.TabLevel = 1;
 }
 
 // The number of old-style parameter declarations that head a C function's
@@ -844,7 +847,7 @@ void s_labname(const char*, int*, void* n, int) {
 void s_label(const char*, int*, void* n, int) {
     if (S(n)->label != NULL) {
         BufPutInt(S(n)->label->number);
-        HasLabel = S(n)->label->number;
+        UnparseEngineState::ofRun().HasLabel = S(n)->label->number;
     }
 }
 
@@ -906,19 +909,19 @@ void s_ridpt(const char*, int*, void* n, int) {
     bfnd* s = S(n);
     data_type* t = Find_Type_For_Bif(s);
     if (t == NULL && s->variant == CLASS_STMT && s->symbol != NULL) t = s->symbol->type;
-    DealWith_Rid(t, INCLASS);
+    DealWith_Rid(t, UnparseEngineState::ofRun().INCLASS);
 }
 
-void s_inclasson(const char*, int*, void*, int) { INCLASS = 1; }
-void s_inclassoff(const char*, int*, void*, int) { INCLASS = 0; }
-void s_inwriteon(const char*, int*, void*, int) { INWRITE = 1; }
-void s_inwriteoff(const char*, int*, void*, int) { INWRITE = 0; }
-void s_recporton(const char*, int*, void*, int) { RECPORT = 1; }
-void s_recportoff(const char*, int*, void*, int) { RECPORT = 0; }
-void s_inparamon(const char*, int*, void*, int) { INPARAM = 1; }
-void s_inparamoff(const char*, int*, void*, int) { INPARAM = 0; }
-void s_inimplion(const char*, int*, void*, int) { INIMPLI = 1; }
-void s_inimplioff(const char*, int*, void*, int) { INIMPLI = 0; }
+void s_inclasson(const char*, int*, void*, int) { UnparseEngineState::ofRun().INCLASS = 1; }
+void s_inclassoff(const char*, int*, void*, int) { UnparseEngineState::ofRun().INCLASS = 0; }
+void s_inwriteon(const char*, int*, void*, int) { UnparseEngineState::ofRun().INWRITE = 1; }
+void s_inwriteoff(const char*, int*, void*, int) { UnparseEngineState::ofRun().INWRITE = 0; }
+void s_recporton(const char*, int*, void*, int) { UnparseEngineState::ofRun().RECPORT = 1; }
+void s_recportoff(const char*, int*, void*, int) { UnparseEngineState::ofRun().RECPORT = 0; }
+void s_inparamon(const char*, int*, void*, int) { UnparseEngineState::ofRun().INPARAM = 1; }
+void s_inparamoff(const char*, int*, void*, int) { UnparseEngineState::ofRun().INPARAM = 0; }
+void s_inimplion(const char*, int*, void*, int) { UnparseEngineState::ofRun().INIMPLI = 1; }
+void s_inimplioff(const char*, int*, void*, int) { UnparseEngineState::ofRun().INIMPLI = 0; }
 
 void s_type(const char*, int*, void* n, int) {
     if (is_overloaded_type(S(n))) return;
@@ -1271,7 +1274,7 @@ void t_error(const char*, int*, void* n, int) {
     BufPutString("-----TYPE ERROR--------", 0);
 }
 
-void t_ridpt(const char*, int*, void* n, int) { DealWith_Rid(T(n), INCLASS); }
+void t_ridpt(const char*, int*, void* n, int) { DealWith_Rid(T(n), UnparseEngineState::ofRun().INCLASS); }
 
 void t_tabname(const char*, int*, void* n, int) {
     int v = T(n)->variant;
@@ -1428,12 +1431,13 @@ char* Tool_Unparse_Bif(bfnd* s) {
     }
     interpret(tmpl, s, 0, StatementWords, NStatementWords, bif_cond, true,
               " *** Unknown bif node COMMAND *** ");
-    return UnparseBufferStart;
+    return UnparseEngineState::ofRun().UnparseBufferStart;
 }
 
 char* Tool_Unparse2_LLnode(llnd* e) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     if (e == NULL) return NULL;
-    int start = UnparseBufferLength;
+    int start = u.UnparseBufferLength;
     if (variant_node_kind(e->variant) != LOW_LEVEL_NODE) {
         Message("Error in Unparse, not a llnd node", 0);
         BufPutInt(e->variant);
@@ -1445,12 +1449,13 @@ char* Tool_Unparse2_LLnode(llnd* e) {
     interpret(tmpl, e, 0, ExpressionWords, NExpressionWords, ll_cond, false,
               " *** Unknown low level node COMMAND *** ");
     unparse_separate_tokens(start);
-    return UnparseBufferStart;
+    return u.UnparseBufferStart;
 }
 
 char* Tool_Unparse_Type(data_type* t, int flag) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
     if (t == NULL) return NULL;
-    int start = UnparseBufferLength;
+    int start = u.UnparseBufferLength;
     if (variant_node_kind(t->variant) != TYPE_NODE) {
         Message("Error in Unparse, not a type node", 0);
         return NULL;
@@ -1463,5 +1468,5 @@ char* Tool_Unparse_Type(data_type* t, int flag) {
     }
     interpret(tmpl, t, flag, TypeWords, NTypeWords, type_cond, false, " *** Unknown type node COMMAND *** ");
     unparse_separate_tokens(start);
-    return UnparseBufferStart;
+    return u.UnparseBufferStart;
 }

@@ -65,6 +65,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/db/depfile.h"
+#include "pdb/lowlevel/LowlevelState.h"
 #include "pdb/lowlevel/stmtlist.h"
 
 namespace c2pdb {
@@ -164,6 +165,9 @@ public:
     int run(const std::string& output);
 
 private:
+    // First: the states of this conversion, running while it lasts.
+    DbState db_;
+    LowlevelState lowlevel_;
     CXTranslationUnit tu_;
     std::string input_;
     bool cxx_; // the input is C++ (cxx2pdb)

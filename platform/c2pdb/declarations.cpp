@@ -334,6 +334,7 @@ void Parser::top_level() {
 // and the names declared with it, or several declarators) share their
 // start and become one statement.
 void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group) {
+    DbState& db = DbState::ofRun();
     bool saved_system = in_system_;
     size_t i = 0;
     while (i < decls.size()) {
@@ -419,10 +420,10 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
             f->type_count = counts[2];
             f->label_count = counts[3];
             f->bfnd_count = counts[4];
-            number_of_ll_node = f->llnd_count + 1;
-            number_of_symb_node = f->symb_count + 1;
-            number_of_type_node = f->type_count + 1;
-            number_of_bif_node = f->bfnd_count + 1;
+            db.number_of_ll_node = f->llnd_count + 1;
+            db.number_of_symb_node = f->symb_count + 1;
+            db.number_of_type_node = f->type_count + 1;
+            db.number_of_bif_node = f->bfnd_count + 1;
         }
         journal_.clear();
         if (parent == global_) flush_reports();

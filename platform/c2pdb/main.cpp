@@ -43,12 +43,12 @@ int Parser::run(const std::string& output) {
     }
     file_->filename = copys(input_.c_str());
     file_->language = LANGUAGE_C;
-    language = LANGUAGE_C;
+    DbState::ofRun().language = LANGUAGE_C;
     fn->id = 1;
     fn->name = copys(input_.c_str());
     file_->first_filename = fn;
     file_->filename_count = 1;
-    cur_file = file_;
+    DbState::ofRun().cur_file = file_;
     Init_Tool_Box();
     SetCurrentFileTo(file_);
 

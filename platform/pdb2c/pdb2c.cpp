@@ -17,6 +17,8 @@
 #include "lib/LargeStack.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/unparse/UnparseEngineState.h"
 #include "pdb/unparse/unparse.h"
 
 namespace {
@@ -55,6 +57,11 @@ int print_file_unguarded(char** argv) {
         return 1;
     }
 
+    // The states of this run.
+    DbState db;
+    LowlevelState lowlevel;
+    DbClassesState classes;
+    UnparseEngineState unparse;
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
     DbFile* file = project.file(0);
     DbStatement* global = file != NULL ? file->firstStmt() : NULL;

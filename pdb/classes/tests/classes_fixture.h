@@ -36,6 +36,10 @@ inline file_obj* cx_source(const char* source, const char* fn, const char* a, co
 
 class DbFiles : public DepFileDir {
 protected:
+    // Each test's own: no project, no current file, no wrappers.
+    DbState db;
+    DbClassesState classes;
+
     void SetUp() override {
         make_dir("classes_test." + std::to_string(getpid()) + "." +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -51,7 +55,7 @@ protected:
 
 // The symbol of that name in the current file, or NULL.
 inline symb* cx_find(const char* name) {
-    for (symb* s = pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
+    for (symb* s = DbState::ofRun().pointer_on_file_proj->first_symb; s != nullptr; s = s->thread)
         if (s->name != nullptr && strcmp(s->name, name) == 0) return s;
     return nullptr;
 }

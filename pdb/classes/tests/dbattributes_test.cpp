@@ -25,11 +25,8 @@ protected:
     // The file made current through its DbFile, with no types of its own.
     void SetUp() override {
         f = pdb_test_new_file("a.c");
-        cur_proj = nullptr;
-        cur_file = nullptr;
-        pointer_on_file_proj = nullptr;
         file = new DbFile(f);
-        ASSERT_EQ(pointer_on_file_proj, f);
+        ASSERT_EQ(db.pointer_on_file_proj, f);
         path = std::string(TAVO_BINARY_DIR) + "/attributes_test." + std::to_string(getpid()) + ".att";
     }
 
@@ -78,7 +75,7 @@ TEST_F(Attributes, ListsKeepTheOrderOfAdditionAndAnswerByPositionAndType) {
     EXPECT_EQ(first->getTypeNode(), SYMBOL_NODE);
     EXPECT_EQ(first->getDbSymbol(), s);
     EXPECT_EQ(first->getStatement(), nullptr);
-    EXPECT_EQ(first->getfileNumber(), currentFileNumber);
+    EXPECT_EQ(first->getfileNumber(), DbClassesState::ofRun().currentFileNumber);
     EXPECT_EQ(first->listLenght(), 4);
     EXPECT_EQ(first->getInlist(3)->getAttributeData(), &c);
     EXPECT_EQ(first->getInlist(4), nullptr);

@@ -45,9 +45,9 @@ protected:
         cell->stmt = (bfnd*)(void*)ff;
         proj_obj* p = (proj_obj*)calloc(1, sizeof(proj_obj));
         p->file_list = cell;
-        cur_proj = p;
+        DbState::ofRun().cur_proj = p;
         body();
-        cur_proj = nullptr;
+        DbState::ofRun().cur_proj = nullptr;
     }
 
     std::string text_of(DbExpression& e) {

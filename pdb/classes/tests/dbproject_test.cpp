@@ -24,7 +24,7 @@ protected:
 
 TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     DbProject* p = open_xy();
-    EXPECT_EQ(CurrentProject, p);
+    EXPECT_EQ(DbClassesState::ofRun().CurrentProject, p);
     ASSERT_EQ(p->numberOfFiles(), 2);
 
     DbFile* f0 = p->file(0);
@@ -32,14 +32,14 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     EXPECT_EQ(p->file(0), f0);
     // The list's last name comes first.
     EXPECT_STREQ(f0->record()->filename, "y.c");
-    EXPECT_EQ(pointer_on_file_proj, f0->record());
-    EXPECT_EQ(currentFileNumber, 1);
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, f0->record());
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 1);
 
     DbFile* f1 = p->file(1);
     ASSERT_NE(f1, nullptr);
     EXPECT_NE(f1, f0);
     EXPECT_STREQ(f1->record()->filename, "x.c");
-    EXPECT_EQ(currentFileNumber, 2);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 2);
 
     for (DbFile* f : {f0, f1}) {
         std::set<void*> seen;
@@ -80,11 +80,11 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     EXPECT_STREQ(f1->functions(0)->symbol()->identifier(), "fx");
 
     EXPECT_STREQ(p->fileName(0), "y.c");
-    EXPECT_EQ(pointer_on_file_proj, f0->record());
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, f0->record());
 
     CaptureStderr();
     EXPECT_EQ(p->file(2), nullptr);
-    EXPECT_EQ(currentFileNumber, 0);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 0);
     EXPECT_EQ(p->fileName(2), nullptr);
     EXPECT_EQ(f1->functions(1), nullptr);
     EXPECT_EQ(f1->getStruct(0), nullptr);
@@ -147,7 +147,7 @@ TEST_F(Project, FileByNameSelectsItOrWarns) {
     DbProject* p = open_xy();
     DbFile* byName = new DbFile("x.c");
     EXPECT_STREQ(byName->record()->filename, "x.c");
-    EXPECT_EQ(pointer_on_file_proj, byName->record());
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, byName->record());
     EXPECT_EQ(p->file(1), byName);
 
     CaptureStderr();
@@ -160,7 +160,7 @@ TEST_F(Project, FileByNameSelectsItOrWarns) {
     DbFile* made = new DbFile(1, "new.c");
     ASSERT_NE(made->record(), nullptr);
     EXPECT_EQ(p->numberOfFiles(), 3);
-    EXPECT_EQ(pointer_on_file_proj, made->record());
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, made->record());
 }
 
 TEST_F(Project, OpeningFailuresEndTheRun) {

@@ -20,16 +20,16 @@ R* record(int id) {
 TEST(DbTables, MappingGivesOneWrapperAndGrowsByThousands) {
     SwitchToFile(3);
     EXPECT_EQ(BfndMapping(nullptr), nullptr);
-    EXPECT_EQ(allocatedForbfndTableClass, 0);
+    EXPECT_EQ(DbClassesState::ofRun().allocatedForbfndTableClass, 0);
 
     bfnd* s = record<bfnd>(2500);
     EXPECT_EQ(GetMappingInTableForBfnd(s), nullptr);
-    EXPECT_EQ(allocatedForbfndTableClass, 0); // a lookup never grows
+    EXPECT_EQ(DbClassesState::ofRun().allocatedForbfndTableClass, 0); // a lookup never grows
     DbStatement* w = BfndMapping(s);
     EXPECT_EQ(BfndMapping(s), w);
     EXPECT_EQ(w->record(), s);
-    EXPECT_EQ(allocatedForbfndTableClass, 3000);
-    for (int i = 0; i < 2500; i++) ASSERT_EQ(bfndTableClass[i].ptr, nullptr) << i;
+    EXPECT_EQ(DbClassesState::ofRun().allocatedForbfndTableClass, 3000);
+    for (int i = 0; i < 2500; i++) ASSERT_EQ(DbClassesState::ofRun().bfndTableClass[i].ptr, nullptr) << i;
 
     // A wrapper made from the record replaces the registered one.
     DbStatement* again = new DbStatement(s);
@@ -54,7 +54,7 @@ TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart) {
     int attrData = 0;
     w2->addAttribute(4, &attrData, 4);
     SwitchToFile(1);
-    EXPECT_EQ(currentFileNumber, 1);
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 1);
     DbStatement* w1 = BfndMapping(s1);
     EXPECT_NE(w1, w2);
     EXPECT_EQ(w1->numberOfAttributes(), 0);
@@ -112,6 +112,24 @@ TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry) {
     SwitchToFile(4);
     EXPECT_EQ(GetMappingInTableForSymbol(y), nullptr);
     EXPECT_NE(SymbMapping(y), nullptr);
+}
+
+// A run nested in another finds none of the outer run's wrappers and
+// leaves them as they were.
+TEST(DbTables, ARunsWrappersAreItsOwn) {
+    DbClassesState outer;
+    SwitchToFile(2);
+    bfnd* s = record<bfnd>(5);
+    DbStatement* w = BfndMapping(s);
+    {
+        DbClassesState inner;
+        EXPECT_EQ(inner.currentFileNumber, 0);
+        EXPECT_EQ(GetMappingInTableForBfnd(s), nullptr);
+        SetMappingInTableForBfnd(s, nullptr);
+        EXPECT_NE(BfndMapping(s), w);
+    }
+    EXPECT_EQ(outer.currentFileNumber, 2);
+    EXPECT_EQ(GetMappingInTableForBfnd(s), w);
 }
 
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {

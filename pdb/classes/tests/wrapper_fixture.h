@@ -14,6 +14,9 @@ using testing::internal::GetCapturedStderr;
 
 class WrapperTest : public testing::Test {
 protected:
+    // Each test's own: no project, no current file, no wrappers.
+    DbState db;
+    DbClassesState classes;
     file_obj* f = nullptr;
     DbType *tint = nullptr, *tdouble = nullptr;
 
@@ -26,8 +29,6 @@ protected:
         tint = new DbType(T_INT);
         tdouble = new DbType(T_DOUBLE);
     }
-
-    void TearDown() override { InitializeTable(); }
 
     // An int constant, of the file's int type once there is one.
     DbExpression* int_val(int v) {

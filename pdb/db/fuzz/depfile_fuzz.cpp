@@ -79,9 +79,9 @@ void unparse_every_statement(file_obj* f) {
 // the wrappers again (which empties their table slots).
 void use_as_the_translator_does(file_obj* f) {
     const int llnd_count = f->llnd_count;
-    cur_proj = nullptr;
-    cur_file = nullptr;
-    pointer_on_file_proj = nullptr;
+    DbState::ofRun().cur_proj = nullptr;
+    DbState::ofRun().cur_file = nullptr;
+    DbState::ofRun().pointer_on_file_proj = nullptr;
     DbFile* file = new DbFile(f);
     for (bfnd* s = f->first_bfnd; s != nullptr; s = s->thread) BfndMapping(s);
     for (llnd* e = f->first_llnd; e != nullptr; e = e->thread) LlndMapping(e);
@@ -101,8 +101,8 @@ void use_as_the_translator_does(file_obj* f) {
     for (Label* l = f->first_label; l != nullptr; l = l->thread) delete GetMappingInTableForLabel(l);
     delete file;
     f->llnd_count = llnd_count;
-    cur_file = nullptr;
-    pointer_on_file_proj = nullptr;
+    DbState::ofRun().cur_file = nullptr;
+    DbState::ofRun().pointer_on_file_proj = nullptr;
 }
 
 } // namespace

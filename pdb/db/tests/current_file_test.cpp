@@ -26,12 +26,7 @@ std::vector<int> ids(const std::vector<bfnd*>& v) {
 
 class CurrentFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cur_proj = NULL;
-        cur_file = NULL;
-        pointer_on_file_proj = NULL;
-        tool_box_initialised = 0;
-    }
+    DbState db; // each test's own: no project, no current file, no tool box
 
     proj_obj* project_of(std::vector<file_obj*> files) {
         proj_obj* p = (proj_obj*)calloc(1, sizeof(proj_obj));
@@ -72,13 +67,13 @@ TEST_F(CurrentFile, FirstInstallationThreadsEveryFileInPreOrder) {
     OutOfOrderFile two("two.c");
     // A statement on the thread that the tree does not hold.
     bfnd* loose = make_bfnd(two.f, C_EXP_STMT, NULL, NULL, NULL, NULL);
-    cur_proj = project_of({one.f, two.f});
-    cur_file = two.f;
+    db.cur_proj = project_of({one.f, two.f});
+    db.cur_file = two.f;
 
     EXPECT_EQ(Init_Tool_Box(), 1);
-    EXPECT_EQ(tool_box_initialised, 1);
-    EXPECT_EQ(pointer_on_file_proj, two.f);
-    EXPECT_STREQ(Current_File_name, "two.c");
+    EXPECT_EQ(db.tool_box_initialised, 1);
+    EXPECT_EQ(db.pointer_on_file_proj, two.f);
+    EXPECT_STREQ(db.Current_File_name, "two.c");
 
     for (OutOfOrderFile* x : {&one, &two}) {
         std::vector<bfnd*> t = stmt_thread(x->f);
@@ -97,7 +92,7 @@ TEST_F(CurrentFile, FirstInstallationThreadsEveryFileInPreOrder) {
     EXPECT_EQ(two.f->last_bfnd, loose);
     EXPECT_EQ(loose->thread, nullptr);
     EXPECT_EQ(two.f->bfnd_count, 5);
-    EXPECT_EQ(number_of_bif_node, 6);
+    EXPECT_EQ(db.number_of_bif_node, 6);
 
     // The tables are filled.
     EXPECT_EQ(isATypeNode(T_INT), 1);
@@ -106,8 +101,8 @@ TEST_F(CurrentFile, FirstInstallationThreadsEveryFileInPreOrder) {
 TEST_F(CurrentFile, WithoutGlobalRecordThreadsFromTheHead) {
     OutOfOrderFile x("x.c");
     x.f->global_stmt = NULL;
-    cur_proj = project_of({x.f});
-    cur_file = x.f;
+    db.cur_proj = project_of({x.f});
+    db.cur_file = x.f;
     Init_Tool_Box();
     EXPECT_EQ(stmt_thread(x.f), (std::vector<bfnd*>{x.global, x.a, x.c, x.b}));
     EXPECT_EQ(ids(stmt_thread(x.f)), (std::vector<int>{1, 2, 3, 4}));
@@ -115,8 +110,8 @@ TEST_F(CurrentFile, WithoutGlobalRecordThreadsFromTheHead) {
 
 TEST_F(CurrentFile, LaterInstallationsOnlySwitchTheFile) {
     OutOfOrderFile one("one.c");
-    cur_proj = project_of({one.f});
-    cur_file = one.f;
+    db.cur_proj = project_of({one.f});
+    db.cur_file = one.f;
     ASSERT_EQ(Init_Tool_Box(), 1);
 
     file_obj* g = pdb_test_new_file(std::string(600, 'n').c_str());
@@ -127,46 +122,46 @@ TEST_F(CurrentFile, LaterInstallationsOnlySwitchTheFile) {
     one.a->id = 77;
     one.f->first_bfnd = one.a; // would be rethreaded by a first run
 
-    struct malloc_stack* level = malloc_stack_top;
-    cur_file = g;
+    struct malloc_stack* level = db.malloc_stack_top;
+    db.cur_file = g;
     EXPECT_EQ(Reset_Tool_Box(), 0);
-    EXPECT_EQ(pointer_on_file_proj, g);
-    EXPECT_EQ(number_of_bif_node, 10);
-    EXPECT_EQ(number_of_ll_node, 5);
-    EXPECT_EQ(number_of_symb_node, 3);
-    EXPECT_EQ(number_of_type_node, 13);
-    EXPECT_EQ(std::string(Current_File_name), std::string(600, 'n'));
+    EXPECT_EQ(db.pointer_on_file_proj, g);
+    EXPECT_EQ(db.number_of_bif_node, 10);
+    EXPECT_EQ(db.number_of_ll_node, 5);
+    EXPECT_EQ(db.number_of_symb_node, 3);
+    EXPECT_EQ(db.number_of_type_node, 13);
+    EXPECT_EQ(std::string(db.Current_File_name), std::string(600, 'n'));
     EXPECT_EQ(one.a->id, 77);
     EXPECT_EQ(one.f->first_bfnd, one.a);
-    EXPECT_EQ(malloc_stack_top, level);
+    EXPECT_EQ(db.malloc_stack_top, level);
 }
 
 TEST_F(CurrentFile, SetCurrentFileTo) {
     file_obj* f = pdb_test_new_file("f.c");
     file_obj* g = pdb_test_new_file("g.c");
     SetCurrentFileTo(f);
-    EXPECT_EQ(pointer_on_file_proj, f);
-    EXPECT_EQ(cur_file, f);
+    EXPECT_EQ(db.pointer_on_file_proj, f);
+    EXPECT_EQ(db.cur_file, f);
 
     // Neither NULL nor the current file installs anything.
-    number_of_bif_node = 42;
+    db.number_of_bif_node = 42;
     SetCurrentFileTo(NULL);
     SetCurrentFileTo(f);
-    EXPECT_EQ(number_of_bif_node, 42);
-    EXPECT_EQ(pointer_on_file_proj, f);
+    EXPECT_EQ(db.number_of_bif_node, 42);
+    EXPECT_EQ(db.pointer_on_file_proj, f);
 
     SetCurrentFileTo(g);
-    EXPECT_EQ(pointer_on_file_proj, g);
-    EXPECT_EQ(cur_file, g);
-    EXPECT_EQ(number_of_bif_node, 1);
-    EXPECT_STREQ(Current_File_name, "g.c");
+    EXPECT_EQ(db.pointer_on_file_proj, g);
+    EXPECT_EQ(db.cur_file, g);
+    EXPECT_EQ(db.number_of_bif_node, 1);
+    EXPECT_STREQ(db.Current_File_name, "g.c");
 }
 
 TEST_F(CurrentFile, ThreadingPrimitives) {
     OutOfOrderFile x("x.c");
     pdb_test_make_current(x.f);
 
-    bif_thread_counter = 1;
+    db.bif_thread_counter = 1;
     Reset_Bif_Next_Chain(x.global);
     EXPECT_EQ(Redo_Bif_Next_Chain_Internal(x.global), x.b);
     EXPECT_EQ(x.global->thread, x.a);
@@ -186,7 +181,7 @@ TEST_F(CurrentFile, ThreadingPrimitives) {
     EXPECT_EQ(e->thread, nullptr);
     e->thread = x.b; // the local form leaves the last link alone
 
-    bif_chain_count = 0;
+    db.bif_chain_count = 0;
     x.b->thread = NULL;
     EXPECT_EQ(Count_Bif_Next_Chain(x.global), 1);
 
@@ -215,14 +210,14 @@ TEST_F(CurrentFile, RedoOfAnEmptyThreadAndResetWithoutProject) {
 
 TEST_F(CurrentFile, ResetBifNextWalksEveryProjectFile) {
     OutOfOrderFile one("one.c"), two("two.c");
-    cur_proj = project_of({one.f, two.f});
-    cur_file = one.f;
+    db.cur_proj = project_of({one.f, two.f});
+    db.cur_file = one.f;
     Init_Tool_Box();
     bfnd* extra = make_bfnd(one.f, C_EXP_STMT, NULL, NULL, NULL, NULL);
     pdb_test_add_child(one.f, one.global, extra, 1);
     Reset_Bif_Next();
-    EXPECT_EQ(pointer_on_file_proj, two.f);
-    EXPECT_EQ(cur_file, one.f);
+    EXPECT_EQ(db.pointer_on_file_proj, two.f);
+    EXPECT_EQ(db.cur_file, one.f);
     EXPECT_EQ(stmt_thread(one.f), (std::vector<bfnd*>{one.global, one.a, one.c, one.b, extra}));
     EXPECT_EQ(one.f->bfnd_count, 5);
 }
@@ -258,8 +253,8 @@ TEST_F(CurrentFile, ShuffledStorageOfALargeTree) {
         pdb_test_add_child(f, by_index[parent], by_index[i], parent != 0 && rng() % 2 ? 2 : 1);
     }
 
-    cur_proj = project_of({f});
-    cur_file = f;
+    db.cur_proj = project_of({f});
+    db.cur_file = f;
     Init_Tool_Box();
 
     std::vector<bfnd*> want;

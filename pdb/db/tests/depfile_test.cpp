@@ -626,7 +626,7 @@ TEST(DepFile, RecordsSurviveWriteAndRead) {
     EXPECT_EQ(f->next_blob, nullptr);
     EXPECT_EQ(f->last_bfnd->id, 8);
     EXPECT_EQ(f->last_bfnd->thread, nullptr);
-    EXPECT_EQ(language, 1);
+    EXPECT_EQ(DbState::ofRun().language, 1);
     llnd* e = f->first_llnd;
     EXPECT_EQ(e[0].value.ival, 123456789);
     EXPECT_EQ(e[1].value.ival, -5);
@@ -720,7 +720,7 @@ TEST(DepFile, HeaderAndStringTableFollowTheLayout) {
 TEST(DepFile, HeaderCountsWhatIsWritten) {
     Sample s = make_sample();
     s.f->language = 0; // the file's own language, not the one read last
-    language = 1;
+    DbState::ofRun().language = 1;
     s.f->blob_count = 2; // cells made one by one may be counted wrong
     s.f->bfnd_count = 40;
     dep* end = make_dep(s.f, nullptr, 0, nullptr, nullptr, nullptr, nullptr, "");
@@ -740,11 +740,11 @@ TEST(DepFile, DebugOutputFollowsTheSections) {
     Sample s = make_sample();
     Bytes b = write_image(s.f);
     Read r;
-    debug = 1;
+    DbState::ofRun().debug = 1;
     testing::internal::CaptureStderr();
     int result = read_image(b, r.f);
     std::string err = testing::internal::GetCapturedStderr();
-    debug = 0;
+    DbState::ofRun().debug = 0;
     ASSERT_EQ(result, 0);
     EXPECT_EQ(err,
               "Processing bif 0\nProcessing bif 1\nProcessing bif 2\nProcessing bif 3\n"
@@ -764,8 +764,8 @@ TEST(DepFile, DebugDumpWritesTheCurrentFile) {
     Sample s = make_sample();
     for (bfnd* b = s.f->first_bfnd; b; b = b->thread) b->id += 100; // the dump numbers them along the thread
     s.f->bfnd_count = 0;
-    file_obj* saved = pointer_on_file_proj;
-    pointer_on_file_proj = s.f;
+    file_obj* saved = DbState::ofRun().pointer_on_file_proj;
+    DbState::ofRun().pointer_on_file_proj = s.f;
     testing::internal::CaptureStderr();
     writeDepFileInDebugdep();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -777,14 +777,14 @@ TEST(DepFile, DebugDumpWritesTheCurrentFile) {
 
     // A file the format cannot hold is reported through Message.
     s.x->name = strdup(std::string(70000, 'n').c_str());
-    int warnings = Warning_count;
+    int warnings = DbState::ofRun().Warning_count;
     testing::internal::CaptureStderr();
     writeDepFileInDebugdep();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Warning : Error, write_nodes() failed (000)\n"), std::string::npos) << err;
-    EXPECT_EQ(Warning_count, warnings + 1);
+    EXPECT_EQ(DbState::ofRun().Warning_count, warnings + 1);
 
-    pointer_on_file_proj = saved;
+    DbState::ofRun().pointer_on_file_proj = saved;
     remove("debug.dep");
     ASSERT_EQ(chdir(old_dir), 0);
     rmdir(dir.c_str());
@@ -814,15 +814,15 @@ TEST(DepFile, DebugDumpKeepsCommentsMadeOneAtATime) {
     // The node constructor threads a comment at the head, ahead of the
     // comments read or built before it.
     Sample s = make_sample();
-    file_obj* saved = pointer_on_file_proj;
-    pointer_on_file_proj = s.f;
+    file_obj* saved = DbState::ofRun().pointer_on_file_proj;
+    DbState::ofRun().pointer_on_file_proj = s.f;
     cmnt* c = (cmnt*)newNode(COMMENT_NODE_KIND);
     c->text = strdup("/* on the return */");
     s.ret->comment = c;
     testing::internal::CaptureStderr();
     writeDepFileInDebugdep();
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    pointer_on_file_proj = saved;
+    DbState::ofRun().pointer_on_file_proj = saved;
 
     Read r;
     ASSERT_EQ(read_image(load("debug.dep"), r.f), 0);
@@ -997,7 +997,7 @@ TEST(DepFile, DamagedFilesAreRefused) {
         Read r;
         char path[] = "damaged.dep";
         r.f->dep_path = path;
-        language = 7;
+        DbState::ofRun().language = 7;
         testing::internal::CaptureStderr();
         int result = read_image(b, r.f);
         std::string err = testing::internal::GetCapturedStderr();
@@ -1054,13 +1054,13 @@ TEST(DepFile, WordSizeIsCheckedAfterTheLanguageIsStored) {
     Bytes b = write_image(s.f);
     put16(b, 42, 64);
     put16(b, 44, 0);
-    language = 1;
+    DbState::ofRun().language = 1;
     Read r;
     testing::internal::CaptureStderr();
     EXPECT_EQ(read_image(b, r.f), -1);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.f->language, 0);
-    EXPECT_EQ(language, 0);
+    EXPECT_EQ(DbState::ofRun().language, 0);
 }
 
 TEST(DepFile, EveryTruncationIsRefused) {

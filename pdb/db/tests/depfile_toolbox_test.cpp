@@ -63,10 +63,10 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     blob* cell = (blob*)calloc(1, sizeof(blob));
     cell->stmt = (bfnd*)(void*)file;
     proj->file_list = cell;
-    cur_proj = proj;
-    cur_file = file;
+    DbState::ofRun().cur_proj = proj;
+    DbState::ofRun().cur_file = file;
     ASSERT_EQ(Init_Tool_Box(), 1);
-    EXPECT_EQ(pointer_on_file_proj, file);
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, file);
 
     // Pre-order by the lines given above: 0, 10, 20, 30, 40, 50, 60.
     std::vector<int> lines, ids;
@@ -79,9 +79,9 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(getFirstStmt(), file->global_stmt);
     EXPECT_EQ(file->bfnd_count, 7);
-    EXPECT_STREQ(Current_File_name, "t.c");
+    EXPECT_STREQ(DbState::ofRun().Current_File_name, "t.c");
 
-    cur_proj = nullptr;
+    DbState::ofRun().cur_proj = nullptr;
     free(cell);
     free(proj);
 }

@@ -19,9 +19,9 @@ inline file_obj* pdb_test_new_file(const char* name) {
 
 // Makes f the current file with no project around it.
 inline void pdb_test_make_current(file_obj* f) {
-    cur_proj = NULL;
-    cur_file = f;
-    pointer_on_file_proj = NULL;
+    DbState::ofRun().cur_proj = NULL;
+    DbState::ofRun().cur_file = f;
+    DbState::ofRun().pointer_on_file_proj = NULL;
     Init_Tool_Box();
 }
 
@@ -44,7 +44,7 @@ inline void pdb_test_add_children(file_obj* f, bfnd* parent, std::initializer_li
 // the file, as the reader leaves it), made current with the tool box set up
 // afresh.
 inline file_obj* pdb_test_new_tree_file(const char* name) {
-    tool_box_initialised = 0;
+    DbState::ofRun().tool_box_initialised = 0;
     file_obj* f = pdb_test_new_file(name);
     bfnd* global = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
     global->control_parent = (bfnd*)f;

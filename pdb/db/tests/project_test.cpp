@@ -44,18 +44,17 @@ symb* find_symbol(file_obj* f, const char* name) {
 // Procedure-header cells of the current project named so.
 std::vector<bfnd*> headers_named(const char* name) {
     std::vector<bfnd*> out;
-    for (blob* b = cur_proj->proc_hash[hash_name(name)]; b != nullptr; b = b->next)
+    for (blob* b = DbState::ofRun().cur_proj->proc_hash[hash_name(name)]; b != nullptr; b = b->next)
         if (strcmp(b->stmt->symbol->name, name) == 0) out.push_back(b->stmt);
     return out;
 }
 
 class Project : public DepFileDir {
 protected:
+    DbState db; // each test's own: no project, no current file
+
     void SetUp() override {
         fill_variant_tables();
-        cur_proj = nullptr;
-        cur_file = nullptr;
-        pointer_on_file_proj = nullptr;
         make_dir("project_test." + std::to_string(getpid()));
     }
 
@@ -70,39 +69,39 @@ protected:
 
 TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent) {
     open_xy();
-    ASSERT_NE(cur_proj, nullptr);
-    EXPECT_STREQ(cur_proj->name, "xy");
-    EXPECT_EQ(head_proj->stmt, (bfnd*)(void*)cur_proj);
+    ASSERT_NE(db.cur_proj, nullptr);
+    EXPECT_STREQ(db.cur_proj->name, "xy");
+    EXPECT_EQ(db.head_proj->stmt, (bfnd*)(void*)db.cur_proj);
     ASSERT_EQ(LibnumberOfFiles(), 2);
     // The file of the list's last name comes first and is current.
-    file_obj* y = file_at(cur_proj->file_list);
-    file_obj* x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(db.cur_proj->file_list);
+    file_obj* x = file_at(db.cur_proj->file_list->next);
     EXPECT_STREQ(y->filename, "y.c");
     EXPECT_STREQ(x->filename, "x.c");
-    EXPECT_EQ(cur_file, y);
-    EXPECT_EQ(pointer_on_file_proj, y);
+    EXPECT_EQ(db.cur_file, y);
+    EXPECT_EQ(db.pointer_on_file_proj, y);
     Init_Tool_Box();
 
     EXPECT_EQ(GetFileWithNum(0), y);
-    EXPECT_EQ(pointer_on_file_proj, y);
+    EXPECT_EQ(db.pointer_on_file_proj, y);
     EXPECT_EQ(GetFileNumWithPt(x), 2);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     EXPECT_EQ(GetFileNum("y.c"), 1);
-    EXPECT_EQ(pointer_on_file_proj, y);
+    EXPECT_EQ(db.pointer_on_file_proj, y);
     EXPECT_EQ(GetPointerOnFile("x.c"), x);
-    EXPECT_STREQ(Current_File_name, "x.c");
+    EXPECT_STREQ(db.Current_File_name, "x.c");
     EXPECT_EQ(GetFileNum("x.c"), 2);
 
     // Misses walk the whole list and leave its last file current.
     SetCurrentFileTo(y);
     EXPECT_EQ(GetPointerOnFile("nope.c"), nullptr);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     SetCurrentFileTo(y);
     EXPECT_EQ(GetFileWithNum(-1), nullptr);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     SetCurrentFileTo(y);
     EXPECT_EQ(GetFileWithNum(2), nullptr);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     EXPECT_EQ(GetFileNum(nullptr), 0);
     EXPECT_EQ(GetFileNumWithPt(nullptr), 0);
 
@@ -116,7 +115,7 @@ TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent) {
     bfnd* s = FindNearBifNode("y.c", 7);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->line, 7);
-    EXPECT_EQ(pointer_on_file_proj, y);
+    EXPECT_EQ(db.pointer_on_file_proj, y);
 
     // Reference lists and hashes of each file.
     for (file_obj* f : {x, y}) {
@@ -141,8 +140,8 @@ TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine) {
     std::string list = write_text("l.proj", dir + "/a b\n\n   \n" + c + "\n" + dir + "/missing");
     ASSERT_EQ(open_proj_toolbox("l", list.c_str()), 0);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    EXPECT_STREQ(file_at(cur_proj->file_list)->filename, "c.c");
-    EXPECT_STREQ(file_at(cur_proj->file_list->next)->filename, "ab.c");
+    EXPECT_STREQ(file_at(db.cur_proj->file_list)->filename, "c.c");
+    EXPECT_STREQ(file_at(db.cur_proj->file_list->next)->filename, "ab.c");
 }
 
 TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy) {
@@ -160,11 +159,11 @@ TEST_F(Project, OpeningFailuresReturnTheirCodesAndSayWhy) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(open_proj_toolbox("m", list.c_str()), -2);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "-2 Cannot open project\n");
-    EXPECT_EQ(cur_proj, nullptr);
-    EXPECT_EQ(std::string(db_err_msg), "OpenProj -- No such file \"" + missing + "\"\n");
+    EXPECT_EQ(db.cur_proj, nullptr);
+    EXPECT_EQ(std::string(db.db_err_msg), "OpenProj -- No such file \"" + missing + "\"\n");
 
     EXPECT_EQ(open_file(missing.c_str()), nullptr);
-    EXPECT_EQ(std::string(db_err_msg), "OpenProj -- Cannot open file \"" + missing + "\"");
+    EXPECT_EQ(std::string(db.db_err_msg), "OpenProj -- Cannot open file \"" + missing + "\"");
 
     // A file that is not a database file is refused by the reader.
     std::string text = write_text("text.dep", "not a database file\n");
@@ -178,11 +177,11 @@ TEST_F(Project, DebugPrintsTheReferenceListsOfEachOpenedFile) {
     testing::internal::CaptureStderr();
     file_obj* quiet = open_file(x.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    debug = 1;
+    db.debug = 1;
     testing::internal::CaptureStderr();
     file_obj* loud = open_file(x.c_str());
     std::string err = testing::internal::GetCapturedStderr();
-    debug = 0;
+    db.debug = 0;
     ASSERT_NE(quiet, nullptr);
     ASSERT_NE(loud, nullptr);
     EXPECT_NE(err.find("Variable \"x\" referenced at line(s) -- 3, 7\n"
@@ -198,40 +197,40 @@ TEST_F(Project, AFileListedTwiceIsOpenedTwice) {
     std::string list = write_text("twice.proj", x + "\n" + x + "\n");
     ASSERT_EQ(open_proj_toolbox("twice", list.c_str()), 0);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    EXPECT_NE(file_at(cur_proj->file_list), file_at(cur_proj->file_list->next));
+    EXPECT_NE(file_at(db.cur_proj->file_list), file_at(db.cur_proj->file_list->next));
     EXPECT_EQ(headers_named("fx").size(), 2u);
 }
 
 TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt) {
     open_xy();
     Init_Tool_Box();
-    file_obj* y = file_at(cur_proj->file_list);
-    file_obj* x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(db.cur_proj->file_list);
+    file_obj* x = file_at(db.cur_proj->file_list->next);
     SetCurrentFileTo(y);
     // A node of y waiting for reuse must not be handed out after y is gone.
     setFreeListForExpressionNode();
     libFreeExpression(y->first_llnd);
-    ASSERT_NE(expr_free_list->first, nullptr);
+    ASSERT_NE(db.expr_free_list->first, nullptr);
 
     EXPECT_EQ(DelFromProj("nope.c"), 0);
     EXPECT_EQ(DelFromProj("y.c"), 1);
-    EXPECT_EQ(expr_free_list->first, nullptr);
-    EXPECT_EQ(expr_free_list->last, nullptr);
+    EXPECT_EQ(db.expr_free_list->first, nullptr);
+    EXPECT_EQ(db.expr_free_list->last, nullptr);
     llnd* fresh = (llnd*)newNode(VAR_REF);
     EXPECT_EQ(fresh->thread, nullptr);
     resetFreeListForExpressionNode();
 
-    EXPECT_EQ(file_at(cur_proj->file_list), x);
+    EXPECT_EQ(file_at(db.cur_proj->file_list), x);
     EXPECT_EQ(LibnumberOfFiles(), 1);
-    EXPECT_EQ(cur_file, x);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(db.cur_file, x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     EXPECT_TRUE(headers_named("fy").empty());
     EXPECT_EQ(headers_named("fx").size(), 1u);
 
     EXPECT_EQ(DelFromProj("x.c"), 1);
-    EXPECT_EQ(cur_proj->file_list, nullptr);
-    EXPECT_EQ(cur_file, nullptr);
-    EXPECT_EQ(pointer_on_file_proj, nullptr);
+    EXPECT_EQ(db.cur_proj->file_list, nullptr);
+    EXPECT_EQ(db.cur_file, nullptr);
+    EXPECT_EQ(db.pointer_on_file_proj, nullptr);
     EXPECT_EQ(LibnumberOfFiles(), 0);
 }
 
@@ -240,8 +239,8 @@ TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile) {
     // after y and its storage are gone.
     open_xy();
     Init_Tool_Box();
-    file_obj* y = file_at(cur_proj->file_list);
-    file_obj* x = file_at(cur_proj->file_list->next);
+    file_obj* y = file_at(db.cur_proj->file_list);
+    file_obj* x = file_at(db.cur_proj->file_list->next);
     SetCurrentFileTo(y);
     setFreeListForExpressionNode();
     llnd* from_y = y->first_llnd;
@@ -265,7 +264,7 @@ TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName) {
     std::string list = write_text("q.proj", q + "\n");
     ASSERT_EQ(open_proj_toolbox("q", list.c_str()), 0);
     Init_Tool_Box();
-    file_obj* old_q = file_at(cur_proj->file_list);
+    file_obj* old_q = file_at(db.cur_proj->file_list);
 
     char saved[4096];
     ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
@@ -279,13 +278,13 @@ TEST_F(Project, AddToProjReadsTheStemDotDepAndReplacesAFileOfTheSameName) {
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(replaced, 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj* new_q = file_at(cur_proj->file_list);
+    file_obj* new_q = file_at(db.cur_proj->file_list);
     EXPECT_NE(new_q, old_q);
     EXPECT_STREQ(new_q->filename, "q.c");
-    EXPECT_STREQ(file_at(cur_proj->file_list->next)->filename, "x.c");
+    EXPECT_STREQ(file_at(db.cur_proj->file_list->next)->filename, "x.c");
     // q was current: its replacement is.
-    EXPECT_EQ(cur_file, new_q);
-    EXPECT_EQ(pointer_on_file_proj, new_q);
+    EXPECT_EQ(db.cur_file, new_q);
+    EXPECT_EQ(db.pointer_on_file_proj, new_q);
     ASSERT_EQ(headers_named("fq").size(), 1u);
     EXPECT_EQ(headers_named("fq")[0]->control_parent->control_parent, (bfnd*)(void*)new_q);
     EXPECT_EQ(headers_named("fx").size(), 1u);
@@ -296,12 +295,12 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement) {
 
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("e", write_text("e.proj", x + "\n").c_str()), 0);
-    file_obj* old_x = file_at(cur_proj->file_list);
+    file_obj* old_x = file_at(db.cur_proj->file_list);
 
     ASSERT_EQ(new_empty_file(1, "fresh.c"), 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj* f = file_at(cur_proj->file_list->next);
-    EXPECT_EQ(pointer_on_file_proj, old_x); // not made current
+    file_obj* f = file_at(db.cur_proj->file_list->next);
+    EXPECT_EQ(db.pointer_on_file_proj, old_x); // not made current
     EXPECT_STREQ(f->filename, "fresh.c");
     EXPECT_EQ(f->language, 1);
     const int types[] = {T_INT,     T_FLOAT,   T_DOUBLE, T_CHAR,    T_STRING,    T_BOOL,
@@ -334,25 +333,25 @@ TEST_F(Project, NewEmptyFileHasTheStandardTypesAStarSymbolAndAGlobalStatement) {
     // The name of an existing file replaces it, and the current file moves.
     ASSERT_EQ(new_empty_file(0, "x.c"), 1);
     ASSERT_EQ(LibnumberOfFiles(), 2);
-    file_obj* nx = file_at(cur_proj->file_list);
+    file_obj* nx = file_at(db.cur_proj->file_list);
     EXPECT_NE(nx, old_x);
     EXPECT_EQ(nx->language, 0);
-    EXPECT_EQ(pointer_on_file_proj, nx);
-    EXPECT_EQ(cur_file, nx);
+    EXPECT_EQ(db.pointer_on_file_proj, nx);
+    EXPECT_EQ(db.cur_file, nx);
     EXPECT_TRUE(headers_named("fx").empty());
 }
 
 TEST_F(Project, SelectProjFindsOpenProjectsByName) {
     std::string x = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("p1", write_text("p1.proj", x + "\n").c_str()), 0);
-    proj_obj* p1 = cur_proj;
+    proj_obj* p1 = db.cur_proj;
     ASSERT_EQ(open_proj_toolbox("p2", write_text("p2.proj", x + "\n").c_str()), 0);
-    EXPECT_NE(cur_proj, p1);
+    EXPECT_NE(db.cur_proj, p1);
     EXPECT_EQ(SelectProj("p1"), p1);
-    EXPECT_EQ(cur_proj, p1);
+    EXPECT_EQ(db.cur_proj, p1);
     EXPECT_EQ(SelectProj("nope"), nullptr);
-    EXPECT_STREQ(db_err_msg, "SelectProj -- no such project \"nope\"");
-    EXPECT_EQ(cur_proj, p1);
+    EXPECT_STREQ(db.db_err_msg, "SelectProj -- no such project \"nope\"");
+    EXPECT_EQ(db.cur_proj, p1);
 }
 
 TEST_F(Project, SavedCurrentFileOpensAgain) {
@@ -382,13 +381,13 @@ TEST_F(Project, ReplaceDepReloadsAFileInPlace) {
     std::string xp = write_dep("x.dep", c_source("x.c", "fx"));
     ASSERT_EQ(open_proj_toolbox("r", write_text("r.proj", xp + "\n").c_str()), 0);
     Init_Tool_Box();
-    file_obj* x = file_at(cur_proj->file_list);
+    file_obj* x = file_at(db.cur_proj->file_list);
     EXPECT_EQ(replace_dep("nope.c"), 0);
 
     ASSERT_EQ(write_nodes(c_source("x.c", "fx", 30), xp.c_str()), 0);
     EXPECT_EQ(replace_dep("x.c"), 1);
-    EXPECT_EQ(file_at(cur_proj->file_list), x);
-    EXPECT_EQ(pointer_on_file_proj, x);
+    EXPECT_EQ(file_at(db.cur_proj->file_list), x);
+    EXPECT_EQ(db.pointer_on_file_proj, x);
     EXPECT_EQ(rec_num_near_search(30)->line, 30);
     EXPECT_EQ(x->global_stmt->control_parent, (bfnd*)(void*)x);
     ASSERT_EQ(headers_named("fx").size(), 1u);
@@ -410,9 +409,9 @@ TEST_F(Project, HeadersStructuresAndComments) {
     bfnd* fn = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
     bfnd* st = fx_stmt(f, f->global_stmt, STRUCT_STMT, 5);
     bfnd* pr = fx_stmt(f, f->global_stmt, PROC_HEDR_STMT, 9);
-    cur_file = f;
+    db.cur_file = f;
     Init_Tool_Box();
-    ASSERT_EQ(pointer_on_file_proj, f);
+    ASSERT_EQ(db.pointer_on_file_proj, f);
 
     EXPECT_EQ(getNumberOfFunction(), 2);
     EXPECT_EQ(getFunctionNumHeader(0), fn);
@@ -439,7 +438,7 @@ TEST_F(Project, HeadersStructuresAndComments) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "h.cWarning : No such file in this project\n");
 
     EXPECT_EQ(LibnumberOfFiles(), 1);
-    pointer_on_file_proj = nullptr;
+    db.pointer_on_file_proj = nullptr;
     EXPECT_EQ(LibnumberOfFiles(), 0);
 }
 

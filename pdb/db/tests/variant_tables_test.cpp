@@ -127,16 +127,16 @@ TEST_F(VariantTables, WrongKindWarnsAndAnswersZero) {
         {isAtomicType, COMMENT_STMT, "Warning : isAtomicType not applied to a type node\n"},
     };
     for (const auto& c : cases) {
-        int before = Warning_count;
+        int before = DbState::ofRun().Warning_count;
         testing::internal::CaptureStderr();
         EXPECT_EQ(c.pred(c.variant), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
-        EXPECT_EQ(Warning_count, before + 1);
+        EXPECT_EQ(DbState::ofRun().Warning_count, before + 1);
     }
 }
 
 TEST_F(VariantTables, MessageForms) {
-    int before = Warning_count;
+    int before = DbState::ofRun().Warning_count;
     testing::internal::CaptureStderr();
     EXPECT_EQ(Message("bad node", -5), 0);
     Message("plain", 0);
@@ -144,7 +144,7 @@ TEST_F(VariantTables, MessageForms) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning : bad node line -5\nWarning : plain\n"
               "Warning : ends in newline\n\n");
-    EXPECT_EQ(Warning_count, before + 3);
+    EXPECT_EQ(DbState::ofRun().Warning_count, before + 3);
 }
 
 TEST_F(VariantTables, LanguageChecks) {

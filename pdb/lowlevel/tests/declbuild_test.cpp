@@ -152,7 +152,7 @@ TEST(DeclBuild, FortranDeclarationCarriesATypeExpression) {
     EXPECT_EQ(d->expr[0]->type, nullptr);
     EXPECT_EQ(LibFortranlanguage(), 1);
     EXPECT_EQ(LibClanguage(), 0);
-    cur_proj = NULL;
+    DbState::ofRun().cur_proj = NULL;
 }
 
 TEST(BlockEnds, ControlEndsKeepTheThreadWhole) {

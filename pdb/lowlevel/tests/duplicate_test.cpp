@@ -304,7 +304,7 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset) {
     tb_project({src.f, dst.f});
     src.current();
     dst.current();
-    ASSERT_EQ(pointer_on_file_proj, dst.f);
+    ASSERT_EQ(DbState::ofRun().pointer_on_file_proj, dst.f);
 
     symb* d = duplicateSymbolAcrossFiles(src.fn, dst.global);
     ASSERT_NE(d, nullptr);
@@ -333,7 +333,7 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset) {
 
     EXPECT_EQ(duplicateSymbolAcrossFiles(src.fn, dst.global), src.fn);
     resetDoVarForSymb();
-    EXPECT_EQ(pointer_on_file_proj, dst.f);
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, dst.f);
     EXPECT_EQ(src.fn->dovar, 0);
     EXPECT_EQ(d->dovar, 0);
     symb* again = duplicateSymbolAcrossFiles(src.fn, dst.global);
@@ -363,7 +363,7 @@ TEST(DuplicateSymbol, AcrossFilesCopiesOnceUntilTheMarksAreReset) {
     data_type* ac = duplicateTypeAcrossFiles(arr);
     EXPECT_NE(TYPE_RANGES(ac), TYPE_RANGES(arr));
     EXPECT_EQ(TYPE_RANGES(TYPE_BASE_TYPE(ac)), TYPE_RANGES(ch));
-    cur_proj = NULL;
+    DbState::ofRun().cur_proj = NULL;
 }
 
 // class A { A(); ~A(); int v; };  localised for a copy named B, with a

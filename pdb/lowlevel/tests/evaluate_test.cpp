@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include "pdb/db/db.h"
+#include "pdb/lowlevel/LowlevelState.h"
 #include "pdb/lowlevel/evaluate.h"
 #include "pdb/db/tests/pdb_test_file.h"
 
@@ -14,16 +15,17 @@ protected:
     file_obj* f = nullptr;
     symb *i = nullptr, *j = nullptr, *k = nullptr;
 
+    // Each test's own: no file, no tool box, no preset values.
+    DbState db;
+    LowlevelState lowlevel;
+
     void SetUp() override {
-        tool_box_initialised = 0;
         f = pdb_test_new_file("eval.c");
         pdb_test_make_current(f);
         i = make_symb(f, VARIABLE_SYMB, "i");
         j = make_symb(f, VARIABLE_SYMB, "j");
         k = make_symb(f, VARIABLE_SYMB, "k");
-        resetPresetEvaluate();
     }
-    void TearDown() override { resetPresetEvaluate(); }
 
     llnd* num(int v) { return makeInt(v); }
     llnd* var(symb* s) { return make_llnd(f, VAR_REF, NULL, NULL, s); }
@@ -102,6 +104,19 @@ TEST_F(Evaluate, PresetValues) {
     EXPECT_EQ(getElementEvaluate(i), -1);
     addElementEvaluate(j, 1);
     EXPECT_EQ(getElementEvaluate(j), 0);
+}
+
+// A run nested in another has presets of its own; the outer run's come back.
+TEST_F(Evaluate, PresetValuesAreTheRunsOwn) {
+    addElementEvaluate(i, 5);
+    {
+        LowlevelState inner;
+        EXPECT_EQ(getElementEvaluate(i), -1);
+        addElementEvaluate(j, 1);
+        EXPECT_EQ(eval(var(j)), std::make_pair(0, 1));
+    }
+    EXPECT_EQ(eval(var(i)), std::make_pair(0, 5));
+    EXPECT_EQ(getElementEvaluate(j), -1);
 }
 
 TEST_F(Evaluate, PatternMatch) {

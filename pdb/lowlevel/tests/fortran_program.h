@@ -151,9 +151,9 @@ struct FortranProgram {
         project->file_list = (blob*)calloc(1, sizeof(blob));
         project->file_list->stmt = (bfnd*)f;
         f->symbol_hash = (struct hash_entry**)calloc(PDB_HASH_BUCKETS, sizeof(void*));
-        cur_proj = project;
-        cur_file = f;
-        pointer_on_file_proj = NULL;
+        DbState::ofRun().cur_proj = project;
+        DbState::ofRun().cur_file = f;
+        DbState::ofRun().pointer_on_file_proj = NULL;
         Init_Tool_Box();
         file() = f;
 

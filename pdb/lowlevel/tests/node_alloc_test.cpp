@@ -59,11 +59,11 @@ TEST_F(NodeAlloc, EmptyKindsAndFirstRecords) {
 
 TEST_F(NodeAlloc, StatementIsCountedButNotThreaded) {
     bfnd* g = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
-    int before = number_of_bif_node;
+    int before = DbState::ofRun().number_of_bif_node;
     bfnd* s = (bfnd*)newNode(C_EXP_STMT);
     EXPECT_EQ(s->id, 2);
     EXPECT_EQ(f->bfnd_count, 2);
-    EXPECT_EQ(number_of_bif_node, before + 1);
+    EXPECT_EQ(DbState::ofRun().number_of_bif_node, before + 1);
     EXPECT_EQ(f->last_bfnd, s);
     EXPECT_EQ(g->thread, nullptr);
     EXPECT_EQ(s->thread, nullptr);
@@ -71,12 +71,12 @@ TEST_F(NodeAlloc, StatementIsCountedButNotThreaded) {
 }
 
 TEST_F(NodeAlloc, UnknownKindWarnsThreeTimes) {
-    int before = Warning_count;
+    int before = DbState::ofRun().Warning_count;
     testing::internal::CaptureStderr();
     EXPECT_EQ(newNode(-7), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning : Node inconnu\nWarning : Node inconnu\nWarning : Node inconnu\n");
-    EXPECT_EQ(Warning_count, before + 3);
+    EXPECT_EQ(DbState::ofRun().Warning_count, before + 3);
 }
 
 TEST_F(NodeAlloc, CommentOrderAndMixedAppends) {
@@ -233,7 +233,7 @@ TEST_F(NodeAlloc, CurrentFileFormsReportTheId) {
 }
 
 TEST_F(NodeAlloc, AllocationLevels) {
-    struct malloc_stack* base = malloc_stack_top;
+    struct malloc_stack* base = DbState::ofRun().malloc_stack_top;
     ASSERT_NE(base, nullptr); // opened by the first Init_Tool_Box
     struct malloc_stack* up = make_a_malloc_stack();
     EXPECT_EQ(up->outer, base);
@@ -245,18 +245,18 @@ TEST_F(NodeAlloc, AllocationLevels) {
     EXPECT_EQ(up->first_cell->block, a);
     EXPECT_EQ(up->last_cell->block, b);
     myfree();
-    EXPECT_EQ(malloc_stack_top, base);
+    EXPECT_EQ(DbState::ofRun().malloc_stack_top, base);
     EXPECT_EQ(base->inner, nullptr);
 }
 
 TEST_F(NodeAlloc, AllocationWithoutALevelEndsTheRun) {
     EXPECT_EXIT(endsRun([&] {
-                    while (malloc_stack_top != NULL) myfree();
+                    while (DbState::ofRun().malloc_stack_top != NULL) myfree();
                     mymalloc(8);
                 }),
                 testing::ExitedWithCode(1), "Warning : Allocated Stack not defined\n\n");
     EXPECT_EXIT(endsRun([&] {
-                    while (malloc_stack_top != NULL) myfree();
+                    while (DbState::ofRun().malloc_stack_top != NULL) myfree();
                     myfree();
                 }),
                 testing::ExitedWithCode(1), "Warning : Stack not defined\n");

@@ -103,9 +103,9 @@ TEST(Query, HeadersAndScopes) {
 
     EXPECT_EQ(LiblastDeclaration(p.decl), p.decl);
     EXPECT_EQ(LiblastDeclaration(NULL), LiblastDeclaration(p.global)); // from the first statement
-    int warnings = Warning_count;
+    int warnings = DbState::ofRun().Warning_count;
     EXPECT_EQ(LiblastDeclaration(p.endg), nullptr);
-    EXPECT_EQ(Warning_count, warnings + 1);
+    EXPECT_EQ(DbState::ofRun().Warning_count, warnings + 1);
     EXPECT_EQ(Get_Last_Node_Of_Project(), p.endg);
 }
 
@@ -314,9 +314,9 @@ TEST(Query, ParameterLists) {
     EXPECT_EQ(insertSymbInArgList(p.fsym, 1, q[1]), p.fsym); // between
     EXPECT_EQ(GetThParam(p.fsym, 1), q[1]);
     EXPECT_EQ(GetThParam(p.fsym, 2), q[2]);
-    int warnings = Warning_count;
+    int warnings = DbState::ofRun().Warning_count;
     insertSymbInArgList(p.fsym, 4, q[3]); // one past the end: refused
-    EXPECT_EQ(Warning_count, warnings + 1);
+    EXPECT_EQ(DbState::ofRun().Warning_count, warnings + 1);
     EXPECT_EQ(lenghtOfParamList(p.fsym), 3);
     insertSymbInArgList(p.fsym, 3, q[3]); // at the end: appended
     EXPECT_EQ(GetThParam(p.fsym, 3), q[3]);
@@ -390,24 +390,24 @@ TEST(Query, FileSwitchingQueries) {
     c1->next = c2;
     c2->stmt = (bfnd*)two.f;
     proj->file_list = c1;
-    cur_proj = proj;
+    DbState::ofRun().cur_proj = proj;
 
-    cur_file = one.f;
+    DbState::ofRun().cur_file = one.f;
     Init_Tool_Box();
-    ASSERT_EQ(pointer_on_file_proj, one.f);
+    ASSERT_EQ(DbState::ofRun().pointer_on_file_proj, one.f);
     EXPECT_EQ(getFunctionHeader(g), nullptr);
     EXPECT_EQ(getFunctionHeaderAllFile(g), two.func);
-    EXPECT_EQ(pointer_on_file_proj, one.f); // restored when found
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, one.f); // restored when found
     EXPECT_EQ(getFunctionHeaderAllFile(g_decl_in_one), nullptr);
-    EXPECT_EQ(pointer_on_file_proj, one.f); // and when not found
-    EXPECT_EQ(cur_file, one.f);
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, one.f); // and when not found
+    EXPECT_EQ(DbState::ofRun().cur_file, one.f);
 
     EXPECT_EQ(getGlobalFunctionHeader("g"), two.func);
-    EXPECT_EQ(pointer_on_file_proj, two.f); // the header's file stays current
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, two.f); // the header's file stays current
     SetCurrentFileTo(one.f);
     EXPECT_EQ(getGlobalFunctionHeader("nothing"), nullptr);
-    EXPECT_EQ(pointer_on_file_proj, two.f); // the last file searched
-    cur_proj = NULL;
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, two.f); // the last file searched
+    DbState::ofRun().cur_proj = NULL;
 }
 
 } // namespace

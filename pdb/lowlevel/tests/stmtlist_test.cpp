@@ -71,9 +71,9 @@ TEST(StmtList, LinkingSingleStatements) {
     EXPECT_EQ(appendBfndToList1(NULL, box), 0);
 
     // `after` missing from a non-empty list: a warning, no change.
-    int warnings = Warning_count;
+    int warnings = DbState::ofRun().Warning_count;
     EXPECT_EQ(insertBfndInList1(t.b, t.a, box), 0);
-    EXPECT_EQ(Warning_count, warnings + 1);
+    EXPECT_EQ(DbState::ofRun().Warning_count, warnings + 1);
     EXPECT_EQ(t.list(box->child_list1), "z x y w");
 
     EXPECT_EQ(firstBfndInList2(t.b, box), 1);
@@ -140,9 +140,9 @@ TEST(StmtList, LastNodeStopsAtTheEndStatementInFortran) {
     blob cell = {(bfnd*)t.f, NULL};
     proj_obj proj = {};
     proj.file_list = &cell;
-    cur_proj = &proj;
+    DbState::ofRun().cur_proj = &proj;
     EXPECT_EQ(getLastNodeOfStmt(t.b), t.loop); // Fortran: the last child itself
-    cur_proj = NULL;
+    DbState::ofRun().cur_proj = NULL;
 }
 
 TEST(StmtList, InsertAfterLoopAndAfterItsEnd) {

@@ -22,7 +22,7 @@ inline proj_obj* tb_project(std::vector<file_obj*> files) {
         *tail = cell;
         tail = &cell->next;
     }
-    cur_proj = p;
+    DbState::ofRun().cur_proj = p;
     return p;
 }
 
@@ -35,8 +35,8 @@ struct TreeFile {
         f = pdb_test_new_file(name);
         f->language = lang;
         if (in_project) {
-            cur_file = f;
-            pointer_on_file_proj = NULL;
+            DbState::ofRun().cur_file = f;
+            DbState::ofRun().pointer_on_file_proj = NULL;
             Init_Tool_Box();
         } else {
             pdb_test_make_current(f);

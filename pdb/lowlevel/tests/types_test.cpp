@@ -22,12 +22,12 @@ TEST(TypeQueries, GetAtomicTypeFindsTheFileNodeAndRefusesOtherVariants) {
     EXPECT_EQ(GetAtomicType(T_DOUBLE), d);
     EXPECT_EQ(GetAtomicType(T_FLOAT), nullptr);
 
-    int before = Warning_count;
+    int before = DbState::ofRun().Warning_count;
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetAtomicType(T_STRUCT), nullptr);
     EXPECT_EQ(GetAtomicType(VAR_REF), nullptr);
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Warning_count, before + 2);
+    EXPECT_EQ(DbState::ofRun().Warning_count, before + 2);
     EXPECT_NE(err.find("Warning : Misuse of GetAtomicType"), std::string::npos);
 }
 

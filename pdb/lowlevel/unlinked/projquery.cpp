@@ -37,15 +37,17 @@ const char* name_of(const symb* s) { return s != NULL && s->name != NULL ? s->na
 bool same(const char* a, const char* b) { return a != NULL && b != NULL && strcmp(a, b) == 0; }
 
 // Texts of the writer of the language of the file read last.
-bool known_language() { return language == LANGUAGE_FORTRAN || language == LANGUAGE_C; }
+bool known_language() {
+    return DbState::ofRun().language == LANGUAGE_FORTRAN || DbState::ofRun().language == LANGUAGE_C;
+}
 
-char* stmt_text(bfnd* s) { return known_language() ? UnparseBfnd[language](s) : NULL; }
-char* expr_text(llnd* e) { return known_language() ? UnparseLlnd[language](e) : NULL; }
-char* symb_text(symb* s) { return known_language() ? UnparseSymb[language](s) : NULL; }
+char* stmt_text(bfnd* s) { return known_language() ? UnparseBfnd[DbState::ofRun().language](s) : NULL; }
+char* expr_text(llnd* e) { return known_language() ? UnparseLlnd[DbState::ofRun().language](e) : NULL; }
+char* symb_text(symb* s) { return known_language() ? UnparseSymb[DbState::ofRun().language](s) : NULL; }
 
 char* type_text(data_type* t) {
     if (unparse_type != NULL) return unparse_type(t);
-    return known_language() ? UnparseType[language](t) : NULL;
+    return known_language() ? UnparseType[DbState::ofRun().language](t) : NULL;
 }
 
 // The character before the terminator; 0 for an empty name.
@@ -83,7 +85,7 @@ blob1* append_list(blob1* list, blob1* tail) {
 }
 
 proj_obj* project_named(const char* name) {
-    for (blob* b = head_proj; b != NULL; b = b->next) {
+    for (blob* b = DbState::ofRun().head_proj; b != NULL; b = b->next) {
         proj_obj* p = (proj_obj*)(void*)b->stmt;
         if (p != NULL && same(p->name, name)) return p;
     }
@@ -92,8 +94,9 @@ proj_obj* project_named(const char* name) {
 
 // The header of a procedure of the current project.
 bfnd* find_procedure(const char* name) {
-    if (cur_proj == NULL || cur_proj->proc_hash == NULL || name == NULL) return NULL;
-    for (blob* b = cur_proj->proc_hash[hash_name(name)]; b != NULL; b = b->next)
+    DbState& db = DbState::ofRun();
+    if (db.cur_proj == NULL || db.cur_proj->proc_hash == NULL || name == NULL) return NULL;
+    for (blob* b = db.cur_proj->proc_hash[hash_name(name)]; b != NULL; b = b->next)
         if (b->stmt != NULL && b->stmt->symbol != NULL && same(b->stmt->symbol->name, name)) return b->stmt;
     return NULL;
 }
@@ -383,6 +386,7 @@ int symb_kind_in_expr(llnd* e, const char* name) {
 // ---------------------------------------------------------------------------
 
 blob1* GetProjInfo(const char* project_name, int kind) {
+    DbState& db = DbState::ofRun();
     new_result_list();
     proj_obj* p = project_named(project_name);
     if (p == NULL) {
@@ -398,15 +402,15 @@ blob1* GetProjInfo(const char* project_name, int kind) {
             break;
         case 2:
         case 4:
-            if (kind == 4 && language != LANGUAGE_C) break;
+            if (kind == 4 && db.language != LANGUAGE_C) break;
             for (blob* b = p->file_list; b != NULL; b = b->next) {
                 file_obj* f = cell_file(b);
                 if (f->global_stmt == NULL) continue;
                 for (blob* c = f->global_stmt->child_list1; c != NULL; c = c->next) {
                     bfnd* s = c->stmt;
                     if (s == NULL) continue;
-                    bool take = kind == 2 ? (language == LANGUAGE_FORTRAN ||
-                                             (language == LANGUAGE_C && s->variant == FUNC_HEDR_STMT))
+                    bool take = kind == 2 ? (db.language == LANGUAGE_FORTRAN ||
+                                             (db.language == LANGUAGE_C && s->variant == FUNC_HEDR_STMT))
                                           : s->variant != FUNC_HEDR_STMT;
                     if (take)
                         add_result(info_cell(s->filename != NULL ? s->filename->name : NULL, s->line,
@@ -530,11 +534,11 @@ int GetVarInfo(const char* name) {
 int GetTypeInfo(void) { return 0; }
 
 blob1* GetTypeDef(const char* type_name, const char* proc_name) {
-    if (type_name == NULL || cur_proj == NULL) return NULL;
+    if (type_name == NULL || DbState::ofRun().cur_proj == NULL) return NULL;
     int bucket = hash_name(type_name);
     if (proc_name == NULL) {
         blob1* list = NULL;
-        for (blob* b = cur_proj->file_list; b != NULL; b = b->next) {
+        for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
             file_obj* f = cell_file(b);
             if (f->symbol_hash == NULL) continue;
             for (struct hash_entry* e = f->symbol_hash[bucket]; e != NULL; e = e->next) {
@@ -577,7 +581,8 @@ bfnd* rec_num_search(bfnd* root, int line, const char* file_name) {
 }
 
 bfnd* FindBifNode(const char* file_name, int line) {
-    for (blob* b = cur_proj != NULL ? cur_proj->file_list : NULL; b != NULL; b = b->next) {
+    for (blob* b = DbState::ofRun().cur_proj != NULL ? DbState::ofRun().cur_proj->file_list : NULL; b != NULL;
+         b = b->next) {
         file_obj* f = cell_file(b);
         if (same(f->filename, file_name)) return rec_num_search(f->first_bfnd, line, file_name);
     }

@@ -425,7 +425,7 @@ std::vector<StmtCase> statement_cases(World& w, std::string& program) {
     bfnd* cls =
         block(CLASS_STMT, {w.decl(sym(FIELD_SYMB, "m", w.tint))}, NULL, NULL, NULL, sym(CLASS_SYMB, "K"));
     S("CLASS_STMT", cls, "class  K {\npublic:\n      int m;\n \n};\n");
-    EXPECT_EQ(0, INCLASS);
+    EXPECT_EQ(0, UnparseEngineState::ofRun().INCLASS);
     S("COLLECTION_STMT", st(COLLECTION_STMT, NULL, NULL, NULL, sym(COLLECTION_SYMB, "Q")),
       "Collection  Q ;\n");
     S("TEMPLATE_STMT", st(TEMPLATE_STMT, list({ref(sym(VARIABLE_SYMB, "N", w.tint))})), "template <int N > ");
@@ -443,8 +443,7 @@ std::vector<StmtCase> statement_cases(World& w, std::string& program) {
 TEST(CTemplateSet, EveryVariantWritesItsCText) {
     file();
     World w;
-    int saved_tab = TabLevel;
-    TabLevel = 0;
+    UnparseEngineState own; // at level 0
     std::string program;
     std::vector<Case> all = expression_cases(w);
     for (Case& c : type_cases(w)) all.push_back(c);
@@ -453,8 +452,7 @@ TEST(CTemplateSet, EveryVariantWritesItsCText) {
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ("", out);
     for (const Case& c : all) EXPECT_EQ(c.want, c.got) << c.name;
-    EXPECT_EQ(0, TabLevel);
-    TabLevel = saved_tab;
+    EXPECT_EQ(0, own.TabLevel);
 
     // The declarations and the function are C: cc compiles them, and the
     // function computes what the tree says.
@@ -565,8 +563,7 @@ TEST(CTemplateSet, OperatorTreesWithoutGroupsKeepTheirMeaning) {
 TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName) {
     file();
     World w;
-    int saved_tab = TabLevel;
-    TabLevel = 0;
+    UnparseEngineState own; // at level 0
     symb* tbl = sym(VARIABLE_SYMB, "tbl", over(T_ARRAY, w.tint));
     data_type* row3 = over(T_ARRAY, w.tint);
     TYPE_RANGES(row3) = list({w.I(3)});
@@ -593,8 +590,7 @@ TEST(CTemplateSet, FunctionHeadersWithDeclaratorsAroundTheName) {
     std::string t1 = stmt_text(f1), t2 = stmt_text(f2);
     EXPECT_NE(std::string::npos, t1.find(" (*getrow(int i))[3]{")) << t1;
     EXPECT_NE(std::string::npos, t2.find(" (*pick(int k))(int ){")) << t2;
-    EXPECT_EQ(0, TabLevel);
-    TabLevel = saved_tab;
+    EXPECT_EQ(0, own.TabLevel);
 
     std::string got;
     ASSERT_TRUE(cc_compile_and_run(

@@ -42,7 +42,7 @@ std::string expr(llnd* e) {
 TEST(FortranTemplateSet, LoadedForAProjectWithoutCFiles) {
     program();
     EXPECT_EQ(LoadedTemplateSet, 2);
-    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(UnparseEngineState::ofRun().TabLevel, 1);
     ASSERT_EQ(FortranTemplateSetSize, 331);
     std::set<int> codes;
     int errors = 0;
@@ -69,7 +69,7 @@ TEST(FortranTemplateSet, LabelsFillTheSixColumns) {
     EXPECT_EQ(stmt(s), "12345 a = 1\n");
     s->label = NULL;
     EXPECT_EQ(stmt(s), "      a = 1\n");
-    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(UnparseEngineState::ofRun().TabLevel, 1);
 }
 
 TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs) {
@@ -78,7 +78,7 @@ TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs) {
               "      do  i = 1,n\n"
               "         s = s + x(i)**2\n"
               "      enddo\n");
-    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(UnparseEngineState::ofRun().TabLevel, 1);
     EXPECT_EQ(stmt(p.labelledDo),
               "      do 10 i = 1,n\n"
               "         x(i) = i*2.0d0\n"
@@ -93,14 +93,14 @@ TEST(FortranTemplateSet, EndStatementsCloseTheirConstructs) {
     adds(proc, {st(RETURN_STMT), end});
     named->attr = 0x8000;
     EXPECT_EQ(stmt(st(PROC_HEDR_STMT, NULL, NULL, NULL, named)), "      recursive subroutine q(r)\n");
-    TabLevel = 1;
+    UnparseEngineState::ofRun().TabLevel = 1;
     named->attr = 0;
     EXPECT_EQ(stmt(proc),
               "      subroutine q(r)\n"
               "         return\n"
               "99    end subroutine q\n"
               "\n");
-    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(UnparseEngineState::ofRun().TabLevel, 1);
 }
 
 TEST(FortranTemplateSet, IfForms) {
@@ -152,7 +152,7 @@ TEST(FortranTemplateSet, ExpressionsDeclarationsAndTypes) {
     bfnd* implicit = p.prog->child_list1->stmt;
     EXPECT_EQ(stmt(implicit), "      implicit double precision (a-h,o-z)\n");
     EXPECT_EQ(stmt(p.prog->child_list1->next->stmt), "      parameter (n = 5)\n");
-    EXPECT_EQ(INIMPLI, 0);
+    EXPECT_EQ(UnparseEngineState::ofRun().INIMPLI, 0);
 
     data_type* chr8 = ty(T_STRING);
     TYPE_RANGES(chr8) = ex(STRING_LENGTH, ival(8));
@@ -201,7 +201,7 @@ TEST(FortranTemplateSet, LabelledEndOfALoopKeepsItsLabel) {
           print({ref(s)}), st(CONTROL_END_STMT, NULL, NULL, NULL, name)});
     std::string text = stmt(unit);
     EXPECT_NE(text.find("\n10    enddo\n"), std::string::npos) << text;
-    EXPECT_EQ(TabLevel, 1);
+    EXPECT_EQ(UnparseEngineState::ofRun().TabLevel, 1);
     std::string output;
     TAVO_RUN_FORTRAN_OR_SKIP(text, "labend", output);
     EXPECT_EQ(atof(output.c_str()), 6.0) << output;
@@ -240,6 +240,6 @@ TEST(FortranTemplateSet, EveryTemplateRunsWithKnownWordsAndConditions) {
         EXPECT_EQ(err.find("Error in condition"), std::string::npos) << r.variant << ": " << err;
         EXPECT_NE(text, nullptr) << r.variant << ": " << err << out;
         // Unit and construct headers leave the level to their end statement.
-        TabLevel = 1;
+        UnparseEngineState::ofRun().TabLevel = 1;
     }
 }

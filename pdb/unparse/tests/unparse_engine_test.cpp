@@ -47,26 +47,26 @@ TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets) {
     EXPECT_EQ(1, BufPutString("abcdef", 3));
     EXPECT_EQ(1, BufPutChar('x'));
     EXPECT_EQ(1, BufPutInt(-42));
-    EXPECT_STREQ("abcx-42", UnparseBufferStart);
-    EXPECT_EQ(7, UnparseBufferLength);
+    EXPECT_STREQ("abcx-42", UnparseEngineState::ofRun().UnparseBufferStart);
+    EXPECT_EQ(7, UnparseEngineState::ofRun().UnparseBufferLength);
 
     testing::internal::CaptureStderr();
     EXPECT_EQ(0, BufPutString(NULL, 0));
     EXPECT_EQ("Warning : Null String in BufPutString\n", testing::internal::GetCapturedStderr());
     EXPECT_EQ(1, BufPutString("yz", 50)); // a count beyond the text takes the text
-    EXPECT_STREQ("abcx-42yz", UnparseBufferStart);
+    EXPECT_STREQ("abcx-42yz", UnparseEngineState::ofRun().UnparseBufferStart);
 
     // A text longer than the initial block is kept whole and terminated.
     Reset_Unparser2(10000);
     std::string chunk(1000, 'a');
     for (int i = 0; i < 800; i++) ASSERT_EQ(1, BufPutString(chunk.c_str(), 0));
-    EXPECT_EQ(800000, UnparseBufferLength);
-    EXPECT_EQ(800000u, strlen(UnparseBufferStart));
+    EXPECT_EQ(800000, UnparseEngineState::ofRun().UnparseBufferLength);
+    EXPECT_EQ(800000u, strlen(UnparseEngineState::ofRun().UnparseBufferStart));
 
     // A shorter text after a long one shows nothing of the long one.
     Reset_Unparser2(0);
     BufPutString("short", 0);
-    EXPECT_STREQ("short", UnparseBufferStart);
+    EXPECT_STREQ("short", UnparseEngineState::ofRun().UnparseBufferStart);
 
     char* copy = create_unp_str("tmpl");
     EXPECT_STREQ("tmpl", copy);
@@ -88,7 +88,7 @@ TEST(UnparseEngine, LoadsTheSetOnceAndChecksKindsAndRanges) {
     bfnd* s = st(C_EXP_STMT);
     Reset_Unparser2(200);
     EXPECT_EQ(NULL, Tool_Unparse2_LLnode((llnd*)s));
-    EXPECT_STREQ("173------ERROR--------", UnparseBufferStart);
+    EXPECT_STREQ("173------ERROR--------", UnparseEngineState::ofRun().UnparseBufferStart);
     llnd* e = ex(ADD_OP);
     EXPECT_EQ(NULL, Tool_Unparse_Bif((bfnd*)e));
     EXPECT_EQ(NULL, Tool_Unparse_Type((data_type*)e, 0));
@@ -146,9 +146,9 @@ TEST(UnparseEngine, FlagsPushPopAndLevels) {
 
     // Every reset empties the store.
     expr_with("%SETFLAG(Z)", e);
-    EXPECT_EQ(1, FlagCount);
+    EXPECT_EQ(1, UnparseEngineState::ofRun().FlagCount);
     Reset_Unparser2(10);
-    EXPECT_EQ(0, FlagCount);
+    EXPECT_EQ(0, UnparseEngineState::ofRun().FlagCount);
     int pos = 0;
     EXPECT_EQ(0, Get_Flag_val("(Z)", &pos));
     EXPECT_EQ(3, pos);
@@ -262,15 +262,31 @@ TEST(UnparseEngine, Conditions) {
 TEST(UnparseEngine, IndentationInC) {
     file();
     bfnd* s = st(C_EXP_STMT);
-    int saved = TabLevel;
-    TabLevel = 0;
+    UnparseEngineState own; // at level 0
     EXPECT_EQ("[]", stmt_with("[%PUTTAB]", s));
     EXPECT_EQ("[      ]", stmt_with("%INCTAB[%PUTTAB]%DECTAB", s));
     EXPECT_EQ("[            ]", stmt_with("%INCTAB%INCTAB%INCTAB[%PUTTAB]%DECTAB%DECTAB%DECTAB", s));
-    EXPECT_EQ(0, TabLevel);
+    EXPECT_EQ(0, UnparseEngineState::ofRun().TabLevel);
     EXPECT_EQ("[]", stmt_with("%DECTAB[%PUTTAB]%INCTAB", s)); // below 0 in C, writes nothing
     EXPECT_EQ("[      ]", stmt_with("[%TAB]", s));
-    TabLevel = saved;
+}
+
+// A run nested in another starts at the first level with no flags, and
+// leaves the outer run's level and text as they were.
+TEST(UnparseEngine, ARunsIndentationAndBufferAreItsOwn) {
+    file();
+    bfnd* s = st(C_EXP_STMT);
+    UnparseEngineState outer;
+    EXPECT_EQ("[      ]", stmt_with("%INCTAB[%PUTTAB]", s));
+    EXPECT_EQ(1, outer.TabLevel);
+    {
+        UnparseEngineState inner;
+        EXPECT_EQ("[]", stmt_with("[%PUTTAB]", s));
+        EXPECT_EQ(0, inner.TabLevel);
+        EXPECT_NE(inner.UnparseBuffer, outer.UnparseBuffer);
+    }
+    EXPECT_EQ(1, outer.TabLevel);
+    EXPECT_STREQ("[      ]", outer.UnparseBufferStart);
 }
 
 TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
@@ -280,12 +296,12 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     proj_obj proj = {};
     blob cell = {(bfnd*)ff, NULL};
     proj.file_list = &cell;
-    proj_obj* saved_proj = cur_proj;
-    cur_proj = &proj;
-    int saved_tab = TabLevel;
+    proj_obj* saved_proj = DbState::ofRun().cur_proj;
+    DbState::ofRun().cur_proj = &proj;
+    int saved_tab = UnparseEngineState::ofRun().TabLevel;
     Init_Unparser();
     EXPECT_EQ(2, LoadedTemplateSet);
-    EXPECT_EQ(1, TabLevel);
+    EXPECT_EQ(1, UnparseEngineState::ofRun().TabLevel);
 
     bfnd* s = st(C_EXP_STMT);
     s->label = make_label(file(), 100);
@@ -293,10 +309,10 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     EXPECT_EQ("      x", stmt_with("%PUTTABx", s));
     EXPECT_EQ("         x", stmt_with("%INCTAB%PUTTABx%DECTAB", s));
     EXPECT_EQ("      x", stmt_with("%DECTAB%DECTAB%PUTTABx", s)); // never below 1
-    EXPECT_EQ(1, TabLevel);
+    EXPECT_EQ(1, UnparseEngineState::ofRun().TabLevel);
 
-    cur_proj = saved_proj;
-    TabLevel = saved_tab;
+    DbState::ofRun().cur_proj = saved_proj;
+    UnparseEngineState::ofRun().TabLevel = saved_tab;
     Init_Unparser();
     EXPECT_EQ(1, LoadedTemplateSet);
 }
@@ -306,12 +322,12 @@ TEST(UnparseEngine, LongStatementTextIsWholeAfterAPartialReset) {
     symb* x = sym(VARIABLE_SYMB, "x");
     bfnd* body = st(BASIC_BLOCK_STMT);
     for (int k = 0; k < 2000; k++) add(body, st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, k))));
-    int saved = TabLevel;
-    TabLevel = 0;
+    int saved = UnparseEngineState::ofRun().TabLevel;
+    UnparseEngineState::ofRun().TabLevel = 0;
     std::string whole = stmt_text(body);
     EXPECT_GT(whole.size(), 10000u);
     EXPECT_EQ(0u, whole.find("{\n      x = 0;\n      x = 1;\n"));
     EXPECT_EQ(whole.size() - strlen("      x = 1999;\n}\n"), whole.rfind("      x = 1999;\n}\n"));
     EXPECT_EQ("x = 7;\n", stmt_text(st(C_EXP_STMT, ex(ASSIGN_OP, ref(x), ival(INT_VAL, 7)))));
-    TabLevel = saved;
+    UnparseEngineState::ofRun().TabLevel = saved;
 }

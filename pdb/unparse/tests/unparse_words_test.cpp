@@ -18,7 +18,7 @@ std::string rid(data_type* t, int inClass) {
     Init_Unparser();
     Reset_Unparser2(100);
     DealWith_Rid(t, inClass);
-    return UnparseBufferStart;
+    return UnparseEngineState::ofRun().UnparseBufferStart;
 }
 
 // Writes s with a one-row template in place of its variant's row.

@@ -284,7 +284,9 @@ namespace {
 
 bool nameTaken(const std::string& name, const symb* own) {
     if (UsedNames::isMacro(name)) return true;
-    for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread)
+    for (symb* s = DbState::ofRun().pointer_on_file_proj ? DbState::ofRun().pointer_on_file_proj->first_symb
+                                                         : nullptr;
+         s; s = s->thread)
         if (s != own && s->name && name == s->name) return true;
     return false;
 }
@@ -366,7 +368,10 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     for (auto& [e, holder] : enums) {
         DbSymbol* tag = e->pdbStmt->symbol();
         if (tag->identifier() && *tag->identifier()) giveFileLevelName(tag, function);
-        for (symb* s = pointer_on_file_proj ? pointer_on_file_proj->first_symb : nullptr; s; s = s->thread) {
+        for (symb* s = DbState::ofRun().pointer_on_file_proj
+                 ? DbState::ofRun().pointer_on_file_proj->first_symb
+                 : nullptr;
+             s; s = s->thread) {
             DbSymbol* f = SymbMapping(s);
             DbSymbol* owner = enumOf(f);
             if (owner && owner->record() == tag->record()) giveFileLevelName(f, function);

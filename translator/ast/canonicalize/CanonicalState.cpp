@@ -134,10 +134,11 @@ namespace {
 // Whether a symbol of any file of the project, or a macro the output
 // defines, is named `name`.
 bool nameTaken(const std::string& name) {
+    DbClassesState& c = DbClassesState::ofRun();
     if (UsedNames::isMacro(name)) return true;
-    if (!CurrentProject) return false;
-    for (int i = 0; i < CurrentProject->numberOfFiles(); i++) {
-        DbFile* f = CurrentProject->file(i);
+    if (!c.CurrentProject) return false;
+    for (int i = 0; i < c.CurrentProject->numberOfFiles(); i++) {
+        DbFile* f = c.CurrentProject->file(i);
         for (DbSymbol* s = f ? f->firstSymbol() : nullptr; s; s = s->nextInFile()) {
             const char* id = getPdbSymbolIdentifier(s);
             if (id && name == id) return true;

@@ -107,15 +107,16 @@ void SymbolTable::noPrefix(DbSymbol* s) {
 }
 
 void SymbolTable::prefixSymbols(DbFile* file) {
+    DbClassesState& c = DbClassesState::ofRun();
     if (!file || !file->record()) return;
     // Every file of the project first: symbols the translator made while
     // another file was current (init and final functions, for instance) get
     // their prefix before any unit that names them is written. The given
     // file last, so that it is current afterwards.
-    if (CurrentProject) {
-        int n = CurrentProject->numberOfFiles();
+    if (c.CurrentProject) {
+        int n = c.CurrentProject->numberOfFiles();
         for (int i = 0; i < n; i++) {
-            DbFile* f = CurrentProject->file(i);
+            DbFile* f = c.CurrentProject->file(i);
             if (f && f->record() != file->record()) prefixFileSymbols(f);
         }
     }

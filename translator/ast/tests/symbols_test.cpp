@@ -139,7 +139,7 @@ TEST_F(SymbolsTest, FloatingAndActiveTypes) {
     ASSERT_NE(pt, nullptr);
     DbType* st = nullptr;
     project->file(0);
-    for (data_type* t = pointer_on_file_proj->first_type; t; t = t->thread)
+    for (data_type* t = DbState::ofRun().pointer_on_file_proj->first_type; t; t = t->thread)
         if (t->variant == T_STRUCT && TYPE_DECLARATION(t) && TYPE_DECLARATION(t)->symbol == pt->record())
             st = TypeMapping(t);
     ASSERT_NE(st, nullptr);

@@ -19,8 +19,8 @@ namespace {
 void push_project(proj_obj* p) {
     blob* cell = (blob*)calloc(1, sizeof(blob));
     cell->stmt = (bfnd*)(void*)p;
-    cell->next = head_proj;
-    head_proj = cell;
+    cell->next = DbState::ofRun().head_proj;
+    DbState::ofRun().head_proj = cell;
 }
 
 // The Fortran program as the current project: registered, its procedures
@@ -36,11 +36,11 @@ FortranProgram& program() {
             cell->next = fp->project->proc_hash[h];
             fp->project->proc_hash[h] = cell;
         }
-        language = 0;
+        DbState::ofRun().language = 0;
         return fp;
     }();
-    cur_proj = p->project;
-    language = 0;
+    DbState::ofRun().cur_proj = p->project;
+    DbState::ofRun().language = 0;
     return *p;
 }
 
@@ -77,7 +77,7 @@ TEST(ProjectQueries, ProjectInfo) {
     EXPECT_EQ(GetProjInfo("fproj", 4), nullptr); // only for C
     for (int kind : {3, 0, 6}) EXPECT_EQ(GetProjInfo("fproj", kind), nullptr) << kind;
     EXPECT_EQ(GetProjInfo("nothere", 1), nullptr);
-    EXPECT_STREQ(db_err_msg, "GetProjInfo -- no such project \"nothere\"");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "GetProjInfo -- no such project \"nothere\"");
 
     // Source-file names: .c, then .h once each, then the others.
     file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
@@ -94,17 +94,17 @@ TEST(ProjectQueries, ProjectInfo) {
     names->file_list->stmt = (bfnd*)(void*)f;
     push_project(names);
     EXPECT_EQ(show(GetProjInfo("names", 5)), "a.c@0 d.c@0 b.h@0 x.y@0 @0");
-    EXPECT_EQ(p.project, cur_proj);
+    EXPECT_EQ(p.project, DbState::ofRun().cur_proj);
 }
 
 TEST(ProjectQueries, ProcedureInfo) {
     program();
     char before[] = "untouched";
-    db_err_msg = before;
+    DbState::ofRun().db_err_msg = before;
     EXPECT_EQ(GetProcInfo("nosuch", 5), nullptr);
-    EXPECT_STREQ(db_err_msg, "untouched");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "untouched");
     EXPECT_EQ(GetProcInfo("sub", 3), nullptr);
-    EXPECT_STREQ(db_err_msg, "GetProcInfo -- No such info available");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "GetProcInfo -- No such info available");
     EXPECT_EQ(GetProcInfo("sub", 9), nullptr);
     EXPECT_EQ(GetProcInfo("sub", 4), nullptr);
 
@@ -169,7 +169,7 @@ TEST(ProjectQueries, PropertiesOfStatements) {
     EXPECT_EQ(get_prop("prog.f", 9999, "mark"), nullptr);
     EXPECT_EQ(put_prop("prog.f", 9999, "mark", &one), 1);
     EXPECT_EQ(put_prop("other.f", line, "mark", &one), 1);
-    EXPECT_STREQ(db_err_msg, "No such file \"other.f\" in this project");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "No such file \"other.f\" in this project");
     EXPECT_EQ(FindBifNode("prog.f", line), p.call);
     EXPECT_EQ(rec_num_search(p.global, line, "elsewhere.f"), nullptr);
 }
@@ -224,7 +224,7 @@ TEST(ProjectQueries, RolesOfNames) {
     };
     for (const Case& c : cases) EXPECT_EQ(SymbType("prog.f", line_of(c.stmt), c.name), c.role) << c.name;
     EXPECT_EQ(SymbType("prog.f", line_of(p.call), "zz"), -1);
-    EXPECT_STREQ(db_err_msg, "No such symbol \"zz\" in line 26");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "No such symbol \"zz\" in line 26");
     EXPECT_EQ(SymbType("prog.f", 9999, "s"), -1);
 }
 
@@ -260,9 +260,9 @@ TEST(ProjectQueries, TypeDefinitionsAndVariables) {
     EXPECT_STREQ(info(one)->filename, "f");
     EXPECT_STREQ(info(GetTypeDef("vec", NULL))->filename, "sub");
     EXPECT_EQ(GetTypeDef("vec", "nosuch"), nullptr);
-    EXPECT_STREQ(db_err_msg, "GetTypeDef -- no such procedure \"nosuch\"");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "GetTypeDef -- no such procedure \"nosuch\"");
     EXPECT_EQ(GetTypeDef("novec", "f"), nullptr);
-    EXPECT_STREQ(db_err_msg, "GetTypeDef -- No such type \"novec\"");
+    EXPECT_STREQ(DbState::ofRun().db_err_msg, "GetTypeDef -- No such type \"novec\"");
     EXPECT_EQ(GetTypeDef("novec", NULL), nullptr);
     EXPECT_EQ(GetTypeInfo(), 0);
 
