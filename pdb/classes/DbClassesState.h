@@ -35,11 +35,6 @@ public:
     // still hold a wrapper of the run.
     DbClassesState() = default;
 
-    static DbClassesState& ofRun() {
-        DbClassesState* s = current();
-        return s != nullptr ? *s : ofProcess();
-    }
-
     DbProject* CurrentProject = nullptr;
 
     // Installed tables of the current file (node kinds) and the program-wide
@@ -83,9 +78,6 @@ public:
     // Highest file number whose tables were ever installed: the saved
     // tables above it are all empty.
     int highestFileNumber = 0;
-
-private:
-    static DbClassesState& ofProcess();
 };
 
 #endif

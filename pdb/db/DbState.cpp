@@ -18,8 +18,3 @@ DbState::~DbState() {
     free(proc_entries);
     free(ref_ids);
 }
-
-DbState& DbState::ofProcess() {
-    static DbState* const process = new DbState();
-    return *process;
-}

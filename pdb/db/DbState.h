@@ -32,11 +32,6 @@ public:
     DbState();
     ~DbState();
 
-    static DbState& ofRun() {
-        DbState* s = current();
-        return s != nullptr ? *s : ofProcess();
-    }
-
     // A procedure-header cell of a project's hash with the file it came
     // from, so that a file's cells can be dropped when the file goes.
     struct proc_entry {
@@ -79,9 +74,6 @@ public:
     int* ref_ids = nullptr; // the visited set of the reference lists
     int ref_fill = 0;
     int ref_capacity = 0;
-
-private:
-    static DbState& ofProcess();
 };
 
 #endif

@@ -6,8 +6,3 @@ LowlevelState::~LowlevelState() {
     free(preset_symbols);
     free(preset_values);
 }
-
-LowlevelState& LowlevelState::ofProcess() {
-    static LowlevelState* const process = new LowlevelState();
-    return *process;
-}

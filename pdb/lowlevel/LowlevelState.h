@@ -22,11 +22,6 @@ public:
     LowlevelState() = default;
     ~LowlevelState();
 
-    static LowlevelState& ofRun() {
-        LowlevelState* s = current();
-        return s != nullptr ? *s : ofProcess();
-    }
-
     // Preset values (evaluate.h): parallel arrays, the first entry of a
     // symbol wins.
     symb** preset_symbols = nullptr;
@@ -36,9 +31,6 @@ public:
 
     int cdr_level = 0; // level of the statement the block writer writes
     int print_comments = 1; // the Fortran writer writes comments unless 0
-
-private:
-    static LowlevelState& ofProcess();
 };
 
 #endif

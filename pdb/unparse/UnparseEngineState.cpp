@@ -3,8 +3,3 @@
 #include <stdlib.h>
 
 UnparseEngineState::~UnparseEngineState() { free(UnparseBuffer); }
-
-UnparseEngineState& UnparseEngineState::ofProcess() {
-    static UnparseEngineState* const process = new UnparseEngineState();
-    return *process;
-}

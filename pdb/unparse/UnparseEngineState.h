@@ -26,11 +26,6 @@ public:
     UnparseEngineState() = default;
     ~UnparseEngineState();
 
-    static UnparseEngineState& ofRun() {
-        UnparseEngineState* s = current();
-        return s != nullptr ? *s : ofProcess();
-    }
-
     char* UnparseBuffer = nullptr;
     char* UnparseBufferStart = nullptr;
     int UnparseBufferLength = 0;
@@ -48,9 +43,6 @@ public:
     // The template set (1 C, 2 Fortran) Init_Unparser last set this run up
     // for; 0 before.
     int setUpFor = 0;
-
-private:
-    static UnparseEngineState& ofProcess();
 };
 
 #endif
