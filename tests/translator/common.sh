@@ -47,7 +47,9 @@ start_program() {
     prog=$1
     shift
     n=$((n + 1))
-    name=$(basename "$prog" .c)
+    name=${prog%/}
+    name=${name##*/}
+    name=${name%.c}
     name=${name%.cpp}
     dir="$work/$n.$name"
     mkdir -p "$dir/orig" "$dir/ad"
@@ -56,16 +58,27 @@ start_program() {
 }
 
 # find_sources PROGRAM: srcdir, sources (a directory's *.c and *.cpp in name
-# order) and isdir (1 for a directory, else empty).
+# order) and isdir (1 for a directory, else empty). Found once per PROGRAM:
+# the tests start many programs, and process starts are much of their time.
 find_sources() {
+    [ "${found_for-}" = "$1" ] && return
+    found_for=$1
     isdir=
     if [ -d "$1" ]; then
         isdir=1
         srcdir=$(cd "$1" && pwd)
         sources=$(cd "$srcdir" && ls *.c *.cpp 2>/dev/null | LC_ALL=C sort)
     else
-        srcdir=$(cd "$(dirname "$1")" && pwd)
-        sources=$(basename "$1")
+        case $1 in
+        */*) srcdir=${1%/*} ;;
+        *) srcdir=. ;;
+        esac
+        case $srcdir in
+        '') srcdir=/ ;;
+        /*) ;;
+        *) srcdir=$PWD/$srcdir ;;
+        esac
+        sources=${1##*/}
     fi
 }
 
@@ -88,7 +101,10 @@ run_tavo() {
         { echo "tavo failed: $(head -c 600 "$log")"; exit 1; }
     outs=
     for s in $sources; do
-        o=$(ad_name "$s")
+        case $s in
+        *.cpp) o=${s%.cpp}.ad.cpp ;;
+        *) o=${s%.c}.ad.c ;;
+        esac
         [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
         outs="$outs $o"
     done
@@ -110,7 +126,16 @@ first_errors() {
 
 # listed LIST NAME: the reason given for NAME in LIST ("NAME: why" lines).
 listed() {
-    sed -n "s|^$2:[ \t]*||p" "$1" 2>/dev/null | head -1
+    [ -f "$1" ] || return 0
+    while IFS= read -r l; do
+        case $l in
+        "$2:"*)
+            l=${l#"$2:"}
+            echo "${l#"${l%%[! 	]*}"}"
+            return
+            ;;
+        esac
+    done <"$1"
 }
 
 # report STATUS PROGRAM WHY [PASSNOTE [KNOWNNOTE]]: the program's line,

@@ -3,7 +3,7 @@
 # module, the output compiled without warnings, linked with the run-time
 # library and run.
 #
-#   e2e.sh PROGRAM...
+#   e2e.sh [-o DIR | -O DIR] PROGRAM...
 #
 # A PROGRAM is a .c or .cpp file, or a directory whose *.c or *.cpp files form
 # one program translated in one run. A C++ program is translated with -C, and
@@ -67,6 +67,11 @@
 # reported as KNOWN and not counted as failures. One line per program, then
 # "N passed, M failed, K known faults"; exit status 0 when none failed.
 #
+# The original's results do not depend on how tavo runs: -O DIR only builds
+# and runs each PROGRAM's original and keeps its results in DIR/NAME.out,
+# and -o DIR takes them from there when they are there (the run modes of a
+# program share one build of its original).
+#
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo, bin/fwdgrad,
 # include/ and lib/); CC (default cc) and CXX (default c++); KEEP=1 keeps
 # the work directory; E2E_TAVO_OPTS, tavo options for every program, before
@@ -92,238 +97,88 @@ CXX=${CXX:-c++}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../common.sh
 . "$here/../common.sh"
-[ $# -gt 0 ] || usage "PROGRAM..."
+originals=
+only_originals=
+case ${1:-} in
+-o | -O)
+    [ $# -gt 2 ] || usage "[-o DIR | -O DIR] PROGRAM..."
+    [ "$1" = -O ] && only_originals=1
+    mkdir -p "$2" && originals=$(cd "$2" && pwd) || exit 1
+    shift 2
+    ;;
+esac
+[ $# -gt 0 ] || usage "[-o DIR | -O DIR] PROGRAM..."
 need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad"
 make_work e2e
 
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod ldexp frexp modf"
 
-# write_hooks: e2e_hooks.h (the -p hooks, given to every translated unit
-# with -include) in this directory and their definitions in ../e2e_hooks.c,
-# which the harness's main takes in.
-write_hooks() {
-    cat >e2e_hooks.h <<'EOH'
-#include <stddef.h>
-#ifdef __cplusplus
-extern "C" {
-#endif
-void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line);
-void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line);
-void e2e_param_init(void *p, size_t size, const char *what, const char *file, int line);
-#ifdef __cplusplus
-}
-#endif
-#define AD_VAR_INIT(x) e2e_var_init((void *)&(x), sizeof(x), #x, __FILE__, __LINE__)
-#define AD_ARRAY_INIT(a) e2e_var_init((void *)&(a), sizeof(a), #a, __FILE__, __LINE__)
-#define AD_VAR_FINAL(x) e2e_var_final((void *)&(x), sizeof(x), #x, __FILE__, __LINE__)
-#define AD_ARRAY_FINAL(a) e2e_var_final((void *)&(a), sizeof(a), #a, __FILE__, __LINE__)
-#define AD_PARAM_INIT(p) e2e_param_init((void *)&(p), sizeof(p), #p, __FILE__, __LINE__)
-EOH
-    cat >../e2e_hooks.c <<'EOH'
-#include <math.h>
-#include <stdlib.h>
-/* The live derivative objects, made by an init call and not yet released. */
-static struct e2e_object {
-    char *p;
-    size_t size;
-    const char *what, *file;
-    int line;
-} e2e_live[4096];
-static int e2e_nlive;
-static long e2e_inits, e2e_finals, e2e_params;
 
-static void e2e_fail(const char *call, const char *what, const char *file, int line, const char *why)
-{
-    fprintf(stderr, "%s(%s) at %s:%d: %s\n", call, what, file, line, why);
-    exit(3);
-}
-
-/* Each element's derivatives set to v; size must hold whole active objects. */
-static void e2e_fill(const char *call, void *p, size_t size, double v, const char *what, const char *file, int line)
-{
-    size_t n, i;
-    int k;
-    if (size == 0 || size % sizeof(DERIV_TYPE) != 0)
-        e2e_fail(call, what, file, line, "not an active object or array of them");
-    n = size / sizeof(DERIV_TYPE);
-    for (i = 0; i < n; i++)
-        for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(((DERIV_TYPE *)p)[i])[k] = v;
-}
-
-void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line)
-{
-    char *c = (char *)p;
-    int i;
-    for (i = 0; i < e2e_nlive; i++)
-        if (c < e2e_live[i].p + e2e_live[i].size && e2e_live[i].p < c + size) {
-            static char why[300];
-            snprintf(why, sizeof why, "made again while live (made for %s at %s:%d)", e2e_live[i].what,
-                     e2e_live[i].file, e2e_live[i].line);
-            e2e_fail("AD_VAR_INIT", what, file, line, why);
+# read_meta: the program's E2E-* lines, read from its sources in one pass
+# into shell variables: the first N, POINTS (as C initializers rows, and
+# their number npts), OPTS, CFLAGS (as XCFLAGS), SETUP, CHECK, INCLUDE and ROAD; every
+# INIT, AGAIN and REFUSED line; NOCD, the number of E2E-NO-CD lines.
+read_meta() {
+    (cd "$srcdir" && cat $sources) | awk -v sq="'" '
+        function q(s,   r, i) {
+            r = ""
+            while ((i = index(s, sq)) > 0) { r = r substr(s, 1, i - 1) sq "\\" sq sq; s = substr(s, i + 1) }
+            return sq r s sq
         }
-    if (e2e_nlive == (int)(sizeof e2e_live / sizeof e2e_live[0]))
-        e2e_fail("AD_VAR_INIT", what, file, line, "more live objects than the hooks hold");
-    e2e_fill("AD_VAR_INIT", p, size, 0.0, what, file, line);
-    e2e_live[e2e_nlive].p = c;
-    e2e_live[e2e_nlive].size = size;
-    e2e_live[e2e_nlive].what = what;
-    e2e_live[e2e_nlive].file = file;
-    e2e_live[e2e_nlive].line = line;
-    e2e_nlive++;
-    e2e_inits++;
+        function add(k, v) { all[k] = (k in all) ? all[k] "\n" v : v }
+        /^[ \t]*\/\/ E2E-NO-CD/ { nocd++ }
+        match($0, /^[ \t]*\/\/ E2E-[A-Z]+:[ \t]*/) {
+            k = $0; sub(/^[ \t]*\/\/ E2E-/, "", k); sub(/:.*/, "", k)
+            v = substr($0, RLENGTH + 1)
+            if (k == "INIT" || k == "AGAIN" || k == "REFUSED") { add(k, v); next }
+            sub(/[ \t]+$/, "", v)
+            if (!(k in first)) first[k] = v
+        }
+        END {
+            split("N POINTS OPTS CFLAGS SETUP CHECK INCLUDE ROAD", one1, " ")
+            # CFLAGS names the compiler options of the script itself.
+            for (i = 1; i in one1; i++) print (one1[i] == "CFLAGS" ? "XCFLAGS" : one1[i]) "=" q(first[one1[i]])
+            print "INIT=" q(all["INIT"]); print "AGAIN=" q(all["AGAIN"]); print "REFUSED=" q(all["REFUSED"])
+            print "NOCD=" (nocd + 0)
+            rows = ""; n = 0
+            m = split(first["POINTS"], seg, ";")
+            for (i = 1; i <= m; i++) {
+                s = seg[i]; gsub(/^[ \t]+|[ \t]+$/, "", s)
+                if (s == "") continue
+                gsub(/[ \t]+/, ", ", s)
+                rows = rows "{ " s " }, "; n++
+            }
+            print "rows=" q(rows); print "npts=" n
+        }' >"$work/meta" && . "$work/meta"
 }
 
-void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line)
-{
-    int i;
-    for (i = e2e_nlive - 1; i >= 0; i--)
-        if (e2e_live[i].p == (char *)p) break;
-    if (i < 0) e2e_fail("AD_VAR_FINAL", what, file, line, "released but not live");
-    if (e2e_live[i].size != size) e2e_fail("AD_VAR_FINAL", what, file, line, "released with another size than made");
-    e2e_fill("AD_VAR_FINAL", p, size, NAN, what, file, line);
-    e2e_live[i] = e2e_live[--e2e_nlive];
-    e2e_finals++;
-}
-
-void e2e_param_init(void *p, size_t size, const char *what, const char *file, int line)
-{
-    int i;
-    char *c = (char *)p;
-    if (size == 0 || size % sizeof(DERIV_TYPE) != 0)
-        e2e_fail("AD_PARAM_INIT", what, file, line, "not an active parameter");
-    for (i = 0; i < e2e_nlive; i++)
-        if (c < e2e_live[i].p + e2e_live[i].size && e2e_live[i].p < c + size)
-            e2e_fail("AD_PARAM_INIT", what, file, line, "a live variable's object");
-    e2e_params++;
-}
-
-static void e2e_hooks_done(void)
-{
-    FILE *f;
-    int i;
-    for (i = 0; i < e2e_nlive; i++)
-        fprintf(stderr, "%s made at %s:%d is still live after AD_Final\n", e2e_live[i].what, e2e_live[i].file,
-                e2e_live[i].line);
-    if (e2e_nlive > 0) exit(3);
-    if (e2e_inits != e2e_finals) {
-        fprintf(stderr, "%ld inits, %ld finals\n", e2e_inits, e2e_finals);
-        exit(3);
-    }
-    f = fopen("e2e_hooks.count", "w");
-    if (f) {
-        fprintf(f, "-p hooks: %ld made and released, %ld parameters\n", e2e_inits, e2e_params);
-        fclose(f);
-    }
-}
-EOH
-}
-
-# one PROGRAM: the program's run, and one more for each E2E-AGAIN line.
-one() {
-    find_sources "$1"
-    again=$( (cd "$srcdir" && cat $sources) | sed -n "s|^[ \t]*// E2E-AGAIN:[ \t]*||p")
-    road=
-    run_once "$1" ""
-    if (cd "$srcdir" && cat $sources) | grep -q '^[ 	]*// E2E-ROAD:[ 	]*both[ 	]*$'; then
-        road=perfile
-        run_once "$1" "" "+perfile"
-        road=
-    fi
-    k=0
-    while IFS= read -r more; do
-        [ -n "$more" ] || continue
-        k=$((k + 1))
-        run_once "$1" "$more" "+$k"
-    done <<EOA
-$again
-EOA
-}
-
-# run_once PROGRAM INIT-LINES [SUFFIX]: one translation and run, the init file
-# with the INIT-LINES ('|' between lines) added; reported as PROGRAM SUFFIX.
-run_once() {
-    start_program "$1"
-    extra=$2
+# original PROGRAM: the original compiled with its analytic gradient and
+# run at every point; orig_out names its results (value, the N analytic
+# partials, the N central differences per line), or orig_fail says why
+# there are none. Taken from $originals when there, and kept there under -O.
+original() {
+    orig_fail=
+    orig_out=$originals/$name.out
+    [ -z "$only_originals" ] && [ -n "$originals" ] && [ -f "$orig_out" ] && return
+    [ -n "$originals" ] || orig_out=$work/$name.orig.out
+    rm -f "$orig_out"
+    odir=$work/$name.orig
+    mkdir -p "$odir"
     (
-        cd "$dir" || exit 1
-        for s in $sources; do cp "$srcdir/$s" orig/; cp "$srcdir/$s" ad/; done
+        cd "$odir" || exit 1
+        set --
+        for s in $sources; do set -- "$@" "$srcdir/$s"; done
+        cp "$@" .
         if [ -n "$isdir" ]; then
             for d in "$srcdir"/*/; do
-                [ -d "$d" ] && cp -R "$d" orig/ && cp -R "$d" ad/
+                [ -d "$d" ] && cp -R "$d" .
             done
         fi
-        meta() { (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-$1:[ \t]*||p" | head -1; }
-        INIT=$( (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-INIT:[ \t]*||p")
-        [ -n "$extra" ] && INIT="$INIT
-$(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
-        N=$(meta N)
-        POINTS=$(meta POINTS)
-        OPTS="$E2E_TAVO_OPTS $(meta OPTS)"
-        # A limit of this run's mode: tavo must refuse, with its message.
-        refused=
-        refusals=$( (cd orig && cat $sources) | sed -n "s|^[ \t]*// E2E-REFUSED:[ \t]*||p")
-        while IFS= read -r r; do
-            [ -n "$r" ] || continue
-            refuses=1
-            for w in ${r%%:*}; do
-                case "$w" in
-                !*) case " $(echo $OPTS) " in *" ${w#!} "*) refuses= ;; esac ;;
-                *) case " $(echo $OPTS) " in *" $w "*) ;; *) refuses= ;; esac ;;
-                esac
-            done
-            [ -n "$refuses" ] && refused=$(echo "${r#*:}" | sed 's/^ *//')
-        done <<EOR
-$refusals
-EOR
-        # check_refusal OUTPUTS: tavo's run failed as it must, with the
-        # message, naming the file and line (FILE:LINE: or FILE, line N:),
-        # and left none of the OUTPUTS it would have written.
-        check_refusal() {
-            grep -qF -- "$refused" ../tavo.log ||
-                { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
-            grep -F -- "$refused" ../tavo.log | grep -qE '^[^ :,]+(:[0-9]+:|, line [0-9]+:)' ||
-                { echo "the refusal names no file and line: $(head -c 300 ../tavo.log)"; exit 1; }
-            for o in $1; do
-                [ -e "$o" ] && { echo "the refusal left $o behind"; exit 1; }
-            done
-            echo "refused under $OPTS, as it must: $refused" >../refused
-            exit 0
-        }
-        hooks=
-        case " $(echo $OPTS) " in *" -p "*) hooks=1 ;; esac
-        XCFLAGS=$(meta CFLAGS)
-        SETUP=$(meta SETUP)
-        CHECK=$(meta CHECK)
-        INCLUDE=$(meta INCLUDE)
-        ROAD=$(meta ROAD)
-        [ "$ROAD" = both ] && ROAD=$road
-        case $ROAD in
-        '' | perfile | mixed | home) ;;
-        *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
-        esac
-        # A C++ program: translated with -C, compiled as C++.
-        cxx=
-        case " $sources" in *.cpp\ * | *.cpp) cxx=1 ;; esac
-        comp="$CC $CFLAGS"
         ext=c
-        lang=
-        if [ -n "$cxx" ]; then
-            comp="$CXX $CXXFLAGS"
-            ext=cpp
-            lang=-C
-        fi
-        module=fwdgrad
-        gmax=
-        P=
-        [ "$ROAD" = home ] && { module=grad; gmax=-Dad_GRAD_MAX=4; }
-        [ "$ROAD" = mixed ] && P=ad_
-        NOCD=$( (cd orig && cat $sources) | grep -c '^[ 	]*// E2E-NO-CD')
+        comp="$CC $CFLAGS"
+        case " $sources" in *.cpp\ * | *.cpp) ext=cpp; comp="$CXX $CXXFLAGS" ;; esac
         [ -n "$N" ] && [ -n "$POINTS" ] || { echo "no E2E-N or E2E-POINTS line"; exit 1; }
-        # The points as C initializers.
-        rows=$(echo "$POINTS" | tr ';' '\n' | sed 's/^ *//; s/ *$//; s/  */, /g; s/.*/{ & },/')
-        npts=$(echo "$POINTS" | tr ';' '\n' | grep -c .)
-
-        cat >"orig/e2e_main.$ext" <<EOC
+        cat >"e2e_main.$ext" <<EOC
 #include <stdio.h>
 double F(double *x);
 void dF(double *x, double *g);
@@ -350,11 +205,126 @@ int main(void)
     return 0;
 }
 EOC
-        (cd orig && $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm) >cc-orig.log 2>&1 ||
-            { echo "the original does not compile: $(first_errors cc-orig.log)"; exit 1; }
-        (cd orig && ./prog) >orig.out 2>&1 || { echo "the original fails"; exit 1; }
+        # shellcheck disable=SC2086
+        $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm >cc.log 2>&1 ||
+            { echo "the original does not compile: $(first_errors cc.log)"; exit 1; }
+        ./prog >out 2>&1 || { echo "the original fails"; exit 1; }
+        mv out "$orig_out.$$" && mv "$orig_out.$$" "$orig_out"
+    ) >"$work/orig-result" 2>&1 || orig_fail=$(head -c 300 "$work/orig-result")
+}
 
-        cd ad || exit 1
+# one PROGRAM: the program's run, and one more for each E2E-AGAIN line.
+one() {
+    find_sources "$1"
+    name=${1%/}
+    name=${name##*/}
+    name=${name%.c}
+    name=${name%.cpp}
+    read_meta
+    original
+    if [ -n "$only_originals" ]; then
+        [ -z "$orig_fail" ] && echo "original of $name" >"$work/result" || echo "$orig_fail" >"$work/result"
+        [ -z "$orig_fail" ]
+        report $? "$1 (original)" ""
+        return
+    fi
+    road=
+    run_once "$1" ""
+    if [ "$ROAD" = both ]; then
+        road=perfile
+        run_once "$1" "" "+perfile"
+        road=
+    fi
+    k=0
+    while IFS= read -r more; do
+        [ -n "$more" ] || continue
+        k=$((k + 1))
+        run_once "$1" "$more" "+$k"
+    done <<EOA
+$AGAIN
+EOA
+}
+
+# run_once PROGRAM INIT-LINES [SUFFIX]: one translation and run, the init file
+# with the INIT-LINES ('|' between lines) added; reported as PROGRAM SUFFIX.
+run_once() {
+    start_program "$1"
+    extra=$2
+    (
+        [ -z "$orig_fail" ] || { echo "$orig_fail"; exit 1; }
+        cd "$dir/ad" || exit 1
+        set --
+        for s in $sources; do set -- "$@" "$srcdir/$s"; done
+        cp "$@" .
+        if [ -n "$isdir" ]; then
+            for d in "$srcdir"/*/; do
+                [ -d "$d" ] && cp -R "$d" .
+            done
+        fi
+        [ -n "$extra" ] && INIT="$INIT
+$(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
+        OPTS="$E2E_TAVO_OPTS $OPTS"
+        # The options as words between blanks, to look one up.
+        set -f
+        # shellcheck disable=SC2086
+        set -- $OPTS
+        set +f
+        words=" $* "
+        # A limit of this run's mode: tavo must refuse, with its message.
+        refused=
+        while IFS= read -r r; do
+            [ -n "$r" ] || continue
+            refuses=1
+            for w in ${r%%:*}; do
+                case "$w" in
+                !*) case $words in *" ${w#!} "*) refuses= ;; esac ;;
+                *) case $words in *" $w "*) ;; *) refuses= ;; esac ;;
+                esac
+            done
+            if [ -n "$refuses" ]; then
+                refused=${r#*:}
+                refused=${refused#"${refused%%[! ]*}"}
+            fi
+        done <<EOR
+$REFUSED
+EOR
+        # check_refusal OUTPUTS: tavo's run failed as it must, with the
+        # message, naming the file and line (FILE:LINE: or FILE, line N:),
+        # and left none of the OUTPUTS it would have written.
+        check_refusal() {
+            grep -qF -- "$refused" ../tavo.log ||
+                { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
+            grep -F -- "$refused" ../tavo.log | grep -qE '^[^ :,]+(:[0-9]+:|, line [0-9]+:)' ||
+                { echo "the refusal names no file and line: $(head -c 300 ../tavo.log)"; exit 1; }
+            for o in $1; do
+                [ -e "$o" ] && { echo "the refusal left $o behind"; exit 1; }
+            done
+            echo "refused under $OPTS, as it must: $refused" >../refused
+            exit 0
+        }
+        hooks=
+        case $words in *" -p "*) hooks=1 ;; esac
+        [ "$ROAD" = both ] && ROAD=$road
+        case $ROAD in
+        '' | perfile | mixed | home) ;;
+        *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
+        esac
+        # A C++ program: translated with -C, compiled as C++.
+        comp="$CC $CFLAGS"
+        ext=c
+        lang=
+        case " $sources" in *.cpp\ * | *.cpp)
+            comp="$CXX $CXXFLAGS"
+            ext=cpp
+            lang=-C
+            ;;
+        esac
+        module=fwdgrad
+        gmax=
+        P=
+        [ "$ROAD" = home ] && { module=grad; gmax=-Dad_GRAD_MAX=4; }
+        [ "$ROAD" = mixed ] && P=ad_
+
         [ "$ROAD" = home ] || {
             printf '[GENERAL]\noxr_version = 10\n'
             [ -n "$P" ] && printf 'prefix = %s\nvar_prefix = %s\ntype_prefix = %s\n' "$P" "$P" "$P"
@@ -369,13 +339,13 @@ EOC
             for s in $sources e2e_init.c; do
                 t=-t
                 [ "$s" = e2e_init.c ] && t=
+                case $s in *.cpp) o=${s%.cpp}.ad.cpp ;; *) o=${s%.c}.ad.c ;; esac
                 # shellcheck disable=SC2086
                 if ! "$TAVO_BIN" -s $t $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module" "$s" >>../tavo.log 2>&1; then
                     # ad_deriv.h stays from an earlier unit's run.
-                    [ -n "$refused" ] && check_refusal "$(ad_name "$s") $([ -z "$outs" ] && echo ad_deriv.h)"
+                    [ -n "$refused" ] && check_refusal "$o $([ -z "$outs" ] && echo ad_deriv.h)"
                     echo "tavo failed on $s: $(head -c 600 ../tavo.log)"; exit 1
                 fi
-                o=$(ad_name "$s")
                 [ -f "$o" ] || { echo "tavo wrote no $o"; exit 1; }
                 outs="$outs $o"
             done
@@ -402,26 +372,32 @@ EOC
         # Per file (-t), the init and final functions tavo asks the
         # program to call, as the README says: after AD_Init and before
         # AD_Final.
-        unit_inits=$(sed -n "s/.*Add the call '\([A-Za-z_0-9]*\)()' to the main init function.*/\1/p" ../tavo.log)
-        unit_finals=$(sed -n "s/.*Add the call '\([A-Za-z_0-9]*\)()' to the main cleanup function.*/\1/p" ../tavo.log)
-        unit_decls=$(for f in $unit_inits $unit_finals; do printf 'void %s(void); ' "$f"; done)
-        unit_init_calls=$(for f in $unit_inits; do printf '%s(); ' "$f"; done)
-        unit_final_calls=$(for f in $unit_finals; do printf '%s(); ' "$f"; done)
+        unit_decls=
+        unit_init_calls=
+        unit_final_calls=
+        while IFS= read -r l; do
+            case $l in *"Add the call '"*"()' to the main "*) ;; *) continue ;; esac
+            f=${l#*Add the call \'}
+            f=${f%%"()'"*}
+            unit_decls="${unit_decls}void $f(void); "
+            case $l in
+            *"to the main init function"*) unit_init_calls="$unit_init_calls$f(); " ;;
+            *"to the main cleanup function"*) unit_final_calls="$unit_final_calls$f(); " ;;
+            esac
+        done <../tavo.log
+        hook_inc=
         hook_defs=
         hook_done=
-        hook_inc=
-        hook_hdr=
         if [ -n "$hooks" ]; then
-            write_hooks
-            hook_hdr='#include "e2e_hooks.h"'
-            hook_defs=$(cat ../e2e_hooks.c)
-            hook_done="e2e_hooks_done();"
+            cp "$here/e2e_hooks.h" "$here/e2e_hooks.c" .
             hook_inc="-include e2e_hooks.h"
+            hook_defs='#include "e2e_hooks.c"'
+            hook_done="e2e_hooks_done();"
         fi
         cat >"e2e_main.$ext" <<EOC
 #include <stdio.h>
 #include <string.h>
-$hook_hdr
+${hooks:+#include \"e2e_hooks.h\"}
 #include "ad_deriv.h"
 void ${P}F(DERIV_TYPE *r, DERIV_TYPE *x);
 $orig_decl
@@ -459,12 +435,13 @@ EOC
         if ! $comp $WARN $hook_inc $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
-        objs=$(for o in $outs; do printf '%s ' "${o%.*}.o"; done)
+        objs=
+        for o in $outs; do objs="$objs ${o%.*}.o"; done
         if [ "$ROAD" = mixed ]; then
             # shellcheck disable=SC2086
             $comp ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
                 { echo "the original does not compile beside the output"; exit 1; }
-            objs="$objs $(for s in $sources; do printf '%s ' "${s%.*}.o"; done)"
+            for s in $sources; do objs="$objs ${s%.*}.o"; done
         fi
         # shellcheck disable=SC2086
         if ! $comp $gmax -I. -I"$TAVO/include" -o prog "e2e_main.$ext" $objs \
@@ -473,26 +450,35 @@ EOC
         fi
         ./prog >../ad.out 2>../ad.err || { echo "the translated program fails: $(head -c 400 ../ad.err)"; exit 1; }
         cd ..
-        # orig.out: value, N analytic partials, N central differences;
-        # ad.out: value, N partials (mixed: and the original's value).
-        paste -d' ' orig.out ad.out | awk -v n="$N" -v nocd="$NOCD" -v mixed="$P" '
+        # The original's lines: value, N analytic partials, N central
+        # differences; the translation's: value, N partials (mixed: and the
+        # original's value). At most three faults, on one line.
+        awk -v n="$N" -v nocd="$NOCD" -v mixed="$P" '
             function abs(a) { return a < 0 ? -a : a }
             function near(a, b, tol) { return abs(a - b) <= tol * (abs(b) > 1 ? abs(b) : 1) }
+            function fault(s) { if (bad++ < 3) printf "%s%s", (bad > 1 ? " " : ""), s }
+            FNR == NR { o[FNR] = $0; no = FNR; next }
             {
-                v = $1; av = $(2 * n + 2)
-                if (!near(av, v, 1e-13)) { printf "point %d: value %s, original %s\n", NR, av, v; bad = 1 }
-                if (mixed != "" && $(3 * n + 3) != v) { printf "point %d: the original linked with the translation gives %s, alone %s\n", NR, $(3 * n + 3), v; bad = 1 }
+                na = FNR
+                split(o[FNR], O, " "); split($0, A, " ")
+                v = O[1]; av = A[1]
+                if (!near(av, v, 1e-13)) fault(sprintf("point %d: value %s, original %s", FNR, av, v))
+                if (mixed != "" && A[n + 2] != v) fault(sprintf("point %d: the original linked with the translation gives %s, alone %s", FNR, A[n + 2], v))
                 for (i = 1; i <= n; i++) {
-                    g = $(2 * n + 2 + i); a = $(1 + i); c = $(1 + n + i)
-                    if (!near(g, a, 1e-12)) { printf "point %d: d/dx%d %s, analytic %s\n", NR, i - 1, g, a; bad = 1 }
-                    if (!nocd && !near(g, c, 1e-6)) { printf "point %d: d/dx%d %s, central difference %s\n", NR, i - 1, g, c; bad = 1 }
+                    g = A[1 + i]; a = O[1 + i]; c = O[1 + n + i]
+                    if (!near(g, a, 1e-12)) fault(sprintf("point %d: d/dx%d %s, analytic %s", FNR, i - 1, g, a))
+                    if (!nocd && !near(g, c, 1e-6)) fault(sprintf("point %d: d/dx%d %s, central difference %s", FNR, i - 1, g, c))
                 }
             }
-            END { exit bad }' >compare.log
-        [ "$(wc -l <orig.out)" -eq "$(wc -l <ad.out)" ] || { echo "the translated program printed $(wc -l <ad.out) lines"; exit 1; }
-        [ -s compare.log ] && { head -3 compare.log | tr '\n' ' '; exit 1; }
+            END {
+                if (na != no) fault("the translated program printed " (na + 0) " lines")
+                exit bad > 0
+            }' "$orig_out" ad.out || exit 1
         [ -s ad.err ] && { echo "the translated program wrote to standard error: $(head -c 300 ad.err)"; exit 1; }
-        [ -f ad/e2e_hooks.count ] && cat ad/e2e_hooks.count
+        if [ -f ad/e2e_hooks.count ]; then
+            IFS= read -r count <ad/e2e_hooks.count
+            echo "$count"
+        fi
         exit 0
     ) >"$work/result" 2>&1
     status=$?
