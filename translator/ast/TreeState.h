@@ -32,8 +32,6 @@ class TreeState : public RunNesting<TreeState> {
 public:
     TreeState();
 
-    static TreeState& ofRun();
-
     // The passes of the run, over the run's module table; made on first
     // use and never destroyed: the result trees of the last pass are read
     // from its reader until the process ends.

@@ -28,8 +28,6 @@ struct symb;
 
 class SymbolState : public RunNesting<SymbolState> {
 public:
-    static SymbolState& ofRun();
-
     // SymbolTable: symbols given their prefix, symbols that never get one,
     // and per file the last symbol of its thread that was walked.
     std::unordered_set<const symb*> renamed;
