@@ -10,9 +10,25 @@ char empty_text[1] = {0};
 
 DbState::DbState() : Current_File_name(empty_text), language(LANGUAGE_FORTRAN), db_err_msg(empty_text) {}
 
-// The state's own tables go; the records and the blocks of the allocation
-// stack belong to the files, which a caller may still read.
+// The state's own tables go, the texts retired during the run, and the
+// levels of the allocation stack still open with the blocks they hold: a
+// block lives only as long as its level, and no level outlives the run. The records belong to the files, which a
+// caller may still read.
 DbState::~DbState() {
+    while (malloc_stack_top != nullptr) {
+        malloc_stack* s = malloc_stack_top;
+        for (malloc_cell* c = s->first_cell; c != nullptr;) {
+            malloc_cell* next = c->next;
+            free(c->block);
+            free(c);
+            c = next;
+        }
+        malloc_stack_top = s->outer;
+        free(s);
+    }
+    malloc_stack_bottom = nullptr;
+    for (size_t i = 0; i < retired_count; i++) free(retired_texts[i]);
+    free(retired_texts);
     free(file_name_buffer);
     free(err_heap);
     free(proc_entries);
