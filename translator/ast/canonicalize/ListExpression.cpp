@@ -64,6 +64,8 @@ Expression* discardValue(CanonicalState& cs, Expression* e) {
     CastExpression* cast = nullptr;
     for (;;) {
         if (isVoidCast(e)) {
+            // Of casts over casts only the innermost may stay.
+            if (cast) cs.dropNode(*cast);
             cast = static_cast<CastExpression*>(e);
             e = cast->operand;
         } else if (isCommaList(e)) {
@@ -78,5 +80,6 @@ Expression* discardValue(CanonicalState& cs, Expression* e) {
         cast->operand = e;
         return cast;
     }
+    if (cast) cs.dropNode(*cast);
     return e;
 }
