@@ -107,5 +107,6 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     }
     cs.popScope();
     cs.addPred(*stmt);
+    cs.dropNode(*this);
     return &copyExpr(*t);
 }
