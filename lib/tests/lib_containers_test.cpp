@@ -97,12 +97,15 @@ TEST(Array, OwnershipRules) {
     EXPECT_EQ(Probe::live, before);
 
     Probe kept(3);
+    Probe* added = new Probe(4);
     {
         Array refs(1, 1, 1);
         refs.add(&kept);
-        refs.addAt(new Probe(4), 0); // noDelete: kept stays alive
+        refs.addAt(added, 0); // noDelete: kept stays alive
     }
     EXPECT_EQ(kept.id, 3);
+    EXPECT_EQ(added->id, 4);
+    delete added;
 }
 
 // NULL is an empty slot: the count stays the number of elements stored.

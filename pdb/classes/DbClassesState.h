@@ -31,9 +31,10 @@ enum {
 
 class DbClassesState : public RunNesting<DbClassesState> {
 public:
-    // The tables and the wrappers they point at outlive it: a caller may
-    // still hold a wrapper of the run.
     DbClassesState() = default;
+    // Frees the tables; the wrappers they point at outlive it, since a
+    // caller may still hold a wrapper of the run.
+    ~DbClassesState();
 
     DbProject* CurrentProject = nullptr;
 

@@ -37,9 +37,8 @@ struct Table {
     int* savedSize;
 };
 
-// The table of that kind in the running state.
-Table table(int kind) {
-    DbClassesState& c = DbClassesState::ofRun();
+// The table of that kind in state c, by default the running one.
+Table table(int kind, DbClassesState& c = DbClassesState::ofRun()) {
     switch (kind) {
         case BFND:
             return {c.bfndTableClass, c.allocatedForbfndTableClass, c.tablebfnd, c.numtablebfnd};
@@ -224,6 +223,18 @@ int file_index(file_obj* f) {
 }
 
 } // namespace
+
+// The saved table of the installed file is a stale copy of the installed
+// one's pointer (or none): only the installed one is freed.
+DbClassesState::~DbClassesState() {
+    for (int kind = 0; kind < KINDS; kind++) {
+        const Table t = table(kind, *this);
+        if (t.saved != NULL)
+            for (int f = 0; f < DB_MAX_FILES; f++)
+                if (f != currentFileNumber) delete[] t.saved[f];
+        delete[] t.cur;
+    }
+}
 
 void ReallocatebfndTableClass(void) { grow(BFND); }
 void ReallocatebfndTableAttribute(void) { grow(BFND + ATTR); }

@@ -71,6 +71,10 @@ public:
     size_t proc_count = 0;
     size_t proc_capacity = 0;
 
+    char** retired_texts = nullptr; // see retire_text
+    size_t retired_count = 0;
+    size_t retired_capacity = 0;
+
     int* ref_ids = nullptr; // the visited set of the reference lists
     int ref_fill = 0;
     int ref_capacity = 0;

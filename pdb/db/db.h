@@ -458,6 +458,9 @@ void* xmalloc(size_t size);
 struct malloc_stack* make_a_malloc_stack(void);
 void* mymalloc(size_t size);
 void myfree(void);
+// A heap text that a record no longer names but that copies of the record
+// may still share (copyLlNode shares texts): freed with the run's state.
+void retire_text(char* text);
 
 // Constructors on the current file.
 void* newNode(int variant);

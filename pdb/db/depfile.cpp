@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "pdb/db/file_records.h"
+#include "pdb/db/reflist.h"
 
 namespace {
 
@@ -1323,6 +1324,17 @@ int read_nodes(file_obj* file) {
     }
     R = Reader();
     return result;
+}
+
+void free_read_nodes(file_obj* file) {
+    for (int i = 0; file->llnd_block != nullptr && i < file->llnd_count; i++)
+        if (expr_payload(file->llnd_block[i].variant) == E_TEXT) free(file->llnd_block[i].value.text);
+    for (int i = 0; file->symb_block != nullptr && i < file->symb_count; i++) free(file->symb_block[i].name);
+    for (int i = 0; file->cmnt_block != nullptr && i < file->cmnt_count; i++) free(file->cmnt_block[i].text);
+    for (int i = 0; file->filename_block != nullptr && i < file->filename_count; i++)
+        free(file->filename_block[i].name);
+    free_file_nodes(file);
+    file->filename = nullptr;
 }
 
 bfnd* find_global_bif_node(bfnd* first) {

@@ -30,6 +30,11 @@ enum {
 // NULL and its counts 0), except the language once the header was read.
 int read_nodes(file_obj* file);
 
+// Frees what read_nodes gave a file whose records are still just the ones it
+// read: the records' texts and the record arrays. The file record itself
+// stays, without records; the stream is not closed.
+void free_read_nodes(file_obj* file);
+
 // Writes the file record as a database file at path. Records are written
 // along their threads and must carry the ids 1, 2, 3 ... in thread order;
 // a record that the format cannot hold (ids out of order, a reference to a

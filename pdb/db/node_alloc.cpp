@@ -159,6 +159,19 @@ void myfree(void) {
     free(s);
 }
 
+void retire_text(char* text) {
+    DbState& db = DbState::ofRun();
+    if (text == NULL) return;
+    if (db.retired_count == db.retired_capacity) {
+        size_t n = db.retired_capacity ? 2 * db.retired_capacity : 16;
+        char** grown = (char**)realloc(db.retired_texts, n * sizeof *grown);
+        if (grown == NULL) out_of_memory();
+        db.retired_texts = grown;
+        db.retired_capacity = n;
+    }
+    db.retired_texts[db.retired_count++] = text;
+}
+
 void* newNode(int variant) {
     DbState& db = DbState::ofRun();
     file_obj* f = db.pointer_on_file_proj;

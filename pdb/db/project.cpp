@@ -531,9 +531,18 @@ void free_hash_entries(file_obj* file) {
 }
 
 // Storage is released by allocation: the arrays and the cell block that
-// the reader made. Records and texts made one by one later stay, since
-// other records may share them.
+// the reader made, and the reference lists of the symbols read (cells made
+// one by one for them). Records and texts made one by one later stay,
+// since other records may share them.
 static void free_storage(file_obj* file) {
+    for (int i = 0; file->symb_block != NULL && i < file->symb_count; i++) {
+        for (blob* b = file->symb_block[i].ref_list; b != NULL;) {
+            blob* next = b->next;
+            free(b);
+            b = next;
+        }
+        file->symb_block[i].ref_list = NULL;
+    }
     free(file->first_blob);
     free(file->bfnd_block);
     free(file->llnd_block);

@@ -73,6 +73,8 @@ void Init_Unparser(void) {
         for (int i = 0; rows != NULL && i < count; i++) {
             int v = rows[i].variant;
             if (v < 0 || v >= VARIANT_TABLE_SIZE) continue;
+            // The other set's text of the variant goes with the switch.
+            free(TemplateTable[v].text);
             TemplateTable[v].text = create_unp_str(rows[i].text);
             TemplateTable[v].handler = NULL;
         }

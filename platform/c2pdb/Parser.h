@@ -162,6 +162,10 @@ inline bool starts_before(const Token& t, unsigned offset) { return t.start < of
 class Parser {
 public:
     Parser(CXTranslationUnit tu, const std::string& input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
+    // Frees the file it made with every record in it.
+    ~Parser();
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
     int run(const std::string& output);
 
 private:
@@ -187,6 +191,12 @@ private:
     // Undo journal of a declaration from a system header (see checkpoint).
     std::vector<std::function<void()>> journal_;
     bool journaling_ = false;
+    // What the journal took back of the statement lists, freed once the
+    // whole journal has run (a later entry may still write into them).
+    std::vector<blob*> dropped_cells_;
+    std::vector<bfnd*> dropped_stmts_;
+    std::vector<char*> texts_; // the texts of constants, each its own copy
+    void free_taken_back(llnd* e, symb* s, data_type* t, Label* l);
     // The last cell of each child list (1 and 2) of a statement, so that
     // appending does not walk the list.
     std::unordered_map<bfnd*, std::pair<blob*, blob*>> tails_;

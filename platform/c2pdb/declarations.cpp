@@ -395,6 +395,10 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
         journaling_ = false;
         if (invalid) {
             for (auto it = journal_.rbegin(); it != journal_.rend(); ++it) (*it)();
+            free_taken_back(last_llnd ? last_llnd->thread : f->first_llnd,
+                            last_symb ? last_symb->thread : f->first_symb,
+                            last_type ? last_type->thread : f->first_type,
+                            last_label ? last_label->thread : f->first_label);
             f->last_llnd = last_llnd;
             if (last_llnd)
                 last_llnd->thread = nullptr;

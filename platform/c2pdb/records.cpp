@@ -1,5 +1,8 @@
 // c2pdb: making database records and linking statements.
 #include "Parser.h"
+
+#include <algorithm>
+
 #include "lib/RunFailure.h"
 
 namespace c2pdb {
@@ -44,14 +47,82 @@ void Parser::append(bfnd* parent, int list, bfnd* s) {
         s->control_parent = parent;
         tail = cell;
     }
-    if (journaling_)
-        journal_.push_back([head, last, &tail]() {
+    if (journaling_) {
+        // Taking it back drops the new cell and the statement with it.
+        blob* cell = last == nullptr ? *head : last->next;
+        journal_.push_back([this, head, last, &tail, cell, s]() {
             if (last == nullptr)
                 *head = nullptr;
             else
                 last->next = nullptr;
             tail = last;
+            dropped_cells_.push_back(cell);
+            dropped_stmts_.push_back(s);
         });
+    }
+}
+
+// Frees the records of a declaration that was taken back: the statements
+// and list cells its journal dropped and the rest of each record thread from
+// the given first record on, which the caller then cuts off.
+void Parser::free_taken_back(llnd* e, symb* s, data_type* t, Label* l) {
+    for (blob* cell : dropped_cells_) free(cell);
+    std::sort(dropped_stmts_.begin(), dropped_stmts_.end());
+    dropped_stmts_.erase(std::unique(dropped_stmts_.begin(), dropped_stmts_.end()), dropped_stmts_.end());
+    for (bfnd* b : dropped_stmts_) {
+        tails_.erase(b);
+        free(b);
+    }
+    dropped_cells_.clear();
+    dropped_stmts_.clear();
+    while (e != nullptr) {
+        llnd* next = e->thread;
+        free(e);
+        e = next;
+    }
+    while (s != nullptr) {
+        symb* next = s->thread;
+        free(s->name);
+        free(s);
+        s = next;
+    }
+    while (t != nullptr) {
+        data_type* next = t->thread;
+        free(t);
+        t = next;
+    }
+    while (l != nullptr) {
+        Label* next = l->thread;
+        free(l);
+        l = next;
+    }
+}
+
+// Frees the statement tree below s: its list cells and statements.
+static void free_tree(bfnd* s) {
+    for (blob* list : {s->child_list1, s->child_list2})
+        for (blob* cell = list; cell != nullptr;) {
+            blob* next = cell->next;
+            free_tree(cell->stmt);
+            free(cell);
+            cell = next;
+        }
+    free(s);
+}
+
+Parser::~Parser() {
+    if (file_ == nullptr) return;
+    if (global_ != nullptr) free_tree(global_);
+    free_taken_back(file_->first_llnd, file_->first_symb, file_->first_type, file_->first_label);
+    for (char* text : texts_) free(text);
+    for (file_name* fn = file_->first_filename; fn != nullptr;) {
+        file_name* next = fn->next;
+        free(fn->name);
+        free(fn);
+        fn = next;
+    }
+    free(file_->filename);
+    free(file_);
 }
 
 void Parser::end_list(bfnd* parent, int list) {
@@ -87,6 +158,7 @@ llnd* Parser::elist(const std::vector<llnd*>& items, data_type* type) {
 llnd* Parser::text_const(int variant, const std::string& text, data_type* type) {
     llnd* e = expr(variant, type);
     e->value.text = copys(text.c_str());
+    texts_.push_back(e->value.text);
     return e;
 }
 

@@ -139,6 +139,10 @@ Object* StructDeclaration::copy() const { return copyCompound<StructDeclaration>
 Object* ClassDeclaration::copy() const { return copyCompound<ClassDeclaration>(*this); }
 Object* UnionDeclaration::copy() const { return copyCompound<UnionDeclaration>(*this); }
 
+EnumDeclaration::~EnumDeclaration() {
+    if (pEnumerators && !pEnumerators->isNull()) releaseTree(*pEnumerators);
+}
+
 Object* EnumDeclaration::copy() const {
     auto* d = new EnumDeclaration(*static_cast<DeclSpec*>(pSpec->copy()),
                                   *static_cast<DeclaratorList*>(pDeclarators->copy()),

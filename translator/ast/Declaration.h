@@ -157,7 +157,9 @@ class EnumDeclaration : public RegularDeclaration {
 public:
     EnumDeclaration(DeclSpec& spec, DeclaratorList& declarators, DeclarationList& enumerators)
         : RegularDeclaration(spec, declarators), pEnumerators(&enumerators) {}
-    ~EnumDeclaration() override = default;
+    // The enumerators are the declaration's alone and no walk over its
+    // children reaches them: they go with it.
+    ~EnumDeclaration() override;
 
     int isA() const override { return ISA_ENUM_DECLARATION; }
     Object* copy() const override;

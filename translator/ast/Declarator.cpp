@@ -28,11 +28,19 @@ Declarator::Declarator(Expression& expr, Expression& init) : pExpr(&expr), pInit
         auto& a = static_cast<AssignExpression&>(expr);
         pExpr = a.lhs;
         pInit = a.rhs;
+        // The declarator holds both sides now; the assignment itself goes.
+        delete &a;
     }
 }
 
 Declarator::Declarator(DbType* type, const OXRString& name, Expression& init)
     : pExpr(new VarExpression(name, type)), pInit(&init) {}
+
+// Only the array forms of derivObject are the declarator's alone: the
+// nodes below them are its variable's.
+Declarator::~Declarator() {
+    for (Expression* a : derivArrays) delete a;
+}
 
 Object* Declarator::copy() const {
     if (!pExpr) internalError("copy of the null declarator");

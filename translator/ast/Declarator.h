@@ -8,6 +8,7 @@
 // DeclaratorList owns its declarators.
 
 #include <string>
+#include <vector>
 
 #include "oxr/OXRDList.h"
 #include "lib/OXRString.h"
@@ -27,11 +28,14 @@ public:
     // A new variable expression of the symbol.
     Declarator(DbSymbol* symbol, Expression& init);
     // An assignment with no separate initializer is taken apart into the
-    // declarator (its left side) and the initializer (its right side).
+    // declarator (its left side) and the initializer (its right side), and
+    // the assignment node is freed. The declarator takes expr over.
     Declarator(Expression& expr, Expression& init);
     // A new variable expression of that name and type.
     Declarator(DbType* type, const OXRString& name, Expression& init);
-    ~Declarator() override = default;
+    ~Declarator() override;
+    Declarator(const Declarator&) = delete;
+    Declarator& operator=(const Declarator&) = delete;
 
     Object* copy() const override;
     void forEachChild(const ChildVisitor& f) override;
@@ -61,7 +65,7 @@ public:
     // (of any rank, typedef names followed), the array named without
     // subscripts; NULL for a pointer, a function, a struct (whose members
     // have calls of their own), an unnamed declarator or an inactive
-    // variable.
+    // variable. The array form is the declarator's own node, freed with it.
     Expression* derivObject();
     // Appends the declarator and its initializer to buf (never NULL).
     void unparse(std::string* buf, UnparseState& us);
@@ -77,6 +81,10 @@ public:
 
     Expression* pExpr = nullptr;
     Expression* pInit;
+
+private:
+    // The array forms derivObject made, over the variable of their time.
+    std::vector<Expression*> derivArrays;
 };
 
 class DeclaratorList : public Node {

@@ -161,6 +161,11 @@ void ModulePass::invokeModule(ModuleInfo& entry) {
 ModulePass::ModulePass(ModuleManager& table)
     : table(table), inModule(nullptr), outModule(nullptr), registered(false) {}
 
+ModulePass::~ModulePass() {
+    delete inModule;
+    delete outModule;
+}
+
 OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     int n = table.count();
     // Named after the run, the files would pile up run after run: they go

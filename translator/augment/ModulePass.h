@@ -35,11 +35,11 @@ class OXRList;
 class ModulePass {
 public:
     explicit ModulePass(ModuleManager& table);
-    // The run's passes are the tree's (TreeState::modulePass).
-    // The exchange objects of the last pass are left to the process exit:
-    // the result trees are read from the reader, and a pass flushes its
-    // files itself.
-    ~ModulePass() {}
+    // The run's passes are the tree's (TreeState::modulePass), which never
+    // destroys them. The exchange objects of the last pass go with the
+    // pass (the result trees are the caller's); a pass flushes its files
+    // itself.
+    ~ModulePass();
     ModulePass(const ModulePass&) = delete;
     ModulePass& operator=(const ModulePass&) = delete;
 

@@ -79,7 +79,9 @@ std::string constantText(DbExpression* e) {
 }
 
 void setConstantText(DbExpression* e, const std::string& text) {
-    // A heap copy for the database record; the old text may be shared.
+    // A heap copy for the database record; the old text may be shared, so
+    // it lives as long as the run.
+    retire_text(e->record()->value.text);
     e->record()->value.text = strdup(text.c_str());
 }
 

@@ -235,13 +235,12 @@ Declarator& Pdb2TranslationUnit::convertSingleDeclarator(DbStatement* s) {
     if (e.isNull()) return Declarator::nil;
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
     ListExpression& list = static_cast<ListExpression&>(e);
-    Expression& first = list.getExpr(0);
+    // The declarator holds the first element; the list and anything after
+    // the first go.
+    Expression& first = list.detachHead();
+    releaseTree(list);
     if (first.isNull()) return Declarator::nil;
-    Declarator& declarator = first.toDeclarator();
-    // The declarator holds the first element.
-    list.detachAll();
-    delete &list;
-    return declarator;
+    return first.toDeclarator();
 }
 
 void Pdb2TranslationUnit::fixPdbTypeBug(DbStatement* s) {

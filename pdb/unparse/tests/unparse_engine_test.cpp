@@ -74,6 +74,8 @@ TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets) {
     EXPECT_EQ(NULL, alloc_str(0));
     char* z = alloc_str(3);
     EXPECT_EQ(0, z[0] | z[1] | z[2] | z[3]);
+    free(copy);
+    free(z);
 }
 
 TEST(UnparseEngine, LoadsTheSetOnceAndChecksKindsAndRanges) {
@@ -315,6 +317,7 @@ TEST(UnparseEngine, FortranProjectLabelsAndTabFloor) {
     UnparseEngineState::ofRun().TabLevel = saved_tab;
     Init_Unparser();
     EXPECT_EQ(1, LoadedTemplateSet);
+    free(ff);
 }
 
 TEST(UnparseEngine, LongStatementTextIsWholeAfterAPartialReset) {

@@ -73,6 +73,7 @@ struct Db {
         fclose(f);
     }
     ~Db() {
+        free_read_nodes(&file);
         if (!dir.empty()) (void)system(("rm -rf '" + dir + "'").c_str());
     }
 
@@ -104,14 +105,23 @@ bfnd* declaring(Db& db, const char* name) {
     });
 }
 
+// The database is made by the first test of the process and shared by the
+// rest; a failure to make it fails each test (a failure in the suite's set-up
+// would only skip them).
 class C2pdbShapes : public ::testing::Test {
 protected:
     static Db* db;
-    static void SetUpTestSuite() {
-        db = new Db;
-        db->make();
+    void SetUp() override {
+        if (db == nullptr) {
+            db = new Db;
+            db->make();
+        }
+        ASSERT_NE(db->file.first_bfnd, nullptr) << "c2pdb made no database";
     }
-    static void TearDownTestSuite() { delete db; }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
 };
 Db* C2pdbShapes::db = nullptr;
 
@@ -370,14 +380,23 @@ double use(Acc *p)
 }
 )";
 
+// The database is made by the first test of the process and shared by the
+// rest; a failure to make it fails each test (a failure in the suite's set-up
+// would only skip them).
 class CxxShapes : public ::testing::Test {
 protected:
     static Db* db;
-    static void SetUpTestSuite() {
-        db = new Db;
-        db->make(kCxxProgram, "prog.cpp");
+    void SetUp() override {
+        if (db == nullptr) {
+            db = new Db;
+            db->make(kCxxProgram, "prog.cpp");
+        }
+        ASSERT_NE(db->file.first_bfnd, nullptr) << "c2pdb made no database";
     }
-    static void TearDownTestSuite() { delete db; }
+    static void TearDownTestSuite() {
+        delete db;
+        db = nullptr;
+    }
 };
 Db* CxxShapes::db = nullptr;
 

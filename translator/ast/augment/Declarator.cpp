@@ -54,7 +54,11 @@ Expression* Declarator::derivObject() {
         if (!u) return nullptr;
         if (u->variant() != T_ARRAY) {
             if (!isPdbActive(u, 1)) return nullptr;
-            return array ? new ArrayExpression(*e, Expression::nil, nullptr) : e;
+            if (!array) return e;
+            for (Expression* a : derivArrays)
+                if (static_cast<ArrayExpression*>(a)->base == e) return a;
+            derivArrays.push_back(new ArrayExpression(*e, Expression::nil, nullptr));
+            return derivArrays.back();
         }
         array = true;
         t = u->baseType();

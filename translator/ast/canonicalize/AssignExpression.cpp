@@ -32,8 +32,10 @@ Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expres
     int storesFloat = lhs->isActive() && isPdbSingleFloat(lhs->getType(0));
     // y = f(x) with both active: the call delivers into y itself.
     if (rhs->isA() == ISA_CALL_EXPRESSION && rhs->isActive() && lhs->isActive() &&
-        (!storesFloat || isPdbSingleFloat(rhs->getType(0))))
+        (!storesFloat || isPdbSingleFloat(rhs->getType(0)))) {
+        cs.dropNode(*this);
         return rhs->canonicalize(cs, flags, lhs);
+    }
     if (storesFloat && rhs->isA() == ISA_BINARY_OP_EXPRESSION) rhs->setFlag(NODE_STORED_ROUNDED);
     // y = (a, b): a runs first, as a statement; the module sees y = b.
     rhs = canonicalizeOperand(cs, rhs, flags | CANON_VALUE_USED);
@@ -56,5 +58,6 @@ Expression* OpAssignExpression::canonicalize(CanonicalState& cs, int flags, Expr
     rhs = canonicalizeOperand(cs, rhs, flags | CANON_VALUE_USED);
     auto* op = new BinaryOpExpression(*static_cast<Expression*>(lhs->copy()), *rhs, binary, nullptr);
     auto* a = new AssignExpression(*lhs, *op);
+    cs.dropNode(*this);
     return a->canonicalize(cs, flags, nullptr);
 }

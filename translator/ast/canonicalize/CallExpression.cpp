@@ -294,11 +294,13 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
         DbType* pointee = pointeeType(e.getType(0), &levels);
         if (e.isInactive() || levels != 1 || !isPdbActive(pointee, 1)) continue;
         Expression* t = cs.tempVar(plainFloatingType(pointee), "var", -1, 1);
-        Expression* object = e.isA() == ISA_ADDRESS_EXPRESSION ? static_cast<AddressExpression&>(e).operand
-                                                               : new DerefExpression(e);
+        bool address = e.isA() == ISA_ADDRESS_EXPRESSION;
+        Expression* object = address ? static_cast<AddressExpression&>(e).operand : new DerefExpression(e);
         object->clearFlag(NODE_NO_VALUE_WRAP);
         stores.push_back(new AssignExpression(*object, copyExpr(*t)));
         l->replace(*new AddressExpression(*t), e);
+        // The & of the argument goes; its operand is the store's target.
+        if (address) cs.dropNode(e);
     }
     if (stores.empty()) return nullptr;
     checkArgs();
@@ -307,7 +309,11 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
     for (size_t k = 0; k < stores.size(); k++) {
         // Standing alone, the call keeps its value in the temporary and the
         // statement becomes the last assignment.
-        if (k + 1 == stores.size() && !(flags & CANON_VALUE_USED)) return stores[k];
+        if (k + 1 == stores.size() && !(flags & CANON_VALUE_USED)) {
+            // The value (the target, when given) stands nowhere now.
+            releaseTree(*value);
+            return stores[k];
+        }
         cs.addPred(*new ExpressionStatement(*stores[k]));
     }
     return value;

@@ -26,6 +26,10 @@
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/TranslationUnit.h"
 
+CanonicalState::~CanonicalState() {
+    for (Node* n : dropped) delete n;
+}
+
 Declaration* CanonicalState::firstStatementAfter(Declaration* d) const {
     if (!curScope || !d) return nullptr;
     for (Declaration* e = &curScope->next(*d); !e->isNull(); e = &curScope->next(*e))

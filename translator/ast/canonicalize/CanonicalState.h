@@ -15,7 +15,14 @@ class DbSymbol;
 class CanonicalState : public VisitState {
 public:
     explicit CanonicalState(TranslationUnit& unit) : VisitState(0), pUnit(&unit) {}
-    ~CanonicalState() override = default;
+    // Frees the nodes dropped during the walk.
+    ~CanonicalState() override;
+
+    // An expression node that its canonical form replaced and that nothing
+    // holds any more (its children live on in the new form): freed, alone,
+    // when the walk is over, since the caller may still compare it with
+    // the elements of its list. Never a list.
+    void dropNode(Node& n) { dropped.push_back(&n); }
 
     // Places an initialization statement split off the current declaration
     // in the declaration's own scope, before the first statement that
@@ -56,6 +63,8 @@ public:
 
 private:
     Declaration* firstStatementAfter(Declaration* d) const;
+
+    std::vector<Node*> dropped;
 
     DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
     Declaration* splitFirst = nullptr; // its first and last statement

@@ -152,11 +152,13 @@ void Declarator::pullInit(CanonicalState& cs) {
     InitTarget declared;
     declared.type = getType();
     if (declared.isKnown() && declared.isScalar()) {
+        Expression* braces = pInit;
         while (pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
             ListExpression* l = static_cast<InitListExpression*>(pInit)->elements;
             if (l->getCount() != 1) break;
             pInit = &l->getExpr(0);
         }
+        if (pInit != braces) releaseBraces(*braces, *pInit);
     }
     // File-level variables and block-scope statics keep their constant
     // initializer in place: an assignment would run on every call of some

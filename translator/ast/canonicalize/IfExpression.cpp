@@ -30,8 +30,9 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
     cond = canonicalizeOperand(cs, cond, flags | CANON_VALUE_USED);
     // k ? f : g chooses a function, no floating value.
     if (!isFunctionDesignator() && (isActive() || thenExpr->isActive() || elseExpr->isActive())) {
-        if (Expression* r = convertToCode(cs, nullptr, nullptr, flags & CANON_VALUE_USED)) return r;
-        return inactiveZero();
+        Expression* r = convertToCode(cs, nullptr, nullptr, flags & CANON_VALUE_USED);
+        cs.dropNode(*this);
+        return r ? r : inactiveZero();
     }
 
     // k ? sq : NULL: a function or a null pointer on each side, which C
@@ -60,8 +61,8 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
         return this;
     }
     Expression* r = convertToCode(cs, thenPre, elsePre, flags & CANON_VALUE_USED);
-    if (r) return r;
-    return inactiveZero();
+    cs.dropNode(*this);
+    return r ? r : inactiveZero();
 }
 
 // The branches are assigned to a temporary made here, never through a

@@ -167,6 +167,15 @@ static bool braceList(ListExpression& elements, const InitTarget& target, bool a
     return fill(items, pos, target, &elements, true);
 }
 
+void releaseBraces(Expression& braces, Expression& inner) {
+    for (Expression* w = &braces; w != &inner;) {
+        ListExpression* l = static_cast<InitListExpression*>(w)->elements;
+        w = &l->getExpr(0);
+        if (w == &inner) l->detachHead();
+    }
+    releaseTree(braces);
+}
+
 // A scalar written in braces ({x}) is the scalar itself.
 static Expression* unbraced(Expression* e) {
     while (e->isA() == ISA_INIT_LIST_EXPRESSION) {
@@ -210,6 +219,7 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             Expression* inner = unbraced(e);
             if (inner != e) {
                 elements.replace(*inner, *e);
+                releaseBraces(*e, *inner);
                 e = inner;
             }
         }
@@ -218,6 +228,8 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             Expression* sub = subObject(object, target, i, et);
             if (!sub) continue;
             made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name, splitting);
+            // What was split took copies of it.
+            releaseTree(*sub);
             continue;
         }
         if (isConstantExpression(*e)) continue;

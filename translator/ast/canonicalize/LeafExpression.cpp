@@ -20,5 +20,6 @@ Expression* VarExpression::canonicalize(CanonicalState& cs, int flags, Expressio
     if (!isFloatingResultType(t)) return this;
     auto* v = new VarExpression(cs.functionValue(symbol));
     v->copyNodeInfo(*this);
+    cs.dropNode(*this);
     return v;
 }

@@ -60,10 +60,18 @@ Expression* canonicalizeOperand(CanonicalState& cs, Expression* e, int flags) {
     return e->canonicalize(cs, flags, nullptr);
 }
 
+// A cast that goes: its type node with it, its operand stays.
+static void dropCast(CanonicalState& cs, CastExpression& cast) {
+    cs.dropNode(*cast.typeExpr);
+    cs.dropNode(cast);
+}
+
 Expression* discardValue(CanonicalState& cs, Expression* e) {
     CastExpression* cast = nullptr;
     for (;;) {
         if (isVoidCast(e)) {
+            // Of casts over casts only the innermost may stay.
+            if (cast) dropCast(cs, *cast);
             cast = static_cast<CastExpression*>(e);
             e = cast->operand;
         } else if (isCommaList(e)) {
@@ -78,5 +86,6 @@ Expression* discardValue(CanonicalState& cs, Expression* e) {
         cast->operand = e;
         return cast;
     }
+    if (cast) dropCast(cs, *cast);
     return e;
 }

@@ -35,6 +35,7 @@ Expression* StepExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     auto* one = new ConstExpression(1);
     one->setInactive();
     auto* next = new BinaryOpExpression(copyExpr(*operand), *one, op, nullptr);
+    cs.dropNode(*this);
     if (!(flags & CANON_VALUE_USED)) return new AssignExpression(*operand, *next);
     auto* step = new ExpressionStatement(*new AssignExpression(copyExpr(*operand), *next));
     Expression* t = target ? target : cs.tempVar(operand->getType(0), "var", -1, 0);
@@ -106,5 +107,6 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     }
     cs.popScope();
     cs.addPred(*stmt);
+    cs.dropNode(*this);
     return &copyExpr(*t);
 }

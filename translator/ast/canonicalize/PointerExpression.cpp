@@ -60,6 +60,8 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     }
     operand = canonicalizeOperand(cs, operand, flags);
     if (isActive() && operand->isFloat()) {
+        cs.dropNode(*typeExpr);
+        cs.dropNode(*this);
         if ((flags & CANON_VALUE_USED) && isPdbSingleFloat(getType(0)) &&
             !isPdbSingleFloat(operand->getType(0)))
             return operand->pullRounded(cs);

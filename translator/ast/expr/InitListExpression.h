@@ -52,6 +52,10 @@ public:
     ListExpression* elements;
 };
 
+// Frees the braces written around a scalar: `braces` is a chain of
+// one-element lists ending in `inner`, which is unlinked first and lives on.
+void releaseBraces(Expression& braces, Expression& inner);
+
 // 1 for a constant, or a unary minus over a constant (-2.0 is a constant
 // to the initializer rules).
 int isConstantExpression(Expression& e);

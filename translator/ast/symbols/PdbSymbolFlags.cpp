@@ -76,7 +76,10 @@ const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : n
 
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
     if (!s || !s->record()) return;
+    // Each symbol owns its name (copies of symbols get their own).
+    char* old = s->record()->name;
     s->record()->name = strdup(name ? name : "");
+    free(old);
 }
 
 DbSymbol* memberFunctionClass(DbSymbol* s) {

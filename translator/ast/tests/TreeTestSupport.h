@@ -31,14 +31,17 @@ using drivertest::writeFile;
 
 // Each unit (a name and its C text) is preprocessed and compiled by c2pdb
 // in a new directory under /tmp (dir), and the project of the databases in
-// the order given is opened. NULL when c2pdb is not built (the tests then
-// skip) or a step failed (recorded as a failure).
+// the order given is opened. NULL when a step failed (recorded as a
+// failure; a missing c2pdb is one).
 inline DbProject* openTestDatabases(const char* stem,
                                     const std::vector<std::pair<std::string, const char*>>& units,
                                     std::string& dir) {
     dir.clear();
     std::string c2pdb = std::string(TAVO_HOME_DIR) + "/bin/" TAVO_TEST_ARCH "/c2pdb";
-    if (access(c2pdb.c_str(), X_OK) != 0) return nullptr;
+    if (access(c2pdb.c_str(), X_OK) != 0) {
+        ADD_FAILURE() << "no " << c2pdb;
+        return nullptr;
+    }
     std::string tmpl = std::string("/tmp/") + stem + "_XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');

@@ -93,7 +93,7 @@ protected:
     }
     static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
-        if (!project) GTEST_SKIP() << "c2pdb is not built";
+        ASSERT_NE(project, nullptr) << "the test databases were not made";
         project->file(0);
         runview::options().optionFlags = 0;
         runview::options().prefix = "";

@@ -52,7 +52,7 @@ protected:
     }
     static void TearDownTestSuite() { removeTestDatabases(dir); }
     void SetUp() override {
-        if (!project) GTEST_SKIP() << "c2pdb is not built";
+        ASSERT_NE(project, nullptr) << "the test databases were not made";
         StateManager& sm = runview::options();
         sm.optionFlags = 0;
         sm.prefix = "";

@@ -41,6 +41,16 @@ protected:
     OXRList binds{0};
 };
 
+// Frees result trees: each with its children, then its next siblings.
+void freeTrees(OXR* t) {
+    while (t) {
+        OXR* next = t->nextSibling();
+        freeTrees(t->firstChild());
+        delete t;
+        t = next;
+    }
+}
+
 const char* const result =
     "[ BIND_T [+ AD_DERIV_ORDER = 1 +] [+ AD_TYPE_int = scope=global  type=integer  shape=scalar +]  ] \n"
     "[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] [ CONST_T [+ VALUE_A = 2.0 +]  ]  ] \n"
@@ -70,6 +80,8 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     EXPECT_STREQ(second->getValue(), "scope=global  type=integer  shape=scalar");
     // The exchange files stay.
     EXPECT_EQ(access(exchangeName(2).c_str(), F_OK), 0);
+    delete tree;
+    freeTrees(r);
 }
 
 TEST_F(ModulePassTest, NoTreeSendsTheBindingsAloneAndNullReturnedIsAllowed) {
