@@ -96,7 +96,7 @@ void TempFiles::catchSignals(TempFiles& files) {
     }
 }
 
-int TempFiles::runChild(const char* path, char* const argv[], std::string* errText) {
+int TempFiles::runChild(const char* path, char* const argv[], std::string* errText, int outFd, bool search) {
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) return -1;
     posix_spawnattr_t attr;
@@ -118,11 +118,12 @@ int TempFiles::runChild(const char* path, char* const argv[], std::string* errTe
     // held here until the handlers know its number.
     bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
         (!errText || posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2) == 0) &&
+        (outFd < 0 || posix_spawn_file_actions_adddup2(&actions, outFd, 1) == 0) &&
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK) == 0 &&
         posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
     pid_t pid;
     int status = -1;
-    if (ready && posix_spawn(&pid, path, &actions, &attr, argv, environ) == 0) {
+    if (ready && (search ? posix_spawnp : posix_spawn)(&pid, path, &actions, &attr, argv, environ) == 0) {
         runningChild = pid;
         sigprocmask(SIG_SETMASK, &before, nullptr);
         if (errText) {

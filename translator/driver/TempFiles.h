@@ -38,9 +38,12 @@ public:
     // Runs `path` with `argv` and tavo's environment in a process group of
     // its own, known to the handlers until it has ended. Its standard input
     // is /dev/null (a background group must not read the terminal); its
-    // standard error is gathered into *errText when that is given. The wait
-    // status, or -1 when it could not be started.
-    static int runChild(const char* path, char* const argv[], std::string* errText = nullptr);
+    // standard error is gathered into *errText when that is given, its
+    // standard output goes to outFd when that is not -1. With search, a
+    // path without a slash is looked up in PATH. The wait status, or -1
+    // when it could not be started.
+    static int runChild(const char* path, char* const argv[], std::string* errText = nullptr, int outFd = -1,
+                        bool search = false);
 
     // Holds the signals the handlers catch while it lives, for steps that
     // must not be cut in two (moving the outputs into place).

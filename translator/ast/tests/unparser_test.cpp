@@ -20,6 +20,7 @@
 #include "translator/ast/OperatorTable.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
+#include "translator/ast/unparse/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 
 using namespace treetest;
@@ -337,6 +338,80 @@ TEST(HandleTableTest, HandlesAreSmallIntegersMappedBackOnlyWhenKnown) {
     EXPECT_EQ(HandleTable::find(1), nullptr);
     EXPECT_EQ(HandleTable::add(&b), 1);
     HandleTable::clear();
+}
+
+// The commands tavo builds are plain words and single-quoted names: they run
+// without a shell, as the shell would run them; anything else goes to it.
+TEST(ShellCommandTest, PlainCommandsAreSplitAsTheShellWouldAndTheRestIsLeftToIt) {
+    struct Case {
+        const char* command;
+        bool plain;
+        std::vector<std::string> words;
+        const char* out;
+    } cases[] = {
+        {"cc -E 'a b.c_1.c' > 'a b.c_2.c'", true, {"cc", "-E", "a b.c_1.c"}, "a b.c_2.c"},
+        {"'/x/run-fold-c' -c '-0' 'f.raw' >'f.fold'", true, {"/x/run-fold-c", "-c", "-0", "f.raw"}, "f.fold"},
+        {"perl 'p.pl' '' -I'dir' x=1", true, {"perl", "p.pl", "", "-Idir", "x=1"}, ""},
+        {"  gcc\t-E  ", true, {"gcc", "-E"}, ""},
+        {"cc 'it'\\''s'", false, {}, ""}, // how a quote is quoted
+        {"cc \"a.c\"", false, {}, ""},
+        {"cc $HOME/a.c", false, {}, ""},
+        {"cc a.c | tee b", false, {}, ""},
+        {"cc a.c; rm b", false, {}, ""},
+        {"cc a.c > b > c", false, {}, ""},
+        {"cc a.c > b c", false, {}, ""},
+        {"cc a.c >", false, {}, ""},
+        {"cc a.c 2> b", false, {}, ""},
+        {"cc *.c", false, {}, ""},
+        {"cc ~/a.c", false, {}, ""},
+        {"cc 'a.c", false, {}, ""},
+        {"CC=gcc cc a.c", false, {}, ""},
+        {"exec cc a.c", false, {}, ""},
+        {"if", false, {}, ""},
+        {"> b", false, {}, ""},
+        {"", false, {}, ""},
+        {"''", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words;
+        std::string out;
+        EXPECT_EQ(splitCommand(c.command, words, out), c.plain) << c.command;
+        if (!c.plain) continue;
+        EXPECT_EQ(words, c.words) << c.command;
+        EXPECT_EQ(out, c.out) << c.command;
+    }
+}
+
+TEST(ShellCommandTest, WithOrWithoutAShellTheStatusAndTheOutputAreTheSame) {
+    char dir[] = "/tmp/shellcommand.XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string d = dir;
+    {
+        std::ofstream in(d + "/in file");
+        in << "text\n";
+    }
+    auto read = [](const std::string& name) {
+        std::ifstream f(name);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    // Without a shell (plain words), then through one (a double quote).
+    EXPECT_EQ(runShellCommand("cat " + shellWord(d + "/in file") + " > " + shellWord(d + "/out 1")), 0);
+    EXPECT_EQ(read(d + "/out 1"), "text\n");
+    EXPECT_EQ(runShellCommand("cat \"" + d + "/in file\" > " + shellWord(d + "/out 2")), 0);
+    EXPECT_EQ(read(d + "/out 2"), "text\n");
+    EXPECT_EQ(runShellCommand("sh -c 'exit 3'"), 3);
+    EXPECT_EQ(runShellCommand("sh -c \"exit 3\""), 3);
+    EXPECT_EQ(runShellCommand(shellWord(d + "/no such program") + " a"), SHELL_NOT_RUN);
+    EXPECT_EQ(runShellCommand("sh -c 'kill -TERM $$'"), SHELL_NOT_RUN);
+    // An output that cannot be made: the command does not run, the reason is said.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runShellCommand("cat " + shellWord(d + "/in file") + " > " + shellWord(d + "/no/such")), 2);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot write file: " + d + "/no/such"),
+              std::string::npos);
+    for (const char* f : {"/in file", "/out 1", "/out 2"}) unlink((d + f).c_str());
+    rmdir(dir);
 }
 
 } // namespace

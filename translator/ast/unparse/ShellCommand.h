@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The text as one shell word (shellQuote of the run options).
 std::string shellWord(const std::string& text);
@@ -26,11 +27,19 @@ const int SHELL_TOO_LONG = -2;
 // That length, with the terminating NUL (32 pages).
 const size_t SHELL_MAX_COMMAND = 32 * 4096;
 
-// Runs the command through /bin/sh (a child of TempFiles::runChild, ended
-// with whatever it started when tavo is ended by a signal) and returns its
-// exit status: 0 when it succeeded, SHELL_NOT_RUN when it did not run to its own end,
-// SHELL_TOO_LONG, else the status it ended with.
+// Runs the command as the shell would (a child of TempFiles::runChild,
+// ended with whatever it started when tavo is ended by a signal) and
+// returns its exit status: 0 when it succeeded, SHELL_NOT_RUN when it did
+// not run to its own end, SHELL_TOO_LONG, else the status it ended with.
+// A command of plain words (splitCommand) is started without a shell.
 int runShellCommand(const std::string& command);
+
+// The words the shell makes of a command that is only words of plain
+// characters and single-quoted strings, with at most a last "> FILE"
+// (outFile); false for anything else (other quotes, expansions, operators,
+// an assignment or a word of the shell's own as the first word), which
+// only the shell can run.
+bool splitCommand(const std::string& command, std::vector<std::string>& words, std::string& outFile);
 
 // unlink() that ignores a missing file.
 void removeFile(const std::string& name);
