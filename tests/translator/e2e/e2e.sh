@@ -166,17 +166,7 @@ original() {
     mkdir -p "$odir"
     (
         cd "$odir" || exit 1
-        set --
-        for s in $sources; do set -- "$@" "$srcdir/$s"; done
-        cp "$@" .
-        if [ -n "$isdir" ]; then
-            for d in "$srcdir"/*/; do
-                [ -d "$d" ] && cp -R "$d" .
-            done
-        fi
-        ext=c
-        comp="$CC $CFLAGS"
-        case " $sources" in *.cpp\ * | *.cpp) ext=cpp; comp="$CXX $CXXFLAGS" ;; esac
+        copy_sources
         [ -n "$N" ] && [ -n "$POINTS" ] || { echo "no E2E-N or E2E-POINTS line"; exit 1; }
         cat >"e2e_main.$ext" <<EOC
 #include <stdio.h>
@@ -213,6 +203,19 @@ EOC
     ) >"$work/orig-result" 2>&1 || orig_fail=$(head -c 300 "$work/orig-result")
 }
 
+# copy_sources: the program's sources, and a program directory's
+# subdirectories, copied into the working directory.
+copy_sources() {
+    set --
+    for s in $sources; do set -- "$@" "$srcdir/$s"; done
+    cp "$@" .
+    if [ -n "$isdir" ]; then
+        for d in "$srcdir"/*/; do
+            [ -d "$d" ] && cp -R "$d" .
+        done
+    fi
+}
+
 # one PROGRAM: the program's run, and one more for each E2E-AGAIN line.
 one() {
     find_sources "$1"
@@ -221,6 +224,16 @@ one() {
     name=${name%.c}
     name=${name%.cpp}
     read_meta
+    # A C++ program: translated with -C, compiled as C++.
+    comp="$CC $CFLAGS"
+    ext=c
+    lang=
+    case " $sources" in *.cpp\ * | *.cpp)
+        comp="$CXX $CXXFLAGS"
+        ext=cpp
+        lang=-C
+        ;;
+    esac
     original
     if [ -n "$only_originals" ]; then
         [ -z "$orig_fail" ] && echo "original of $name" >"$work/result" || echo "$orig_fail" >"$work/result"
@@ -253,14 +266,7 @@ run_once() {
     (
         [ -z "$orig_fail" ] || { echo "$orig_fail"; exit 1; }
         cd "$dir/ad" || exit 1
-        set --
-        for s in $sources; do set -- "$@" "$srcdir/$s"; done
-        cp "$@" .
-        if [ -n "$isdir" ]; then
-            for d in "$srcdir"/*/; do
-                [ -d "$d" ] && cp -R "$d" .
-            done
-        fi
+        copy_sources
         [ -n "$extra" ] && INIT="$INIT
 $(echo "$extra" | tr '|' '\n' | sed 's/^ *//; s/ *$//')"
         OPTS="$E2E_TAVO_OPTS $OPTS"
@@ -308,16 +314,6 @@ EOR
         case $ROAD in
         '' | perfile | mixed | home) ;;
         *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
-        esac
-        # A C++ program: translated with -C, compiled as C++.
-        comp="$CC $CFLAGS"
-        ext=c
-        lang=
-        case " $sources" in *.cpp\ * | *.cpp)
-            comp="$CXX $CXXFLAGS"
-            ext=cpp
-            lang=-C
-            ;;
         esac
         module=fwdgrad
         gmax=
