@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include "lib/FileName.h"
 #include "lib/Messages.h"
@@ -76,6 +78,35 @@ struct RunFile {
     bool sameAs(const RunFile& o) const {
         return path == o.path || (exists && o.exists && dev == o.dev && ino == o.ino);
     }
+    std::pair<unsigned long long, unsigned long long> inode() const { return {dev, ino}; }
+};
+
+// Files added in order, found by normalized path or by device and inode:
+// find() gives the first added that is the same file as the one asked for,
+// as a walk over all of them in order would, without the walk.
+class SeenFiles {
+public:
+    void add(const RunFile& f) {
+        size_t at = files.size();
+        files.push_back(&f);
+        byPath.emplace(f.path, at);
+        if (f.exists) byInode.emplace(f.inode(), at);
+    }
+    const RunFile* find(const RunFile& f) const {
+        size_t first = files.size();
+        auto p = byPath.find(f.path);
+        if (p != byPath.end()) first = p->second;
+        if (f.exists) {
+            auto i = byInode.find(f.inode());
+            if (i != byInode.end() && i->second < first) first = i->second;
+        }
+        return first < files.size() ? files[first] : nullptr;
+    }
+
+private:
+    std::vector<const RunFile*> files;
+    std::unordered_map<std::string, size_t> byPath;
+    std::map<std::pair<unsigned long long, unsigned long long>, size_t> byInode;
 };
 
 } // namespace
@@ -147,8 +178,14 @@ void OutputFiles::check(TAVO& driver) {
     if (!sources.empty())
         outputs.emplace_back(sources[0] + "_2.proj", "the project list " + sources[0] + "_2.proj");
 
-    written.clear();
-    for (const RunFile& o : outputs) written.emplace_back(o.name, o.role);
+    writtenByPath.clear();
+    writtenByInode.clear();
+    for (const RunFile& o : outputs) {
+        writtenByPath.emplace(o.path, o.role);
+        if (o.exists) writtenByInode.emplace(o.inode(), o.role);
+    }
+    SeenFiles seenInputs, seenOutputs;
+    for (const RunFile& in : inputs) seenInputs.add(in);
     for (size_t i = 0; i < outputs.size(); i++) {
         // Only regular files are written: renaming over a FIFO or a device
         // would replace it (as root, /dev/null too). A symbolic link is
@@ -159,11 +196,9 @@ void OutputFiles::check(TAVO& driver) {
             what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
             fatal("%s is %s, not a regular file; nothing was written.", what.c_str(), fileKind(st.st_mode));
         }
-        const RunFile* clash = nullptr;
-        for (const RunFile& in : inputs)
-            if (!clash && outputs[i].sameAs(in)) clash = &in;
-        for (size_t j = 0; j < i && j < outputCount && !clash; j++)
-            if (outputs[i].sameAs(outputs[j])) clash = &outputs[j];
+        const RunFile* clash = seenInputs.find(outputs[i]);
+        if (!clash) clash = seenOutputs.find(outputs[i]);
+        if (i < outputCount) seenOutputs.add(outputs[i]);
         if (clash) {
             std::string what = outputs[i].role;
             what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
@@ -174,12 +209,27 @@ void OutputFiles::check(TAVO& driver) {
 
 void OutputFiles::checkRead(const std::string& file, const std::string& source) const {
     RunFile in(file, "the header " + file + " that " + source + " includes");
-    for (const auto& w : written) {
-        if (!RunFile(w.first, w.second).sameAs(in)) continue;
-        std::string what = w.second;
-        what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
-        fatal("%s is the same file as %s; nothing was written.", what.c_str(), in.role.c_str());
+    const std::string* role = nullptr;
+    auto p = writtenByPath.find(in.path);
+    if (p != writtenByPath.end()) role = &p->second;
+    if (!role && in.exists) {
+        auto i = writtenByInode.find(in.inode());
+        if (i != writtenByInode.end()) role = &i->second;
     }
+    // An output the run made after check() (an intermediate file) has no
+    // inode there: a header that is a symbolic link to it is found by where
+    // the link leads.
+    if (!role && in.exists) {
+        if (char* real = realpath(file.c_str(), nullptr)) {
+            p = writtenByPath.find(real);
+            free(real);
+            if (p != writtenByPath.end()) role = &p->second;
+        }
+    }
+    if (!role) return;
+    std::string what = *role;
+    what[0] = static_cast<char>(toupper(static_cast<unsigned char>(what[0])));
+    fatal("%s is the same file as %s; nothing was written.", what.c_str(), in.role.c_str());
 }
 
 std::string OutputFiles::stage(const std::string& output) {

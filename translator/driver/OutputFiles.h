@@ -24,7 +24,9 @@
 // signal. A signal that comes while the outputs are moved is taken once
 // they are all in place.
 
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,7 +59,12 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> staged; // staging name, output
-    std::vector<std::pair<std::string, std::string>> written; // output, its role
+    // What check() saw of every file the run writes, for checkRead(): its
+    // role by its normalized path, and by device and inode when it existed.
+    // A header is looked up in both rather than compared with every output,
+    // which made a run's checks grow with the square of its sources.
+    std::unordered_map<std::string, std::string> writtenByPath;
+    std::map<std::pair<unsigned long long, unsigned long long>, std::string> writtenByInode;
 };
 
 #endif

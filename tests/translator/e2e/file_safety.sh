@@ -110,6 +110,14 @@ refuse staging_over_source 'cp p.c p.ad.c.tavo-part' 'p.c p.ad.c.tavo-part' \
 refuse output_over_included_header \
     'printf "[GENERAL]\nfilename_trans = %%b.h\n" >>tavo.init; printf "#define K 2.0\n" >p.h; { echo "#include \"p.h\""; cat p.c; } >q.c; mv q.c p.c' \
     'p.c' '^The output p\.h of p\.c is the same file as the header p\.h that p\.c includes; nothing was written\.$'
+# A header that is a link to an output: one there before the run, and an
+# intermediate file that the run makes for the source before.
+refuse header_linked_to_output \
+    'printf "#define K 2.0\n" >p.ad.c; ln -s p.ad.c k.h; { echo "#include \"k.h\""; cat p.c; } >q.c; mv q.c p.c' \
+    'p.c' '^The output p\.ad\.c of p\.c is the same file as the header k\.h that p\.c includes; nothing was written\.$'
+refuse header_linked_to_intermediate \
+    'cp p.c q.c; ln -s p.c_1.c k.h; { echo "#include \"k.h\""; cat p.c; } >r.c; mv r.c q.c' \
+    'p.c q.c' '^The intermediate file p\.c_1\.c of p\.c is the same file as the header k\.h that q\.c includes;'
 refuse system_include_dir '' '-I /usr/include p.c' \
     '^The include directory /usr/include \(-I or include_dirs\) is a system directory of the compiler'
 # The header's staging name bears the run's process number, so no source
