@@ -1,9 +1,10 @@
-#!/usr/bin/perl
+#!/usr/bin/perl -w
 # Post-processing of one translated C file: postprocess.pl -array OUT RAW
 # reads the translator's output OUT and writes the text to RAW, from which
 # run-fold-c makes the final file. The text is passed on unchanged.
 use strict;
-use warnings;
+# Warnings are on through -w in the first line: loading the warnings
+# module would cost as much as the script's own work on a unit.
 
 # The options come first; the last two arguments are always the files, so a
 # file name starting with '-' is never taken for an option.

@@ -1,4 +1,4 @@
-#!/usr/bin/perl
+#!/usr/bin/perl -w
 # Preprocessing script of tavo: writes a copy of one C source in which every
 # #include is bracketed by marker declarations and every #define and #undef of the
 # user's own files is followed by a marker that carries its text. The C
@@ -25,7 +25,8 @@
 # is passed on unmarked. An attribute in the files it processes (other than
 # fallthrough) ends the run with a message for each, and no output.
 use strict;
-use warnings;
+# Warnings are on through -w in the first line: loading the warnings
+# module would cost as much as the script's own work on a unit.
 
 my $prog = 'preprocess.pl';
 
