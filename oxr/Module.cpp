@@ -43,7 +43,8 @@ OXR* keepForProgram(OXR* node) {
 
 Module::Module(const char* inName, const char* outName, OXR* proto)
     : in(nullptr), out(nullptr), version(defaultVersion), prototype(proto), bindings(nullptr),
-      returnBindings(nullptr), varList(0), globalCount(0), localCount(0), outName(outName) {
+      returnBindings(nullptr), varList(0), globalCount(0), localCount(0), outName(outName), inPos(0),
+      inLoaded(false) {
     if (inName) {
         in = new std::ifstream(inName, std::ios::in | std::ios::binary);
         if (!*in) openError(inName, "reading");
@@ -109,77 +110,120 @@ void Module::formatError() {
     failRun();
 }
 
-bool Module::readWord(std::string& word) {
+namespace {
+
+// isspace in the C locale, which these programs never leave.
+inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+} // namespace
+
+void Module::loadInput() {
     assert(in && "reading needs an input file");
-    word.clear();
+    // The whole exchange is read at once and then taken apart in memory:
+    // a read per character cost more than the rest of the reading.
     std::streambuf* sb = in->rdbuf();
-    int c;
-    while ((c = sb->sbumpc()) != EOF && isspace(c)) {}
-    while (c != EOF && !isspace(c)) {
-        word += static_cast<char>(c);
-        c = sb->sbumpc();
-    }
+    char chunk[1 << 16];
+    std::streamsize n;
+    while ((n = sb->sgetn(chunk, sizeof chunk)) > 0) inText.append(chunk, size_t(n));
+    inLoaded = true;
+}
+
+bool Module::readWord(std::string_view& word) {
+    if (!inLoaded) loadInput();
+    const char* t = inText.data();
+    size_t size = inText.size();
+    size_t p = inPos;
+    while (p < size && isBlank(t[p])) ++p;
+    size_t start = p;
+    while (p < size && !isBlank(t[p])) ++p;
+    word = std::string_view(t + start, p - start);
     // The white space that ended the word stays unread: an attribute opener
     // is followed by exactly one blank that the attribute reader skips.
-    if (c != EOF) sb->sungetc();
+    inPos = p;
     return !word.empty();
 }
 
-OXR* Module::newNode(const std::string& typeWord) {
+OXR* Module::newNode(std::string_view typeWord) {
     if (!isalnum(static_cast<unsigned char>(typeWord[0]))) formatError();
     OXR* n = static_cast<OXR*>(prototype->copy());
     // A copy shares the prototype's links; a node read owns its own.
     n->setFirstChild(nullptr);
     n->setNextSibling(nullptr);
-    n->setType(name2Type(typeWord.c_str()));
+    // Type names are short; a longer word is no type name either way.
+    char name[32];
+    if (typeWord.size() < sizeof name) {
+        memcpy(name, typeWord.data(), typeWord.size());
+        name[typeWord.size()] = '\0';
+        n->setType(name2Type(name));
+    } else {
+        n->setType(name2Type(std::string(typeWord).c_str()));
+    }
     return n;
 }
 
 void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
-    std::streambuf* sb = in->rdbuf();
     // The blank after the opening word.
-    if (sb->sbumpc() == EOF) formatError();
-    std::string text;
-    for (;;) {
-        int c = sb->sbumpc();
-        if (c == EOF) formatError();
-        text += static_cast<char>(c);
-        size_t n = text.size();
-        if (c == ']' && n >= 3 && text[n - 2] == '+' && text[n - 3] == ' ') break;
+    if (inPos >= inText.size()) formatError();
+    size_t start = inPos + 1;
+    // The text runs to the first " +]", found by its ']', which is rarer in
+    // values than a blank.
+    const char* t = inText.data();
+    size_t size = inText.size();
+    size_t end = std::string::npos;
+    for (size_t p = start + 2; p < size; ++p) {
+        const void* at = memchr(t + p, ']', size - p);
+        if (!at) break;
+        p = size_t(static_cast<const char*>(at) - t);
+        if (t[p - 1] == '+' && t[p - 2] == ' ') {
+            end = p - 2;
+            break;
+        }
     }
-    text.resize(text.size() - 3);
-    if (text.empty()) return;
-    size_t eq = text.find('=');
+    if (end == std::string::npos) formatError();
+    inPos = end + 3;
+    if (end == start) return;
+    const char* text = t + start;
+    size_t len = end - start;
+    const void* at = memchr(text, '=', len);
+    size_t eq = at ? size_t(static_cast<const char*>(at) - text) : std::string::npos;
     // The name is what precedes " = ", the value what follows it.
     if (eq == std::string::npos || eq < 2) formatError();
-    std::string name = text.substr(0, eq - 1);
-    std::string value = eq + 1 < text.size() ? text.substr(eq + 2) : std::string();
+    std::string name(text, eq - 1);
+    std::string value = eq + 1 < len ? std::string(text + eq + 2, len - eq - 2) : std::string();
     attrs.emplace_back(std::move(name), std::move(value));
 }
 
 OXR* Module::text2OXR() {
-    std::string word;
+    std::string_view word;
     if (!readWord(word)) formatError();
     OXR* root = newNode(word);
     // The open nodes, innermost last, each with its last child so far and
     // its attributes, set at once when it closes (one by one, each would
     // search those before it). A loop rather than recursion: nesting depth
-    // is the input's choice.
+    // is the input's choice. Entries past the depth are kept, so that their
+    // lists' room serves the next node at that depth.
     struct Open {
         OXR* node;
         OXR* last;
         std::vector<std::pair<std::string, std::string>> attrs;
     };
     std::vector<Open> open;
-    open.push_back({root, nullptr, {}});
+    size_t depth = 0;
+    auto push = [&](OXR* n) {
+        if (depth == open.size()) open.emplace_back();
+        Open& o = open[depth++];
+        o.node = n;
+        o.last = nullptr;
+        o.attrs.clear();
+    };
+    push(root);
     for (;;) {
         // Input that ends inside a node is truncated, not a shorter tree.
         if (!readWord(word)) formatError();
-        Open& top = open.back();
+        Open& top = open[depth - 1];
         if (word[0] == ']') {
             if (!top.attrs.empty()) top.node->addAttrs(top.attrs);
-            open.pop_back();
-            if (open.empty()) return root;
+            if (--depth == 0) return root;
         } else if (word.size() > 1 && word[1] == '+') {
             readAttr(top.attrs);
         } else {
@@ -190,7 +234,7 @@ OXR* Module::text2OXR() {
             else
                 top.node->setFirstChild(c);
             top.last = c;
-            open.push_back({c, nullptr, {}});
+            push(c);
         }
     }
 }
@@ -198,7 +242,7 @@ OXR* Module::text2OXR() {
 OXR* Module::fromText() {
     OXR* first = nullptr;
     OXR* last = nullptr;
-    std::string word;
+    std::string_view word;
     while (readWord(word)) {
         OXR* n = text2OXR();
         if (n->type() == BIND_T) {

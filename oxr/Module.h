@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "oxr/OXR.h"
@@ -130,10 +131,12 @@ public:
 
 private:
     [[noreturn]] void formatError();
+    // Reads the whole input file into inText.
+    void loadInput();
     // The next word of the input; false at its end.
-    bool readWord(std::string& word);
+    bool readWord(std::string_view& word);
     void readAttr(std::vector<std::pair<std::string, std::string>>& attrs);
-    OXR* newNode(const std::string& typeWord);
+    OXR* newNode(std::string_view typeWord);
     OXR* own(OXR* node);
     void setReturnBindingText(const std::string& name, const std::string& value);
     void checkType(const char* typeName);
@@ -152,6 +155,11 @@ private:
     OXRString outName;
     // Nodes made by the object itself, freed with it.
     std::vector<OXR*> owned;
+    // The input file's text, read whole at the first word, and the place
+    // of the next character to read.
+    std::string inText;
+    size_t inPos;
+    bool inLoaded;
 };
 
 #endif

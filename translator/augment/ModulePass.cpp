@@ -68,45 +68,66 @@ std::string checkExchangeText(const std::string& text) {
     size_t nul = text.find('\0');
     if (nul != std::string::npos) return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
     // Follows the word rules of the reader of the OXR text format, so that
-    // whatever passes here is read without a format error.
-    size_t pos = 0;
-    auto nextWord = [&](std::string& w) {
-        w.clear();
-        while (pos < text.size() && isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-        while (pos < text.size() && !isspace(static_cast<unsigned char>(text[pos]))) w += text[pos++];
-        return !w.empty();
+    // whatever passes here is read without a format error. Words are looked
+    // at in place: only a message copies one.
+    // White space as isspace has it in the C locale, which tavo never leaves.
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    const char* t = text.data();
+    const size_t size = text.size();
+    size_t pos = 0, word = 0, len = 0;
+    auto nextWord = [&]() {
+        while (pos < size && blank(t[pos])) ++pos;
+        word = pos;
+        while (pos < size && !blank(t[pos])) ++pos;
+        len = pos - word;
+        return len > 0;
     };
-    std::string w;
+    // The first " +]" at or after `from`, found by its ']', which is rarer
+    // in values than a blank.
+    auto attrEnd = [&](size_t from) -> size_t {
+        for (size_t p = from + 2; p < size; ++p) {
+            const void* at = memchr(t + p, ']', size - p);
+            if (!at) break;
+            p = size_t(static_cast<const char*>(at) - t);
+            if (t[p - 1] == '+' && t[p - 2] == ' ') return p - 2;
+        }
+        return std::string::npos;
+    };
     int tree = 0;
+    std::string err;
     auto where = [&]() { return "tree " + std::to_string(tree); };
-    auto typeWord = [&]() -> std::string {
-        if (!nextWord(w)) return where() + " is cut off (the text ends where a node type is expected)";
-        if (!isalnum(static_cast<unsigned char>(w[0]))) return where() + ": \"" + w + "\" is not a node type";
-        return "";
+    auto typeWord = [&]() {
+        if (!nextWord()) {
+            err = where() + " is cut off (the text ends where a node type is expected)";
+            return false;
+        }
+        if (!isalnum(static_cast<unsigned char>(t[word]))) {
+            err = where() + ": \"" + text.substr(word, len) + "\" is not a node type";
+            return false;
+        }
+        return true;
     };
-    while (nextWord(w)) {
+    while (nextWord()) {
         ++tree;
-        std::string err = typeWord();
-        if (!err.empty()) return err;
+        if (!typeWord()) return err;
         int depth = 1;
         while (depth > 0) {
-            if (!nextWord(w)) return where() + " is cut off (the text ends inside it)";
-            if (w[0] == ']') {
+            if (!nextWord()) return where() + " is cut off (the text ends inside it)";
+            if (t[word] == ']') {
                 --depth;
-            } else if (w.size() > 1 && w[1] == '+') {
+            } else if (len > 1 && t[word + 1] == '+') {
                 // The attribute opener is followed by one blank; the text
                 // runs to the first " +]".
                 size_t start = pos + 1;
-                size_t end = start <= text.size() ? text.find(" +]", start) : std::string::npos;
+                size_t end = start <= size ? attrEnd(start) : std::string::npos;
                 if (end == std::string::npos) return where() + " is cut off inside an attribute";
-                std::string attr = text.substr(start, end - start);
                 pos = end + 3;
-                size_t eq = attr.find('=');
-                if (!attr.empty() && (eq == std::string::npos || eq < 2))
-                    return where() + ": attribute \"" + attr + "\" is not of the form name = value";
+                const void* eq = memchr(t + start, '=', end - start);
+                if (end > start && (!eq || static_cast<const char*>(eq) - (t + start) < 2))
+                    return where() + ": attribute \"" + text.substr(start, end - start) +
+                           "\" is not of the form name = value";
             } else {
-                err = typeWord();
-                if (!err.empty()) return err;
+                if (!typeWord()) return err;
                 ++depth;
             }
         }
