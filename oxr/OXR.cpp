@@ -108,15 +108,33 @@ const char* type2Name(int code) {
     return byCode[size_t(code)];
 }
 
+namespace {
+
+// FNV-1a of a name: the type names all differ within their few bytes.
+unsigned nameHash(const char* name) {
+    unsigned h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+} // namespace
+
 int name2Type(const char* name) {
-    static const std::unordered_map<std::string_view, int> byName = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (const TypeName& t : typeNames) m.emplace(t.name, t.code);
-        return m;
-    }();
+    // Open addressing over four times as many slots as names.
+    static const struct Slots {
+        const TypeName* slot[256] = {};
+        Slots() {
+            for (const TypeName& t : typeNames) {
+                unsigned h = nameHash(t.name) & 255u;
+                while (slot[h]) h = (h + 1) & 255u;
+                slot[h] = &t;
+            }
+        }
+    } table;
     if (!name) return 0;
-    auto it = byName.find(name);
-    return it == byName.end() ? 0 : it->second;
+    for (unsigned h = nameHash(name) & 255u; table.slot[h]; h = (h + 1) & 255u)
+        if (strcmp(table.slot[h]->name, name) == 0) return table.slot[h]->code;
+    return 0;
 }
 
 Attr::Attr(const char* name, const char* value) : OXRString(name), value(value) {}
