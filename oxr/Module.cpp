@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char* const AD_OXR_VERSION = "AD_OXR_VERSION";
 const char* const AD_NO_INVARIANTS = "AD_NO_INVARIANTS";
@@ -44,7 +45,7 @@ OXR* keepForProgram(OXR* node) {
 Module::Module(const char* inName, const char* outName, OXR* proto)
     : in(nullptr), out(nullptr), version(defaultVersion), prototype(proto), bindings(nullptr),
       returnBindings(nullptr), varList(0), globalCount(0), localCount(0), outName(outName), inPos(0),
-      inLoaded(false) {
+      inLoaded(false), treeCount(0), fault(nullptr) {
     if (inName) {
         in = new std::ifstream(inName, std::ios::in | std::ios::binary);
         if (!*in) openError(inName, "reading");
@@ -105,7 +106,27 @@ void Module::toText(OXR* trees, std::ostream* stream) {
     }
 }
 
-void Module::formatError() {
+namespace {
+
+// Thrown by a fault of a text read by fromText(text, fault): not a failed
+// run but an answer.
+struct TextFault {};
+
+} // namespace
+
+void Module::formatError(TextFaultKind kind, std::string_view text) {
+    if (fault) {
+        std::string& f = *fault;
+        f = "tree " + std::to_string(treeCount);
+        switch (kind) {
+        case CUT_AT_TYPE: f += " is cut off (the text ends where a node type is expected)"; break;
+        case NOT_A_TYPE: f += ": \"" + std::string(text) + "\" is not a node type"; break;
+        case CUT_IN_NODE: f += " is cut off (the text ends inside it)"; break;
+        case CUT_IN_ATTR: f += " is cut off inside an attribute"; break;
+        case BAD_ATTR: f += ": attribute \"" + std::string(text) + "\" is not of the form name = value"; break;
+        }
+        throw TextFault();
+    }
     fprintf(stderr, "Error: incorrect OXR text format\n");
     failRun();
 }
@@ -144,7 +165,7 @@ bool Module::readWord(std::string_view& word) {
 }
 
 OXR* Module::newNode(std::string_view typeWord) {
-    if (!isalnum(static_cast<unsigned char>(typeWord[0]))) formatError();
+    if (!isalnum(static_cast<unsigned char>(typeWord[0]))) formatError(NOT_A_TYPE, typeWord);
     OXR* n = static_cast<OXR*>(prototype->copy());
     // A copy shares the prototype's links; a node read owns its own.
     n->setFirstChild(nullptr);
@@ -163,7 +184,7 @@ OXR* Module::newNode(std::string_view typeWord) {
 
 void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
     // The blank after the opening word.
-    if (inPos >= inText.size()) formatError();
+    if (inPos >= inText.size()) formatError(CUT_IN_ATTR);
     size_t start = inPos + 1;
     // The text runs to the first " +]", found by its ']', which is rarer in
     // values than a blank.
@@ -179,7 +200,7 @@ void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
             break;
         }
     }
-    if (end == std::string::npos) formatError();
+    if (end == std::string::npos) formatError(CUT_IN_ATTR);
     inPos = end + 3;
     if (end == start) return;
     const char* text = t + start;
@@ -187,7 +208,7 @@ void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
     const void* at = memchr(text, '=', len);
     size_t eq = at ? size_t(static_cast<const char*>(at) - text) : std::string::npos;
     // The name is what precedes " = ", the value what follows it.
-    if (eq == std::string::npos || eq < 2) formatError();
+    if (eq == std::string::npos || eq < 2) formatError(BAD_ATTR, std::string_view(text, len));
     std::string name(text, eq - 1);
     std::string value = eq + 1 < len ? std::string(text + eq + 2, len - eq - 2) : std::string();
     attrs.emplace_back(std::move(name), std::move(value));
@@ -195,7 +216,7 @@ void Module::readAttr(std::vector<std::pair<std::string, std::string>>& attrs) {
 
 OXR* Module::text2OXR() {
     std::string_view word;
-    if (!readWord(word)) formatError();
+    if (!readWord(word)) formatError(CUT_AT_TYPE);
     OXR* root = newNode(word);
     // The open nodes, innermost last, each with its last child so far and
     // its attributes, set at once when it closes (one by one, each would
@@ -216,51 +237,85 @@ OXR* Module::text2OXR() {
         o.last = nullptr;
         o.attrs.clear();
     };
-    push(root);
-    for (;;) {
-        // Input that ends inside a node is truncated, not a shorter tree.
-        if (!readWord(word)) formatError();
-        Open& top = open[depth - 1];
-        if (word[0] == ']') {
-            if (!top.attrs.empty()) top.node->addAttrs(top.attrs);
-            if (--depth == 0) return root;
-        } else if (word.size() > 1 && word[1] == '+') {
-            readAttr(top.attrs);
-        } else {
-            if (!readWord(word)) formatError();
-            OXR* c = newNode(word);
-            if (top.last)
-                top.last->setNextSibling(c);
-            else
-                top.node->setFirstChild(c);
-            top.last = c;
-            push(c);
+    try {
+        push(root);
+        for (;;) {
+            // Input that ends inside a node is truncated, not a shorter tree.
+            if (!readWord(word)) formatError(CUT_IN_NODE);
+            Open& top = open[depth - 1];
+            if (word[0] == ']') {
+                if (!top.attrs.empty()) top.node->addAttrs(top.attrs);
+                if (--depth == 0) return root;
+            } else if (word.size() > 1 && word[1] == '+') {
+                readAttr(top.attrs);
+            } else {
+                if (!readWord(word)) formatError(CUT_AT_TYPE);
+                OXR* c = newNode(word);
+                if (top.last)
+                    top.last->setNextSibling(c);
+                else
+                    top.node->setFirstChild(c);
+                top.last = c;
+                push(c);
+            }
         }
+    } catch (...) {
+        // Every node made so far is linked into the tree.
+        root->tfree();
+        throw;
     }
 }
 
-OXR* Module::fromText() {
+OXR* Module::readTrees() {
     OXR* first = nullptr;
     OXR* last = nullptr;
     std::string_view word;
-    while (readWord(word)) {
-        OXR* n = text2OXR();
-        if (n->type() == BIND_T) {
-            // Its children, if any, are shared by the copy below and kept
-            // with it.
-            bindings = keepForProgram(n);
-            const char* v;
-            version = n->getAttr(AD_OXR_VERSION, &v) ? atoi(v) : defaultVersion;
-            returnBindings = keepForProgram(new OXR(*n));
-        } else {
-            if (last)
-                last->setNextSibling(n);
-            else
-                first = n;
-            last = n;
+    treeCount = 0;
+    try {
+        while (readWord(word)) {
+            ++treeCount;
+            OXR* n = text2OXR();
+            if (n->type() == BIND_T) {
+                // Its children, if any, are shared by the copy below and
+                // kept with it.
+                bindings = keepForProgram(n);
+                const char* v;
+                version = n->getAttr(AD_OXR_VERSION, &v) ? atoi(v) : defaultVersion;
+                returnBindings = keepForProgram(new OXR(*n));
+            } else {
+                if (last)
+                    last->setNextSibling(n);
+                else
+                    first = n;
+                last = n;
+            }
         }
+    } catch (...) {
+        if (first) first->tfree();
+        throw;
     }
     return first;
+}
+
+OXR* Module::fromText() { return readTrees(); }
+
+OXR* Module::fromText(const std::string& text, std::string& faultText) {
+    inText = text;
+    inPos = 0;
+    inLoaded = true;
+    faultText.clear();
+    fault = &faultText;
+    OXR* trees = nullptr;
+    try {
+        trees = readTrees();
+    } catch (const TextFault&) {
+        trees = nullptr;
+    } catch (...) {
+        fault = nullptr;
+        throw;
+    }
+    fault = nullptr;
+    return trees;
 }
 
 int Module::getBinding(const char* name, const char** value) const { return bindings->getAttr(name, value); }

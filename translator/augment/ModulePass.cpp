@@ -63,76 +63,16 @@ int refusedTree(const std::string& message) {
     return 0;
 }
 
-std::string checkExchangeText(const std::string& text) {
+OXR* readExchangeText(Module& in, const std::string& text, std::string& fault) {
     // Names and values are read as C strings: a NUL would end one early.
-    size_t nul = text.find('\0');
-    if (nul != std::string::npos) return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
-    // Follows the word rules of the reader of the OXR text format, so that
-    // whatever passes here is read without a format error. Words are looked
-    // at in place: only a message copies one.
-    // White space as isspace has it in the C locale, which tavo never leaves.
-    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    const char* t = text.data();
-    const size_t size = text.size();
-    size_t pos = 0, word = 0, len = 0;
-    auto nextWord = [&]() {
-        while (pos < size && blank(t[pos])) ++pos;
-        word = pos;
-        while (pos < size && !blank(t[pos])) ++pos;
-        len = pos - word;
-        return len > 0;
-    };
-    // The first " +]" at or after `from`, found by its ']', which is rarer
-    // in values than a blank.
-    auto attrEnd = [&](size_t from) -> size_t {
-        for (size_t p = from + 2; p < size; ++p) {
-            const void* at = memchr(t + p, ']', size - p);
-            if (!at) break;
-            p = size_t(static_cast<const char*>(at) - t);
-            if (t[p - 1] == '+' && t[p - 2] == ' ') return p - 2;
-        }
-        return std::string::npos;
-    };
-    int tree = 0;
-    std::string err;
-    auto where = [&]() { return "tree " + std::to_string(tree); };
-    auto typeWord = [&]() {
-        if (!nextWord()) {
-            err = where() + " is cut off (the text ends where a node type is expected)";
-            return false;
-        }
-        if (!isalnum(static_cast<unsigned char>(t[word]))) {
-            err = where() + ": \"" + text.substr(word, len) + "\" is not a node type";
-            return false;
-        }
-        return true;
-    };
-    while (nextWord()) {
-        ++tree;
-        if (!typeWord()) return err;
-        int depth = 1;
-        while (depth > 0) {
-            if (!nextWord()) return where() + " is cut off (the text ends inside it)";
-            if (t[word] == ']') {
-                --depth;
-            } else if (len > 1 && t[word + 1] == '+') {
-                // The attribute opener is followed by one blank; the text
-                // runs to the first " +]".
-                size_t start = pos + 1;
-                size_t end = start <= size ? attrEnd(start) : std::string::npos;
-                if (end == std::string::npos) return where() + " is cut off inside an attribute";
-                pos = end + 3;
-                const void* eq = memchr(t + start, '=', end - start);
-                if (end > start && (!eq || static_cast<const char*>(eq) - (t + start) < 2))
-                    return where() + ": attribute \"" + text.substr(start, end - start) +
-                           "\" is not of the form name = value";
-            } else {
-                if (!typeWord()) return err;
-                ++depth;
-            }
-        }
+    const void* nul = memchr(text.data(), '\0', text.size());
+    if (nul) {
+        fault = "it holds a NUL byte (at byte " +
+                std::to_string(static_cast<const char*>(nul) - text.data()) + ")";
+        return nullptr;
     }
-    return "";
+    // One reading both checks the text and builds the trees.
+    return in.fromText(text, fault);
 }
 
 } // namespace modulepass
@@ -234,14 +174,13 @@ OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     std::string text;
     if (!readFile(last, text))
         fatal("Module error: cannot open %s for reading", static_cast<const char*>(last));
-    std::string err = modulepass::checkExchangeText(text);
+    delete inModule;
+    inModule = new Module(nullptr, nullptr, nullptr);
+    std::string err;
+    OXR* result = modulepass::readExchangeText(*inModule, text, err);
     if (!err.empty())
         fatal("Module error: the output of %s (%s) is malformed: %s", producer,
               static_cast<const char*>(last), err.c_str());
-
-    delete inModule;
-    inModule = new Module(last, nullptr, nullptr);
-    OXR* result = inModule->fromText();
     getInBindings(returned);
     return result;
 }
