@@ -119,11 +119,21 @@ void Module::formatError(TextFaultKind kind, std::string_view text) {
         std::string& f = *fault;
         f = "tree " + std::to_string(treeCount);
         switch (kind) {
-        case CUT_AT_TYPE: f += " is cut off (the text ends where a node type is expected)"; break;
-        case NOT_A_TYPE: f += ": \"" + std::string(text) + "\" is not a node type"; break;
-        case CUT_IN_NODE: f += " is cut off (the text ends inside it)"; break;
-        case CUT_IN_ATTR: f += " is cut off inside an attribute"; break;
-        case BAD_ATTR: f += ": attribute \"" + std::string(text) + "\" is not of the form name = value"; break;
+            case CUT_AT_TYPE:
+                f += " is cut off (the text ends where a node type is expected)";
+                break;
+            case NOT_A_TYPE:
+                f += ": \"" + std::string(text) + "\" is not a node type";
+                break;
+            case CUT_IN_NODE:
+                f += " is cut off (the text ends inside it)";
+                break;
+            case CUT_IN_ATTR:
+                f += " is cut off inside an attribute";
+                break;
+            case BAD_ATTR:
+                f += ": attribute \"" + std::string(text) + "\" is not of the form name = value";
+                break;
         }
         throw TextFault();
     }

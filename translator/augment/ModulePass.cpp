@@ -68,7 +68,7 @@ OXR* readExchangeText(Module& in, const std::string& text, std::string& fault) {
     const void* nul = memchr(text.data(), '\0', text.size());
     if (nul) {
         fault = "it holds a NUL byte (at byte " +
-                std::to_string(static_cast<const char*>(nul) - text.data()) + ")";
+            std::to_string(static_cast<const char*>(nul) - text.data()) + ")";
         return nullptr;
     }
     // One reading both checks the text and builds the trees.

@@ -186,12 +186,15 @@ TEST(ReadExchangeText, TellsTheFirstFaultAndTheTreeItIsIn) {
         const char* fault;
     } cases[] = {
         {"[", "tree 1 is cut off (the text ends where a node type is expected)"},
-        {"[ ASSGN_T [ VAL_T  ]  ] \n[ ASSGN_T [", "tree 2 is cut off (the text ends where a node type is expected)"},
+        {"[ ASSGN_T [ VAL_T  ]  ] \n[ ASSGN_T [",
+         "tree 2 is cut off (the text ends where a node type is expected)"},
         {"[ FOO_T [ ( ] ]", "tree 1: \"(\" is not a node type"},
-        {"[ BIND_T  ] \n[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] ", "tree 2 is cut off (the text ends inside it)"},
+        {"[ BIND_T  ] \n[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] ",
+         "tree 2 is cut off (the text ends inside it)"},
         {"[ BIND_T  ] \n[ ASSGN_T [+ LINK_A = 1", "tree 2 is cut off inside an attribute"},
         {"[ ASSGN_T [+", "tree 1 is cut off inside an attribute"},
-        {"[ ASSGN_T  ] [ BIND_T [+ novalue +] ]", "tree 2: attribute \"novalue\" is not of the form name = value"},
+        {"[ ASSGN_T  ] [ BIND_T [+ novalue +] ]",
+         "tree 2: attribute \"novalue\" is not of the form name = value"},
         {"[ ASSGN_T [+ a=1 +] ]", "tree 1: attribute \"a=1\" is not of the form name = value"},
         {std::string("[ ASSGN_T [+ A = x\0y +] ]", 25), "it holds a NUL byte (at byte 18)"},
     };
