@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "oxr/OXR.h"
@@ -60,6 +61,11 @@ public:
     // copy of it; every other tree joins the returned sibling chain, in file
     // order. NULL when the input held no tree.
     OXR* fromText();
+    // As fromText(), from `text` rather than the input file, and a malformed
+    // text is an answer rather than a failed run: what was read of it is
+    // freed, the result is NULL and `fault` tells the first fault, naming
+    // the tree by its place (from 1). `fault` is empty after a good text.
+    OXR* fromText(const std::string& text, std::string& fault);
     // Reads one node and its subtree, its opening word already consumed.
     OXR* text2OXR();
 
@@ -129,11 +135,19 @@ public:
     OXRTypeSystem& getTypes() { return types; }
 
 private:
-    [[noreturn]] void formatError();
+    // The faults of a malformed text.
+    enum TextFaultKind { CUT_AT_TYPE, NOT_A_TYPE, CUT_IN_NODE, CUT_IN_ATTR, BAD_ATTR };
+    // Without a fault text to fill (see fromText), ends the run with "Error:
+    // incorrect OXR text format"; `text` is the word or attribute at fault.
+    [[noreturn]] void formatError(TextFaultKind kind, std::string_view text = {});
+    // The trees of the input; a fault frees those read.
+    OXR* readTrees();
+    // Reads the whole input file into inText.
+    void loadInput();
     // The next word of the input; false at its end.
-    bool readWord(std::string& word);
+    bool readWord(std::string_view& word);
     void readAttr(std::vector<std::pair<std::string, std::string>>& attrs);
-    OXR* newNode(const std::string& typeWord);
+    OXR* newNode(std::string_view typeWord);
     OXR* own(OXR* node);
     void setReturnBindingText(const std::string& name, const std::string& value);
     void checkType(const char* typeName);
@@ -152,6 +166,14 @@ private:
     OXRString outName;
     // Nodes made by the object itself, freed with it.
     std::vector<OXR*> owned;
+    // The input file's text, read whole at the first word, and the place
+    // of the next character to read.
+    std::string inText;
+    size_t inPos;
+    bool inLoaded;
+    // The trees begun so far, and where fromText(text, fault) tells a fault.
+    int treeCount;
+    std::string* fault;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -92,16 +93,47 @@ const TypeName typeNames[] = {
 
 } // namespace
 
+// Every node read or written names its type: both directions are a table
+// lookup, not a walk over the list.
 const char* type2Name(int code) {
-    for (const TypeName& t : typeNames)
-        if (t.code == code) return t.name;
-    return "INVALID_T";
+    static const std::vector<const char*> byCode = [] {
+        std::vector<const char*> v;
+        for (const TypeName& t : typeNames) {
+            if (size_t(t.code) >= v.size()) v.resize(size_t(t.code) + 1, nullptr);
+            v[size_t(t.code)] = t.name;
+        }
+        return v;
+    }();
+    if (code < 0 || size_t(code) >= byCode.size() || !byCode[size_t(code)]) return "INVALID_T";
+    return byCode[size_t(code)];
 }
 
+namespace {
+
+// FNV-1a of a name: the type names all differ within their few bytes.
+unsigned nameHash(const char* name) {
+    unsigned h = 2166136261u;
+    for (const char* p = name; *p; ++p) h = (h ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return h;
+}
+
+} // namespace
+
 int name2Type(const char* name) {
+    // Open addressing over four times as many slots as names.
+    static const struct Slots {
+        const TypeName* slot[256] = {};
+        Slots() {
+            for (const TypeName& t : typeNames) {
+                unsigned h = nameHash(t.name) & 255u;
+                while (slot[h]) h = (h + 1) & 255u;
+                slot[h] = &t;
+            }
+        }
+    } table;
     if (!name) return 0;
-    for (const TypeName& t : typeNames)
-        if (strcmp(t.name, name) == 0) return t.code;
+    for (unsigned h = nameHash(name) & 255u; table.slot[h]; h = (h + 1) & 255u)
+        if (strcmp(table.slot[h]->name, name) == 0) return table.slot[h]->code;
     return 0;
 }
 
@@ -136,23 +168,38 @@ Attr* AttrSystem::getAttr(const char* name, int take) {
 }
 
 void AttrSystem::addAttrs(const std::vector<std::pair<std::string, std::string>>& attrs) {
-    // Where each name comes last: only that one is kept, and an attribute
-    // already held under a name that comes again goes.
-    std::unordered_map<std::string, size_t> last;
-    last.reserve(attrs.size());
-    for (size_t i = 0; i < attrs.size(); ++i) last[attrs[i].first] = i;
+    // Only the last of the same name is kept, and an attribute already held
+    // under a name that comes again goes. A node read has a few attributes:
+    // comparing them with each other costs less than a table per node, which
+    // is kept for long lists so that the time stays linear.
+    const size_t fewAttrs = 16;
+    std::unordered_map<std::string_view, size_t> last;
+    if (attrs.size() > fewAttrs) {
+        last.reserve(attrs.size());
+        for (size_t i = 0; i < attrs.size(); ++i) last[attrs[i].first] = i;
+    }
+    // Index of the last attribute named so, attrs.size() when none is.
+    auto lastOf = [&](std::string_view name) -> size_t {
+        if (attrs.size() > fewAttrs) {
+            auto it = last.find(name);
+            return it == last.end() ? attrs.size() : it->second;
+        }
+        for (size_t i = attrs.size(); i-- > 0;)
+            if (attrs[i].first == name) return i;
+        return attrs.size();
+    };
     Element* prev = nullptr;
     for (Element* e = head; e;) {
         Element* next = e->getNext();
         Attr* a = static_cast<Attr*>(e->getData());
-        if (a && last.count(static_cast<const char*>(*a)))
+        if (a && lastOf(static_cast<const char*>(*a)) < attrs.size())
             delete takeCell(prev, e);
         else
             prev = e;
         e = next;
     }
     for (size_t i = 0; i < attrs.size(); ++i)
-        if (last[attrs[i].first] == i) add(new Attr(attrs[i].first.c_str(), attrs[i].second.c_str()));
+        if (lastOf(attrs[i].first) == i) add(new Attr(attrs[i].first.c_str(), attrs[i].second.c_str()));
 }
 
 int AttrSystem::exist(const char* name, int take) { return getAttr(name, take) != nullptr; }
@@ -320,36 +367,52 @@ namespace {
 
 // A value with "+$]" in place of every "+]", so that no value can end an
 // attribute early.
-void writeEscaped(std::ostream& out, const char* v) {
+void writeEscaped(std::string& out, const char* v) {
     const char* p = v;
     while (const char* q = strstr(p, "+]")) {
-        out.write(p, q - p + 1);
-        out << '$';
+        out.append(p, size_t(q - p + 1));
+        out += '$';
         p = q + 1;
     }
-    out << p;
+    out += p;
 }
 
-void writeHead(OXR* n, std::ostream& out, int version) {
-    out << "[ " << type2Name(n->type()) << ' ';
-    if (ContainerIterator* it = n->initAttrIterator()) {
-        while (*it) {
-            Attr* a = static_cast<Attr*>((*it)++);
+// The text goes to a buffer that is written out at the points where the
+// stream was flushed before (and when it grows large): a stream insertion
+// per piece cost more than the rest of the writing.
+void writeOut(std::ostream& out, std::string& text) {
+    out.write(text.data(), std::streamsize(text.size()));
+    text.clear();
+}
+
+void writeHead(OXR* n, std::ostream& out, std::string& text, int version) {
+    text += "[ ";
+    text += type2Name(n->type());
+    text += ' ';
+    if (AttrSystem* attrs = n->getAttrSystem()) {
+        OXRListIterator it(*attrs);
+        while (it) {
+            Attr* a = static_cast<Attr*>(it++);
             const char* name = static_cast<const char*>(*a);
             if (!isWritableAttrName(name)) {
+                writeOut(out, text);
                 out.flush();
                 fprintf(stderr, "Error: incorrect OXR text format\n");
                 failRun();
             }
-            out << "[+ " << name << " = ";
-            writeEscaped(out, a->getValue());
-            out << " +] ";
+            text += "[+ ";
+            text += name;
+            text += " = ";
+            writeEscaped(text, a->getValue());
+            text += " +] ";
         }
-        delete it;
     }
     if (version >= 13) {
-        out << '\n';
+        text += '\n';
+        writeOut(out, text);
         out.flush();
+    } else if (text.size() >= (1 << 16)) {
+        writeOut(out, text);
     }
 }
 
@@ -359,19 +422,21 @@ void OXR::OXR2Text(std::ostream& out, int version) {
     // Explicit stack of the nodes whose children are being written, so that
     // deep trees cannot exhaust the call stack.
     std::vector<OXR*> open;
-    writeHead(this, out, version);
+    std::string text;
+    writeHead(this, out, text, version);
     OXR* n = firstChild();
     open.push_back(this);
     while (!open.empty()) {
         if (n) {
-            writeHead(n, out, version);
+            writeHead(n, out, text, version);
             open.push_back(n);
             n = n->firstChild();
             continue;
         }
         OXR* done = open.back();
         open.pop_back();
-        out << " ] ";
+        text += " ] ";
         if (!open.empty()) n = done->nextSibling();
     }
+    writeOut(out, text);
 }

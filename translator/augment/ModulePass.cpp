@@ -63,55 +63,16 @@ int refusedTree(const std::string& message) {
     return 0;
 }
 
-std::string checkExchangeText(const std::string& text) {
+OXR* readExchangeText(Module& in, const std::string& text, std::string& fault) {
     // Names and values are read as C strings: a NUL would end one early.
-    size_t nul = text.find('\0');
-    if (nul != std::string::npos) return "it holds a NUL byte (at byte " + std::to_string(nul) + ")";
-    // Follows the word rules of the reader of the OXR text format, so that
-    // whatever passes here is read without a format error.
-    size_t pos = 0;
-    auto nextWord = [&](std::string& w) {
-        w.clear();
-        while (pos < text.size() && isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-        while (pos < text.size() && !isspace(static_cast<unsigned char>(text[pos]))) w += text[pos++];
-        return !w.empty();
-    };
-    std::string w;
-    int tree = 0;
-    auto where = [&]() { return "tree " + std::to_string(tree); };
-    auto typeWord = [&]() -> std::string {
-        if (!nextWord(w)) return where() + " is cut off (the text ends where a node type is expected)";
-        if (!isalnum(static_cast<unsigned char>(w[0]))) return where() + ": \"" + w + "\" is not a node type";
-        return "";
-    };
-    while (nextWord(w)) {
-        ++tree;
-        std::string err = typeWord();
-        if (!err.empty()) return err;
-        int depth = 1;
-        while (depth > 0) {
-            if (!nextWord(w)) return where() + " is cut off (the text ends inside it)";
-            if (w[0] == ']') {
-                --depth;
-            } else if (w.size() > 1 && w[1] == '+') {
-                // The attribute opener is followed by one blank; the text
-                // runs to the first " +]".
-                size_t start = pos + 1;
-                size_t end = start <= text.size() ? text.find(" +]", start) : std::string::npos;
-                if (end == std::string::npos) return where() + " is cut off inside an attribute";
-                std::string attr = text.substr(start, end - start);
-                pos = end + 3;
-                size_t eq = attr.find('=');
-                if (!attr.empty() && (eq == std::string::npos || eq < 2))
-                    return where() + ": attribute \"" + attr + "\" is not of the form name = value";
-            } else {
-                err = typeWord();
-                if (!err.empty()) return err;
-                ++depth;
-            }
-        }
+    const void* nul = memchr(text.data(), '\0', text.size());
+    if (nul) {
+        fault = "it holds a NUL byte (at byte " +
+            std::to_string(static_cast<const char*>(nul) - text.data()) + ")";
+        return nullptr;
     }
-    return "";
+    // One reading both checks the text and builds the trees.
+    return in.fromText(text, fault);
 }
 
 } // namespace modulepass
@@ -213,14 +174,13 @@ OXR* ModulePass::process(OXR* tree, OXRList& bindings, OXRList* returned) {
     std::string text;
     if (!readFile(last, text))
         fatal("Module error: cannot open %s for reading", static_cast<const char*>(last));
-    std::string err = modulepass::checkExchangeText(text);
+    delete inModule;
+    inModule = new Module(nullptr, nullptr, nullptr);
+    std::string err;
+    OXR* result = modulepass::readExchangeText(*inModule, text, err);
     if (!err.empty())
         fatal("Module error: the output of %s (%s) is malformed: %s", producer,
               static_cast<const char*>(last), err.c_str());
-
-    delete inModule;
-    inModule = new Module(last, nullptr, nullptr);
-    OXR* result = inModule->fromText();
     getInBindings(returned);
     return result;
 }

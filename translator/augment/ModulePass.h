@@ -64,9 +64,10 @@ public:
 
 namespace modulepass {
 
-// Empty when `text` is a well-formed exchange file in the OXR text format,
-// else what is wrong with it.
-std::string checkExchangeText(const std::string& text);
+// Reads `text`, an exchange file in the OXR text format, with `in`: its
+// trees (NULL when it holds none) and an empty `fault`, or NULL and `fault`
+// telling what is wrong with the text.
+OXR* readExchangeText(Module& in, const std::string& text, std::string& fault);
 
 // Runs `program` with the two arguments, without a shell; the exit status,
 // or -1 when it could not be started or did not end normally. With errText

@@ -45,36 +45,59 @@ std::string boxLine(const std::string& text) {
     return line + "*/\n";
 }
 
-std::string format(const char* fmt, va_list ap) {
-    va_list copy;
-    va_copy(copy, ap);
-    int n = vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string text;
-    if (n > 0) {
-        text.resize(size_t(n) + 1);
-        vsnprintf(&text[0], text.size(), fmt, ap);
-        text.resize(size_t(n));
-    }
-    return text;
+void write(const char* text, size_t n) {
+    if (!Unparser::pfd) internalError("C text written while no output file is open");
+    if (n && fwrite(text, 1, n, Unparser::pfd) != n && Unparser::writeError == 0)
+        Unparser::writeError = errno ? errno : EIO;
 }
 
-void write(const std::string& text) {
-    if (!Unparser::pfd) internalError("C text written while no output file is open");
-    if (fwrite(text.data(), 1, text.size(), Unparser::pfd) != text.size() && Unparser::writeError == 0)
-        Unparser::writeError = errno ? errno : EIO;
+void write(const std::string& text) { write(text.data(), text.size()); }
+
+void put(std::string* buf, const char* text, size_t n) {
+    if (buf)
+        buf->append(text, n);
+    else
+        write(text, n);
+}
+
+// The formatted text to the buffer or the file. Most texts are a name or a
+// piece of C passed as "%s", or a format without a conversion: those are
+// copied as they stand rather than formatted.
+void emit(std::string* buf, const char* fmt, va_list ap) {
+    if (!strchr(fmt, '%')) {
+        put(buf, fmt, strlen(fmt));
+        return;
+    }
+    if (fmt[0] == '%' && fmt[1] == 's' && fmt[2] == '\0') {
+        va_list copy;
+        va_copy(copy, ap);
+        const char* s = va_arg(copy, const char*);
+        va_end(copy);
+        if (s) {
+            put(buf, s, strlen(s));
+            return;
+        }
+    }
+    char small[256];
+    va_list copy;
+    va_copy(copy, ap);
+    int n = vsnprintf(small, sizeof small, fmt, copy);
+    va_end(copy);
+    if (n <= 0) n = 0;
+    if (size_t(n) < sizeof small) {
+        put(buf, small, size_t(n));
+        return;
+    }
+    std::string text(size_t(n) + 1, '\0');
+    vsnprintf(&text[0], text.size(), fmt, ap);
+    put(buf, text.data(), size_t(n));
 }
 
 } // namespace
 
 void Unparser::vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap) {
-    std::string text = format(fmt, ap);
-    if (buf) {
-        buf->append(text);
-    } else {
-        if (indent) outIndent(nullptr);
-        write(text);
-    }
+    if (!buf && indent) outIndent(nullptr);
+    emit(buf, fmt, ap);
     if (mode) outEnd(buf, mode);
 }
 
@@ -97,20 +120,19 @@ UNPARSER_OUT(outAppend, 0, 0)
 #undef UNPARSER_OUT
 
 void Unparser::outEnd(std::string* buf, int mode) {
-    std::string tail;
-    if (mode & OUT_END_SEP) tail += sep;
-    if (mode & OUT_END_BLANK) tail += ' ';
-    if ((mode & OUT_END_NEWLINE) && lnMode == 1) tail += '\n';
-    if (buf)
-        buf->append(tail);
-    else
-        write(tail);
+    char tail[3];
+    size_t n = 0;
+    if (mode & OUT_END_SEP) tail[n++] = sep;
+    if (mode & OUT_END_BLANK) tail[n++] = ' ';
+    if ((mode & OUT_END_NEWLINE) && lnMode == 1) tail[n++] = '\n';
+    put(buf, tail, n);
 }
 
 void Unparser::outIndent(std::string* buf) {
     if (buf) return;
-    int n = indentSize * nLevel;
-    if (n > 0) write(std::string(size_t(n), ' '));
+    static const char blanks[] = "                                ";
+    for (int n = indentSize * nLevel; n > 0; n -= int(sizeof blanks - 1))
+        write(blanks, n < int(sizeof blanks - 1) ? size_t(n) : sizeof blanks - 1);
 }
 
 void Unparser::outPdbStmt(std::string* buf, DbStatement* s) {

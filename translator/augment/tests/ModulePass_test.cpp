@@ -155,11 +155,55 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
     }
 }
 
-TEST(CheckExchangeText, AcceptsWhatTheWriterWrites) {
-    EXPECT_EQ(modulepass::checkExchangeText(""), "");
-    EXPECT_EQ(modulepass::checkExchangeText(result), "");
+TEST(ReadExchangeText, AcceptsWhatTheWriterWrites) {
+    std::string fault = "x";
+    Module in(nullptr, nullptr, nullptr);
+    EXPECT_EQ(modulepass::readExchangeText(in, "", fault), nullptr);
+    EXPECT_EQ(fault, "");
+    OXR* trees = modulepass::readExchangeText(in, result, fault);
+    EXPECT_EQ(fault, "");
+    ASSERT_NE(trees, nullptr);
+    EXPECT_EQ(trees->type(), ASSGN_T);
+    ASSERT_NE(trees->nextSibling(), nullptr);
+    EXPECT_EQ(trees->nextSibling()->type(), STMTS_T);
+    freeTrees(trees);
+    const char* v = nullptr;
+    EXPECT_TRUE(in.getBinding("AD_TYPE_int", &v));
+    EXPECT_STREQ(v, "scope=global  type=integer  shape=scalar");
     // Values with blanks, '=' and an empty attribute.
-    EXPECT_EQ(modulepass::checkExchangeText("[ BIND_T [+ a = x = y z +] [+  +] ]"), "");
+    Module in2(nullptr, nullptr, nullptr);
+    EXPECT_EQ(modulepass::readExchangeText(in2, "[ BIND_T [+ a = x = y z +] [+  +] ]", fault), nullptr);
+    EXPECT_EQ(fault, "");
+    EXPECT_TRUE(in2.getBinding("a", &v));
+    EXPECT_STREQ(v, "x = y z");
+}
+
+// Every fault is told with the tree it is in, and nothing of the text is
+// handed out.
+TEST(ReadExchangeText, TellsTheFirstFaultAndTheTreeItIsIn) {
+    struct Case {
+        std::string text;
+        const char* fault;
+    } cases[] = {
+        {"[", "tree 1 is cut off (the text ends where a node type is expected)"},
+        {"[ ASSGN_T [ VAL_T  ]  ] \n[ ASSGN_T [",
+         "tree 2 is cut off (the text ends where a node type is expected)"},
+        {"[ FOO_T [ ( ] ]", "tree 1: \"(\" is not a node type"},
+        {"[ BIND_T  ] \n[ ASSGN_T [ LOC_T [+ LINK_A = 1 +]  ] ",
+         "tree 2 is cut off (the text ends inside it)"},
+        {"[ BIND_T  ] \n[ ASSGN_T [+ LINK_A = 1", "tree 2 is cut off inside an attribute"},
+        {"[ ASSGN_T [+", "tree 1 is cut off inside an attribute"},
+        {"[ ASSGN_T  ] [ BIND_T [+ novalue +] ]",
+         "tree 2: attribute \"novalue\" is not of the form name = value"},
+        {"[ ASSGN_T [+ a=1 +] ]", "tree 1: attribute \"a=1\" is not of the form name = value"},
+        {std::string("[ ASSGN_T [+ A = x\0y +] ]", 25), "it holds a NUL byte (at byte 18)"},
+    };
+    for (const Case& c : cases) {
+        Module in(nullptr, nullptr, nullptr);
+        std::string fault;
+        EXPECT_EQ(modulepass::readExchangeText(in, c.text, fault), nullptr) << c.text;
+        EXPECT_EQ(fault, c.fault) << c.text;
+    }
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Fuzz target of the module exchange text as the translator takes a
-// module's result: the check of the text, the reader, and the conversion of
-// the returned bindings and result trees into header text, module
-// temporaries and statements, which are then written as C. Text that the
-// check lets through must be read without a format error; the conversion
-// may refuse what it is given (a "Module error" through fatal, status 1),
-// but must neither crash nor hang nor leave a sanitizer report.
+// module's result: the reader, which refuses a malformed text or builds its
+// trees, and the conversion of the returned bindings and result trees into
+// header text, module temporaries and statements, which are then written as
+// C. The conversion may refuse what it is given (a "Module error" through
+// fatal, status 1), but must neither crash nor hang nor leave a sanitizer
+// report.
 #include <sanitizer/common_interface_defs.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -12,7 +12,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 
 #include "lib/RunFailure.h"
@@ -34,18 +33,6 @@
 #include "translator/driver/RunView.h"
 
 namespace {
-
-char g_path[64] = "";
-
-void remove_scratch() { remove(g_path); }
-
-const char* scratch_path() {
-    if (g_path[0] == '\0') {
-        snprintf(g_path, sizeof g_path, "/tmp/exchange_fuzz.%ld.oxr", (long)getpid());
-        atexit(remove_scratch);
-    }
-    return g_path;
-}
 
 // Exit status of the converting child when a sanitizer found an error.
 const int kSanitizerFinding = 86;
@@ -107,16 +94,15 @@ void convert_in_child(OXR* trees, OXRList& returned) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    // What the module pass refuses before reading never reaches the reader.
-    if (!modulepass::checkExchangeText(text).empty()) return 0;
-    {
-        std::ofstream out(scratch_path(), std::ios::binary | std::ios::trunc);
-        out << text;
+    // Read as the module pass reads the last file; what it refuses as
+    // malformed never reaches the conversion.
+    Module* in = new Module(nullptr, nullptr, nullptr);
+    std::string fault;
+    OXR* trees = modulepass::readExchangeText(*in, text, fault);
+    if (!fault.empty()) {
+        delete in;
+        return 0;
     }
-    // Read as the module pass reads the last file; a format error here
-    // (a failed run) is a finding, since the check let the text through.
-    Module* in = new Module(scratch_path(), nullptr, nullptr);
-    OXR* trees = in->fromText();
     OXRList returned(0);
     if (ContainerIterator* it = in->initBindingIterator()) {
         while (*it) {
