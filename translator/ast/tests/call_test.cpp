@@ -392,7 +392,8 @@ TEST_F(CallTest, WritingOfCalls) {
     EXPECT_EQ(text(keep(*new MethodCallExpression(v("ps"), v("f"), args({&v("i")}), nullptr))), "ps->f(i)");
     // Types: the result of the function, also through a pointer.
     EXPECT_TRUE(Type::isType(keep(call("f", {&v("x")})).getType(0), T_DOUBLE));
-    EXPECT_TRUE(Type::isType(keep(*new CallExpression(v("fp"), args({&v("x")}), nullptr)).getType(0), T_DOUBLE));
+    EXPECT_TRUE(
+        Type::isType(keep(*new CallExpression(v("fp"), args({&v("x")}), nullptr)).getType(0), T_DOUBLE));
     // Promotion marks: f(i) marks its int argument, f(x) nothing; a
     // position past the 64th is marked as the first.
     CallExpression& pi = keep(call("f", {&v("i")}));

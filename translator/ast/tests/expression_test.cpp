@@ -219,7 +219,8 @@ TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
     EXPECT_EQ(text(x), "x");
 
     // Operands of an operator are never declarator names.
-    EXPECT_EQ(text(keep(bin(var("x"), MUL_T, num("2.0", dbl()))), UNPARSE_DECLARATOR_LIST), "DERIV_val(x) * 2.0");
+    EXPECT_EQ(text(keep(bin(var("x"), MUL_T, num("2.0", dbl()))), UNPARSE_DECLARATOR_LIST),
+              "DERIV_val(x) * 2.0");
     VarExpression& ix = keep(var("x"));
     ix.setInactive();
     EXPECT_EQ(text(ix), "x");
@@ -244,9 +245,9 @@ TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
     setPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
     EXPECT_EQ(text(keep(*new MemberExpression(var("s"), var("v"), 1))), "DERIV_val(s.v)");
     EXPECT_EQ(text(keep(*new MemberExpression(var("ps"), var("n"), 0))), "ps->n");
-    EXPECT_EQ(
-        text(keep(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr), var("v"), 1))),
-        "DERIV_val((ps[i]).v)");
+    EXPECT_EQ(text(keep(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr),
+                                              var("v"), 1))),
+              "DERIV_val((ps[i]).v)");
     clearPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
 
     // sizeof measures the object as declared; a type is parenthesized.
@@ -304,7 +305,8 @@ TEST_F(ExprTest, TypesAndActivity) {
 
     // The conditional takes C's arithmetic conversion of its branches.
     EXPECT_TRUE(keep(*new IfExpression(var("k"), num("0", intT()), var("x"))).isActive());
-    EXPECT_TRUE(Type::isType(keep(*new IfExpression(var("k"), num("0", intT()), var("x"))).getType(0), T_DOUBLE));
+    EXPECT_TRUE(
+        Type::isType(keep(*new IfExpression(var("k"), num("0", intT()), var("x"))).getType(0), T_DOUBLE));
     EXPECT_FALSE(keep(*new IfExpression(var("k"), var("i"), var("j"))).isActive());
     EXPECT_EQ(keep(*new IfExpression(var("k"), num("0", intT()), var("p"))).getType(0), sym("p")->type());
 
@@ -342,8 +344,8 @@ TEST_F(ExprTest, DeepCopyBuildsDistinctNodesWithTheSameText) {
     EXPECT_NE(c->subscripts, a2.subscripts);
     EXPECT_EQ(static_cast<ListExpression*>(c->subscripts)->separator, ']');
     EXPECT_EQ(text(*c), "DERIV_val(m[i][j])");
-    auto* bare = &keep(*static_cast<ArrayExpression*>(
-        keep(*new ArrayExpression(var("a"), Expression::nil, dbl())).copy()));
+    auto* bare = &keep(
+        *static_cast<ArrayExpression*>(keep(*new ArrayExpression(var("a"), Expression::nil, dbl())).copy()));
     EXPECT_TRUE(bare->subscripts->isNull());
 
     MemberExpression& mem = keep(*new MemberExpression(var("ps"), var("v"), 0));
@@ -571,7 +573,8 @@ TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
 TEST_F(ExprTest, InitializerListWithVariablesIsSplitIntoAssignments) {
     Canon c;
     VarExpression& target = keep(var("a"));
-    InitListExpression& il = keep(*new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y")))));
+    InitListExpression& il =
+        keep(*new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y")))));
     EXPECT_FALSE(il.isConstantList());
     c.stmt = new ExpressionStatement(var("j"));
     c.body.add(*c.stmt);

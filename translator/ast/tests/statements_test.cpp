@@ -549,9 +549,9 @@ TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
 
 TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     auto& d = keep(decl(integer(),
-                   {{&local("j", integer()), &c("3")},
-                    {&local("k", integer()), nullptr},
-                    {new DerefExpression(local("q", integer())), nullptr}}));
+                        {{&local("j", integer()), &c("3")},
+                         {&local("k", integer()), nullptr},
+                         {new DerefExpression(local("q", integer())), nullptr}}));
     EXPECT_EQ(write(d), "int  j = 3, k, *q;\n");
 
     // A parameter list: ", " between the parameters, no trailing separator,
