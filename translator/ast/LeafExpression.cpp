@@ -66,6 +66,11 @@ Object* ValExpression::copy() const {
 
 DbType* ValExpression::buildType() const { return getSimpleType(T_DOUBLE); }
 
+void ValExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
+}
+
 Object* DerivExpression::copy() const {
     auto* c = new DerivExpression(copyExpr(*operand), field);
     c->copyNodeInfo(*this);
@@ -73,3 +78,8 @@ Object* DerivExpression::copy() const {
 }
 
 DbType* DerivExpression::buildType() const { return getSimpleType(T_VOID); }
+
+void DerivExpression::forEachChild(const ChildVisitor& f) {
+    Node::forEachChild(f);
+    visitChild(f, operand);
+}

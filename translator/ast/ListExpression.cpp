@@ -85,6 +85,7 @@ Expression* ListExpression::removeDeadcode() {
         if (e->isSideEffect()) continue;
         if (e->buildUnionFlags() & (1 << UNION_SIDE_EFFECT)) continue;
         exprs.find(e, 1);
+        if (!exprs.isNoDelete()) releaseTree(*e);
     }
     return this;
 }

@@ -154,6 +154,11 @@ int ReturnStatement::containsSideEffect() { return sideEffectOf(expr); }
 
 Object* CaseStatement::copy() const { return finishCopy(new CaseStatement(copyExpr(*expr)), *this); }
 
+void CaseStatement::forEachChild(const ChildVisitor& f) {
+    Declaration::forEachChild(f);
+    visitChild(f, expr);
+}
+
 Object* ContinueStatement::copy() const {
     return finishCopy(new ContinueStatement(static_cast<const char*>(target)), *this);
 }

@@ -146,6 +146,7 @@ public:
     explicit CaseStatement(Expression& expr) : expr(&expr) {}
     int isA() const override { return ISA_CASE_STATEMENT; }
     Object* copy() const override;
+    void forEachChild(const ChildVisitor& f) override;
     void unparse(std::string* buf, UnparseState& us) override;
 
     Expression* expr;

@@ -31,6 +31,7 @@ class TranslationUnit;
 class TreeState : public RunNesting<TreeState> {
 public:
     TreeState();
+    ~TreeState();
 
     // The passes of the run, over the run's module table; made on first
     // use and never destroyed: the result trees of the last pass are read
@@ -44,7 +45,7 @@ public:
     // identity of each lvalue named in it.
     std::vector<Expression*> handles;
     std::map<std::string, int> handleNames;
-    Expression* resultVariable = nullptr; // FuncExpression
+    Expression* resultVariable = nullptr; // FuncExpression; owned, the tree holds copies
     CallExpression* initializerCall = nullptr; // ConstExpression
     bool bindingsMade = false; // Bindings
     OXRList binds; // AugmentState::binds: StringPair, sent with every pass

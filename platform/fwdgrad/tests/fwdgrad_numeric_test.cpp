@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,10 @@ TEST(FwdGradNumeric, GradientsMatchAnalyticValuesAndFiniteDifferences) {
 
     Module result((dir + "/.tavo.oxr1").c_str(), nullptr);
     OXR* tree = result.fromText();
+    // The trees read are the test's to free, whatever ends it.
+    std::unique_ptr<OXR, void (*)(OXR*)> read(tree, [](OXR* t) {
+        if (t) t->tfree();
+    });
     const char* gradMax = nullptr;
     ASSERT_TRUE(result.getBinding("AD_CONST_ad_GRAD_MAX", &gradMax));
     ASSERT_EQ(std::string(gradMax), "typename=int default=2");

@@ -53,8 +53,10 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
             VarDeclaration& p = getParamDecl(0);
             Expression* e = paramExpr(p);
             // (void) goes; a lone void *p is a real parameter and stays.
-            if (Type::isType(p.getBaseType(), T_VOID) && (!e || e->isA() == ISA_VAR_EXPRESSION))
+            if (Type::isType(p.getBaseType(), T_VOID) && (!e || e->isA() == ISA_VAR_EXPRESSION)) {
                 removeParam(p);
+                if (pParams->childHold() == CHILDREN_OWNED) releaseTree(p);
+            }
         }
         auto* result = new VarDeclaration(*new DeclSpec(getSimpleType(T_DOUBLE), 0),
                                           *new Declarator(*t, Expression::nil));

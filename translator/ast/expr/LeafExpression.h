@@ -84,6 +84,7 @@ public:
     int isA() const override { return ISA_VAL_EXPRESSION; }
     Object* copy() const override;
     Expression* findVar() override { return operand; }
+    void forEachChild(const ChildVisitor& f) override;
     DbType* buildType() const override;
     void unparse(std::string* buf, UnparseState& us) override;
 
@@ -99,6 +100,7 @@ public:
     int isA() const override { return ISA_DERIV_EXPRESSION; }
     Object* copy() const override;
     Expression* findVar() override { return operand; }
+    void forEachChild(const ChildVisitor& f) override;
     DbType* buildType() const override;
     void unparse(std::string* buf, UnparseState& us) override;
 

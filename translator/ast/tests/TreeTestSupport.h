@@ -13,13 +13,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "pdb/classes/dbclasses.h"
+#include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
+#include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
@@ -77,6 +83,38 @@ inline DbSymbol* findSymbol(DbFile* file, const char* name, int variant = 0) {
             return s;
     ADD_FAILURE() << "no symbol " << name;
     return nullptr;
+}
+
+// Frees the trees a test built, each node once, though the test put one
+// node into several trees (which the tree's own release does not allow).
+// An element of an owning list goes with its list; a list of references
+// frees none of the nodes it refers to; the shared nil objects stay. The
+// standing nodes (on the stack, or members of an object) have what lies
+// below them freed but stay themselves, and so do the elements of a
+// standing owning list, which its destructor frees. None of the nodes may
+// have been freed by the code under test.
+inline void releaseTrees(const std::vector<Node*>& roots, const std::vector<Node*>& standing = {}) {
+    auto isNil = [](const Node* n) {
+        return n == &Program::nil || n == &DeclSpec::nil || n == &Declaration::nil || n == &Expression::nil ||
+            n == &TranslationUnit::nil || n == &Declarator::nil || n == &DeclaratorList::nil ||
+            n == &DeclarationList::nil;
+    };
+    std::unordered_set<Node*> seen, inOwningList;
+    std::vector<Node*> nodes;
+    std::function<void(Node&, bool)> walk = [&](Node& n, bool listElement) {
+        if (isNil(&n)) return;
+        if (listElement) inOwningList.insert(&n);
+        if (!seen.insert(&n).second) return;
+        nodes.push_back(&n);
+        Node::ChildHold hold = n.childHold();
+        if (hold == Node::CHILDREN_REFERRED) return;
+        n.forEachChild([&](Node& c) { walk(c, hold == Node::CHILDREN_OWNED); });
+    };
+    for (Node* r : standing) walk(*r, true);
+    for (Node* r : roots)
+        if (r) walk(*r, false);
+    for (Node* n : nodes)
+        if (!inOwningList.count(n)) delete n;
 }
 
 // The C text of an expression, written with the given flags.

@@ -97,19 +97,40 @@ protected:
         project->file(0);
         runview::options().optionFlags = 0;
         runview::options().prefix = "";
+        // A test that starts again within itself lets go of what it had.
+        TearDown();
         body = new DeclarationList(LIST_OWNS_ELEMENTS);
         cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
     }
     // The temporaries' declarations stay in the state when no function
-    // takes them.
+    // takes them. What the test kept may stand in the body too: all goes
+    // in one release.
     void TearDown() override {
+        std::vector<Node*> roots;
+        roots.swap(built);
         if (cs) {
             OXRDListIterator it(cs->tempDecls.decls);
-            while (it) releaseTree(*static_cast<Declaration*>(it++));
+            while (it) roots.push_back(static_cast<Declaration*>(it++));
         }
+        if (body) roots.push_back(body);
+        releaseTrees(roots);
         delete cs;
-        if (body) releaseTree(*body);
+        cs = nullptr;
+        body = nullptr;
+    }
+
+    // Holds n until the end of the test (or its next SetUp), which frees
+    // it with everything below it.
+    template <class T>
+    static T& keep(T& n) {
+        built.push_back(&n);
+        return n;
+    }
+    static std::string oxrTextFreed(OXR* n) {
+        std::string t = oxrText(n);
+        n->tfree();
+        return t;
     }
 
     static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
@@ -171,10 +192,12 @@ protected:
     TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
+    static std::vector<Node*> built;
 };
 
 std::string CallTest::dir;
 DbProject* CallTest::project = nullptr;
+std::vector<Node*> CallTest::built;
 
 // f and g2 active, h returns int, sin intrinsic, erf a math library
 // function, report and copybytes declared in a system header.
@@ -318,7 +341,7 @@ TEST_F(CallTest, CompoundAssignmentsBecomeSimpleOnes) {
     for (const Row& r : rows) {
         SetUp();
         auto* e = new OpAssignExpression(v("i"), v("m"), r.op);
-        auto* copy = static_cast<OpAssignExpression*>(e->copy());
+        auto* copy = &keep(*static_cast<OpAssignExpression*>(e->copy()));
         EXPECT_EQ(copy->opCode, r.op);
         EXPECT_EQ(text(*e), r.written);
         EXPECT_EQ(canon(*e), r.canonical) << r.written;
@@ -328,23 +351,23 @@ TEST_F(CallTest, CompoundAssignmentsBecomeSimpleOnes) {
     SetUp();
     auto* elem = new ArrayExpression(v("a"), args({new StepExpression(v("i"), OPC_POST_INCREMENT)}),
                                      getSimpleType(T_DOUBLE));
-    EXPECT_EQ(text(*new OpAssignExpression(*elem, c("1"), ADD_T)), "DERIV_val(a[i++]) += 1");
+    EXPECT_EQ(text(keep(*new OpAssignExpression(*elem, c("1"), ADD_T))), "DERIV_val(a[i++]) += 1");
     EXPECT_EQ(canon(*new OpAssignExpression(*elem, v("x"), ADD_T)),
               "var_0 = i++; DERIV_val(a[var_0]) = DERIV_val(a[var_0]) + DERIV_val(x)");
 }
 
 TEST_F(CallTest, AssignmentsHoistOnlyWhenActiveAndUsed) {
     // i = 3 inactive: never hoisted, even with its value used.
-    Expression& ia = assign(v("i"), c("3"));
+    Expression& ia = keep(assign(v("i"), c("3")));
     EXPECT_EQ(ia.canonicalize(*cs, CANON_VALUE_USED, nullptr), &ia);
     EXPECT_EQ(body->count(), 0);
     Expression& xa = assign(v("y"), bin(v("x"), c("2"), MUL_T));
-    Expression* r = xa.canonicalize(*cs, CANON_VALUE_USED, nullptr);
+    Expression* r = &keep(*xa.canonicalize(*cs, CANON_VALUE_USED, nullptr));
     EXPECT_EQ(text(*r), "DERIV_val(y)");
     EXPECT_EQ(body->count(), 1);
     // Writing: right-associative chains bare, a comma list in parentheses.
-    EXPECT_EQ(text(assign(v("i"), assign(v("n"), v("m")))), "i = n = m");
-    EXPECT_EQ(text(assign(v("i"), args({&v("n"), &v("m")}))), "i = (n, m)");
+    EXPECT_EQ(text(keep(assign(v("i"), assign(v("n"), v("m"))))), "i = n = m");
+    EXPECT_EQ(text(keep(assign(v("i"), args({&v("n"), &v("m")})))), "i = (n, m)");
     // An active comma list reaches the module as its last element only.
     // (The body already holds the assignment hoisted above.)
     Expression& comma = assign(v("y"), args({&assign(v("i"), c("3")), &bin(v("x"), c("3"), MUL_T)}));
@@ -354,31 +377,32 @@ TEST_F(CallTest, AssignmentsHoistOnlyWhenActiveAndUsed) {
 // A function name is no floating value, whatever its result type: no value
 // accessor, no temporary for a conditional that chooses a function.
 TEST_F(CallTest, FunctionNamesAreNoValues) {
-    EXPECT_EQ(text(v("one")), "one");
-    EXPECT_EQ(text(assign(v("fp"), v("one"))), "fp = one");
+    EXPECT_EQ(text(keep(v("one"))), "one");
+    EXPECT_EQ(text(keep(assign(v("fp"), v("one")))), "fp = one");
     EXPECT_EQ(canon(assign(v("fp"), *new IfExpression(v("i"), v("f"), v("one")))), "fp = i? f : one");
 }
 
 TEST_F(CallTest, WritingOfCalls) {
-    EXPECT_EQ(text(call("f", {})), "f()");
-    CallExpression& e = call("f", {});
+    EXPECT_EQ(text(keep(call("f", {}))), "f()");
+    CallExpression& e = keep(call("f", {}));
     e.addLastArg(v("n"));
     EXPECT_EQ(text(e), "f(n)");
     // Method calls: '.' for a structure value, '->' for a pointer.
-    EXPECT_EQ(text(*new MethodCallExpression(v("s"), v("f"), args({&v("i")}), nullptr)), "s.f(i)");
-    EXPECT_EQ(text(*new MethodCallExpression(v("ps"), v("f"), args({&v("i")}), nullptr)), "ps->f(i)");
+    EXPECT_EQ(text(keep(*new MethodCallExpression(v("s"), v("f"), args({&v("i")}), nullptr))), "s.f(i)");
+    EXPECT_EQ(text(keep(*new MethodCallExpression(v("ps"), v("f"), args({&v("i")}), nullptr))), "ps->f(i)");
     // Types: the result of the function, also through a pointer.
-    EXPECT_TRUE(Type::isType(call("f", {&v("x")}).getType(0), T_DOUBLE));
-    EXPECT_TRUE(Type::isType((new CallExpression(v("fp"), args({&v("x")}), nullptr))->getType(0), T_DOUBLE));
+    EXPECT_TRUE(Type::isType(keep(call("f", {&v("x")})).getType(0), T_DOUBLE));
+    EXPECT_TRUE(
+        Type::isType(keep(*new CallExpression(v("fp"), args({&v("x")}), nullptr)).getType(0), T_DOUBLE));
     // Promotion marks: f(i) marks its int argument, f(x) nothing; a
     // position past the 64th is marked as the first.
-    CallExpression& pi = call("f", {&v("i")});
+    CallExpression& pi = keep(call("f", {&v("i")}));
     EXPECT_TRUE(pi.argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
-    EXPECT_FALSE(call("f", {&v("x")}).argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
+    EXPECT_FALSE(keep(call("f", {&v("x")})).argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
     setPdbFloatParam(sym("g2"), 69);
     auto* many = new ListExpression(0);
     for (int k = 0; k < 70; k++) many->addLastExpr(v("i"));
-    CallExpression& g = *new CallExpression(sym("g2"), *many);
+    CallExpression& g = keep(*new CallExpression(sym("g2"), *many));
     EXPECT_TRUE(many->get(69).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_FALSE(many->get(68).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_TRUE(many->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
@@ -387,31 +411,31 @@ TEST_F(CallTest, WritingOfCalls) {
 }
 
 TEST_F(CallTest, GarbageCollectionRenamesAllocationFunctions) {
-    EXPECT_EQ(text(call("malloc", {&v("n")})), "malloc(n)");
+    EXPECT_EQ(text(keep(call("malloc", {&v("n")}))), "malloc(n)");
     runview::options().optionFlags = 1 << OPT_GARBAGE_COLLECTION;
     setPdbFlag(sym("malloc"), SYM_PREFIX);
     DbSymbol* ms = sym("malloc");
-    EXPECT_EQ(text(*new CallExpression(ms, args({&v("n")}))), "GC_malloc(n)");
+    EXPECT_EQ(text(keep(*new CallExpression(ms, args({&v("n")})))), "GC_malloc(n)");
     EXPECT_EQ(isPdbFlag(ms, SYM_PREFIX), 0);
-    EXPECT_EQ(text(call("malloc_x", {&v("n")})), "malloc_x(n)");
+    EXPECT_EQ(text(keep(call("malloc_x", {&v("n")}))), "malloc_x(n)");
 }
 
 TEST_F(CallTest, ExportOfAssignmentsAndCalls) {
     HandleTable::clear();
-    Expression& a = assign(v("y"), bin(v("x"), v("i"), MUL_T));
-    EXPECT_EQ(oxrText(a.toOXR()),
+    Expression& a = keep(assign(v("y"), bin(v("x"), v("i"), MUL_T)));
+    EXPECT_EQ(oxrTextFreed(a.toOXR()),
               "[ ASSGN_T [ VAR_T [+ NAME_A = 1 +] [+ LINK_A = 1 +]  ] [ MUL_T [ VAR_T [+ NAME_A = 2 +] "
               "[+ LINK_A = 2 +]  ] [ LOC_T [+ NAME_A = 3 +] [+ LINK_A = 3 +]  ]  ]  ] ");
     HandleTable::clear();
-    CallExpression& sc = call("sin", {&v("x")});
+    CallExpression& sc = keep(call("sin", {&v("x")}));
     sc.toProc(v("y"));
-    EXPECT_EQ(oxrText(sc.toOXR()),
+    EXPECT_EQ(oxrTextFreed(sc.toOXR()),
               "[ INTRINSIC_T [+ ARITY_A = 1 +] [+ LINK_A = 3 +] [ NAME_T [+ NAME_A = sin +]  ] "
               "[ VAR_T [+ NAME_A = 1 +] [+ LINK_A = 1 +]  ] [ LIST_T [ VAR_T [+ NAME_A = 2 +] "
               "[+ LINK_A = 2 +]  ]  ]  ] ");
     EXPECT_EQ(sc.argList()->getCount(), 2);
     HandleTable::clear();
-    EXPECT_EQ(oxrText(call("f", {}).toOXR()),
+    EXPECT_EQ(oxrTextFreed(keep(call("f", {})).toOXR()),
               "[ CALL_T [+ LINK_A = 1 +] [ NAME_T [+ NAME_A = f +]  ] [ LIST_T  ]  ] ");
 }
 
@@ -433,7 +457,7 @@ TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
     // The result variable of a run of its own.
     TreeState run;
     runview::options().prefix = "ad_";
-    auto* fe = new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())}));
+    auto* fe = &keep(*new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())})));
     fe->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(fe->isProcConverted());
     EXPECT_TRUE(Type::isType(fe->getType(0), T_VOID));
@@ -441,17 +465,17 @@ TEST_F(FuncTest, ActiveFloatingResultsMoveIntoTheFirstParameter) {
     EXPECT_EQ(norm(text(*fe)), "f(DERIV_TYPE *ad_var_ret, DERIV_TYPE u)");
     // The one result variable of the run, under the first prefix.
     runview::options().prefix = "";
-    EXPECT_EQ(text(FuncExpression::getRetVar()), "ad_var_ret");
+    EXPECT_EQ(text(keep(FuncExpression::getRetVar())), "ad_var_ret");
 
     // (void) goes; no list at all gets one. A later run makes its own
     // result variable, under its prefix.
     TreeState later;
-    auto* vp = new FuncExpression(
+    auto* vp = &keep(*new FuncExpression(
         sym("one"),
-        params({&param(getSimpleType(T_VOID), *new VarExpression(OXRString(""), getSimpleType(T_VOID)))}));
+        params({&param(getSimpleType(T_VOID), *new VarExpression(OXRString(""), getSimpleType(T_VOID)))})));
     vp->canonicalize(*cs, 0, nullptr);
     EXPECT_EQ(norm(text(*vp)), "one(DERIV_TYPE *var_ret)");
-    auto* np = new FuncExpression(sym("one"), DeclarationList::nil);
+    auto* np = &keep(*new FuncExpression(sym("one"), DeclarationList::nil));
     np->canonicalize(*cs, 0, nullptr);
     EXPECT_EQ(norm(text(*np)), "one(DERIV_TYPE *var_ret)");
     EXPECT_TRUE(DeclarationList::nil.count() == 0);
@@ -468,8 +492,8 @@ TEST_F(FuncTest, DeclarationsThatKeepTheirForm) {
     setPdbFlag(sym("S"), SYM_ACTIVE_STRUCT);
     for (const Row& r : rows) {
         auto* fe = new FuncExpression(sym(r.fn), params({&param(getSimpleType(T_DOUBLE), u())}));
-        auto* decl = new VarDeclaration(*new DeclSpec(getSimpleType(T_DOUBLE), 0),
-                                        *new Declarator(*fe, Expression::nil));
+        auto* decl = &keep(*new VarDeclaration(*new DeclSpec(getSimpleType(T_DOUBLE), 0),
+                                               *new Declarator(*fe, Expression::nil)));
         cs->setCurDecl(*decl);
         decl->canonicalize(*cs);
         EXPECT_FALSE(fe->isProcConverted()) << r.fn;
@@ -486,7 +510,7 @@ TEST_F(FuncTest, DeclarationsThatKeepTheirForm) {
         }
     }
     clearPdbFlag(sym("S"), SYM_ACTIVE_STRUCT);
-    auto* marked = new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())}));
+    auto* marked = &keep(*new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())})));
     marked->setFlag(NODE_NO_PROC_CONVERT);
     marked->canonicalize(*cs, 0, nullptr);
     EXPECT_FALSE(marked->isProcConverted());
@@ -497,9 +521,9 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
     // the procedure form of the functions it points to.
     auto* inner = new FuncExpression(*new DerefExpression(v("fp")),
                                      params({&param(getSimpleType(T_DOUBLE), u())}), nullptr);
-    auto* outer = new FuncExpression(
+    auto* outer = &keep(*new FuncExpression(
         sym("simpson"),
-        params({&param(getSimpleType(T_DOUBLE), *inner), &param(getSimpleType(T_DOUBLE), v("x"))}));
+        params({&param(getSimpleType(T_DOUBLE), *inner), &param(getSimpleType(T_DOUBLE), v("x"))})));
     outer->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(inner->isProcConverted());
     EXPECT_EQ(norm(text(*outer)),
@@ -507,12 +531,12 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
 
     // A typedef of a function pointer stays a typedef; a call through a
     // variable of that type has the plain result type.
-    auto* td = new FuncExpression(*new DerefExpression(v("unary")),
-                                  params({&param(getSimpleType(T_DOUBLE), u())}), nullptr);
+    auto* td = &keep(*new FuncExpression(*new DerefExpression(v("unary")),
+                                         params({&param(getSimpleType(T_DOUBLE), u())}), nullptr));
     td->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(td->isProcConverted());
     EXPECT_TRUE(Type::isTypedef(td->getType(0)));
-    CallExpression& uc = *new CallExpression(v("uf"), args({&v("x")}), nullptr);
+    CallExpression& uc = keep(*new CallExpression(v("uf"), args({&v("x")}), nullptr));
     EXPECT_TRUE(uc.isFloat());
     EXPECT_FALSE(Type::isTypedef(uc.getType(0)));
 
@@ -520,7 +544,7 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
     // functions with an int result too.
     SetUp();
     runview::options().optionFlags = 1 << OPT_PASS_BY_REFERENCE;
-    auto* hj = new FuncExpression(sym("h"), params({&param(getSimpleType(T_DOUBLE), v("w"))}));
+    auto* hj = &keep(*new FuncExpression(sym("h"), params({&param(getSimpleType(T_DOUBLE), v("w"))})));
     hj->canonicalize(*cs, 0, nullptr);
     EXPECT_FALSE(hj->isProcConverted());
     EXPECT_EQ(norm(text(*hj)), "h(DERIV_TYPE *w)");
@@ -528,28 +552,28 @@ TEST_F(FuncTest, FunctionPointerParametersAndPassByReference) {
 }
 
 TEST_F(FuncTest, FunctionReturningAFloatingFunctionPointerIsRefused) {
-    auto* fe = new FuncExpression(sym("getf"), params({&param(getSimpleType(T_INT), v("i"))}));
+    auto* fe = &keep(*new FuncExpression(sym("getf"), params({&param(getSimpleType(T_INT), v("i"))})));
     expectFatal([&] { fe->canonicalize(*cs, 0, nullptr); }, "cannot convert the declaration of getf");
     // Through a typedef of the function type the shape is consistent: the
     // typedef takes the procedure form (and stays a typedef), the function
     // returning pointers to it keeps its result.
-    auto* ft = new FuncExpression(sym("ftype"), params({&param(getSimpleType(T_DOUBLE), u())}));
+    auto* ft = &keep(*new FuncExpression(sym("ftype"), params({&param(getSimpleType(T_DOUBLE), u())})));
     ft->canonicalize(*cs, 0, nullptr);
     EXPECT_TRUE(ft->isProcConverted());
     EXPECT_TRUE(Type::isTypedef(ft->getType(0)));
-    auto* pf = new FuncExpression(sym("pickf"), params({&param(getSimpleType(T_INT), v("i"))}));
+    auto* pf = &keep(*new FuncExpression(sym("pickf"), params({&param(getSimpleType(T_INT), v("i"))})));
     pf->canonicalize(*cs, 0, nullptr);
     EXPECT_FALSE(pf->isProcConverted());
 }
 
 TEST_F(FuncTest, NameOnlyAndCopies) {
-    auto* fe = new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())}));
+    auto* fe = &keep(*new FuncExpression(sym("f"), params({&param(getSimpleType(T_DOUBLE), u())})));
     fe->setNameOnly();
     EXPECT_EQ(norm(text(*fe)), "f");
-    auto* copy = static_cast<FuncExpression*>(fe->copy());
+    auto* copy = &keep(*static_cast<FuncExpression*>(fe->copy()));
     EXPECT_EQ(copy->nameOnly, 0);
     EXPECT_EQ(norm(text(*copy)), "f(DERIV_TYPE u)");
-    EXPECT_EQ(text(*new FuncExpression(*new DerefExpression(v("fp")), Expression::nil)), "(*fp)()");
+    EXPECT_EQ(text(keep(*new FuncExpression(*new DerefExpression(v("fp")), Expression::nil))), "(*fp)()");
 }
 
 } // namespace

@@ -68,6 +68,18 @@ protected:
         runview::options().optionFlags = 0;
         HandleTable::clear();
     }
+    void TearDown() override {
+        releaseTrees(built);
+        built.clear();
+    }
+
+    // Holds n until the end of the test, which frees it with everything
+    // below it.
+    template <class T>
+    static T& keep(T& n) {
+        built.push_back(&n);
+        return n;
+    }
 
     static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static VarExpression& var(const char* name) { return *new VarExpression(sym(name)); }
@@ -117,10 +129,12 @@ protected:
 
     static std::string dir;
     static DbProject* project;
+    static std::vector<Node*> built;
 };
 
 std::string ExprTest::dir;
 DbProject* ExprTest::project = nullptr;
+std::vector<Node*> ExprTest::built;
 
 // One statement `e;` being canonicalized with the value-used bit `flags`;
 // the hoisted statements land before it in `body`.
@@ -129,6 +143,15 @@ struct Canon {
     CanonicalState cs{unit};
     DeclarationList body{0};
     ExpressionStatement* stmt = nullptr;
+
+    // The temporaries' declarations and the split-off initializations
+    // stay in the state's lists, which only refer to them.
+    ~Canon() {
+        std::vector<Node*> made;
+        for (DeclarationList* l : {&cs.tempDecls, &cs.initStmts})
+            for (int i = 0; Declaration* d = l->getDecl(i); i++) made.push_back(d);
+        releaseTrees(made, {&body});
+    }
 
     Expression* run(Expression& e, int flags) {
         stmt = new ExpressionStatement(e);
@@ -185,58 +208,59 @@ TEST_F(ExprTest, WriterParenthesizesByPrecedenceAndAssociativity) {
         {new ArrayExpression(*new DerefExpression(var("pp")), list(var("i")), dbl()), "DERIV_val((*pp)[i])"},
         {new StringExpression(sym("x")), "\"x\""},
     };
-    for (auto& c : cases) EXPECT_EQ(text(*c.e), c.want);
+    for (auto& c : cases) EXPECT_EQ(text(keep(*c.e)), c.want);
 }
 
 TEST_F(ExprTest, ValueWrapperOnActiveValuesOnly) {
-    VarExpression& x = var("x");
+    VarExpression& x = keep(var("x"));
     EXPECT_EQ(text(x), "DERIV_val(x)");
     EXPECT_EQ(text(x, UNPARSE_DECLARATOR_LIST), "x");
     x.setFlag(NODE_NO_VALUE_WRAP);
     EXPECT_EQ(text(x), "x");
 
     // Operands of an operator are never declarator names.
-    EXPECT_EQ(text(bin(var("x"), MUL_T, num("2.0", dbl())), UNPARSE_DECLARATOR_LIST), "DERIV_val(x) * 2.0");
-    VarExpression& ix = var("x");
+    EXPECT_EQ(text(keep(bin(var("x"), MUL_T, num("2.0", dbl()))), UNPARSE_DECLARATOR_LIST),
+              "DERIV_val(x) * 2.0");
+    VarExpression& ix = keep(var("x"));
     ix.setInactive();
     EXPECT_EQ(text(ix), "x");
 
-    ArrayExpression& ai = elem("a", var("i"), dbl());
+    ArrayExpression& ai = keep(elem("a", var("i"), dbl()));
     EXPECT_EQ(text(ai), "DERIV_val(a[i])");
     EXPECT_EQ(text(ai, UNPARSE_DECLARATOR_LIST), "a[i]");
 
     // A parameter passed by address, in every context.
     DbSymbol* t = buildSymbol(OXRString("t"), VARIABLE_SYMB, dbl());
     setPdbFlag(t, SYM_BY_REFERENCE);
-    EXPECT_EQ(text(*new VarExpression(t)), "DERIV_val(*t)");
-    EXPECT_EQ(text(*new VarExpression(t), UNPARSE_DECLARATOR_LIST), "*t");
+    EXPECT_EQ(text(keep(*new VarExpression(t))), "DERIV_val(*t)");
+    EXPECT_EQ(text(keep(*new VarExpression(t)), UNPARSE_DECLARATOR_LIST), "*t");
 
-    EXPECT_EQ(text(*new AddressExpression(var("x"))), " &x");
-    EXPECT_EQ(text(*new DerefExpression(var("p"))), "DERIV_val(*p)");
-    EXPECT_EQ(text(*new DerivExpression(var("x"), OXRString("grad"))), "DERIV_grad(x)");
-    EXPECT_EQ(text(*new ValExpression(var("x"))), "DERIV_val(x)");
+    EXPECT_EQ(text(keep(*new AddressExpression(var("x")))), " &x");
+    EXPECT_EQ(text(keep(*new DerefExpression(var("p")))), "DERIV_val(*p)");
+    EXPECT_EQ(text(keep(*new DerivExpression(var("x"), OXRString("grad")))), "DERIV_grad(x)");
+    EXPECT_EQ(text(keep(*new ValExpression(var("x")))), "DERIV_val(x)");
 
     // Members: the whole access is wrapped, the member written bare; a
     // structure is never wrapped, even with active members.
     setPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
-    EXPECT_EQ(text(*new MemberExpression(var("s"), var("v"), 1)), "DERIV_val(s.v)");
-    EXPECT_EQ(text(*new MemberExpression(var("ps"), var("n"), 0)), "ps->n");
-    EXPECT_EQ(
-        text(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr), var("v"), 1)),
-        "DERIV_val((ps[i]).v)");
+    EXPECT_EQ(text(keep(*new MemberExpression(var("s"), var("v"), 1))), "DERIV_val(s.v)");
+    EXPECT_EQ(text(keep(*new MemberExpression(var("ps"), var("n"), 0))), "ps->n");
+    EXPECT_EQ(text(keep(*new MemberExpression(*new ArrayExpression(var("ps"), list(var("i")), nullptr),
+                                              var("v"), 1))),
+              "DERIV_val((ps[i]).v)");
     clearPdbFlag(sym("pt"), SYM_ACTIVE_STRUCT);
 
     // sizeof measures the object as declared; a type is parenthesized.
-    EXPECT_EQ(text(*new SizeofExpression(elem("a", num("0", intT()), dbl()))), " sizeof a[0]");
-    EXPECT_EQ(text(*new SizeofExpression(var("x"))), " sizeof x");
-    EXPECT_EQ(text(*new SizeofExpression(*new TypeExpression(intT()))), " sizeof (int )");
+    EXPECT_EQ(text(keep(*new SizeofExpression(elem("a", num("0", intT()), dbl())))), " sizeof a[0]");
+    EXPECT_EQ(text(keep(*new SizeofExpression(var("x")))), " sizeof x");
+    EXPECT_EQ(text(keep(*new SizeofExpression(*new TypeExpression(intT())))), " sizeof (int )");
 }
 
 TEST_F(ExprTest, ConstantWithoutTextIsAModuleError) {
-    ConstExpression& c = *new ConstExpression(static_cast<DbType*>(nullptr));
+    ConstExpression& c = keep(*new ConstExpression(static_cast<DbType*>(nullptr)));
     // fatal() reports on standard output.
     expectFatal([&] { text(c); }, "Module error: constant without value text");
-    EXPECT_EQ(text(*new ConstExpression(0)), "0");
+    EXPECT_EQ(text(keep(*new ConstExpression(0))), "0");
 }
 
 TEST_F(ExprTest, TypesAndActivity) {
@@ -251,13 +275,13 @@ TEST_F(ExprTest, TypesAndActivity) {
 
     // setActive makes an int expression an active double; the copy takes
     // the symbol's type again but keeps the flags.
-    VarExpression& iv = var("i");
+    VarExpression& iv = keep(var("i"));
     iv.setInactive();
     iv.setFlag(NODE_NO_VALUE_WRAP);
     iv.setActive();
     EXPECT_TRUE(iv.isActive());
     EXPECT_EQ(iv.getType(0), dbl());
-    auto* ic = static_cast<VarExpression*>(iv.copy());
+    auto* ic = &keep(*static_cast<VarExpression*>(iv.copy()));
     EXPECT_FALSE(ic->isActive());
     EXPECT_TRUE(ic->isFlag(NODE_NO_VALUE_WRAP));
 
@@ -265,46 +289,47 @@ TEST_F(ExprTest, TypesAndActivity) {
     // stored type has its left operand's type.
     VarExpression& xi = var("x");
     xi.setInactive();
-    EXPECT_TRUE(bin(xi, MUL_T, var("y")).isActive());
+    EXPECT_TRUE(keep(bin(xi, MUL_T, var("y"))).isActive());
     VarExpression& xi2 = var("x");
     xi2.setInactive();
     VarExpression& ii = var("i");
     ii.setInactive();
-    EXPECT_FALSE(bin(xi2, MUL_T, ii).isActive());
-    EXPECT_EQ(bin(var("i"), ADD_T, var("x")).getType(0), intT());
+    EXPECT_FALSE(keep(bin(xi2, MUL_T, ii)).isActive());
+    EXPECT_EQ(keep(bin(var("i"), ADD_T, var("x"))).getType(0), intT());
 
     // A step keeps the operand's type of its construction.
-    VarExpression& sv = var("x");
+    VarExpression& sv = keep(var("x"));
     StepExpression st(sv, OPC_POST_INCREMENT);
     sv.setType(intT());
     EXPECT_TRUE(Type::isType(st.getType(0), T_DOUBLE));
 
     // The conditional takes C's arithmetic conversion of its branches.
-    EXPECT_TRUE(IfExpression(var("k"), num("0", intT()), var("x")).isActive());
-    EXPECT_TRUE(Type::isType(IfExpression(var("k"), num("0", intT()), var("x")).getType(0), T_DOUBLE));
-    EXPECT_FALSE(IfExpression(var("k"), var("i"), var("j")).isActive());
-    EXPECT_EQ(IfExpression(var("k"), num("0", intT()), var("p")).getType(0), sym("p")->type());
+    EXPECT_TRUE(keep(*new IfExpression(var("k"), num("0", intT()), var("x"))).isActive());
+    EXPECT_TRUE(
+        Type::isType(keep(*new IfExpression(var("k"), num("0", intT()), var("x"))).getType(0), T_DOUBLE));
+    EXPECT_FALSE(keep(*new IfExpression(var("k"), var("i"), var("j"))).isActive());
+    EXPECT_EQ(keep(*new IfExpression(var("k"), num("0", intT()), var("p"))).getType(0), sym("p")->type());
 
     // Dereference and address-of: the pointed type, a pointer; nothing
     // without an operand type; a dereference of an inactive pointer is
     // inactive.
-    EXPECT_TRUE(Type::isType(DerefExpression(var("p")).getType(0), T_DOUBLE));
-    EXPECT_TRUE(Type::isType(AddressExpression(var("x")).getType(0), T_POINTER));
-    VarExpression& untyped = *new VarExpression(static_cast<DbSymbol*>(nullptr));
+    EXPECT_TRUE(Type::isType(keep(*new DerefExpression(var("p"))).getType(0), T_DOUBLE));
+    EXPECT_TRUE(Type::isType(keep(*new AddressExpression(var("x"))).getType(0), T_POINTER));
+    VarExpression& untyped = keep(*new VarExpression(static_cast<DbSymbol*>(nullptr)));
     EXPECT_EQ(DerefExpression(untyped).getType(0), nullptr);
     EXPECT_EQ(AddressExpression(untyped).getType(0), nullptr);
-    VarExpression& pi = var("p");
+    VarExpression& pi = keep(var("p"));
     pi.setInactive();
     EXPECT_FALSE(DerefExpression(pi).isActive());
 
     // Casts are inactive when the operand is not floating; sizeof never
     // active.
-    EXPECT_FALSE(CastExpression(var("i"), dbl()).isActive());
-    EXPECT_TRUE(CastExpression(var("x"), dbl()).isActive());
-    EXPECT_FALSE(SizeofExpression(var("x")).isActive());
+    EXPECT_FALSE(keep(*new CastExpression(var("i"), dbl())).isActive());
+    EXPECT_TRUE(keep(*new CastExpression(var("x"), dbl())).isActive());
+    EXPECT_FALSE(keep(*new SizeofExpression(var("x"))).isActive());
 
     // Lists: type of the last element, variable of the first.
-    ListExpression& l = list(var("i"), var("x"));
+    ListExpression& l = keep(list(var("i"), var("x")));
     EXPECT_TRUE(l.isActive());
     EXPECT_EQ(l.findVar(), &l.get(0));
     ListExpression empty(0);
@@ -314,42 +339,43 @@ TEST_F(ExprTest, TypesAndActivity) {
 }
 
 TEST_F(ExprTest, DeepCopyBuildsDistinctNodesWithTheSameText) {
-    ArrayExpression& a2 = *new ArrayExpression(var("m"), list(var("i"), var("j")), dbl());
-    auto* c = static_cast<ArrayExpression*>(a2.copy());
+    ArrayExpression& a2 = keep(*new ArrayExpression(var("m"), list(var("i"), var("j")), dbl()));
+    auto* c = &keep(*static_cast<ArrayExpression*>(a2.copy()));
     EXPECT_NE(c->subscripts, a2.subscripts);
     EXPECT_EQ(static_cast<ListExpression*>(c->subscripts)->separator, ']');
     EXPECT_EQ(text(*c), "DERIV_val(m[i][j])");
-    auto* bare = static_cast<ArrayExpression*>(ArrayExpression(var("a"), Expression::nil, dbl()).copy());
+    auto* bare = &keep(
+        *static_cast<ArrayExpression*>(keep(*new ArrayExpression(var("a"), Expression::nil, dbl())).copy()));
     EXPECT_TRUE(bare->subscripts->isNull());
 
-    MemberExpression& mem = *new MemberExpression(var("ps"), var("v"), 0);
-    EXPECT_EQ(text(*static_cast<Expression*>(mem.copy())), "DERIV_val(ps->v)");
+    MemberExpression& mem = keep(*new MemberExpression(var("ps"), var("v"), 0));
+    EXPECT_EQ(text(keep(*static_cast<Expression*>(mem.copy()))), "DERIV_val(ps->v)");
 
-    IfExpression& ife = *new IfExpression(var("k"), bin(var("x"), ADD_T, var("y")), var("z"));
+    IfExpression& ife = keep(*new IfExpression(var("k"), bin(var("x"), ADD_T, var("y")), var("z")));
     ife.setFlag(NODE_NO_VALUE_WRAP);
-    auto* ic = static_cast<IfExpression*>(ife.copy());
+    auto* ic = &keep(*static_cast<IfExpression*>(ife.copy()));
     EXPECT_NE(ic->thenExpr, ife.thenExpr);
     EXPECT_NE(static_cast<BinaryOpExpression*>(ic->thenExpr)->lhs,
               static_cast<BinaryOpExpression*>(ife.thenExpr)->lhs);
     EXPECT_EQ(text(*ic), text(ife));
 
     // A list search for a copy of an element does not find the element.
-    ListExpression& l = list(var("i"), var("j"));
-    Expression& copyOfFirst = copyExpr(l.get(0));
+    ListExpression& l = keep(list(var("i"), var("j")));
+    Expression& copyOfFirst = keep(copyExpr(l.get(0)));
     l.remove(copyOfFirst);
     EXPECT_EQ(l.getCount(), 2);
     EXPECT_TRUE(copyExpr(Expression::nil).isNull());
 }
 
 TEST_F(ExprTest, ListEditing) {
-    VarExpression& i1 = var("i");
-    VarExpression& j1 = var("j");
-    ListExpression& l = list(i1);
+    VarExpression& i1 = keep(var("i"));
+    VarExpression& j1 = keep(var("j"));
+    ListExpression& l = keep(list(i1));
     l.replace(i1, i1);
     EXPECT_EQ(l.getCount(), 1);
-    l.replace(j1, *new VarExpression(sym("k"))); // absent: appended
+    l.replace(j1, keep(*new VarExpression(sym("k")))); // absent: appended
     EXPECT_EQ(text(l), "i, j");
-    VarExpression& n1 = var("n");
+    VarExpression& n1 = keep(var("n"));
     l.replace(n1, i1);
     EXPECT_EQ(text(l), "n, j");
     EXPECT_TRUE(l.get(5).isNull());
@@ -366,7 +392,7 @@ TEST_F(ExprTest, ListEditing) {
 }
 
 TEST_F(ExprTest, RemoveDeadcodeKeepsNestedSideEffects) {
-    ListExpression& l = list(*new AssignExpression(var("i"), num("0", intT())), var("j"));
+    ListExpression& l = keep(list(*new AssignExpression(var("i"), num("0", intT())), var("j")));
     l.addLastExpr(bin(var("k"), ADD_T, *new StepExpression(var("n"), OPC_POST_INCREMENT)));
     l.removeDeadcode();
     EXPECT_EQ(text(l), "i = 0, k + n++");
@@ -393,6 +419,7 @@ TEST_F(ExprTest, HoistingIntoTemporaries) {
         c.cs.setCurDecl(*c.stmt);
         VarExpression& target = var("k");
         Expression* r = (new StepExpression(var("i"), OPC_POST_INCREMENT))->pull(c.cs, &target);
+        keep(*r);
         c.cs.popScope();
         EXPECT_NE(r, &target);
         EXPECT_EQ(text(*r), "k");
@@ -520,6 +547,7 @@ TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
         InitListExpression il(l);
         il.wrapElements(nullptr);
         EXPECT_EQ(text(il), "{\n_FLOAT_INITIALIZER_(1.0), DERIV_val(x), 2\n}");
+        releaseTrees({}, {&il});
     }
     { // With the declared type: every floating element, whatever its own
         // type; minus over a constant counts as a constant.
@@ -529,6 +557,7 @@ TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
         EXPECT_TRUE(il.isConstantList());
         EXPECT_EQ(il.wrapElements(sym("a")->type()), 2);
         EXPECT_EQ(text(il), "{\n_FLOAT_INITIALIZER_(1), _FLOAT_INITIALIZER_( -2.0)\n}");
+        releaseTrees({}, {&il});
     }
     { // Nested lists of a two-dimensional array, and structures by field.
         InitListExpression& row0 = *new InitListExpression(list(num("1", intT()), num("2", intT())));
@@ -537,13 +566,15 @@ TEST_F(ExprTest, InitializerListsWrapFloatingTargets) {
         InitListExpression st(list(num("3", intT()), num("4", intT())));
         EXPECT_EQ(st.wrapElements(sym("mx")->type()), 1);
         EXPECT_EQ(text(st), "{\n3, _FLOAT_INITIALIZER_(4)\n}");
+        releaseTrees({}, {&il, &st});
     }
 }
 
 TEST_F(ExprTest, InitializerListWithVariablesIsSplitIntoAssignments) {
     Canon c;
-    VarExpression& target = var("a");
-    InitListExpression& il = *new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y"))));
+    VarExpression& target = keep(var("a"));
+    InitListExpression& il =
+        keep(*new InitListExpression(list(var("x"), bin(num("2.0", dbl()), MUL_T, var("y")))));
     EXPECT_FALSE(il.isConstantList());
     c.stmt = new ExpressionStatement(var("j"));
     c.body.add(*c.stmt);
@@ -581,15 +612,16 @@ TEST_F(ExprTest, ExportOfActiveAssignments) {
     };
     for (auto& c : cases) {
         HandleTable::clear();
-        OXR* t = c.e->toOXR();
+        OXR* t = keep(*c.e).toOXR();
         EXPECT_EQ(oxrText(t), c.want);
+        t->tfree();
     }
     // Handles name the exported nodes, never addresses.
     HandleTable::clear();
     VarExpression& y = var("y");
     DerefExpression& d = *new DerefExpression(var("p"));
-    AssignExpression& as = *new AssignExpression(y, d);
-    as.toOXR();
+    AssignExpression& as = keep(*new AssignExpression(y, d));
+    as.toOXR()->tfree();
     EXPECT_EQ(HandleTable::find(1), &y);
     EXPECT_EQ(HandleTable::find(2), &d);
     EXPECT_EQ(HandleTable::find(3), nullptr);
@@ -650,7 +682,9 @@ TEST_F(ExprTest, ExportNamesLeavesByTheirVariable) {
     for (auto& c : cases) {
         HandleTable::clear();
         std::string got;
-        leafNames(AssignExpression(var("y"), *c.rhs).toOXR(), got);
+        OXR* t = keep(*new AssignExpression(var("y"), *c.rhs)).toOXR();
+        leafNames(t, got);
+        t->tfree();
         EXPECT_EQ(got, c.want) << c.what;
     }
 }

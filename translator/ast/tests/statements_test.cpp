@@ -89,6 +89,23 @@ protected:
         Unparser::sep = ';';
         Unparser::lnMode = 1;
     }
+    void TearDown() override {
+        releaseTrees(built);
+        built.clear();
+    }
+
+    // Holds n until the end of the test, which frees it with everything
+    // below it.
+    template <class T>
+    static T& keep(T& n) {
+        built.push_back(&n);
+        return n;
+    }
+    // The elements of a list that only refers to them (a state's
+    // temporaries, before leaving the function lets go of them).
+    static void keepElements(DeclarationList& l) {
+        for (int k = 0; Declaration* d = l.getDecl(k); k++) keep(*d);
+    }
 
     static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
@@ -172,6 +189,8 @@ protected:
         unit.canonicalize(cs);
         Declaration* r = unit.getDecl(0);
         unit.decls.detachHead();
+        keep(*r);
+        if (r != &fd) keep(fd);
         return r;
     }
     // A definition of name() with that result type and body.
@@ -184,10 +203,12 @@ protected:
     TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
+    static std::vector<Node*> built;
 };
 
 std::string TreeTest::dir;
 DbProject* TreeTest::project = nullptr;
+std::vector<Node*> TreeTest::built;
 
 std::vector<std::string> names(DeclarationList& l) {
     std::vector<std::string> out;
@@ -211,7 +232,8 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
     l.addDeclAfter(b, nullptr);
     l.addDeclBefore(cm("d"), nullptr);
     EXPECT_EQ(names(l), (std::vector<std::string>{"d", "a", "b"}));
-    l.addDeclAfter(cm("e"), &cm("not an element"));
+    CommentDeclaration stranger("not an element");
+    l.addDeclAfter(cm("e"), &stranger);
     EXPECT_EQ(names(l), (std::vector<std::string>{"d", "a", "b", "e"}));
 
     DeclarationList src(0);
@@ -274,32 +296,32 @@ TEST(DeclarationListTest, FirstStatementSkipsDeclarations) {
 // ---- Statement model
 
 TEST_F(TreeTest, AbsentBodiesGetTheirOwnListsAndAnAbsentElseStaysAbsent) {
-    auto* w = new WhileStatement(v("x"), DeclarationList::nil);
+    auto* w = &keep(*new WhileStatement(v("x"), DeclarationList::nil));
     EXPECT_FALSE(w->body->isNull());
     EXPECT_TRUE(w->body->isFlag(NODE_LOOP_BODY));
     EXPECT_EQ(DeclarationList::nil.nodeFlags, 0);
-    auto* fd = new FuncDefinition(*new DeclSpec(dbl(), 0), *new Declarator(sym("f"), Expression::nil),
-                                  DeclarationList::nil);
+    auto* fd = &keep(*new FuncDefinition(*new DeclSpec(dbl(), 0), *new Declarator(sym("f"), Expression::nil),
+                                         DeclarationList::nil));
     EXPECT_FALSE(fd->body->isNull());
     EXPECT_TRUE(fd->body->isFlag(NODE_FUNCTION_BODY));
 
-    auto* s = new IfStatement(v("i"), DeclarationList::nil, DeclarationList::nil);
+    auto* s = &keep(*new IfStatement(v("i"), DeclarationList::nil, DeclarationList::nil));
     EXPECT_FALSE(s->thenPart->isNull());
     EXPECT_TRUE(s->elsePart->isNull());
     EXPECT_EQ(write(*s), "if (i) {\n}\n");
-    auto* copy = static_cast<IfStatement*>(s->copy());
+    auto* copy = &keep(*static_cast<IfStatement*>(s->copy()));
     EXPECT_TRUE(copy->elsePart->isNull());
 }
 
 TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     auto& body = list({&st(assign(v("x"), v("y")))});
-    auto* f =
-        new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T), assign(v("i"), c("1")), body);
+    auto* f = &keep(
+        *new ForStatement(assign(v("i"), c("0")), bin(v("i"), v("n"), LT_T), assign(v("i"), c("1")), body));
     static char markerByte;
     auto* marker = reinterpret_cast<DbStatement*>(&markerByte);
     f->pdbStmt = marker;
     f->setInactive();
-    auto* g = static_cast<ForStatement*>(f->copy());
+    auto* g = &keep(*static_cast<ForStatement*>(f->copy()));
     EXPECT_EQ(g->pdbStmt, marker);
     EXPECT_TRUE(g->isInactive());
     EXPECT_NE(g->init, f->init);
@@ -308,8 +330,8 @@ TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     EXPECT_TRUE(g->body->isFlag(NODE_LOOP_BODY));
     EXPECT_EQ(write(*g), write(*f));
 
-    auto* r = new ReturnStatement(Expression::nil);
-    auto* rc = static_cast<ReturnStatement*>(r->copy());
+    auto* r = &keep(*new ReturnStatement(Expression::nil));
+    auto* rc = &keep(*static_cast<ReturnStatement*>(r->copy()));
     EXPECT_TRUE(rc->expr->isNull());
     EXPECT_EQ(write(*rc), "return;\n");
 }
@@ -363,10 +385,10 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
 TEST_F(TreeTest, AnExpressionStatementOfAOneElementListHoldsTheElement) {
     auto& x = v("x");
     auto* one = new ListExpression(x, 0);
-    EXPECT_EQ(st(*one).expr, &x);
+    EXPECT_EQ(keep(st(*one)).expr, &x);
     auto* two = new ListExpression(v("x"), 0);
     two->addLastExpr(v("y"));
-    EXPECT_EQ(st(*two).expr, two);
+    EXPECT_EQ(keep(st(*two)).expr, two);
 }
 
 TEST_F(TreeTest, UnionFlagsSummarizeTheSubtree) {
@@ -402,39 +424,42 @@ TEST_F(TreeTest, AReleasedTreeFreesEachNodeOnce) {
 
 TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
     auto& body = list({});
-    FuncDefinition& fd = func("tf", dbl(), body);
+    FuncDefinition& fd = keep(func("tf", dbl(), body));
     CanonicalState cs(testUnit);
     cs.enterFunc(fd);
-    EXPECT_EQ(text(*cs.tempVar(dbl())), "DERIV_val(var_0)");
-    cs.tempVar(dbl());
-    cs.tempVar(dbl());
-    Expression* t3 = cs.tempVar(dbl(), "var", 5);
+    EXPECT_EQ(text(keep(*cs.tempVar(dbl()))), "DERIV_val(var_0)");
+    keep(*cs.tempVar(dbl()));
+    keep(*cs.tempVar(dbl()));
+    Expression* t3 = &keep(*cs.tempVar(dbl(), "var", 5));
     EXPECT_EQ(static_cast<VarExpression*>(t3)->getName(), "var_5");
-    EXPECT_EQ(static_cast<VarExpression*>(cs.tempVar(dbl()))->getName(), "var_6");
-    cs.tempVar(integer());
-    cs.tempVar(dbl(), "adji", 0, 1);
-    Expression* again = cs.tempVar(dbl(), "adji", 0, 1);
+    EXPECT_EQ(static_cast<VarExpression*>(&keep(*cs.tempVar(dbl())))->getName(), "var_6");
+    keep(*cs.tempVar(integer()));
+    keep(*cs.tempVar(dbl(), "adji", 0, 1));
+    Expression* again = &keep(*cs.tempVar(dbl(), "adji", 0, 1));
     EXPECT_EQ(static_cast<VarExpression*>(again)->getName(), "adji_0");
     ASSERT_EQ(cs.tempDecls.count(), 3);
     EXPECT_EQ(write(*cs.tempDecls.getDecl(0)), "DERIV_TYPE  var_0, var_1, var_2, var_5, var_6;\n");
     EXPECT_EQ(write(*cs.tempDecls.getDecl(1)), "int  var_7;\n");
     EXPECT_EQ(write(*cs.tempDecls.getDecl(2)), "double  adji_0;\n");
+    keepElements(cs.tempDecls);
     cs.leaveFunc();
 
     // A new function starts again at 0, with a declaration of its own; the
     // prefix goes in front of every name.
     runview::options().prefix = "ad_";
     cs.enterFunc(fd);
-    EXPECT_EQ(static_cast<VarExpression*>(cs.tempVar(dbl()))->getName(), "ad_var_0");
+    EXPECT_EQ(static_cast<VarExpression*>(&keep(*cs.tempVar(dbl())))->getName(), "ad_var_0");
     EXPECT_EQ(cs.tempDecls.count(), 1);
+    keepElements(cs.tempDecls);
     cs.leaveFunc();
 
     // During augmentation a double temporary is always inactive.
     VisitState as(1);
     as.enterFunc(fd);
-    Expression* t = as.tempVar(dbl());
+    Expression* t = &keep(*as.tempVar(dbl()));
     EXPECT_TRUE(t->isInactive());
     EXPECT_TRUE(as.tempDecls.getDecl(0)->isInactive());
+    keepElements(as.tempDecls);
     as.leaveFunc();
 }
 
@@ -463,14 +488,15 @@ TEST_F(TreeTest, PredecessorsAndSuccessorsKeepTheOrderOfTheCalls) {
 
 TEST_F(TreeTest, ATemporaryIsAssignableWhateverTheQualifiersOfItsType) {
     auto& body = list({});
-    FuncDefinition& fd = func("tq", dbl(), body);
+    FuncDefinition& fd = keep(func("tq", dbl(), body));
     CanonicalState cs(testUnit);
     cs.enterFunc(fd);
-    cs.tempVar(sym("pci")->type());
-    cs.tempVar(sym("ci")->type());
+    keep(*cs.tempVar(sym("pci")->type()));
+    keep(*cs.tempVar(sym("ci")->type()));
     ASSERT_EQ(cs.tempDecls.count(), 2);
     EXPECT_EQ(write(*cs.tempDecls.getDecl(0)), "const int  *var_0;\n");
     EXPECT_EQ(write(*cs.tempDecls.getDecl(1)), "int  var_1;\n");
+    keepElements(cs.tempDecls);
     cs.leaveFunc();
 }
 
@@ -479,32 +505,32 @@ TEST_F(TreeTest, ATemporaryIsAssignableWhateverTheQualifiersOfItsType) {
 TEST_F(TreeTest, StatementsAreWrittenWithTheirBodiesOneLevelDeeper) {
     auto& thenPart = list({&st(assign(v("i"), c("1")))});
     auto& elsePart = list({new BreakStatement()});
-    auto* s = new IfStatement(v("i"), thenPart, elsePart);
+    auto* s = &keep(*new IfStatement(v("i"), thenPart, elsePart));
     EXPECT_EQ(write(*s, 1),
               "    if (i)     {\n        i = 1;\n    }\n    else     {\n        break;\n    }\n");
-    auto* w = new WhileStatement(v("i"), list({new ContinueStatement()}));
+    auto* w = &keep(*new WhileStatement(v("i"), list({new ContinueStatement()})));
     EXPECT_EQ(write(*w, 1), "    while (i)\n    {\n        continue;\n    }\n");
-    auto* d = new DoWhileStatement(v("i"), list({}));
+    auto* d = &keep(*new DoWhileStatement(v("i"), list({})));
     EXPECT_EQ(write(*d, 1), "    do\n    {\n    }\n    while (i);\n");
-    auto* f = new ForStatement(Expression::nil, Expression::nil, Expression::nil, list({}));
+    auto* f = &keep(*new ForStatement(Expression::nil, Expression::nil, Expression::nil, list({})));
     EXPECT_EQ(write(*f), "for (; ; ){\n}\n");
-    auto* sw = new SwitchStatement(v("i"), list({new CaseStatement(c("1")), new DefaultStatement()}));
+    auto* sw = &keep(*new SwitchStatement(v("i"), list({new CaseStatement(c("1")), new DefaultStatement()})));
     EXPECT_EQ(write(*sw), "switch (i)\n{\n    case 1:\n    default:\n}\n");
-    EXPECT_EQ(write(*new ReturnStatement(v("i"))), "return i;\n");
-    EXPECT_EQ(write(*new ContinueStatement("cont_0")), "goto cont_0;\n");
-    EXPECT_EQ(write(*new LabelStatement("cont_0")), "cont_0:\n");
+    EXPECT_EQ(write(keep(*new ReturnStatement(v("i")))), "return i;\n");
+    EXPECT_EQ(write(keep(*new ContinueStatement("cont_0"))), "goto cont_0;\n");
+    EXPECT_EQ(write(keep(*new LabelStatement("cont_0"))), "cont_0:\n");
 }
 
 TEST_F(TreeTest, DeclarationTextsAreWrittenAsTheyStand) {
-    EXPECT_EQ(write(*new CommentDeclaration("/* 100%d %s */")), "/* 100%d %s */\n");
-    EXPECT_EQ(write(*new StringDeclaration(OXRString("#define P(x) printf(\"%d\", x)"))),
+    EXPECT_EQ(write(keep(*new CommentDeclaration("/* 100%d %s */"))), "/* 100%d %s */\n");
+    EXPECT_EQ(write(keep(*new StringDeclaration(OXRString("#define P(x) printf(\"%d\", x)")))),
               "#define P(x) printf(\"%d\", x)\n");
-    EXPECT_EQ(write(*new IncludeDeclaration(OXRString(""))), "");
-    auto* inc = new IncludeDeclaration(OXRString("#include \"a.h\""));
+    EXPECT_EQ(write(keep(*new IncludeDeclaration(OXRString("")))), "");
+    auto* inc = &keep(*new IncludeDeclaration(OXRString("#include \"a.h\"")));
     inc->add(*new CommentDeclaration("never written"));
     EXPECT_EQ(write(*inc), "#include \"a.h\"\n");
-    EXPECT_EQ(write(*new GenericDeclaration(3)), "");
-    EXPECT_EQ(write(*new ExternLanguageDeclaration("C", list({&cm("/* c */")}))),
+    EXPECT_EQ(write(keep(*new GenericDeclaration(3))), "");
+    EXPECT_EQ(write(keep(*new ExternLanguageDeclaration("C", list({&cm("/* c */")})))),
               "extern \"C\"\n{\n    /* c */\n}\n");
 }
 
@@ -522,10 +548,10 @@ TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
 }
 
 TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
-    auto& d = decl(integer(),
-                   {{&local("j", integer()), &c("3")},
-                    {&local("k", integer()), nullptr},
-                    {new DerefExpression(local("q", integer())), nullptr}});
+    auto& d = keep(decl(integer(),
+                        {{&local("j", integer()), &c("3")},
+                         {&local("k", integer()), nullptr},
+                         {new DerefExpression(local("q", integer())), nullptr}}));
     EXPECT_EQ(write(d), "int  j = 3, k, *q;\n");
 
     // A parameter list: ", " between the parameters, no trailing separator,
@@ -545,6 +571,7 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     out = "g(a,";
     none.unparse(&out, us);
     EXPECT_EQ(out, "g(a,");
+    releaseTrees({}, {&params});
 }
 
 TEST_F(TreeTest, APassByReferenceParameterIsDeclaredAsAPointer) {
@@ -556,6 +583,7 @@ TEST_F(TreeTest, APassByReferenceParameterIsDeclaredAsAPointer) {
     us.setFlags(UNPARSE_DECLARATOR_LIST);
     d.unparse(&out, us);
     EXPECT_EQ(out, "*u");
+    releaseTrees({}, {&d});
 }
 
 // ---- Canonicalization
@@ -776,6 +804,7 @@ TEST_F(TreeTest, RunsOfLinkedAssignmentsFormGroupsAndIntrinsicCallsStandAlone) {
     EXPECT_EQ(linkKinds(as),
               (std::vector<int>{LINK_KIND_ASSIGN, LINK_KIND_ASSIGN, LINK_KIND_ASSIGN, LINK_KIND_ASSIGN,
                                 LINK_KIND_INTRINSIC, LINK_KIND_ASSIGN}));
+    keepElements(as.tempDecls);
     as.leaveFunc();
     EXPECT_EQ(as.curLink, nullptr);
 }
@@ -814,6 +843,7 @@ TEST_F(TreeTest, IntrinsicCallsBecomeTheirDerivativeMacroWithPartialTemporaries)
         // Both calls use the same temporaries, declared once.
         ASSERT_EQ(as.tempDecls.count(), 1);
         EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_INTRINSIC, LINK_KIND_INTRINSIC}));
+        keepElements(as.tempDecls);
         as.leaveFunc();
     }
     EXPECT_NE(SymbolTable::globals().get(OXRString("AD_INTRINSIC_FIRST_SIN_D")), nullptr);
@@ -833,6 +863,7 @@ TEST_F(TreeTest, IntrinsicCallsUnderPassByReferenceAreDifferentiatedOnValues) {
     // operand, one intrinsic tree.
     EXPECT_EQ(text(*s1.expr), "AD_INTRINSIC_FIRST_SIN_D(DERIV_val(y), DERIV_val(x), adji_0)");
     EXPECT_EQ(linkKinds(as), (std::vector<int>{LINK_KIND_INTRINSIC}));
+    keepElements(as.tempDecls);
     as.leaveFunc();
 }
 
@@ -842,11 +873,11 @@ TEST_F(TreeTest, AnOrderWithoutIntrinsicMacrosEndsTheRun) {
 }
 
 TEST_F(TreeTest, OnlyDeclarationsOfAFloatingTypeTakeTheActiveType) {
-    auto& d = decl(dbl(), {{&local("d1", dbl()), nullptr}, {&local("d2", dbl()), nullptr}});
-    auto& inactive = decl(dbl(), {{&local("d3", dbl()), nullptr}});
+    auto& d = keep(decl(dbl(), {{&local("d1", dbl()), nullptr}, {&local("d2", dbl()), nullptr}}));
+    auto& inactive = keep(decl(dbl(), {{&local("d3", dbl()), nullptr}}));
     inactive.setInactive();
-    auto& ptr = decl(dbl(), {{new DerefExpression(local("d4", dbl())), nullptr}});
-    auto& st1 = decl(sym("s")->type(), {{&local("s1", sym("s")->type()), nullptr}});
+    auto& ptr = keep(decl(dbl(), {{new DerefExpression(local("d4", dbl())), nullptr}}));
+    auto& st1 = keep(decl(sym("s")->type(), {{&local("s1", sym("s")->type()), nullptr}}));
     AugmentState as;
     EXPECT_EQ(d.augment(as), 0);
     EXPECT_TRUE(Type::isActiveType(d.getBaseType()));
@@ -860,8 +891,8 @@ TEST_F(TreeTest, OnlyDeclarationsOfAFloatingTypeTakeTheActiveType) {
 
 TEST_F(TreeTest, KeptInitializersOfActiveVariablesGoThroughTheInitializerMacro) {
     // File level: double g1 = 2.0; int g2 = 3;
-    auto& d = decl(dbl(), {{&local("g1", dbl()), &c("2.0", T_DOUBLE)}});
-    auto& e = decl(integer(), {{&local("g2", integer()), &c("3")}});
+    auto& d = keep(decl(dbl(), {{&local("g1", dbl()), &c("2.0", T_DOUBLE)}}));
+    auto& e = keep(decl(integer(), {{&local("g2", integer()), &c("3")}}));
     DeclarationList unit(0);
     unit.add(d);
     unit.add(e);
@@ -908,6 +939,7 @@ TEST_F(TreeTest, ResultsReplaceAssignmentsAndFlankIntrinsicCalls) {
         // -j passes active objects to translated functions, but an
         // intrinsic call is placed as without it.
         EXPECT_EQ(texts(*fd->body), (std::vector<std::string>{"r1", "stmt", "r2"})) << byReference;
+        keepElements(as.tempDecls);
         as.leaveFunc();
     }
 }
@@ -926,6 +958,7 @@ TEST_F(TreeTest, InGroupModeAGroupsResultTakesTheGroupsPlace) {
     as.results.add(*new StringDeclaration(OXRString("g2")));
     fd->placeResults(as);
     EXPECT_EQ(texts(*fd->body), (std::vector<std::string>{"g1", "stmt", "g2"}));
+    keepElements(as.tempDecls);
     as.leaveFunc();
 }
 
@@ -938,6 +971,8 @@ TEST_F(TreeTest, AResultCountOtherThanTheTreesSentIsAModuleError) {
     fd->body->augment(as);
     as.results.add(*new StringDeclaration(OXRString("only")));
     expectFatal([&] { fd->placeResults(as); }, "");
+    keepElements(as.results);
+    keepElements(as.tempDecls);
     as.leaveFunc();
 }
 
@@ -951,5 +986,6 @@ TEST_F(TreeTest, APrototypeWhoseResultMovesIntoAParameterIsSplitOff) {
     unit.canonicalize(cs);
     ASSERT_EQ(unit.count(), 2);
     EXPECT_EQ(writeBody(unit), "DERIV_TYPE  q1;\nvoid   rg(DERIV_TYPE  *var_ret,DERIV_TYPE  u);\n");
+    keepElements(unit);
     while (unit.count() > 0) unit.decls.detachHead();
 }

@@ -44,6 +44,9 @@ protected:
         EXPECT_NE(squeeze(text).find(squeeze(piece)), std::string::npos) << "missing: " << piece << "\nin:\n"
                                                                          << text;
     }
+    ~ConverterTest() override {
+        if (unit) releaseTrees({unit});
+    }
     Program program;
     TranslationUnit* unit = nullptr;
 };

@@ -29,6 +29,8 @@ protected:
     }
     void TearDown() override {
         g_tavo.stateManager.optionFlags = savedOptions;
+        if (unit) treetest::releaseTrees({unit});
+        unit = nullptr;
         fetest::WorkDir::TearDown();
     }
 
@@ -120,6 +122,7 @@ TEST_F(CxxConverterTest, EveryShapeOfTheSubsetReachesTheTree) {
         EXPECT_EQ(out.find("std::"), std::string::npos) << r.program;
         delete project;
         project = nullptr;
+        treetest::releaseTrees({unit});
         unit = nullptr;
     }
 }

@@ -37,6 +37,10 @@ protected:
     }
     void TearDown() override {
         g_tavo.stateManager.optionFlags = 0;
+        // The program leaves its units and its header to whoever made them.
+        std::vector<Node*> units{a, b};
+        if (!Program::getHeader().isNull()) units.push_back(&Program::getHeader());
+        releaseTrees(units);
         fetest::WorkDir::TearDown();
     }
     Program program;

@@ -20,6 +20,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/augment/ModulePass.h"
 #include "translator/driver/InitFile.h"
 #include "translator/driver/ModuleManager.h"
@@ -43,11 +44,18 @@ protected:
     void TearDown() override {
         runview::options().optionFlags = 0;
         runview::groupMode() = 0;
-        for (DeclarationList* b : bodies) releaseTree(*b);
+        treetest::releaseTrees(built);
+        built.clear();
     }
 
-    // The function bodies made, each the root of its tree.
-    std::vector<DeclarationList*> bodies;
+    // The function bodies made and the other trees the test keeps to the
+    // end, freed then with everything below them.
+    std::vector<Node*> built;
+    template <class T>
+    T& keep(T& n) {
+        built.push_back(&n);
+        return n;
+    }
 
     VarExpression& var(const char* name, DbType* t = nullptr) {
         return *new VarExpression(OXRString(name), t ? t : dbl);
@@ -147,8 +155,7 @@ protected:
     DeclarationList& functionBody(std::initializer_list<Declaration*> items) {
         DeclarationList& l = body(items);
         l.setFlag(NODE_FUNCTION_BODY);
-        bodies.push_back(&l);
-        return l;
+        return keep(l);
     }
     Declaration* ifThen(DeclarationList& then) {
         return new IfStatement(var("c", integer), then, DeclarationList::nil);
@@ -226,8 +233,8 @@ TEST_F(AugmentStateTest, ScopeEndsThatNeedNoFinals) {
     Expression *x, *y;
     DeclarationList& endsInReturn =
         functionBody({&decl("x", &x), &stmt("s"), new ReturnStatement(Expression::nil)});
-    DeclarationList& onlyDecl = body({&decl("y", &y)});
-    DeclarationList& empty = body({});
+    DeclarationList& onlyDecl = keep(body({&decl("y", &y)}));
+    DeclarationList& empty = keep(body({}));
     AugmentState as;
     walk(as, endsInReturn);
     walk(as, onlyDecl);
@@ -239,7 +246,7 @@ TEST_F(AugmentStateTest, ScopeEndsThatNeedNoFinals) {
 
 TEST_F(AugmentStateTest, ArraysAreNamedWithoutSubscripts) {
     VarExpression& a = var("a");
-    ArrayExpression& arr = *new ArrayExpression(a, Expression::nil, dbl);
+    ArrayExpression& arr = keep(*new ArrayExpression(a, Expression::nil, dbl));
     DeclarationList& f = functionBody({&stmt("s")});
     AugmentState as;
     as.pushScope(f);
@@ -255,11 +262,11 @@ TEST_F(AugmentStateTest, ActiveParametersAreInitializedBeforeTheFirstStatement) 
     // Neither an array parameter (it points to the caller's objects) nor
     // an unnamed one gets a call.
     Expression* unnamed;
-    DeclarationList& params = body(
+    DeclarationList& params = keep(body(
         {&decl("p", &p),
          new VarDeclaration(*new DeclSpec(integer, 0), *new Declarator(var("n", integer), Expression::nil)),
          new VarDeclaration(*new DeclSpec(dbl, 0), *new Declarator(arr, Expression::nil)),
-         &decl("", &unnamed)});
+         &decl("", &unnamed)}));
     Expression* x;
     DeclarationList& f = functionBody({&decl("x", &x), &stmt("s")});
     DeclarationList& empty = functionBody({});
@@ -290,6 +297,7 @@ TEST_F(AugmentStateTest, FileLevelVariablesGoToTheUnitsInitAndFinalFunctions) {
     // Nothing stands at file scope but the declaration and the two functions.
     EXPECT_EQ(unit.count(), 3);
     EXPECT_EQ(unit.getDecl(0)->isA(), ISA_VAR_DECLARATION);
+    treetest::releaseTrees({}, {&unit});
 }
 
 // A variable declared after a statement is created right after its
@@ -337,6 +345,7 @@ TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
     OXR* none = as.toOXR();
     EXPECT_EQ(none->type(), STMTS_T);
     EXPECT_EQ(none->firstChild(), nullptr);
+    none->tfree();
     const int flags[] = {LINK_FIRST, 0, LINK_LAST, LINK_FIRST | LINK_LAST};
     for (int i = 0; i < 4; i++) {
         as.setCurDecl(*assigns[i]);
@@ -350,19 +359,23 @@ TEST_F(AugmentStateTest, LinksAreExportedFlatOrByGroup) {
         for (OXR* c = n->firstChild(); c; c = c->nextSibling()) out.push_back(c);
         return out;
     };
-    std::vector<OXR*> flat = children(as.toOXR());
+    OXR* sent = as.toOXR();
+    std::vector<OXR*> flat = children(sent);
     ASSERT_EQ(flat.size(), 4u);
     for (OXR* c : flat) EXPECT_EQ(c->type(), ASSGN_T);
     // Each pass numbers its handles from 1 again.
     int handles = HandleTable::count();
     EXPECT_GT(handles, 0);
     runview::groupMode() = 1;
-    std::vector<OXR*> grouped = children(as.toOXR());
+    sent->tfree();
+    sent = as.toOXR();
+    std::vector<OXR*> grouped = children(sent);
     EXPECT_EQ(HandleTable::count(), handles);
     ASSERT_EQ(grouped.size(), 2u);
     EXPECT_EQ(grouped[0]->type(), STMTS_T);
     EXPECT_EQ(children(grouped[0]).size(), 3u);
     EXPECT_EQ(grouped[1]->type(), ASSGN_T);
+    sent->tfree();
 
     as.leaveFunc();
     EXPECT_EQ(as.curLink, nullptr);

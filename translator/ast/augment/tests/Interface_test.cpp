@@ -37,8 +37,9 @@ OXR* parse(const std::string& text) {
     EXPECT_GE(fd, 0);
     close(fd);
     std::ofstream(name) << text;
-    Module* m = new Module(name, nullptr); // kept: it owns the bindings node
-    OXR* t = m->fromText();
+    // The trees read belong to the caller; the bindings read stay valid
+    // after the module goes.
+    OXR* t = Module(name, nullptr).fromText();
     unlink(name);
     return t;
 }
@@ -82,7 +83,11 @@ protected:
         Interface iface(*state);
         UnparseState us;
         std::string b;
-        iface.postWalk(parse(tree))->unparse(&b, us);
+        OXR* t = parse(tree);
+        Expression* e = iface.postWalk(t);
+        e->unparse(&b, us);
+        t->tfree();
+        releaseTree(*e);
         return squeeze(b);
     }
 
@@ -107,6 +112,7 @@ TEST_F(InterfaceTest, PreprocessWrapsEveryVariableInAValueNode) {
                 " [ CONST_T [+ VALUE_A = 2 +] ] ] ]\n"
                 "[ VAL_T [ VAR_T [+ LINK_A = 4 +] ] ]\n[ LOC_T [+ LINK_A = 2 +] ]\n"));
     EXPECT_EQ(iface.preprocess(nullptr), nullptr);
+    t->tfree();
 }
 
 TEST_F(InterfaceTest, ResultNodesBecomeExpressions) {
@@ -141,8 +147,11 @@ TEST_F(InterfaceTest, ResultNodesBecomeExpressions) {
     Interface iface(*state);
     UnparseState us;
     std::string b;
-    iface.postWalk(mod)->unparse(&b, us);
+    Expression* e = iface.postWalk(mod);
+    e->unparse(&b, us);
     EXPECT_EQ(squeeze(b), "i%3");
+    mod->tfree();
+    releaseTree(*e);
 }
 
 TEST_F(InterfaceTest, ResultsBecomeStatementsAndTemporariesAreDeclaredOnce) {
@@ -154,6 +163,17 @@ TEST_F(InterfaceTest, ResultsBecomeStatementsAndTemporariesAreDeclaredOnce) {
     OXRList returned(0);
     Interface iface(*state);
     iface.postprocess(result, returned);
+    result->tfree();
+    // The state's lists only refer to what they hold.
+    struct Release {
+        AugmentState& s;
+        ~Release() {
+            std::vector<Node*> made;
+            for (DeclarationList* l : {&s.results, &s.tempDecls})
+                for (int k = 0; Declaration* d = l->getDecl(k); k++) made.push_back(d);
+            releaseTrees(made);
+        }
+    } release{*state};
     ASSERT_EQ(state->results.count(), 3);
     EXPECT_EQ(state->results.getDecl(0)->isA(), ISA_EXPRESSION_STATEMENT);
     EXPECT_EQ(state->results.getDecl(1)->isA(), ISA_EXPRESSION_STATEMENT);
@@ -241,6 +261,7 @@ TEST_F(InterfaceTest, MalformedResultsAreModuleErrors) {
                 iface.fromOXR(l, top);
             },
             "Module error: a result tree is nested deeper than");
+        top->tfree();
     }
     // With an empty prefix a type name beginning with a digit makes no
     // identifier.
