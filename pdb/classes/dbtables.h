@@ -96,6 +96,10 @@ void InitializeTable(void);
 // Installs the tables of file number n; n outside 0..999 warns "Too many
 // files" and ends the run with status 1.
 void SwitchToFile(int n);
+// Makes file f current and installs its tables (SwitchToFile of its number
+// in the current project); the records read for it are then found in its
+// tables without a per-record entry of their file.
+void InstallFileTables(file_obj* f);
 
 // The single wrapper of a record: NULL for NULL, the registered one, else a
 // new wrapper, registered. Wrappers made here are never released.
