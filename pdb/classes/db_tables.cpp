@@ -5,6 +5,7 @@
 
 #include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
@@ -421,6 +422,33 @@ void SwitchToFile(int n) {
         t.size = t.savedSize[n];
     }
     c.currentFileNumber = n;
+}
+
+void ReleaseExpressionWrappers(void) {
+    DbClassesState& c = DbClassesState::ofRun();
+    const Table t = table(LLND);
+    std::vector<DbExpression*> wrappers;
+    for (int i = 0; i < t.size; i++)
+        if (t.cur[i].ptr != NULL) wrappers.push_back((DbExpression*)t.cur[i].ptr);
+    for (int f = 0; f <= c.highestFileNumber; f++) {
+        if (f == c.currentFileNumber) continue;
+        for (int i = 0; i < t.savedSize[f]; i++)
+            if (t.saved[f][i].ptr != NULL) wrappers.push_back((DbExpression*)t.saved[f][i].ptr);
+    }
+    for (const auto& e : side(LLND)) wrappers.push_back((DbExpression*)e.second);
+    // Each destructor clears its own entry.
+    for (DbExpression* w : wrappers) delete w;
+    for (int f = 0; f <= c.highestFileNumber; f++) {
+        if (f == c.currentFileNumber) continue;
+        delete[] t.saved[f];
+        t.saved[f] = NULL;
+        t.savedSize[f] = 0;
+    }
+    delete[] t.cur;
+    t.cur = NULL;
+    t.size = 0;
+    side(LLND).clear();
+    home(LLND).clear();
 }
 
 void InstallFileTables(file_obj* f) {

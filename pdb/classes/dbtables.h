@@ -100,6 +100,10 @@ void SwitchToFile(int n);
 // in the current project); the records read for it are then found in its
 // tables without a per-record entry of their file.
 void InstallFileTables(file_obj* f);
+// Deletes every expression wrapper and frees the expression tables of every
+// file, for a caller that holds no expression wrapper any more; the records
+// and their attributes stay, and a record mapped again gets a new wrapper.
+void ReleaseExpressionWrappers(void);
 
 // The single wrapper of a record: NULL for NULL, the registered one, else a
 // new wrapper, registered. Wrappers made here are never released.
