@@ -11,6 +11,8 @@
 // one run are never found by another. Without one, ofRun() makes one that
 // lasts to the end of the process.
 
+#include <cstdint>
+#include <map>
 #include <unordered_map>
 
 #include "lib/RunNesting.h"
@@ -76,6 +78,10 @@ public:
     std::unordered_map<const void*, void*> sides[KINDS];
     std::unordered_map<const void*, int> homes[KINDS];
     bool homesKept = false;
+    // The record arrays read for each installed file (first address to end
+    // and file number): a record in them whose slot is in its own file's
+    // table needs no entry in homes. Never changed once noted.
+    std::map<std::uintptr_t, std::pair<std::uintptr_t, int>> readBlocks;
     // Highest file number whose tables were ever installed: the saved
     // tables above it are all empty.
     int highestFileNumber = 0;

@@ -474,10 +474,7 @@ void mark_type(data_type* t) {
     }
 }
 
-void select_file(file_obj* f) {
-    SetCurrentFileTo(f);
-    SwitchToFile(GetFileNumWithPt(f));
-}
+void select_file(file_obj* f) { InstallFileTables(f); }
 
 } // namespace
 

@@ -9,10 +9,7 @@
 namespace {
 
 // Makes the file current and installs its wrapper tables.
-void select_file(file_obj* f) {
-    SetCurrentFileTo(f);
-    SwitchToFile(GetFileNumWithPt(f));
-}
+void select_file(file_obj* f) { InstallFileTables(f); }
 
 } // namespace
 
@@ -34,8 +31,7 @@ DbProject::DbProject(const char* projectFile) {
 
 DbFile* DbProject::file(int i) {
     file_obj* f = GetFileWithNum(i);
-    SetCurrentFileTo(f);
-    SwitchToFile(GetFileNumWithPt(f));
+    InstallFileTables(f);
     if (f == NULL) {
         Message("DbProject::file; File not found", 0);
         return NULL;

@@ -3,7 +3,9 @@
 #include "lib/RunFailure.h"
 #include <string.h>
 
+#include <iterator>
 #include <unordered_map>
+#include <vector>
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
@@ -96,6 +98,40 @@ typedef std::unordered_map<const void*, int> HomeTable;
 
 HomeTable& home(int kind) { return DbClassesState::ofRun().homes[kind]; }
 
+// The number of the file whose read records hold the record, or -1.
+int block_file(const void* node) {
+    const auto& blocks = DbClassesState::ofRun().readBlocks;
+    std::uintptr_t at = (std::uintptr_t)node;
+    auto it = blocks.upper_bound(at);
+    if (it == blocks.begin()) return -1;
+    --it;
+    return at < it->second.first ? it->second.second : -1;
+}
+
+// Notes the record arrays of file f, installed as file n; an array that
+// overlaps one noted before is left out, so that a record's file never
+// changes.
+void note_blocks(file_obj* f, int n) {
+    auto& blocks = DbClassesState::ofRun().readBlocks;
+    auto note = [&](const void* start, size_t count, size_t size) {
+        if (start == NULL || count == 0) return;
+        std::uintptr_t from = (std::uintptr_t)start, to = from + count * size;
+        auto next = blocks.lower_bound(from);
+        if (next != blocks.end() && next->first < to) return;
+        if (next != blocks.begin() && std::prev(next)->second.first > from) return;
+        blocks.emplace(from, std::make_pair(to, n));
+    };
+    note(f->bfnd_block, (size_t)f->bfnd_count, sizeof(bfnd));
+    note(f->llnd_block, (size_t)f->llnd_count, sizeof(llnd));
+    note(f->symb_block, (size_t)f->symb_count, sizeof(symb));
+    note(f->type_block, (size_t)f->type_count, sizeof(data_type));
+    note(f->label_block, (size_t)f->label_count, sizeof(Label));
+}
+
+// A record needs an entry in homes unless it lies in the read records of
+// the file whose table holds its slot.
+bool needs_home(const void* node, int file) { return block_file(node) != file; }
+
 void forget_home(int kind, const void* node) {
     if (DbClassesState::ofRun().homesKept) home(kind).erase(node);
 }
@@ -106,9 +142,8 @@ DbTableSlot* saved_slot(int kind, const void* node, int index) {
     if (t.saved == NULL || index < 0 || !DbClassesState::ofRun().homesKept) return NULL;
     const HomeTable& h = home(kind);
     auto it = h.find(node);
-    if (it == h.end()) return NULL;
-    int f = it->second;
-    if (f == DbClassesState::ofRun().currentFileNumber || index >= t.savedSize[f]) return NULL;
+    int f = it != h.end() ? it->second : block_file(node);
+    if (f < 0 || f == DbClassesState::ofRun().currentFileNumber || index >= t.savedSize[f]) return NULL;
     DbTableSlot& slot = t.saved[f][index];
     return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
@@ -156,8 +191,9 @@ void set_entry(int kind, const void* node, int index, void* ptr) {
     }
     slot.node = node;
     slot.ptr = ptr;
-    if (t.saved != NULL && DbClassesState::ofRun().homesKept)
-        home(kind)[node] = DbClassesState::ofRun().currentFileNumber;
+    int file = DbClassesState::ofRun().currentFileNumber;
+    if (t.saved != NULL && DbClassesState::ofRun().homesKept && needs_home(node, file))
+        home(kind)[node] = file;
 }
 
 void* get_entry(int kind, const void* node, int index) {
@@ -352,6 +388,8 @@ void InitializeTable(void) {
         side(kind).clear();
         home(kind).clear();
     }
+    // No entry is left, so no record's file can change under one.
+    c.readBlocks.clear();
     c.homesKept = false;
     c.highestFileNumber = c.currentFileNumber;
 }
@@ -369,7 +407,8 @@ void SwitchToFile(int n) {
             const Table& t = table(kind);
             if (t.saved == NULL) continue;
             for (int i = 0; i < t.size; i++)
-                if (t.cur[i].ptr != NULL) home(kind)[t.cur[i].node] = c.currentFileNumber;
+                if (t.cur[i].ptr != NULL && needs_home(t.cur[i].node, c.currentFileNumber))
+                    home(kind)[t.cur[i].node] = c.currentFileNumber;
         }
         c.homesKept = true;
     }
@@ -383,6 +422,40 @@ void SwitchToFile(int n) {
         t.size = t.savedSize[n];
     }
     c.currentFileNumber = n;
+}
+
+void ReleaseExpressionWrappers(void) {
+    DbClassesState& c = DbClassesState::ofRun();
+    const Table t = table(LLND);
+    std::vector<DbExpression*> wrappers;
+    for (int i = 0; i < t.size; i++)
+        if (t.cur[i].ptr != NULL) wrappers.push_back((DbExpression*)t.cur[i].ptr);
+    for (int f = 0; f <= c.highestFileNumber; f++) {
+        if (f == c.currentFileNumber) continue;
+        for (int i = 0; i < t.savedSize[f]; i++)
+            if (t.saved[f][i].ptr != NULL) wrappers.push_back((DbExpression*)t.saved[f][i].ptr);
+    }
+    for (const auto& e : side(LLND)) wrappers.push_back((DbExpression*)e.second);
+    // Each destructor clears its own entry.
+    for (DbExpression* w : wrappers) delete w;
+    for (int f = 0; f <= c.highestFileNumber; f++) {
+        if (f == c.currentFileNumber) continue;
+        delete[] t.saved[f];
+        t.saved[f] = NULL;
+        t.savedSize[f] = 0;
+    }
+    delete[] t.cur;
+    t.cur = NULL;
+    t.size = 0;
+    side(LLND).clear();
+    home(LLND).clear();
+}
+
+void InstallFileTables(file_obj* f) {
+    SetCurrentFileTo(f);
+    int n = GetFileNumWithPt(f);
+    SwitchToFile(n);
+    if (f != NULL && n > 0) note_blocks(f, n);
 }
 
 // --- mappings

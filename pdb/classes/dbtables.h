@@ -96,6 +96,14 @@ void InitializeTable(void);
 // Installs the tables of file number n; n outside 0..999 warns "Too many
 // files" and ends the run with status 1.
 void SwitchToFile(int n);
+// Makes file f current and installs its tables (SwitchToFile of its number
+// in the current project); the records read for it are then found in its
+// tables without a per-record entry of their file.
+void InstallFileTables(file_obj* f);
+// Deletes every expression wrapper and frees the expression tables of every
+// file, for a caller that holds no expression wrapper any more; the records
+// and their attributes stay, and a record mapped again gets a new wrapper.
+void ReleaseExpressionWrappers(void);
 
 // The single wrapper of a record: NULL for NULL, the registered one, else a
 // new wrapper, registered. Wrappers made here are never released.

@@ -6,20 +6,23 @@
 # end's. The growth per unit must stay under MAX_KIB_PER_UNIT.
 #
 # Each unit still costs what the run keeps of it to the end (its database
-# records, their wrappers and tables, the tree of its own code): about 1.8
-# MB a unit; it was 2.5 MB while the declarations of the included files
-# were kept in each unit's tree. The bound catches a unit's tree, or
-# anything else of its size, being kept again.
+# records, the wrappers and tables of its statements, symbols and types,
+# its symbols' flags, the tree of its own code): about 1.25 MB a unit. It
+# was 2.5 MB while the declarations of the included files were kept in
+# each unit's tree, and 1.8 MB when this test was written, before each
+# mapped record lost its hash entry naming its file and each conversion its
+# expression wrappers. The bound catches any of these, or anything else of
+# their size, being kept again.
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home); MAX_KIB_PER_UNIT
-# (default 2150); KEEP=1 keeps the work directory.
+# (default 1500); KEEP=1 keeps the work directory.
 
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=common.sh
 . "$here/common.sh"
 need_programs "$TAVO_BIN" "$TAVO/bin/fwdgrad" /usr/bin/time
 make_work memory
-max=${MAX_KIB_PER_UNIT:-2150}
+max=${MAX_KIB_PER_UNIT:-1500}
 cd "$work" || exit 1
 
 perl "$here/../../bench/gen_units.pl" 12 . || exit 1

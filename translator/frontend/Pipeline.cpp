@@ -259,5 +259,8 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
         // After the conversion, which flags the symbols to be prefixed.
         checkPrefixedNames(f, *stateManager);
         UsedNames::addFile(f);
+        // The tree keeps no expression wrapper: those made to convert the
+        // file (most for the declarations of the headers it includes) go.
+        ReleaseExpressionWrappers();
     }
 }

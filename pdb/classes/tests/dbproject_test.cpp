@@ -141,6 +141,19 @@ TEST_F(Project, NodesOfAnotherFileNeverTakeAnUnrelatedWrapperOrAttributes) {
         EXPECT_EQ(SymbMapping(c)->attributeValue(0), flagsC);
         EXPECT_EQ(SymbMapping(c)->numberOfAttributes(), 1);
     }
+
+    // Only c was mapped (and given attributes) while another file was
+    // installed: the records found in their own file's tables need no
+    // entry naming their file, one for each record of a run.
+    auto hasHome = [](const void* r) {
+        for (const auto& h : DbClassesState::ofRun().homes)
+            if (h.count(r) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasHome(c));
+    EXPECT_FALSE(hasHome(a));
+    EXPECT_FALSE(hasHome(xstmt));
+    EXPECT_FALSE(hasHome(ystmt));
 }
 
 TEST_F(Project, FileByNameSelectsItOrWarns) {

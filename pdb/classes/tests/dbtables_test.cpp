@@ -132,6 +132,37 @@ TEST(DbTables, ARunsWrappersAreItsOwn) {
     EXPECT_EQ(GetMappingInTableForBfnd(s), w);
 }
 
+// Releasing the expression wrappers frees every file's expression tables;
+// the records keep their attributes, and the other wrappers stay.
+TEST(DbTables, ReleasedExpressionWrappersLeaveRecordsAndAttributes) {
+    DbClassesState run;
+    SwitchToFile(1);
+    llnd* e1 = record<llnd>(2500);
+    llnd* shared = record<llnd>(2500); // same id, other file: the side table
+    bfnd* s = record<bfnd>(4);
+    DbExpression* w1 = LlndMapping(e1);
+    int data = 0;
+    w1->addAttribute(3, &data, 4);
+    DbStatement* ws = BfndMapping(s);
+    SwitchToFile(2);
+    llnd* e2 = record<llnd>(7);
+    LlndMapping(e2);
+    SwitchToFile(1);
+    LlndMapping(shared);
+
+    ReleaseExpressionWrappers();
+    EXPECT_EQ(run.allocatedForllndTableClass, 0);
+    EXPECT_EQ(run.tablellnd[2], nullptr);
+    for (llnd* e : {e1, shared, e2}) EXPECT_EQ(GetMappingInTableForLlnd(e), nullptr);
+    EXPECT_EQ(GetMappingInTableForBfnd(s), ws);
+    DbExpression* again = LlndMapping(e1);
+    EXPECT_EQ(again->record(), e1);
+    EXPECT_EQ(again->attributeValue(0), &data);
+    SwitchToFile(2);
+    EXPECT_EQ(LlndMapping(e2)->record(), e2);
+    EXPECT_EQ(GetMappingInTableForLlnd(e1), again);
+}
+
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {
     EXPECT_EXIT(endsRun([&] { SwitchToFile(1000); }), testing::ExitedWithCode(1),
                 "^Warning : Too many files\n");

@@ -48,17 +48,15 @@ void clearPdbFlag(DbSymbol* s, int mask) {
 
 int isPdbFloatParam(DbSymbol* s, int i) {
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
-    if (!f || i < 0 || static_cast<size_t>(i) >= f->floatParams.size()) return 0;
-    return f->floatParams[i] ? 1 : 0;
+    if (!f || i < 0 || static_cast<size_t>(i) >= f->params.size()) return 0;
+    return f->params[i] & PdbSymbolFlags::PARAM_FLOATING ? 1 : 0;
 }
 
 void PdbSymbolFlags::markFloatParam(int i, bool single) {
     size_t k = static_cast<size_t>(i);
-    if (k >= floatParams.size()) floatParams.resize(k + 1, false);
-    floatParams[k] = true;
-    if (!single) return;
-    if (k >= singleParams.size()) singleParams.resize(k + 1, false);
-    singleParams[k] = true;
+    if (k >= params.size()) params.resize(k + 1, 0);
+    params[k] |= PARAM_FLOATING;
+    if (single) params[k] |= PARAM_SINGLE;
 }
 
 void setPdbFloatParam(DbSymbol* s, int i, int single) {
@@ -68,8 +66,8 @@ void setPdbFloatParam(DbSymbol* s, int i, int single) {
 
 int isPdbSingleFloatParam(DbSymbol* s, int i) {
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
-    if (!f || i < 0 || static_cast<size_t>(i) >= f->singleParams.size()) return 0;
-    return f->singleParams[i] ? 1 : 0;
+    if (!f || i < 0 || static_cast<size_t>(i) >= f->params.size()) return 0;
+    return f->params[i] & PdbSymbolFlags::PARAM_SINGLE ? 1 : 0;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }

@@ -40,14 +40,15 @@ enum SymFlag {
 
 struct PdbSymbolFlags {
     int flags = 0;
-    // Element i: parameter i is floating. As long as the last floating
-    // parameter needs, so that a function of any number of parameters has
-    // every one recorded; empty when none is floating.
-    std::vector<bool> floatParams;
-    // Element i: parameter i is a float, whose value is rounded on the way
-    // in (as long as the last such parameter needs).
-    std::vector<bool> singleParams;
-    bool hasFloatParams() const { return !floatParams.empty(); }
+    // Element i: parameter i is floating (PARAM_FLOATING), and a float,
+    // whose value is rounded on the way in (PARAM_SINGLE). As long as the
+    // last floating parameter needs, so that a function of any number of
+    // parameters has every one recorded; empty when none is floating. One
+    // byte a parameter: every symbol with a flag keeps its record to the end
+    // of the run.
+    enum { PARAM_FLOATING = 1, PARAM_SINGLE = 2 };
+    std::vector<unsigned char> params;
+    bool hasFloatParams() const { return !params.empty(); }
     // Marks parameter i (not negative) floating, and a float when single.
     void markFloatParam(int i, bool single);
 };
