@@ -253,6 +253,29 @@ bfnd* LibWhereIsSymbDeclare(symb* v) {
     return NULL;
 }
 
+namespace {
+
+// Every symbol named in e, walked as LibIsSymbolInExpression walks it.
+void note_first_refs(llnd* e, bfnd* p, std::unordered_map<symb*, bfnd*>& first) {
+    for (; e != NULL; e = e->operand2) {
+        if (isALoNode(e->variant) && hasNodeASymb(e->variant) && e->value.symbol != NULL)
+            first.emplace(e->value.symbol, p);
+        note_first_refs(llnd_operand1_node(e), p, first);
+    }
+}
+
+} // namespace
+
+void LibFirstDeclaringStmts(bfnd* scope, std::unordered_map<symb*, bfnd*>& first) {
+    if (scope == NULL) return;
+    bfnd* last = getLastNodeOfStmt(scope);
+    for (bfnd* p = scope; p != NULL; p = p->thread) {
+        note_first_refs(p->expr[0], p, first);
+        note_first_refs(p->expr[1], p, first);
+        if (p == last) break;
+    }
+}
+
 int LibIsSymbolInScope(bfnd* s, symb* v) {
     if (s == NULL || v == NULL || v->scope == NULL) return 0;
     // A global symbol's scope has no statement around it: the global

@@ -9,6 +9,8 @@
 #ifndef TAVO_PDB_LOWLEVEL_QUERY_H
 #define TAVO_PDB_LOWLEVEL_QUERY_H
 
+#include <unordered_map>
+
 #include "pdb/db/db.h"
 
 // Function headers, scopes and program structure.
@@ -50,6 +52,11 @@ int IsRefToSymb(llnd* e, symb* v);
 llnd* LibIsSymbolInExpression(llnd* e, symb* v);
 int LibIsSymbolReferenced(bfnd* s, symb* v);
 bfnd* LibWhereIsSymbDeclare(symb* v);
+// For every symbol named in the first or second expression of a statement
+// from scope to scope's last statement, the first such statement: for a
+// symbol whose scope statement is scope, what LibWhereIsSymbDeclare gives,
+// for all of them in one walk.
+void LibFirstDeclaringStmts(bfnd* scope, std::unordered_map<symb*, bfnd*>& first);
 int LibIsSymbolInScope(bfnd* s, symb* v);
 llnd* giveLlSymbInDeclList(llnd* d);
 void LibreplaceSymbByExp(llnd* e, symb* v, llnd* r);

@@ -8,24 +8,31 @@ void internalError(const char* what) { fatal("Internal error: %s", what); }
 
 namespace {
 
-// Releases what lies below n, leaving n itself.
-void releaseBelow(Node& n) {
-    std::vector<Node*> children;
-    n.forEachChild([&children](Node& child) { children.push_back(&child); });
+// Releases what lies below n, leaving n itself. The children are gathered
+// before any goes, as releasing one may delete what holds the next; they
+// stand on one stack shared by the whole walk, above the entries of the
+// callers, rather than in a vector of each node's own.
+void releaseBelow(Node& n, std::vector<Node*>& stack) {
+    size_t base = stack.size();
+    n.forEachChild([&stack](Node& child) { stack.push_back(&child); });
+    size_t end = stack.size();
     Node::ChildHold hold = n.childHold();
-    if (hold == Node::CHILDREN_REFERRED) return;
-    for (Node* child : children) {
-        if (hold == Node::CHILDREN_OWNED)
-            releaseBelow(*child);
-        else
-            releaseTree(*child);
+    for (size_t i = base; i < end && hold != Node::CHILDREN_REFERRED; i++) {
+        Node* child = stack[i];
+        releaseBelow(*child, stack);
+        if (hold != Node::CHILDREN_OWNED) delete child;
     }
+    stack.resize(base);
 }
 
 } // namespace
 
 void releaseTree(Node& n) {
-    releaseBelow(n);
+    // Kept for the thread's later releases: most trees are a few nodes. A
+    // destructor that releases a tree of its own works above the entries
+    // in use, which stay where they are.
+    thread_local std::vector<Node*> stack;
+    releaseBelow(n, stack);
     delete &n;
 }
 

@@ -1,6 +1,8 @@
 #include "translator/ast/TreeRelease.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
@@ -17,9 +19,29 @@ bool isNil(const Node* n) {
         n == &DeclarationList::nil;
 }
 
+// The nodes met so far in one tree: searched in a short list while the
+// tree is small, as most declarations are, and in a hash set past that.
+struct Seen {
+    std::vector<const Node*> few;
+    std::unordered_set<const Node*> many;
+};
+
+// Whether n is met for the first time.
+bool firstMeeting(Seen& seen, const Node* n) {
+    if (seen.many.empty()) {
+        if (std::find(seen.few.begin(), seen.few.end(), n) != seen.few.end()) return false;
+        if (seen.few.size() < 64) {
+            seen.few.push_back(n);
+            return true;
+        }
+        seen.many.insert(seen.few.begin(), seen.few.end());
+    }
+    return seen.many.insert(n).second;
+}
+
 // Whether every node from n down has one holder, and that holder frees it.
-bool plainlyOwned(Node& n, std::unordered_set<const Node*>& seen) {
-    if (isNil(&n) || !seen.insert(&n).second || n.childHold() == Node::CHILDREN_REFERRED) return false;
+bool plainlyOwned(Node& n, Seen& seen) {
+    if (isNil(&n) || !firstMeeting(seen, &n) || n.childHold() == Node::CHILDREN_REFERRED) return false;
     bool plain = true;
     n.forEachChild([&](Node& c) { plain = plain && plainlyOwned(c, seen); });
     return plain;
@@ -28,8 +50,13 @@ bool plainlyOwned(Node& n, std::unordered_set<const Node*>& seen) {
 } // namespace
 
 bool releaseTreeIfPlain(Node& root) {
-    std::unordered_set<const Node*> seen;
-    if (!plainlyOwned(root, seen)) return false;
+    // Kept for the thread's later calls: the converter asks for each
+    // declaration of an included file.
+    thread_local Seen seen;
+    bool plain = plainlyOwned(root, seen);
+    seen.few.clear();
+    if (!seen.many.empty()) std::unordered_set<const Node*>().swap(seen.many);
+    if (!plain) return false;
     releaseTree(root);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunOptions.h"
+#include "translator/frontend/DeclaringStatements.h"
 #include "translator/frontend/StatementConverter.h"
 
 namespace {
@@ -44,7 +45,7 @@ void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
 
 } // namespace
 
-PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
+PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatements* decls) {
     PdbSymbolFlags r;
     const char* name = s->identifier() != nullptr ? s->identifier() : "";
     int kind = s->variant();
@@ -103,7 +104,8 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
         if (kind == TYPENAME_SYMB || kind == STRUCT_SYMB || kind == CLASS_SYMB || kind == UNION_SYMB) {
             // A type name that nothing in the program declares (bool) is the
             // language's own: it keeps its name.
-            bool declared = kind != TYPENAME_SYMB || (s->type() != nullptr && s->declaredInStmt() != nullptr);
+            bool declared = kind != TYPENAME_SYMB ||
+                (s->type() != nullptr && (decls != nullptr ? decls->of(s) : s->declaredInStmt()) != nullptr);
             if (StateManager::isInactiveTypeName(name))
                 r.flags |= SYM_INACTIVE;
             else if (declared)
@@ -124,8 +126,10 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm) {
 
 void Pdb2TranslationUnit::handleSymbols() {
     if (file == nullptr) return;
+    // Nothing below changes a statement or an expression.
+    DeclaringStatements decls;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
-        PdbSymbolFlags r = computeSymbolFlags(s, *stateManager);
+        PdbSymbolFlags r = computeSymbolFlags(s, *stateManager, &decls);
         if (r.flags == 0 && !r.hasFloatParams()) continue;
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
         if (rec != nullptr) *rec = r;

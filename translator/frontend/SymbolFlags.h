@@ -12,9 +12,12 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 
 class DbSymbol;
+class DeclaringStatements;
 class StateManager;
 
-PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm);
+// decls, when given, answers where s is declared (handleSymbols asks once
+// per unit); otherwise s is asked.
+PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatements* decls = nullptr);
 
 class DbFile;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pdb/db/db.h"
@@ -160,6 +161,33 @@ TEST(Query, SymbolReferences) {
     EXPECT_EQ(LibIsSymbolInScope(p.endg, p.k), 0);
     EXPECT_EQ(LibIsSymbolInScope(p.endg, p.a), 1); // global
     EXPECT_EQ(LibIsSymbolInScope(p.endg, p.fsym), 0);
+}
+
+// One walk gives, for every symbol of a scope, the statement that
+// LibWhereIsSymbDeclare finds: the first naming it in expression 0 or 1.
+TEST(Query, FirstDeclaringStmtsAgreeWithWhereIsSymbDeclare) {
+    Program p;
+    // Named again after its declaration, and in expression 2 before it.
+    symb* m = p.sym(VARIABLE_SYMB, "m", p.global);
+    bfnd* late = make_bfnd(p.f, VAR_DECL_STMT, NULL, NULL, Program::list({Program::ref(m)}), NULL);
+    bfnd* again = make_bfnd(p.f, ASSIGN_STMT, NULL, Program::ref(m), Program::ref(p.k), NULL);
+    p.decl->expr[2] = Program::ref(m);
+    pdb_test_add_children(p.f, p.block, {late, again});
+    Redo_Bif_Next_Chain(p.global);
+
+    std::unordered_map<bfnd*, std::unordered_map<symb*, bfnd*>> byScope;
+    for (bfnd* scope : {p.global, p.func, p.block}) LibFirstDeclaringStmts(scope, byScope[scope]);
+    EXPECT_EQ(byScope[p.global][m], late);
+    EXPECT_EQ(byScope[p.block][p.k], p.decl2);
+    for (symb* v : {p.fsym, p.xg, p.xb, p.i, p.k, p.a, m}) {
+        SCOPED_TRACE(v->name);
+        auto& first = byScope[v->scope];
+        bfnd* found = first.count(v) != 0 ? first[v] : NULL;
+        EXPECT_EQ(found, LibWhereIsSymbDeclare(v));
+    }
+    std::unordered_map<symb*, bfnd*> none;
+    LibFirstDeclaringStmts(NULL, none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(Query, DeclaratorsAndReplacement) {

@@ -366,6 +366,18 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
     EXPECT_TRUE(releaseTreeIfPlain(*static_cast<Declaration*>(shared->pDecls->decls.detachTail())));
     delete second;
     EXPECT_TRUE(releaseTreeIfPlain(*shared));
+    // The same in a tree of a few hundred nodes, met again far down; and
+    // the nodes of one call are forgotten by the next.
+    auto* big = make();
+    for (int i = 0; i < 60; i++) big->add(st(assign(v("x"), call("f", {&v("y")}))));
+    auto& late = v("z");
+    big->add(st(late));
+    big->add(st(late));
+    EXPECT_FALSE(releaseTreeIfPlain(*big));
+    second = static_cast<Declaration*>(big->pDecls->decls.detachTail());
+    EXPECT_TRUE(releaseTreeIfPlain(*static_cast<Declaration*>(big->pDecls->decls.detachTail())));
+    delete second;
+    EXPECT_TRUE(releaseTreeIfPlain(*big));
 
     auto* withNil = new ListExpression(0);
     withNil->exprs.add(&Expression::nil);
