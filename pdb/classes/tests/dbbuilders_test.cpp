@@ -48,6 +48,9 @@ protected:
         DbState::ofRun().cur_proj = p;
         body();
         DbState::ofRun().cur_proj = nullptr;
+        free(p);
+        free(cell);
+        free(ff);
     }
 
     std::string text_of(DbExpression& e) {

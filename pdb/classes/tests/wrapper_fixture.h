@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+#include <vector>
+
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/tests/wrapper_release.h"
+#include "pdb/db/project.h"
 #include "pdb/db/tests/pdb_test_file.h"
 
 // Wrappers of the wrong kind and misuse warn on standard error.
@@ -28,6 +33,48 @@ protected:
         SwitchToFile(0);
         tint = new DbType(T_INT);
         tdouble = new DbType(T_DOUBLE);
+    }
+
+    // Statements a test made through wrappers that died before the end of
+    // the test and linked nowhere: they go with the file.
+    std::vector<bfnd*> loose;
+
+    // The wrappers go, then the file with its records, those made for
+    // wrappers and linked nowhere (with their child lists), and the
+    // expressions waiting for reuse.
+    void TearDown() override {
+        std::vector<bfnd*> stmts = loose;
+        std::vector<void*> blocks;
+        release_wrappers(classes, &stmts, &blocks);
+        if (f == nullptr) return;
+        std::unordered_set<bfnd*> seen;
+        while (!stmts.empty()) {
+            bfnd* s = stmts.back();
+            stmts.pop_back();
+            if (s == nullptr || !seen.insert(s).second) continue;
+            blocks.push_back(s);
+            for (blob* list : {s->child_list1, s->child_list2})
+                for (blob* b = list; b != nullptr; b = b->next) {
+                    blocks.push_back(b);
+                    stmts.push_back(b->stmt);
+                }
+        }
+        if (db.expr_free_list != nullptr) {
+            for (expr_free_cell* c = db.expr_free_list->first; c != nullptr;) {
+                expr_free_cell* next = c->next;
+                blocks.push_back(c->expr);
+                free(c);
+                c = next;
+            }
+            free(db.expr_free_list);
+            db.expr_free_list = nullptr;
+            db.expr_free_list_on = 0;
+        }
+        collect_file_blocks(f, blocks);
+        free_file_blocks(blocks, {f});
+        discard_file(f);
+        f = nullptr;
+        db.cur_file = db.pointer_on_file_proj = nullptr;
     }
 
     // An int constant, of the file's int type once there is one.
