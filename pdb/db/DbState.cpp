@@ -26,7 +26,8 @@ DbState::~DbState() {
     blocks.swap(retired_blocks);
     for (file_obj* f : files) collect_file_blocks(f, blocks);
     // Nodes waiting for reuse are on no thread any more.
-    for (expr_free_cell* c = expr_free_list != nullptr ? expr_free_list->first : nullptr; c != nullptr; c = c->next)
+    for (expr_free_cell* c = expr_free_list != nullptr ? expr_free_list->first : nullptr; c != nullptr;
+         c = c->next)
         blocks.push_back(c->expr);
     blocks.insert(blocks.end(), retired_texts, retired_texts + retired_count);
     free_file_blocks(blocks, files);

@@ -613,14 +613,14 @@ void keep_own_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& f
 
 bool in_file_storage(const file_obj* f, const void* p) {
     return in_array(p, f->bfnd_block, f->bfnd_count, sizeof(bfnd)) ||
-           in_array(p, f->llnd_block, f->llnd_count, sizeof(llnd)) ||
-           in_array(p, f->symb_block, f->symb_count, sizeof(symb)) ||
-           in_array(p, f->type_block, f->type_count, sizeof(data_type)) ||
-           in_array(p, f->dep_block, f->dep_count, sizeof(dep)) ||
-           in_array(p, f->label_block, f->label_count, sizeof(Label)) ||
-           in_array(p, f->cmnt_block, f->cmnt_count, sizeof(cmnt)) ||
-           in_array(p, f->filename_block, f->filename_count, sizeof(file_name)) ||
-           in_array(p, f->first_blob, f->blob_count, sizeof(blob));
+        in_array(p, f->llnd_block, f->llnd_count, sizeof(llnd)) ||
+        in_array(p, f->symb_block, f->symb_count, sizeof(symb)) ||
+        in_array(p, f->type_block, f->type_count, sizeof(data_type)) ||
+        in_array(p, f->dep_block, f->dep_count, sizeof(dep)) ||
+        in_array(p, f->label_block, f->label_count, sizeof(Label)) ||
+        in_array(p, f->cmnt_block, f->cmnt_count, sizeof(cmnt)) ||
+        in_array(p, f->filename_block, f->filename_count, sizeof(file_name)) ||
+        in_array(p, f->first_blob, f->blob_count, sizeof(blob));
 }
 
 void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
@@ -630,13 +630,11 @@ void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
         out.push_back(n);
         out.push_back(n->name);
     }
-    for (bfnd* s = file->first_bfnd; s != NULL; s = s->thread) {
-        out.push_back(s);
-        for (struct prop_cell* p = s->props; p != NULL; p = p->next) out.push_back(p);
-    }
     for (llnd* e = file->first_llnd; e != NULL; e = e->thread) {
         out.push_back(e);
-        if (holds_text(e->variant)) out.push_back(e->value.text);
+        // The text of an expression made one by one is its maker's: it may
+        // be shared or not be a heap block at all.
+        if (holds_text(e->variant) && in_file_storage(file, e)) out.push_back(e->value.text);
     }
     for (symb* s = file->first_symb; s != NULL; s = s->thread) {
         out.push_back(s);
@@ -653,9 +651,11 @@ void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
     }
     for (dep* d = file->first_dep; d != NULL; d = d->thread) out.push_back(d);
     // Statements made one by one are on no thread: the tree finds them and
-    // the cells of their lists.
+    // the cells of their lists, below the global statement and below every
+    // statement on the thread.
     std::vector<bfnd*> todo;
     std::unordered_set<bfnd*> seen;
+    for (bfnd* s = file->first_bfnd; s != NULL; s = s->thread) todo.push_back(s);
     if (file->global_stmt != NULL) todo.push_back(file->global_stmt);
     while (!todo.empty()) {
         bfnd* s = todo.back();

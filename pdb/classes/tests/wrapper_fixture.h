@@ -10,7 +10,6 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/tests/wrapper_release.h"
-#include "pdb/db/project.h"
 #include "pdb/db/tests/pdb_test_file.h"
 
 // Wrappers of the wrong kind and misuse warn on standard error.
@@ -39,14 +38,13 @@ protected:
     // the test and linked nowhere: they go with the file.
     std::vector<bfnd*> loose;
 
-    // The wrappers go, then the file with its records, those made for
-    // wrappers and linked nowhere (with their child lists), and the
-    // expressions waiting for reuse.
+    // The wrappers go, then the test's files with their records, and those
+    // made for wrappers and linked nowhere (with their child lists), while
+    // the test's run still exists.
     void TearDown() override {
         std::vector<bfnd*> stmts = loose;
-        std::vector<void*> blocks;
+        std::vector<void*>& blocks = pdb_test_made().blocks;
         release_wrappers(classes, &stmts, &blocks);
-        if (f == nullptr) return;
         std::unordered_set<bfnd*> seen;
         while (!stmts.empty()) {
             bfnd* s = stmts.back();
@@ -59,22 +57,8 @@ protected:
                     stmts.push_back(b->stmt);
                 }
         }
-        if (db.expr_free_list != nullptr) {
-            for (expr_free_cell* c = db.expr_free_list->first; c != nullptr;) {
-                expr_free_cell* next = c->next;
-                blocks.push_back(c->expr);
-                free(c);
-                c = next;
-            }
-            free(db.expr_free_list);
-            db.expr_free_list = nullptr;
-            db.expr_free_list_on = 0;
-        }
-        collect_file_blocks(f, blocks);
-        free_file_blocks(blocks, {f});
-        discard_file(f);
+        pdb_test_release();
         f = nullptr;
-        db.cur_file = db.pointer_on_file_proj = nullptr;
     }
 
     // An int constant, of the file's int type once there is one.

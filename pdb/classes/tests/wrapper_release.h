@@ -42,11 +42,14 @@ inline void release_wrappers(DbClassesState& c, std::vector<bfnd*>* statements =
         int* savedSize;
     };
     const AttrTable attrTables[] = {
-        {6, c.bfndTableAttribute, c.allocatedForbfndTableAttribute, c.tablebfndAttribute, c.numtablebfndAttribute},
-        {7, c.llndTableAttribute, c.allocatedForllndTableAttribute, c.tablellndAttribute, c.numtablellndAttribute},
+        {6, c.bfndTableAttribute, c.allocatedForbfndTableAttribute, c.tablebfndAttribute,
+         c.numtablebfndAttribute},
+        {7, c.llndTableAttribute, c.allocatedForllndTableAttribute, c.tablellndAttribute,
+         c.numtablellndAttribute},
         {8, c.symbolTableAttribute, c.allocatedForsymbolTableAttribute, c.tablesymbolAttribute,
          c.numtablesymbolAttribute},
-        {9, c.typeTableAttribute, c.allocatedFortypeTableAttribute, c.tabletypeAttribute, c.numtabletypeAttribute},
+        {9, c.typeTableAttribute, c.allocatedFortypeTableAttribute, c.tabletypeAttribute,
+         c.numtabletypeAttribute},
         {10, c.labelTableAttribute, c.allocatedForlabelTableAttribute, c.tablelabelAttribute,
          c.numtablelabelAttribute},
         {11, c.fileTableAttribute, c.allocatedForfileTableAttribute, nullptr, nullptr},
@@ -55,16 +58,16 @@ inline void release_wrappers(DbClassesState& c, std::vector<bfnd*>* statements =
         for (void* head : table_entries(c, t.kind, t.cur, t.size, t.saved, t.savedSize))
             for (DbAttribute* a = (DbAttribute*)head; a != nullptr; a = a->getNext()) attributes.push_back(a);
 
-    std::vector<void*> stmts = table_entries(c, 0, c.bfndTableClass, c.allocatedForbfndTableClass, c.tablebfnd,
-                                             c.numtablebfnd);
-    std::vector<void*> exprs = table_entries(c, 1, c.llndTableClass, c.allocatedForllndTableClass, c.tablellnd,
-                                             c.numtablellnd);
+    std::vector<void*> stmts =
+        table_entries(c, 0, c.bfndTableClass, c.allocatedForbfndTableClass, c.tablebfnd, c.numtablebfnd);
+    std::vector<void*> exprs =
+        table_entries(c, 1, c.llndTableClass, c.allocatedForllndTableClass, c.tablellnd, c.numtablellnd);
     std::vector<void*> symbols = table_entries(c, 2, c.symbolTableClass, c.allocatedForsymbolTableClass,
                                                c.tablesymbol, c.numtablesymbol);
-    std::vector<void*> types = table_entries(c, 3, c.typeTableClass, c.allocatedFortypeTableClass, c.tabletype,
-                                             c.numtabletype);
-    std::vector<void*> labels = table_entries(c, 4, c.labelTableClass, c.allocatedForlabelTableClass,
-                                              c.tablelabel, c.numtablelabel);
+    std::vector<void*> types =
+        table_entries(c, 3, c.typeTableClass, c.allocatedFortypeTableClass, c.tabletype, c.numtabletype);
+    std::vector<void*> labels =
+        table_entries(c, 4, c.labelTableClass, c.allocatedForlabelTableClass, c.tablelabel, c.numtablelabel);
     std::vector<void*> files =
         table_entries(c, 5, c.fileTableClass, c.allocatedForfileTableClass, nullptr, nullptr);
     if (records != nullptr) {
