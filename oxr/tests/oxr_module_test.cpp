@@ -416,8 +416,10 @@ TEST(ModuleDeclarations, OXRTypeSystem) {
     ts.remove("a");
     EXPECT_EQ(ts.get("a")->getScope(), 2);
     ts.remove("c");
+    OXRType* b = ts.get("b");
     EXPECT_EQ(ts.exist("b", 1), 1);
     EXPECT_EQ(ts.exist("b", 0), 0);
+    delete b; // taken out of the list, and so the taker's
     EXPECT_EQ(ts.getCount(), 1);
     // The list's own search stays reachable: a type probe finds by name.
     OXRType key("a", -1, -1, nullptr);

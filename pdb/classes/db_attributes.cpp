@@ -569,7 +569,12 @@ int DbFile::expressionGarbageCollection(int recycle, int verbose) {
         prev->thread = succ;
         if (file->last_llnd == e) file->last_llnd = prev;
         delete w; // clears the record's wrapper entry
-        libFreeExpression(e);
+        // Without recycling nothing takes the node again: it goes, unless
+        // it lies in the storage read for the file.
+        if (recycle)
+            libFreeExpression(e);
+        else if (!in_file_storage(file, e))
+            free(e);
         released++;
         e = succ;
     }

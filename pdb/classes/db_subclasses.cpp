@@ -221,7 +221,11 @@ namespace {
 struct NoRecordExpression : public DbExpression {};
 } // namespace
 
-DbExpression& no_expression() { return *new NoRecordExpression(); }
+// One for the process: it stands for no record and is never changed.
+DbExpression& no_expression() {
+    static NoRecordExpression* const none = new NoRecordExpression();
+    return *none;
+}
 
 } // namespace dbclasses_detail
 

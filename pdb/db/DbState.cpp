@@ -11,16 +11,31 @@ char empty_text[1] = {0};
 
 DbState::DbState() : Current_File_name(empty_text), language(LANGUAGE_FORTRAN), db_err_msg(empty_text) {}
 
-// The state's own tables go, the texts retired during the run, the levels
-// of the allocation stack still open with the blocks they hold (a block
-// lives only as long as its level, and no level outlives the run), and the
-// projects opened in the run with their files.
+// The state's own tables go, the texts and blocks retired during the run,
+// the levels of the allocation stack still open with the blocks they hold
+// (a block lives only as long as its level, and no level outlives the
+// run), the recycling list, and the projects opened in the run with their
+// files and all they hold.
 DbState::~DbState() {
+    std::vector<file_obj*> files;
+    for (blob* pc = head_proj; pc != nullptr; pc = pc->next)
+        for (blob* fc = ((proj_obj*)(void*)pc->stmt)->file_list; fc != nullptr; fc = fc->next)
+            files.push_back(cell_file(fc));
+    // A block may be held by more than one file, or retired and held.
+    std::vector<void*> blocks;
+    blocks.swap(retired_blocks);
+    for (file_obj* f : files) collect_file_blocks(f, blocks);
+    // Nodes waiting for reuse are on no thread any more.
+    for (expr_free_cell* c = expr_free_list != nullptr ? expr_free_list->first : nullptr; c != nullptr;
+         c = c->next)
+        blocks.push_back(c->expr);
+    blocks.insert(blocks.end(), retired_texts, retired_texts + retired_count);
+    free_file_blocks(blocks, files);
     for (blob* pc = head_proj; pc != nullptr;) {
         proj_obj* p = (proj_obj*)(void*)pc->stmt;
         for (blob* fc = p->file_list; fc != nullptr;) {
             blob* next = fc->next;
-            free_file(cell_file(fc));
+            discard_file(cell_file(fc));
             free(fc);
             fc = next;
         }
@@ -50,7 +65,14 @@ DbState::~DbState() {
         free(s);
     }
     malloc_stack_bottom = nullptr;
-    for (size_t i = 0; i < retired_count; i++) free(retired_texts[i]);
+    if (expr_free_list != nullptr) {
+        for (expr_free_cell* c = expr_free_list->first; c != nullptr;) {
+            expr_free_cell* next = c->next;
+            free(c);
+            c = next;
+        }
+        free(expr_free_list);
+    }
     free(retired_texts);
     free(file_name_buffer);
     free(err_heap);

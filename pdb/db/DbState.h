@@ -19,6 +19,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 #include "lib/RunNesting.h"
 
 struct blob;
@@ -74,6 +76,7 @@ public:
     char** retired_texts = nullptr; // see retire_text
     size_t retired_count = 0;
     size_t retired_capacity = 0;
+    std::vector<void*> retired_blocks; // what files let go of during the run held
 
     int* ref_ids = nullptr; // the visited set of the reference lists
     int ref_fill = 0;

@@ -13,6 +13,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
 #include "pdb/db/db_error.h"
 #include "pdb/db/depfile.h"
 #include "pdb/db/file_records.h"
@@ -447,7 +451,9 @@ int DelFromProj(const char* name) {
         db.cur_proj->file_list = cell->next;
     else
         prev->next = cell->next;
-    // The cell is kept: a caller walking the list may still stand on it.
+    // The cell is kept to the end of the run: a caller walking the list may
+    // still stand on it.
+    db.retired_blocks.push_back(cell);
     file_obj* old = cell_file(cell);
     forget_file(old, db.cur_proj->file_list != NULL ? cell_file(db.cur_proj->file_list) : NULL);
     free_file(old);
@@ -532,8 +538,9 @@ void free_hash_entries(file_obj* file) {
 
 // Storage is released by allocation: the arrays and the cell block that
 // the reader made, and the reference lists of the symbols read (cells made
-// one by one for them). Records and texts made one by one later stay,
-// since other records may share them.
+// one by one for them). What the file holds beside (records and texts made
+// one by one, the texts of the records read) is taken by
+// collect_file_blocks.
 static void free_storage(file_obj* file) {
     for (int i = 0; file->symb_block != NULL && i < file->symb_count; i++) {
         for (blob* b = file->symb_block[i].ref_list; b != NULL;) {
@@ -561,7 +568,116 @@ void free_file_nodes(file_obj* file) {
     clear_file_records(file);
 }
 
-void free_file(file_obj* file) {
+namespace {
+
+// 1 when p lies in a record array of the reader, bounded by the count
+// (which never falls below the array's length).
+bool in_array(const void* p, const void* block, int count, size_t size) {
+    if (block == NULL || count <= 0) return false;
+    uintptr_t start = (uintptr_t)block;
+    uintptr_t at = (uintptr_t)p;
+    return at >= start && at < start + (uintptr_t)count * size;
+}
+
+// Expressions whose value is a text.
+bool holds_text(int variant) {
+    switch (variant) {
+        case FLOAT_VAL:
+        case DOUBLE_VAL:
+        case STRING_VAL:
+        case KEYWORD_VAL:
+        case LONG_DOUBLE_VAL:
+        case STRING_EXP:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Keeps each block once, and none that lies in the storage of one of the
+// files (freed with its file).
+void keep_own_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& files) {
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                [&](void* p) {
+                                    if (p == NULL) return true;
+                                    for (file_obj* f : files)
+                                        if (in_file_storage(f, p)) return true;
+                                    return false;
+                                }),
+                 blocks.end());
+}
+
+} // namespace
+
+bool in_file_storage(const file_obj* f, const void* p) {
+    return in_array(p, f->bfnd_block, f->bfnd_count, sizeof(bfnd)) ||
+        in_array(p, f->llnd_block, f->llnd_count, sizeof(llnd)) ||
+        in_array(p, f->symb_block, f->symb_count, sizeof(symb)) ||
+        in_array(p, f->type_block, f->type_count, sizeof(data_type)) ||
+        in_array(p, f->dep_block, f->dep_count, sizeof(dep)) ||
+        in_array(p, f->label_block, f->label_count, sizeof(Label)) ||
+        in_array(p, f->cmnt_block, f->cmnt_count, sizeof(cmnt)) ||
+        in_array(p, f->filename_block, f->filename_count, sizeof(file_name)) ||
+        in_array(p, f->first_blob, f->blob_count, sizeof(blob));
+}
+
+void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
+    if (file == NULL) return;
+    out.push_back(file->filename);
+    for (file_name* n = file->first_filename; n != NULL; n = n->next) {
+        out.push_back(n);
+        out.push_back(n->name);
+    }
+    for (llnd* e = file->first_llnd; e != NULL; e = e->thread) {
+        out.push_back(e);
+        // The text of an expression made one by one is its maker's: it may
+        // be shared or not be a heap block at all.
+        if (holds_text(e->variant) && in_file_storage(file, e)) out.push_back(e->value.text);
+    }
+    for (symb* s = file->first_symb; s != NULL; s = s->thread) {
+        out.push_back(s);
+        out.push_back(s->name);
+        // The cells of a symbol read go with the storage.
+        if (!in_file_storage(file, s))
+            for (blob* b = s->ref_list; b != NULL; b = b->next) out.push_back(b);
+    }
+    for (data_type* t = file->first_type; t != NULL; t = t->thread) out.push_back(t);
+    for (Label* l = file->first_label; l != NULL; l = l->thread) out.push_back(l);
+    for (cmnt* c = file->first_cmnt; c != NULL; c = c->thread) {
+        out.push_back(c);
+        out.push_back(c->text);
+    }
+    for (dep* d = file->first_dep; d != NULL; d = d->thread) out.push_back(d);
+    // Statements made one by one are on no thread: the tree finds them and
+    // the cells of their lists, below the global statement and below every
+    // statement on the thread.
+    std::vector<bfnd*> todo;
+    std::unordered_set<bfnd*> seen;
+    for (bfnd* s = file->first_bfnd; s != NULL; s = s->thread) todo.push_back(s);
+    if (file->global_stmt != NULL) todo.push_back(file->global_stmt);
+    while (!todo.empty()) {
+        bfnd* s = todo.back();
+        todo.pop_back();
+        if (!seen.insert(s).second) continue;
+        out.push_back(s);
+        for (struct prop_cell* p = s->props; p != NULL; p = p->next) out.push_back(p);
+        for (blob* list : {s->child_list1, s->child_list2})
+            for (blob* b = list; b != NULL; b = b->next) {
+                out.push_back(b);
+                if (b->stmt != NULL) todo.push_back(b->stmt);
+            }
+    }
+}
+
+void free_file_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& files) {
+    keep_own_blocks(blocks, files);
+    for (void* p : blocks) free(p);
+    blocks.clear();
+}
+
+void discard_file(file_obj* file) {
     if (file == NULL) return;
     free_hash_entries(file);
     free(file->symbol_hash);
@@ -569,6 +685,30 @@ void free_file(file_obj* file) {
     if (file->fid != NULL) fclose(file->fid);
     free(file->dep_path);
     free(file);
+}
+
+// Others may still point at what the file made one by one, so that stays
+// until the run ends.
+static void retire_file_blocks(file_obj* file) {
+    std::vector<void*> blocks;
+    collect_file_blocks(file, blocks);
+    keep_own_blocks(blocks, {file});
+    DbState& db = DbState::ofRun();
+    db.retired_blocks.insert(db.retired_blocks.end(), blocks.begin(), blocks.end());
+}
+
+void free_file(file_obj* file) {
+    if (file == NULL) return;
+    retire_file_blocks(file);
+    discard_file(file);
+}
+
+void release_file(file_obj* file) {
+    if (file == NULL) return;
+    std::vector<void*> blocks;
+    collect_file_blocks(file, blocks);
+    free_file_blocks(blocks, {file});
+    discard_file(file);
 }
 
 int replace_dep(const char* name) {
@@ -599,6 +739,7 @@ int replace_dep(const char* name) {
 
     drop_proc_headers(f);
     drop_recycled_nodes(f);
+    retire_file_blocks(f);
     free_file_nodes(f);
     struct hash_entry** buckets = f->symbol_hash;
     char* dep_path = f->dep_path;
@@ -719,7 +860,9 @@ void* LibAddComment(bfnd* stmt, const char* text) {
     char* joined = (char*)chkalloc(a + b + 1);
     memcpy(joined, old, a);
     memcpy(joined + a, text, b + 1);
-    // The old text may be shared with another record, so it is not freed.
+    // The old text may be shared with another record, so it lives as long
+    // as the run.
+    retire_text(c->text);
     c->text = joined;
     return c;
 }

@@ -10,6 +10,8 @@
 #ifndef TAVO_PDB_DB_PROJECT_H
 #define TAVO_PDB_DB_PROJECT_H
 
+#include <vector>
+
 #include "pdb/db/db.h"
 #include "pdb/db/reflist.h"
 
@@ -53,8 +55,30 @@ proj_obj* SelectProj(const char* project_name);
 int new_empty_file(int lang, const char* name);
 
 // Releases a file: its record arrays, cell block, symbol hash and record.
-// The caller has taken it out of every project first.
+// The caller has taken it out of every project first. What others may
+// still point at (records and texts made one by one, the texts of the
+// records read) stays until the run ends.
 void free_file(file_obj* file);
+
+// Releases a file with everything it holds, for an owner that knows
+// nothing points into it any more (the end of a run, a test's own file).
+void release_file(file_obj* file);
+
+// 1 when p lies in the file's storage: the reader's record arrays and cell
+// block.
+bool in_file_storage(const file_obj* f, const void* p);
+
+// Appends the blocks a file holds beside its storage: records on its
+// threads, statements and list cells of its tree, the texts of its
+// symbols, comments, source-file names and of the expressions read. A
+// block may come more than once.
+void collect_file_blocks(file_obj* file, std::vector<void*>& out);
+
+// Frees each block once, leaving those in the storage of one of the files.
+void free_file_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& files);
+
+// Releases the file's storage, symbol hash and record only.
+void discard_file(file_obj* file);
 
 int hash_symbol(symb* symbol, struct hash_entry** buckets);
 void build_symbol_hash(symb* first, struct hash_entry** buckets);

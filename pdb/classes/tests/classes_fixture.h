@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/tests/wrapper_release.h"
 #include "pdb/db/project.h"
 #include "pdb/db/tests/project_fixture.h"
 
@@ -43,6 +44,12 @@ protected:
     void SetUp() override {
         make_dir("classes_test." + std::to_string(getpid()) + "." +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    // The wrappers go while the files they stand for are still open.
+    void TearDown() override {
+        release_wrappers(classes);
+        DepFileDir::TearDown();
     }
 
     // A project list naming the .dep files written from the records.

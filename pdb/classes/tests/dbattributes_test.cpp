@@ -146,7 +146,10 @@ TEST_F(Attributes, FileRoundTripReattachesStatementAttributes) {
     // The writer variant: header line, then what the writer prints for
     // each attribute (here the collector's mark records only).
     for (DbStatement* w : {s1, BfndMapping(r2)})
-        while (w->numberOfAttributes() > 0) w->deleteAttribute(0);
+        while (w->numberOfAttributes() > 0) {
+            void* d = w->deleteAttribute(0);
+            if (d != one && d != two) free(d); // a block read from the file is ours
+        }
     y->deleteAttribute(0);
     int mark[2] = {2, 1};
     s1->addAttribute(-1008, mark, 8);
@@ -188,6 +191,7 @@ TEST_F(Attributes, MalformedAttributeFilesAreRefused) {
         GetCapturedStderr();
         EXPECT_EQ(s->numberOfAttributes(), c.attached) << c.text.substr(0, 60);
     }
+    while (s->numberOfAttributes() > 0) free(s->deleteAttribute(0));
 }
 
 TEST_F(Attributes, GarbageCollectionKeepsEveryReachedExpressionAndRenumbers) {

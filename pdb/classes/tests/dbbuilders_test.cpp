@@ -48,6 +48,9 @@ protected:
         DbState::ofRun().cur_proj = p;
         body();
         DbState::ofRun().cur_proj = nullptr;
+        free(p);
+        free(cell);
+        free(ff);
     }
 
     std::string text_of(DbExpression& e) {
@@ -270,6 +273,7 @@ TEST_F(Builders, SubclassMembers) {
     EXPECT_EQ(isDbDescriptType(uv->type())->modifiers(), 0x40);
     DbValueExp* lv = new DbValueExp((long double)0.1L);
     EXPECT_EQ(strtold(lv->record()->value.text, nullptr), 0.1L);
+    pdb_test_owned(lv->record()->value.text); // an expression's text is its maker's
     EXPECT_EXIT(endsRun([&] { DbValueExp(INT_VAL, (char*)"1"); }), testing::ExitedWithCode(1),
                 "wrong variant in DbValueExp::DbValueExp");
     EXPECT_EXIT(endsRun([&] { DbClassType(T_INT, *cls); }), testing::ExitedWithCode(1),

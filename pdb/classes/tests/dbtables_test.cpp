@@ -34,6 +34,8 @@ TEST(DbTables, MappingGivesOneWrapperAndGrowsByThousands) {
     // A wrapper made from the record replaces the registered one.
     DbStatement* again = new DbStatement(s);
     EXPECT_EQ(BfndMapping(s), again);
+    delete w; // the replaced wrapper is its maker's, and leaves the entry alone
+    EXPECT_EQ(BfndMapping(s), again);
 
     llnd* e = record<llnd>(5);
     symb* y = record<symb>(5);
@@ -76,6 +78,7 @@ TEST(DbTables, SwitchingRestoresEachFilesTablesAndKeepsSameIdsApart) {
     EXPECT_EQ(GetMappingInTableForFile(f), fw);
     RemoveFromTableFile(fw);
     EXPECT_EQ(GetMappingInTableForFile(f), nullptr);
+    free(f);
 }
 
 TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry) {
@@ -91,9 +94,13 @@ TEST(DbTables, RemovalClearsOnlyTheWrappersOwnEntry) {
     // An expression of another file with the same id keeps its wrapper.
     llnd* other = record<llnd>(3);
     DbExpression* wo = LlndMapping(other);
-    DbExpression* we = LlndMapping(record<llnd>(3));
+    llnd* same_id = record<llnd>(3);
+    DbExpression* we = LlndMapping(same_id);
     delete we;
+    free(same_id);
     EXPECT_EQ(LlndMapping(other), wo);
+    delete newer;
+    free(e);
 
     // A statement wrapper that is not registered leaves the table as it was.
     bfnd* s = record<bfnd>(9);
@@ -126,10 +133,14 @@ TEST(DbTables, ARunsWrappersAreItsOwn) {
         EXPECT_EQ(inner.currentFileNumber, 0);
         EXPECT_EQ(GetMappingInTableForBfnd(s), nullptr);
         SetMappingInTableForBfnd(s, nullptr);
-        EXPECT_NE(BfndMapping(s), w);
+        DbStatement* mine = BfndMapping(s);
+        EXPECT_NE(mine, w);
+        delete mine;
     }
     EXPECT_EQ(outer.currentFileNumber, 2);
     EXPECT_EQ(GetMappingInTableForBfnd(s), w);
+    delete w;
+    free(s);
 }
 
 // Releasing the expression wrappers frees every file's expression tables;

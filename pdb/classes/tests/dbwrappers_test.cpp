@@ -44,6 +44,7 @@ TEST_F(Wrappers, ConstructorsOfTheWrongKindWarnAndMakeTheFallback) {
     DbSymbol y(551, "y");
     DbType t(300);
     DbStatement full(INT_VAL, nullptr, nullptr, nullptr, nullptr, nullptr);
+    loose = {s.record(), full.record()};
     std::string err = GetCapturedStderr();
     EXPECT_EQ(full.variant(), BASIC_BLOCK_STMT);
     EXPECT_EQ(s.variant(), BASIC_BLOCK_STMT);

@@ -71,7 +71,7 @@ TEST_F(DbStateTest, NestedAndSuccessiveRunsSeeNothingOfEachOther) {
         open("inner", "b.c", "fb");
         EXPECT_NE(inner.cur_proj, outer_project);
         EXPECT_EQ(inner.head_proj->next, nullptr); // the outer project is not among its own
-        newNode(C_EXP_STMT); // moves the inner run's counters only
+        free(newNode(C_EXP_STMT)); // moves the inner run's counters only; linked nowhere
     }
 
     // The outer run goes on where it was.

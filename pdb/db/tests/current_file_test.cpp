@@ -37,8 +37,11 @@ protected:
             cell->next = p->file_list;
             p->file_list = cell;
         }
+        pdb_test_made().projects.push_back(p);
         return p;
     }
+
+    void TearDown() override { pdb_test_release(); }
 };
 
 // global -> {a, b}, a -> {c}, stored in the order global, b, c, a. A

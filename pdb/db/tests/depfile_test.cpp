@@ -255,6 +255,7 @@ file_name* add_name(file_obj* f, const char* name) {
 Sample make_sample() {
     Sample s{};
     file_obj* f = s.f = (file_obj*)calloc(1, sizeof(file_obj));
+    pdb_test_made().files.push_back(f);
     f->language = 1;
     file_name* src = add_name(f, "./src/./a.c");
     file_name* hdr = add_name(f, "../inc/b.h");
@@ -324,7 +325,7 @@ Sample make_sample() {
     s.e_hichar = make_llnd(f, CHAR_VAL, nullptr, nullptr, nullptr);
     s.e_hichar->value.cval = (char)0xe9;
     s.e_dbl = make_llnd(f, DOUBLE_VAL, nullptr, nullptr, nullptr);
-    s.e_dbl->value.text = strdup("2.5e3");
+    s.e_dbl->value.text = pdb_test_text("2.5e3");
     s.e_nulltext = make_llnd(f, STRING_VAL, nullptr, nullptr, nullptr);
     s.lab = make_label(f, 100000 - 1);
     s.lab->number = 70000; // a 32-bit word in the file
@@ -776,6 +777,7 @@ TEST(DepFile, DebugDumpWritesTheCurrentFile) {
     expect_same_records(s.f, r.f);
 
     // A file the format cannot hold is reported through Message.
+    pdb_test_owned(s.x->name);
     s.x->name = strdup(std::string(70000, 'n').c_str());
     int warnings = DbState::ofRun().Warning_count;
     testing::internal::CaptureStderr();
@@ -1104,6 +1106,7 @@ TEST(DepFile, ArcsLandAtTheirIds) {
 
 TEST(DepFile, EmptyKindsHaveNoRecords) {
     file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
+    pdb_test_made().files.push_back(f);
     f->language = 1;
     add_name(f, "e.c");
     f->global_stmt = make_bfnd(f, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);
@@ -1149,7 +1152,11 @@ const WriterRefusal kWriterRefusals[] = {
      },
      "more than 65535 types"},
     {"a string longer than 65535 bytes",
-     [](Sample& s) { s.x->name = strdup(std::string(65536, 'n').c_str()); }, "a string of 65536 bytes"},
+     [](Sample& s) {
+         pdb_test_owned(s.x->name);
+         s.x->name = strdup(std::string(65536, 'n').c_str());
+     },
+     "a string of 65536 bytes"},
     {"no global statement",
      [](Sample& s) {
          s.f->global_stmt = nullptr;
@@ -1235,6 +1242,7 @@ TEST(DepFile, FullDiskLeavesNoPartialFile) {
 TEST(DepFile, SeedCorpusIsTheWritersOutput) {
     Sample s = make_sample();
     file_obj* small = (file_obj*)calloc(1, sizeof(file_obj));
+    pdb_test_made().files.push_back(small);
     small->language = 1;
     add_name(small, "t.c_2.c");
     bfnd* global = make_bfnd(small, GLOBAL_SCOPE_STMT, nullptr, nullptr, nullptr, nullptr);

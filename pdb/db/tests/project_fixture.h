@@ -18,6 +18,7 @@
 
 #include "pdb/db/db.h"
 #include "pdb/db/depfile.h"
+#include "pdb/db/project.h"
 #include "pdb/db/tests/pdb_test_file.h"
 
 // A file of that language with one source-file name and a global statement.
@@ -93,9 +94,11 @@ protected:
         return p;
     }
 
+    // Writes the file built in memory and releases it.
     std::string write_dep(const std::string& name, file_obj* f) {
         std::string p = path(name);
         EXPECT_EQ(write_nodes(f, p.c_str()), 0);
+        release_file(f);
         return p;
     }
 

@@ -384,7 +384,9 @@ TEST_F(Project, ReplaceDepReloadsAFileInPlace) {
     file_obj* x = file_at(db.cur_proj->file_list);
     EXPECT_EQ(replace_dep("nope.c"), 0);
 
-    ASSERT_EQ(write_nodes(c_source("x.c", "fx", 30), xp.c_str()), 0);
+    file_obj* longer = c_source("x.c", "fx", 30);
+    ASSERT_EQ(write_nodes(longer, xp.c_str()), 0);
+    release_file(longer);
     EXPECT_EQ(replace_dep("x.c"), 1);
     EXPECT_EQ(file_at(db.cur_proj->file_list), x);
     EXPECT_EQ(db.pointer_on_file_proj, x);
@@ -440,6 +442,8 @@ TEST_F(Project, HeadersStructuresAndComments) {
     EXPECT_EQ(LibnumberOfFiles(), 1);
     db.pointer_on_file_proj = nullptr;
     EXPECT_EQ(LibnumberOfFiles(), 0);
+    db.cur_file = nullptr;
+    release_file(f);
 }
 
 TEST_F(Project, SymbolHashListsEachBucketNewestFirst) {
@@ -457,6 +461,8 @@ TEST_F(Project, SymbolHashListsEachBucketNewestFirst) {
     f->symbol_hash = buckets;
     free_hash_entries(f);
     EXPECT_EQ(buckets[h], nullptr);
+    f->symbol_hash = nullptr;
+    release_file(f);
 }
 
 } // namespace

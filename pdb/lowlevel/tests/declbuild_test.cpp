@@ -102,7 +102,7 @@ TEST(DeclBuild, DeclaratorsWithParameters) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("Sorry makeDeclExpWPar not completed yet"),
               std::string::npos);
 
-    bfnd* d = makeDeclStmtWPar(f, params);
+    bfnd* d = pdb_test_owned(makeDeclStmtWPar(f, params));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->expr[0]->operand1->variant, FUNCTION_REF);
     EXPECT_EQ(d->expr[0]->type, ft);
@@ -144,7 +144,7 @@ TEST(DeclBuild, FortranDeclarationCarriesATypeExpression) {
     TreeFile file("decl.f", 0, true);
     tb_project({file.f});
     data_type* r = tb_type(T_FLOAT);
-    bfnd* d = makeDeclStmt(newSymbol(VARIABLE_SYMB, "x", r));
+    bfnd* d = pdb_test_owned(makeDeclStmt(newSymbol(VARIABLE_SYMB, "x", r)));
     ASSERT_NE(d, nullptr);
     ASSERT_NE(d->expr[1], nullptr);
     EXPECT_EQ(d->expr[1]->variant, TYPE_EXP);

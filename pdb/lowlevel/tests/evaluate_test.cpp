@@ -27,6 +27,8 @@ protected:
         k = make_symb(f, VARIABLE_SYMB, "k");
     }
 
+    void TearDown() override { pdb_test_release(); }
+
     llnd* num(int v) { return makeInt(v); }
     llnd* var(symb* s) { return make_llnd(f, VAR_REF, NULL, NULL, s); }
     llnd* op(int variant, llnd* a, llnd* b = NULL) { return make_llnd(f, variant, a, b, NULL); }

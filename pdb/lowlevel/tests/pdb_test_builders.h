@@ -22,6 +22,8 @@ inline file_obj* file() {
     file_obj*& f = file_slot();
     if (f == NULL) {
         f = pdb_test_new_file("test.c");
+        // The builders' file serves every test of the process.
+        pdb_test_made().files.pop_back();
         pdb_test_make_current(f);
     }
     return f;

@@ -47,9 +47,9 @@ TEST(StmtList, BlobQueries) {
     t.loop->list_choice = 0;
     EXPECT_EQ(lastBlobInBlobList(t.loop)->stmt, t.endloop);
 
-    blob* tail = MakeBlob(t.b, NULL);
+    blob* tail = pdb_test_owned(MakeBlob(t.b, NULL));
     EXPECT_EQ(appendBlob(NULL, tail), tail);
-    blob* one = MakeBlob(t.a, NULL);
+    blob* one = pdb_test_owned(MakeBlob(t.a, NULL));
     EXPECT_EQ(appendBlob(one, tail), one);
     EXPECT_EQ(one->next, tail);
 }

@@ -23,6 +23,7 @@ inline proj_obj* tb_project(std::vector<file_obj*> files) {
         tail = &cell->next;
     }
     DbState::ofRun().cur_proj = p;
+    pdb_test_made().projects.push_back(p);
     return p;
 }
 
