@@ -1328,7 +1328,7 @@ int read_nodes(file_obj* file) {
 
 void free_read_nodes(file_obj* file) {
     for (int i = 0; file->llnd_block != nullptr && i < file->llnd_count; i++)
-        if (expr_payload(file->llnd_block[i].variant) == E_TEXT) free(file->llnd_block[i].value.text);
+        if (expr_holds_text(file->llnd_block[i].variant)) free(file->llnd_block[i].value.text);
     for (int i = 0; file->symb_block != nullptr && i < file->symb_count; i++) free(file->symb_block[i].name);
     for (int i = 0; file->cmnt_block != nullptr && i < file->cmnt_count; i++) free(file->cmnt_block[i].text);
     for (int i = 0; file->filename_block != nullptr && i < file->filename_count; i++)
@@ -1501,3 +1501,5 @@ void writeDepFileInDebugdep(void) {
     if (global) global->control_parent = parent;
     if (result < 0) Message("Error, write_nodes() failed (000)", 0);
 }
+
+bool expr_holds_text(int variant) { return expr_payload(variant) == E_TEXT; }

@@ -35,6 +35,10 @@ int read_nodes(file_obj* file);
 // stays, without records; the stream is not closed.
 void free_read_nodes(file_obj* file);
 
+// Whether an expression of this variant holds its value as a text
+// (value.text), as the database file stores it.
+bool expr_holds_text(int variant);
+
 // Writes the file record as a database file at path. Records are written
 // along their threads and must carry the ids 1, 2, 3 ... in thread order;
 // a record that the format cannot hold (ids out of order, a reference to a

@@ -579,21 +579,6 @@ bool in_array(const void* p, const void* block, int count, size_t size) {
     return at >= start && at < start + (uintptr_t)count * size;
 }
 
-// Expressions whose value is a text.
-bool holds_text(int variant) {
-    switch (variant) {
-        case FLOAT_VAL:
-        case DOUBLE_VAL:
-        case STRING_VAL:
-        case KEYWORD_VAL:
-        case LONG_DOUBLE_VAL:
-        case STRING_EXP:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // Keeps each block once, and none that lies in the storage of one of the
 // files (freed with its file).
 void keep_own_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& files) {
@@ -634,7 +619,7 @@ void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
         out.push_back(e);
         // The text of an expression made one by one is its maker's: it may
         // be shared or not be a heap block at all.
-        if (holds_text(e->variant) && in_file_storage(file, e)) out.push_back(e->value.text);
+        if (expr_holds_text(e->variant) && in_file_storage(file, e)) out.push_back(e->value.text);
     }
     for (symb* s = file->first_symb; s != NULL; s = s->thread) {
         out.push_back(s);
