@@ -19,7 +19,7 @@
 #include "oxr/OXR.h"
 #include "lib/OXRList.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/tests/pdb_test_file.h"
+#include "pdb/db/tests/pdb_test_records.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
