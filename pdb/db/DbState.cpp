@@ -32,22 +32,7 @@ DbState::~DbState() {
     blocks.insert(blocks.end(), retired_texts, retired_texts + retired_count);
     free_file_blocks(blocks, files);
     for (blob* pc = head_proj; pc != nullptr;) {
-        proj_obj* p = (proj_obj*)(void*)pc->stmt;
-        for (blob* fc = p->file_list; fc != nullptr;) {
-            blob* next = fc->next;
-            discard_file(cell_file(fc));
-            free(fc);
-            fc = next;
-        }
-        for (int i = 0; p->proc_hash != nullptr && i < PDB_HASH_BUCKETS; i++)
-            for (blob* c = p->proc_hash[i]; c != nullptr;) {
-                blob* next = c->next;
-                free(c);
-                c = next;
-            }
-        free(p->proc_hash);
-        free(p->name);
-        free(p);
+        discard_project((proj_obj*)(void*)pc->stmt, true);
         blob* next = pc->next;
         free(pc);
         pc = next;

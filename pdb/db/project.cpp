@@ -672,6 +672,25 @@ void discard_file(file_obj* file) {
     free(file);
 }
 
+void discard_project(proj_obj* p, bool with_files) {
+    if (p == NULL) return;
+    for (blob* c = p->file_list; c != NULL;) {
+        blob* next = c->next;
+        if (with_files) discard_file(cell_file(c));
+        free(c);
+        c = next;
+    }
+    for (int i = 0; p->proc_hash != NULL && i < PDB_HASH_BUCKETS; i++)
+        for (blob* c = p->proc_hash[i]; c != NULL;) {
+            blob* next = c->next;
+            free(c);
+            c = next;
+        }
+    free(p->proc_hash);
+    free(p->name);
+    free(p);
+}
+
 // Others may still point at what the file made one by one, so that stays
 // until the run ends.
 static void retire_file_blocks(file_obj* file) {

@@ -80,6 +80,10 @@ void free_file_blocks(std::vector<void*>& blocks, const std::vector<file_obj*>& 
 // Releases the file's storage, symbol hash and record only.
 void discard_file(file_obj* file);
 
+// Frees a project record: its file list (discarding the files too when
+// asked, else they stay their owner's), its procedure table and its name.
+void discard_project(proj_obj* project, bool with_files);
+
 int hash_symbol(symb* symbol, struct hash_entry** buckets);
 void build_symbol_hash(symb* first, struct hash_entry** buckets);
 

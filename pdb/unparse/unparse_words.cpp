@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "pdb/db/depfile.h"
 #include "pdb/unparse/unparse_internal.h"
 
 // ---------------------------------------------------------------------------
@@ -114,20 +115,6 @@ symb* value_symbol(llnd* e) {
             return NULL;
         default:
             return e->value.symbol;
-    }
-}
-
-bool has_text_value(llnd* e) {
-    switch (e->variant) {
-        case FLOAT_VAL:
-        case DOUBLE_VAL:
-        case STRING_VAL:
-        case KEYWORD_VAL:
-        case LONG_DOUBLE_VAL:
-        case STRING_EXP:
-            return true;
-        default:
-            return false;
     }
 }
 
@@ -608,7 +595,7 @@ void bif_operand(const char* c, int* pos, void* node, struct CondOperand* out) {
         set_int(out, v);
     } else if (take(c, pos, "%L2L1STR")) {
         llnd* e = s->expr[1] ? llnd_operand1_node(s->expr[1]) : NULL;
-        set_text(out, (e && has_text_value(e)) ? e->value.text : NULL);
+        set_text(out, (e && expr_holds_text(e->variant)) ? e->value.text : NULL);
     } else {
         Message(" *** Unknown operand in %IF (condition) for Bif Node *** ", 0);
     }
@@ -1133,7 +1120,7 @@ void e_stateno(const char*, int*, void* n, int) {
 }
 
 void e_strval(const char*, int*, void* n, int) {
-    if (has_text_value(E(n))) BufPutString(E(n)->value.text, 0);
+    if (expr_holds_text(E(n)->variant)) BufPutString(E(n)->value.text, 0);
 }
 
 void e_boolval(const char*, int*, void* n, int) { BufPutString(E(n)->value.ival ? ".TRUE." : ".FALSE.", 0); }

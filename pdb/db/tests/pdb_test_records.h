@@ -49,22 +49,7 @@ inline void pdb_test_release(void) {
         }
         db.expr_free_list->first = db.expr_free_list->last = NULL;
     }
-    for (proj_obj* p : m.projects) {
-        for (blob* c = p->file_list; c != NULL;) {
-            blob* next = c->next;
-            free(c);
-            c = next;
-        }
-        for (int i = 0; p->proc_hash != NULL && i < PDB_HASH_BUCKETS; i++)
-            for (blob* c = p->proc_hash[i]; c != NULL;) {
-                blob* next = c->next;
-                free(c);
-                c = next;
-            }
-        free(p->proc_hash);
-        free(p->name);
-        free(p);
-    }
+    for (proj_obj* p : m.projects) discard_project(p, false);
     for (file_obj* f : m.files) collect_file_blocks(f, blocks);
     free_file_blocks(blocks, m.files);
     for (file_obj* f : m.files) discard_file(f);

@@ -117,6 +117,30 @@ inline void releaseTrees(const std::vector<Node*>& roots, const std::vector<Node
         if (!inOwningList.count(n)) delete n;
 }
 
+// A fixture whose tests build trees by hand: what a test keeps is freed,
+// with everything below it, when the test ends.
+class TreeBuildingTest : public ::testing::Test {
+protected:
+    void TearDown() override { releaseKept(); }
+    // Frees what the test kept together with the further roots given.
+    static void releaseKept(std::vector<Node*> roots = {}) {
+        roots.insert(roots.begin(), kept().begin(), kept().end());
+        kept().clear();
+        releaseTrees(roots);
+    }
+    template <class T>
+    static T& keep(T& n) {
+        kept().push_back(&n);
+        return n;
+    }
+
+private:
+    static std::vector<Node*>& kept() {
+        static std::vector<Node*> nodes;
+        return nodes;
+    }
+};
+
 // The C text of an expression, written with the given flags.
 inline std::string text(Expression& e, int flags = 0) {
     UnparseState us;

@@ -72,7 +72,7 @@ typedef double ftype(double);
 ftype *pickf(int k);
 )";
 
-class CallTest : public ::testing::Test {
+class CallTest : public TreeBuildingTest {
 protected:
     static void SetUpTestSuite() {
         project = openTestDatabases("tavo_call", {{"c", kSource}}, dir);
@@ -108,24 +108,15 @@ protected:
     // in one release.
     void TearDown() override {
         std::vector<Node*> roots;
-        roots.swap(built);
         if (cs) {
             OXRDListIterator it(cs->tempDecls.decls);
             while (it) roots.push_back(static_cast<Declaration*>(it++));
         }
         if (body) roots.push_back(body);
-        releaseTrees(roots);
+        releaseKept(roots);
         delete cs;
         cs = nullptr;
         body = nullptr;
-    }
-
-    // Holds n until the end of the test (or its next SetUp), which frees
-    // it with everything below it.
-    template <class T>
-    static T& keep(T& n) {
-        built.push_back(&n);
-        return n;
     }
     static std::string oxrTextFreed(OXR* n) {
         std::string t = oxrText(n);
@@ -192,12 +183,10 @@ protected:
     TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
-    static std::vector<Node*> built;
 };
 
 std::string CallTest::dir;
 DbProject* CallTest::project = nullptr;
-std::vector<Node*> CallTest::built;
 
 // f and g2 active, h returns int, sin intrinsic, erf a math library
 // function, report and copybytes declared in a system header.

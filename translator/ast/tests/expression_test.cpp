@@ -57,7 +57,7 @@ struct mix mx;
 int ia[4];
 )";
 
-class ExprTest : public ::testing::Test {
+class ExprTest : public TreeBuildingTest {
 protected:
     static void SetUpTestSuite() { project = openTestDatabases("tavo_expr", {{"e", kSource}}, dir); }
     static void TearDownTestSuite() { removeTestDatabases(dir); }
@@ -67,18 +67,6 @@ protected:
         runview::options().prefix = "";
         runview::options().optionFlags = 0;
         HandleTable::clear();
-    }
-    void TearDown() override {
-        releaseTrees(built);
-        built.clear();
-    }
-
-    // Holds n until the end of the test, which frees it with everything
-    // below it.
-    template <class T>
-    static T& keep(T& n) {
-        built.push_back(&n);
-        return n;
     }
 
     static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
@@ -129,12 +117,10 @@ protected:
 
     static std::string dir;
     static DbProject* project;
-    static std::vector<Node*> built;
 };
 
 std::string ExprTest::dir;
 DbProject* ExprTest::project = nullptr;
-std::vector<Node*> ExprTest::built;
 
 // One statement `e;` being canonicalized with the value-used bit `flags`;
 // the hoisted statements land before it in `body`.

@@ -63,7 +63,7 @@ const int ci;
 const int *pci;
 )";
 
-class TreeTest : public ::testing::Test {
+class TreeTest : public TreeBuildingTest {
 protected:
     static void SetUpTestSuite() {
         project = openTestDatabases("tavo_tree", {{"t", kSource}}, dir);
@@ -88,18 +88,6 @@ protected:
         Unparser::nLevel = 0;
         Unparser::sep = ';';
         Unparser::lnMode = 1;
-    }
-    void TearDown() override {
-        releaseTrees(built);
-        built.clear();
-    }
-
-    // Holds n until the end of the test, which frees it with everything
-    // below it.
-    template <class T>
-    static T& keep(T& n) {
-        built.push_back(&n);
-        return n;
     }
     // The elements of a list that only refers to them (a state's
     // temporaries, before leaving the function lets go of them).
@@ -203,12 +191,10 @@ protected:
     TranslationUnit testUnit;
     static std::string dir;
     static DbProject* project;
-    static std::vector<Node*> built;
 };
 
 std::string TreeTest::dir;
 DbProject* TreeTest::project = nullptr;
-std::vector<Node*> TreeTest::built;
 
 std::vector<std::string> names(DeclarationList& l) {
     std::vector<std::string> out;
