@@ -118,6 +118,13 @@ ad_name() {
     esac
 }
 
+# sanitizer_report LOG: true when LOG holds a sanitizer's report (a leak, a
+# bad memory access, undefined behaviour). A run that had to fail, or whose
+# status a report need not change, may not hide one.
+sanitizer_report() {
+    grep -qE '^==[0-9]+==ERROR: [A-Za-z]+Sanitizer|: runtime error: ' "$1"
+}
+
 # first_errors LOG [PATTERN]: the first three lines of LOG matching PATTERN
 # (default: error), on one line.
 first_errors() {

@@ -199,6 +199,7 @@ EOC
         $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm >cc.log 2>&1 ||
             { echo "the original does not compile: $(first_errors cc.log)"; exit 1; }
         ./prog >out 2>&1 || { echo "the original fails"; exit 1; }
+        sanitizer_report out && { echo "the original: $(first_errors out 'Sanitizer|runtime error')"; exit 1; }
         mv out "$orig_out.$$" && mv "$orig_out.$$" "$orig_out"
     ) >"$work/orig-result" 2>&1 || orig_fail=$(head -c 300 "$work/orig-result")
 }
@@ -298,6 +299,8 @@ EOR
         # message, naming the file and line (FILE:LINE: or FILE, line N:),
         # and left none of the OUTPUTS it would have written.
         check_refusal() {
+            sanitizer_report ../tavo.log &&
+                { echo "a sanitizer reported in the refused run: $(first_errors ../tavo.log 'Sanitizer|runtime error')"; exit 1; }
             grep -qF -- "$refused" ../tavo.log ||
                 { echo "tavo refused without \"$refused\": $(head -c 300 ../tavo.log)"; exit 1; }
             grep -F -- "$refused" ../tavo.log | grep -qE '^[^ :,]+(:[0-9]+:|, line [0-9]+:)' ||
@@ -356,6 +359,9 @@ EOR
             # shellcheck disable=SC2086
             run_tavo ../tavo.log $lang $OPTS ${INCLUDE:+-I "$INCLUDE"} -d "$module"
         fi
+        # Whatever the statuses, no program of the run may have reported.
+        sanitizer_report ../tavo.log &&
+            { echo "a sanitizer reported in tavo's run: $(first_errors ../tavo.log 'Sanitizer|runtime error')"; exit 1; }
         [ -f ad_deriv.h ] || { echo "tavo wrote no ad_deriv.h"; exit 1; }
         # Under mixed, the original F of the same program, after the
         # translated one.
