@@ -3,6 +3,7 @@
 #include "lib/RunFailure.h"
 #include <string.h>
 
+#include <algorithm>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -449,6 +450,51 @@ void ReleaseExpressionWrappers(void) {
     t.size = 0;
     side(LLND).clear();
     home(LLND).clear();
+}
+
+void ReleaseWrappers(void) {
+    DbClassesState& c = DbClassesState::ofRun();
+    // The entries of one kind: the installed table, the saved tables of the
+    // other files and the side table; each once.
+    auto entries = [&](int kind) {
+        const Table t = table(kind, c);
+        std::vector<void*> out;
+        for (int i = 0; i < t.size; i++)
+            if (t.cur[i].ptr != NULL) out.push_back(t.cur[i].ptr);
+        for (int f = 0; t.saved != NULL && f <= c.highestFileNumber; f++) {
+            if (f == c.currentFileNumber) continue;
+            for (int i = 0; i < t.savedSize[f]; i++)
+                if (t.saved[f][i].ptr != NULL) out.push_back(t.saved[f][i].ptr);
+        }
+        for (const auto& e : c.sides[kind])
+            if (e.second != NULL) out.push_back(e.second);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    // Attributes are found through the tables, before the wrappers go.
+    std::vector<DbAttribute*> attributes;
+    for (int kind = BFND + ATTR; kind < KINDS; kind++)
+        for (void* head : entries(kind))
+            for (DbAttribute* a = (DbAttribute*)head; a != NULL; a = a->getNext()) attributes.push_back(a);
+    // Each destructor clears its own entry.
+    for (void* w : entries(BFND)) delete (DbStatement*)w;
+    for (void* w : entries(LLND)) delete (DbExpression*)w;
+    for (void* w : entries(SYMB)) delete (DbSymbol*)w;
+    for (void* w : entries(TYPE)) delete (DbType*)w;
+    for (void* w : entries(LABEL)) delete (DbLabel*)w;
+    for (void* w : entries(FILE_)) delete (DbFile*)w;
+    std::sort(attributes.begin(), attributes.end());
+    attributes.erase(std::unique(attributes.begin(), attributes.end()), attributes.end());
+    for (DbAttribute* a : attributes) delete a;
+    // No attribute table may point at what went.
+    for (int kind = BFND + ATTR; kind < KINDS; kind++) {
+        const Table t = table(kind, c);
+        for (int i = 0; i < t.size; i++) t.cur[i].ptr = NULL;
+        for (int f = 0; t.saved != NULL && f <= c.highestFileNumber; f++)
+            for (int i = 0; f != c.currentFileNumber && i < t.savedSize[f]; i++) t.saved[f][i].ptr = NULL;
+        c.sides[kind].clear();
+    }
 }
 
 void InstallFileTables(file_obj* f) {

@@ -104,6 +104,10 @@ void InstallFileTables(file_obj* f);
 // file, for a caller that holds no expression wrapper any more; the records
 // and their attributes stay, and a record mapped again gets a new wrapper.
 void ReleaseExpressionWrappers(void);
+// Deletes every wrapper and attribute of the run, for a program at its end
+// that holds none any more; the records stay, and the project object is
+// its owner's.
+void ReleaseWrappers(void);
 
 // The single wrapper of a record: NULL for NULL, the registered one, else a
 // new wrapper, registered. Wrappers made here are never released.

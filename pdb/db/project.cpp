@@ -629,7 +629,10 @@ void collect_file_blocks(file_obj* file, std::vector<void*>& out) {
             for (blob* b = s->ref_list; b != NULL; b = b->next) out.push_back(b);
     }
     for (data_type* t = file->first_type; t != NULL; t = t->thread) out.push_back(t);
-    for (Label* l = file->first_label; l != NULL; l = l->thread) out.push_back(l);
+    for (Label* l = file->first_label; l != NULL; l = l->thread) {
+        out.push_back(l);
+        for (blob* b = l->ref_list; b != NULL; b = b->next) out.push_back(b);
+    }
     for (cmnt* c = file->first_cmnt; c != NULL; c = c->thread) {
         out.push_back(c);
         out.push_back(c->text);

@@ -69,9 +69,9 @@ void release_file(file_obj* file);
 bool in_file_storage(const file_obj* f, const void* p);
 
 // Appends the blocks a file holds beside its storage: records on its
-// threads, statements and list cells of its tree, the texts of its
-// symbols, comments, source-file names and of the expressions read. A
-// block may come more than once.
+// threads, statements and list cells of its tree, the reference cells of
+// its labels, the texts of its symbols, comments, source-file names and of
+// the expressions read. A block may come more than once.
 void collect_file_blocks(file_obj* file, std::vector<void*>& out);
 
 // Frees each block once, leaving those in the storage of one of the files.

@@ -274,6 +274,26 @@ bfnd* LibgetPreviousNestedLoop(bfnd* s) {
     return NULL;
 }
 
+namespace {
+
+// The users of a label come in cells made for the asker alone; they go when
+// the conversion is done with them.
+struct LabelUsers {
+    blob* head;
+    explicit LabelUsers(blob* list) : head(list) {}
+    LabelUsers(const LabelUsers&) = delete;
+    LabelUsers& operator=(const LabelUsers&) = delete;
+    ~LabelUsers() {
+        for (blob* b = head; b != NULL;) {
+            blob* next = b->next;
+            free(b);
+            b = next;
+        }
+    }
+};
+
+} // namespace
+
 int convertToEnddoLoop(bfnd* loop) {
     if (loop == NULL || loop->variant != FOR_STMT) return 0;
     if (LibisEnddoLoop(loop)) return 1;
@@ -289,8 +309,8 @@ int convertToEnddoLoop(bfnd* loop) {
 
     if (t->variant != CONTINUE_STMT) {
         if (t->label == NULL) return 0;
-        blob* users = getLabelUDChain(t->label, loop);
-        if (blobListLength(users) > 1) return 0;
+        LabelUsers users(getLabelUDChain(t->label, loop));
+        if (blobListLength(users.head) > 1) return 0;
         bfnd* end = new_control_end();
         if (end == NULL) return 0;
         insertBfndListIn(end, t, loop);
@@ -300,8 +320,8 @@ int convertToEnddoLoop(bfnd* loop) {
     }
 
     if (t->label == NULL || loop->label_use == NULL || loop->label_use->number != t->label->number) return 0;
-    blob* users = getLabelUDChain(t->label, loop);
-    if (blobListLength(users) <= 1) {
+    LabelUsers users(getLabelUDChain(t->label, loop));
+    if (blobListLength(users.head) <= 1) {
         bfnd* prev = getNodeBefore(t);
         if (prev == NULL) return 0;
         bfnd* end = new_control_end();
@@ -312,13 +332,13 @@ int convertToEnddoLoop(bfnd* loop) {
         insertBfndListIn(end, prev, loop);
         return 1;
     }
-    for (blob* u = users; u != NULL; u = u->next)
+    for (blob* u = users.head; u != NULL; u = u->next)
         if (u->stmt->variant != FOR_STMT) return 0;
     bfnd* prev = getNodeBefore(t);
     if (prev == NULL) return 0;
     deleteBfnd(t);
     int first = 1;
-    for (blob* u = users; u != NULL; u = u->next) {
+    for (blob* u = users.head; u != NULL; u = u->next) {
         bfnd* user = u->stmt;
         user->label_use = NULL;
         bfnd* end = new_control_end();

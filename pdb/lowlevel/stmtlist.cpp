@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "pdb/db/db.h"
+#include "pdb/db/project.h"
 #include "pdb/lowlevel/lowlevel_shared.h"
 #include "pdb/lowlevel/stmtlist.h"
 
@@ -87,6 +88,18 @@ blob* unlink_from(blob** head, bfnd* s) {
         }
     }
     return NULL;
+}
+
+// A cell cut out of a list and needed by nobody goes at once, unless the
+// reader made it in a file's cell block (which goes with its file).
+void drop_cell(blob* b) {
+    if (b == NULL) return;
+    DbState& db = DbState::ofRun();
+    if (db.pointer_on_file_proj != NULL && in_file_storage(db.pointer_on_file_proj, b)) return;
+    if (db.cur_proj != NULL)
+        for (blob* fc = db.cur_proj->file_list; fc != NULL; fc = fc->next)
+            if (in_file_storage(cell_file(fc), b)) return;
+    free(b);
 }
 
 int compare_pointers(const void* a, const void* b) {
@@ -297,9 +310,11 @@ bfnd* deleteBfndFromBlobAndLabel(bfnd* s, Label* r) {
         if (b->stmt != s) continue;
         if (prev == NULL) {
             r->ref_list = b->next;
+            drop_cell(b);
             return s;
         }
         prev->next = b->next;
+        drop_cell(b);
         return prev->stmt;
     }
     return NULL;
@@ -527,7 +542,7 @@ bfnd* extractBifSectionBetween(bfnd* first, bfnd* last) {
     Section sec = section_of(first, last);
     for (bfnd* s = first; s != NULL; s = s->thread) {
         if (s->variant != GLOBAL_SCOPE_STMT && !in_section(sec, s->control_parent)) {
-            deleteBfndFrom(s->control_parent, s);
+            drop_cell(deleteBfndFrom(s->control_parent, s));
             s->control_parent = NULL;
         }
         if (s == last) break;
@@ -548,7 +563,7 @@ bfnd* extractBifSectionBetween(bfnd* first, bfnd* last) {
 bfnd* deleteBfnd(bfnd* s) {
     if (s == NULL) return NULL;
     bfnd* prev = getNodeBefore(s);
-    deleteBfndFrom(parent_stmt(s), s);
+    drop_cell(deleteBfndFrom(parent_stmt(s), s));
     if (prev != NULL) {
         prev->thread = s->thread;
         retail(s, prev);

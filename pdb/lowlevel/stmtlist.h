@@ -26,7 +26,7 @@ blob* lastBlobInBlobList2(bfnd* s);
 bfnd* lastBifInBlobList(bfnd* s); // by s->list_choice
 blob* lastBlobInBlobList(bfnd* s);
 blob* appendBlob(blob* list, blob* tail);
-bfnd* deleteBfndFromBlobAndLabel(bfnd* s, Label* r);
+bfnd* deleteBfndFromBlobAndLabel(bfnd* s, Label* r); // frees the cell
 
 // Linking single statements; each sets s->control_parent = parent and
 // answers 1, or 0 for a NULL argument or a failure.
@@ -37,7 +37,7 @@ int firstBfndInList1(bfnd* s, bfnd* parent);
 int firstBfndInList2(bfnd* s, bfnd* parent);
 int insertBfndInList1(bfnd* s, bfnd* after, bfnd* parent);
 int insertBfndInList2(bfnd* s, bfnd* after, bfnd* parent);
-blob* deleteBfndFrom(bfnd* parent, bfnd* s); // the unlinked cell
+blob* deleteBfndFrom(bfnd* parent, bfnd* s); // the unlinked cell, now the caller's
 
 // Thread and section helpers.
 bfnd* getLastNodeList(bfnd* s);
@@ -58,6 +58,7 @@ int insertBfndListInList1(bfnd* list, bfnd* parent);
 int firstInBfndList2(bfnd* list, bfnd* parent);
 int appendBfndListToList1(bfnd* list, bfnd* parent);
 int appendBfndListToList2(bfnd* list, bfnd* parent);
+// The two below free the list cells they cut; the statements stay.
 bfnd* extractBifSectionBetween(bfnd* first, bfnd* last);
 bfnd* deleteBfnd(bfnd* s);
 

@@ -62,6 +62,10 @@ int print_file_unguarded(char** argv) {
     DbState db;
     LowlevelState lowlevel;
     DbClassesState classes;
+    // The wrappers made for the file go with the run, before their tables.
+    struct WrapperRelease {
+        ~WrapperRelease() { ReleaseWrappers(); }
+    } wrappers;
     UnparseEngineState unparse;
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
     // The wrappers asked for here are ours to delete, before the states

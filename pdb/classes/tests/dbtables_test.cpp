@@ -172,6 +172,14 @@ TEST(DbTables, ReleasedExpressionWrappersLeaveRecordsAndAttributes) {
     SwitchToFile(2);
     EXPECT_EQ(LlndMapping(e2)->record(), e2);
     EXPECT_EQ(GetMappingInTableForLlnd(e1), again);
+
+    // Releasing them all takes the attributes too; the records stay.
+    ReleaseWrappers();
+    for (llnd* e : {e1, shared, e2}) EXPECT_EQ(GetMappingInTableForLlnd(e), nullptr);
+    EXPECT_EQ(GetMappingInTableForBfnd(s), nullptr);
+    EXPECT_EQ(GetMappingInTableForLlndAttribute(e1), nullptr);
+    EXPECT_EQ(e1->id, 2500);
+    for (void* r : {(void*)e1, (void*)shared, (void*)e2, (void*)s}) free(r);
 }
 
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {

@@ -27,8 +27,7 @@ bfnd* stmt(file_obj* f, int variant, int line) {
 TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     // Records stored in creation order, which is not the tree's pre-order:
     // global -> {f -> {if -> {then | else}, ret}, g}.
-    file_obj* w = (file_obj*)calloc(1, sizeof(file_obj));
-    w->language = 1;
+    file_obj* w = pdb_test_new_file("t.c");
     file_name* n = (file_name*)calloc(1, sizeof(file_name));
     n->id = 1;
     n->name = strdup("t.c");
@@ -52,6 +51,7 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     ASSERT_EQ(write_nodes(w, path.c_str()), 0);
 
     file_obj* file = (file_obj*)calloc(1, sizeof(file_obj));
+    pdb_test_made().files.push_back(file);
     file->fid = fopen(path.c_str(), "rb");
     ASSERT_NE(file->fid, nullptr);
     ASSERT_EQ(read_nodes(file), 0);
@@ -63,6 +63,7 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     blob* cell = (blob*)calloc(1, sizeof(blob));
     cell->stmt = (bfnd*)(void*)file;
     proj->file_list = cell;
+    pdb_test_made().projects.push_back(proj);
     DbState::ofRun().cur_proj = proj;
     DbState::ofRun().cur_file = file;
     ASSERT_EQ(Init_Tool_Box(), 1);
@@ -80,10 +81,6 @@ TEST(DepFileToolBox, FileReadFromDiskIsThreadedInPreOrder) {
     EXPECT_EQ(getFirstStmt(), file->global_stmt);
     EXPECT_EQ(file->bfnd_count, 7);
     EXPECT_STREQ(DbState::ofRun().Current_File_name, "t.c");
-
-    DbState::ofRun().cur_proj = nullptr;
-    free(cell);
-    free(proj);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "pdb/db/db.h"
@@ -19,6 +20,7 @@ struct PdbTestMade {
     std::vector<file_obj*> files;
     std::vector<proj_obj*> projects;
     std::vector<void*> blocks;
+    std::vector<bfnd*> stmts;
 };
 
 inline PdbTestMade& pdb_test_made() {
@@ -26,11 +28,33 @@ inline PdbTestMade& pdb_test_made() {
     return made;
 }
 
+// Statements of a test's files with what hangs below and behind them
+// (properties, the cells of their lists, the statements these hold, the
+// statements threaded after them), found even when a test or the code under
+// test has cut them out of the file's tree or made them as a detached copy.
+inline void pdb_test_collect_stmts(const std::vector<bfnd*>& roots, std::vector<void*>& out) {
+    std::vector<bfnd*> todo(roots);
+    std::unordered_set<bfnd*> seen;
+    while (!todo.empty()) {
+        bfnd* s = todo.back();
+        todo.pop_back();
+        if (s == NULL || !seen.insert(s).second) continue;
+        out.push_back(s);
+        for (struct prop_cell* p = s->props; p != NULL; p = p->next) out.push_back(p);
+        for (blob* list : {s->child_list1, s->child_list2})
+            for (blob* b = list; b != NULL; b = b->next) {
+                out.push_back(b);
+                todo.push_back(b->stmt);
+            }
+        todo.push_back(s->thread);
+    }
+}
+
 // Frees what the test made, together, since its files may share records;
 // the running state lets go of it first.
 inline void pdb_test_release(void) {
     PdbTestMade& m = pdb_test_made();
-    if (m.files.empty() && m.projects.empty() && m.blocks.empty()) return;
+    if (m.files.empty() && m.projects.empty() && m.blocks.empty() && m.stmts.empty()) return;
     DbState& db = DbState::ofRun();
     auto made_file = [&](file_obj* f) {
         return std::find(m.files.begin(), m.files.end(), f) != m.files.end();
@@ -50,6 +74,7 @@ inline void pdb_test_release(void) {
         db.expr_free_list->first = db.expr_free_list->last = NULL;
     }
     for (proj_obj* p : m.projects) discard_project(p, false);
+    pdb_test_collect_stmts(m.stmts, blocks);
     for (file_obj* f : m.files) collect_file_blocks(f, blocks);
     free_file_blocks(blocks, m.files);
     for (file_obj* f : m.files) discard_file(f);
@@ -89,8 +114,22 @@ inline void pdb_test_make_current(file_obj* f) {
     Init_Tool_Box();
 }
 
+// A statement of a file the test made that may leave the file's tree; it
+// goes when the test ends, with the cells of its lists and what they hold.
+inline bfnd* pdb_test_stmt(bfnd* s) {
+    pdb_test_made().stmts.push_back(s);
+    return s;
+}
+
 // Appends stmt to a child list of parent and makes parent its control parent.
+// When the test made the file, both go when the test ends, wherever the
+// code under test moves them.
 inline void pdb_test_add_child(file_obj* f, bfnd* parent, bfnd* stmt, int list) {
+    std::vector<file_obj*>& made = pdb_test_made().files;
+    if (std::find(made.begin(), made.end(), f) != made.end()) {
+        pdb_test_stmt(parent);
+        pdb_test_stmt(stmt);
+    }
     blob* cell = make_blob(f, stmt, NULL);
     blob** head = list == 2 ? &parent->child_list2 : &parent->child_list1;
     while (*head != NULL) head = &(*head)->next;

@@ -12,9 +12,17 @@ namespace {
 
 using Lines = std::vector<int>;
 
+// A file in memory that goes, with the reference lists built in it, when
+// the test ends.
+file_obj* test_file(const char* source, int lang) {
+    file_obj* f = fx_file(source, lang);
+    pdb_test_made().files.push_back(f);
+    return f;
+}
+
 TEST(RefList, CStatementsEnterParentsBeforeChildrenAndEachSymbolOncePerStatement) {
     // int f() { if (a) b = c; a = a + a + b; }
-    file_obj* f = fx_file("t.c", 1);
+    file_obj* f = test_file("t.c", 1);
     symb *a = fx_symb(f, "a"), *b = fx_symb(f, "b"), *c = fx_symb(f, "c");
     bfnd* fn = fx_stmt(f, f->global_stmt, FUNC_HEDR_STMT, 1);
     bfnd* ifs = fx_stmt(f, fn, IF_STMT, 2, fx_ref(f, a));
@@ -93,7 +101,7 @@ TEST(RefList, CExpressionWalkRecordsWhatItsTableSays) {
     };
     for (const CExprCase& k : cases) {
         SCOPED_TRACE(k.what);
-        file_obj* f = fx_file("e.c", 1);
+        file_obj* f = test_file("e.c", 1);
         std::vector<symb*> s = three_symbols(f);
         bfnd* st = fx_stmt(f, f->global_stmt, C_EXP_STMT, 9, k.build(f, s));
         gen_udchain(f);
@@ -109,7 +117,7 @@ TEST(RefList, CExpressionWalkRecordsWhatItsTableSays) {
 }
 
 TEST(RefList, CDeclarationInitialisersAndUnknownStatementsAreNotWalked) {
-    file_obj* f = fx_file("d.c", 1);
+    file_obj* f = test_file("d.c", 1);
     symb *x = fx_symb(f, "x"), *y = fx_symb(f, "y");
     fx_stmt(f, f->global_stmt, VAR_DECL_STMT, 1,
             fx_op(f, EXPR_LIST, fx_op(f, ASSIGN_OP, fx_ref(f, x), fx_ref(f, y))));
@@ -121,7 +129,7 @@ TEST(RefList, CDeclarationInitialisersAndUnknownStatementsAreNotWalked) {
 
 TEST(RefList, CLoopsWalkTheirExpressionsThenTheirBodies) {
     // for (i = 0; i < n; i++) while (w) return r;
-    file_obj* f = fx_file("l.c", 1);
+    file_obj* f = test_file("l.c", 1);
     symb *i = fx_symb(f, "i"), *n = fx_symb(f, "n"), *w = fx_symb(f, "w"), *r = fx_symb(f, "r");
     bfnd* loop = fx_stmt(f, f->global_stmt, FOR_STMT, 1, fx_op(f, ASSIGN_OP, fx_ref(f, i)),
                          fx_op(f, LT_OP, fx_ref(f, i), fx_ref(f, n)), fx_op(f, PLUSPLUS_OP, fx_ref(f, i)));
@@ -136,7 +144,7 @@ TEST(RefList, CLoopsWalkTheirExpressionsThenTheirBodies) {
 
 TEST(RefList, FortranDoEntersItsVariableFirstAndTwiceWhenABoundNamesIt) {
     // DO i = 1, i ; a(i) = k ; ENDDO   and a logical IF whose statement counts
-    file_obj* f = fx_file("t.f", 0);
+    file_obj* f = test_file("t.f", 0);
     symb *i = fx_symb(f, "i"), *a = fx_symb(f, "a"), *k = fx_symb(f, "k");
     symb* q = fx_symb(f, "q");
     bfnd* prog = fx_stmt(f, f->global_stmt, PROG_HEDR_STMT, 1);
@@ -155,7 +163,7 @@ TEST(RefList, FortranDoEntersItsVariableFirstAndTwiceWhenABoundNamesIt) {
 }
 
 TEST(RefList, AStatementMayMentionMoreSymbolsThanTheOldVisitedSetHeld) {
-    file_obj* f = fx_file("big.c", 1);
+    file_obj* f = test_file("big.c", 1);
     std::vector<symb*> syms;
     llnd* list = nullptr;
     for (int n = 0; n < 450; n++) {
@@ -170,7 +178,7 @@ TEST(RefList, AStatementMayMentionMoreSymbolsThanTheOldVisitedSetHeld) {
 }
 
 TEST(RefList, ListsOnlyGrowAtTheirTail) {
-    file_obj* f = fx_file("g.c", 1);
+    file_obj* f = test_file("g.c", 1);
     symb* x = fx_symb(f, "x");
     for (int line = 1; line <= 5; line++) fx_stmt(f, f->global_stmt, C_EXP_STMT, line, fx_ref(f, x));
     gen_udchain(f);
@@ -183,13 +191,14 @@ TEST(RefList, ListsOnlyGrowAtTheirTail) {
 
 TEST(RefList, NoListsForFilesWithoutStatementsOrOfAnotherLanguage) {
     file_obj* empty = (file_obj*)calloc(1, sizeof(file_obj));
+    pdb_test_made().files.push_back(empty);
     empty->language = 1;
     gen_udchain(empty); // must not touch anything
     testing::internal::CaptureStderr();
     dump_udchain(empty);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
-    file_obj* other = fx_file("o.x", 2);
+    file_obj* other = test_file("o.x", 2);
     symb* x = fx_symb(other, "x");
     fx_stmt(other, other->global_stmt, C_EXP_STMT, 1, fx_ref(other, x));
     gen_udchain(other);
@@ -197,7 +206,7 @@ TEST(RefList, NoListsForFilesWithoutStatementsOrOfAnotherLanguage) {
 }
 
 TEST(RefList, DumpPrintsOneLinePerReferencedSymbol) {
-    file_obj* f = fx_file("p.c", 1);
+    file_obj* f = test_file("p.c", 1);
     symb* x = fx_symb(f, "x");
     fx_symb(f, "unused");
     symb* y = fx_symb(f, "y");
@@ -214,9 +223,9 @@ TEST(RefList, DumpPrintsOneLinePerReferencedSymbol) {
 TEST(RefList, ResultCellsCarryWhatTheyWereGiven) {
     char name[] = "a.c";
     char text[] = "loop";
-    obj_info* o = make_obj_info(name, 4, 2, text);
-    blob1* inner = make_blob1(1, o, nullptr);
-    blob1* outer = make_blob1(0, inner, nullptr);
+    obj_info* o = pdb_test_owned(make_obj_info(name, 4, 2, text));
+    blob1* inner = pdb_test_owned(make_blob1(1, o, nullptr));
+    blob1* outer = pdb_test_owned(make_blob1(0, inner, nullptr));
     EXPECT_EQ(o->filename, name);
     EXPECT_EQ(o->line, 4);
     EXPECT_EQ(o->line_extra, 2);

@@ -45,11 +45,13 @@ std::string temp_path() {
     return std::string(name) + ".dep";
 }
 
-// Saves the current file and reads it back; NULL when the save failed.
+// Saves the current file and reads it back; NULL when the save failed. The
+// file read goes when the test ends.
 file_obj* save_and_reload(const std::string& path) {
     if (LibsaveDepFile(path.c_str()) == NULL) return NULL;
     file_obj* back = open_file(path.c_str());
     EXPECT_NE(back, nullptr);
+    if (back != nullptr) pdb_test_made().files.push_back(back);
     return back;
 }
 

@@ -290,7 +290,7 @@ struct LabelLoop : TreeFile {
 
 TEST(Loops, LabelledLoopBecomesAnEndDoLoop) {
     LabelLoop file;
-    blob* users = getLabelUDChain(file.l10, file.stmt);
+    blob* users = pdb_test_owned(getLabelUDChain(file.l10, file.stmt));
     ASSERT_NE(users, nullptr);
     EXPECT_EQ(users->stmt, file.loop);
     EXPECT_EQ(users->next, nullptr);

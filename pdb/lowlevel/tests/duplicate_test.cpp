@@ -123,7 +123,7 @@ struct LoopFile : TreeFile {
 
 TEST(DuplicateStmts, LoopCopyGetsItsOwnLabelsAndTree) {
     LoopFile file;
-    bfnd* c = duplicateStmtsNoExtract(file.loop);
+    bfnd* c = pdb_test_stmt(duplicateStmtsNoExtract(file.loop));
     ASSERT_NE(c, nullptr);
     std::vector<bfnd*> copies = tb_thread(c);
     ASSERT_EQ(copies.size(), 4u);
@@ -149,7 +149,7 @@ TEST(DuplicateStmts, LoopCopyGetsItsOwnLabelsAndTree) {
     EXPECT_EQ(file.cont->thread, file.after);
 
     // A second copy numbers on.
-    bfnd* c2 = duplicateStmtsNoExtract(file.loop);
+    bfnd* c2 = pdb_test_stmt(duplicateStmtsNoExtract(file.loop));
     EXPECT_EQ(tb_thread(c2)[3]->label->number, 101);
 }
 
@@ -166,7 +166,7 @@ TEST(DuplicateStmts, ComputedGotoAndLabelRefTargetsAreRedirected) {
     jr->expr[2] = Makellnd_label(LABEL_REF, l5);
     file.thread();
 
-    bfnd* c = duplicateStmtsNoExtract(blk);
+    bfnd* c = pdb_test_stmt(duplicateStmtsNoExtract(blk));
     std::vector<bfnd*> copies = tb_thread(c);
     ASSERT_EQ(copies.size(), 4u);
     Label* nl = copies[3]->label;
@@ -179,7 +179,7 @@ TEST(DuplicateStmts, ComputedGotoAndLabelRefTargetsAreRedirected) {
 
 TEST(DuplicateStmts, OneStatementBlockAndList) {
     LoopFile file;
-    bfnd* one = duplicateOneStmt(file.loop);
+    bfnd* one = pdb_test_stmt(duplicateOneStmt(file.loop));
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->variant, FOR_STMT);
     EXPECT_EQ(one->child_list1, nullptr);
@@ -188,7 +188,7 @@ TEST(DuplicateStmts, OneStatementBlockAndList) {
     EXPECT_EQ(duplicateOneStmt(NULL), nullptr);
 
     // The block from jump_out on: jump_out and cont, as two top-level copies.
-    bfnd* blk = duplicateStmtsBlock(file.jump_out);
+    bfnd* blk = pdb_test_stmt(duplicateStmtsBlock(file.jump_out));
     std::vector<bfnd*> v = tb_thread(blk);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0]->variant, GOTO_STMT);
@@ -199,7 +199,7 @@ TEST(DuplicateStmts, OneStatementBlockAndList) {
     // A detached list is copied to its end.
     bfnd* fn = file.loop->control_parent;
     bfnd* cut = extractBifSectionBetween(file.loop, file.cont);
-    EXPECT_EQ(tb_thread(duplicateStmts(cut)).size(), 4u);
+    EXPECT_EQ(tb_thread(pdb_test_stmt(duplicateStmts(cut))).size(), 4u);
     EXPECT_EQ(tb_children(fn->child_list1), (std::vector<bfnd*>{file.after}));
 }
 
@@ -207,7 +207,7 @@ TEST(DuplicateStmtsDeathTest, BlockThatCannotBePlacedEndsTheRunWithFailure) {
     LoopFile file;
     EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(file.global); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find control parent");
-    bfnd* stray = (bfnd*)newNode(C_EXP_STMT);
+    bfnd* stray = pdb_test_stmt((bfnd*)newNode(C_EXP_STMT));
     stray->control_parent = file.loop;
     EXPECT_EXIT(endsRun([&] { duplicateStmtsBlock(stray); }), testing::ExitedWithCode(1),
                 "Error in duplicateStmtsBlock, can't find the blob");

@@ -60,7 +60,7 @@ TEST_F(NodeAlloc, EmptyKindsAndFirstRecords) {
 TEST_F(NodeAlloc, StatementIsCountedButNotThreaded) {
     bfnd* g = make_bfnd(f, GLOBAL_SCOPE_STMT, NULL, NULL, NULL, NULL);
     int before = DbState::ofRun().number_of_bif_node;
-    bfnd* s = (bfnd*)newNode(C_EXP_STMT);
+    bfnd* s = pdb_test_stmt((bfnd*)newNode(C_EXP_STMT));
     EXPECT_EQ(s->id, 2);
     EXPECT_EQ(f->bfnd_count, 2);
     EXPECT_EQ(DbState::ofRun().number_of_bif_node, before + 1);
@@ -212,14 +212,14 @@ TEST_F(NodeAlloc, BuildersSetTheirFields) {
     cmnt* c = make_comment(f, "/* hi */", 3);
     EXPECT_STREQ(c->text, "/* hi */");
     EXPECT_EQ(c->type, 3);
-    bfnd* s = make_bfndnt(f, C_EXP_STMT, x, NULL, NULL, NULL);
+    bfnd* s = pdb_test_stmt(make_bfndnt(f, C_EXP_STMT, x, NULL, NULL, NULL));
     EXPECT_EQ(f->last_bfnd, s);
     EXPECT_EQ(f->first_bfnd, nullptr);
     int blobs = f->blob_count;
-    blob* b = make_blob(f, s, NULL);
+    blob* b = pdb_test_owned(make_blob(f, s, NULL));
     EXPECT_EQ(b->stmt, s);
     EXPECT_EQ(f->blob_count, blobs + 1);
-    char* n = copyn(3, "abcdef");
+    char* n = pdb_test_owned(copyn(3, "abcdef"));
     EXPECT_EQ(std::string(n, 3), "abc");
 }
 

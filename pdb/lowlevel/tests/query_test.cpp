@@ -388,7 +388,7 @@ TEST(Query, StatementEditsAndCounts) {
 
     // Replace the block by one statement, then cut the function out.
     bfnd* keep = p.f->last_bfnd;
-    bfnd* ret = make_bfndnt(p.f, C_RETURN_STMT, NULL, NULL, NULL, NULL);
+    bfnd* ret = pdb_test_stmt(make_bfndnt(p.f, C_RETURN_STMT, NULL, NULL, NULL, NULL));
     p.f->last_bfnd = keep;
     EXPECT_EQ(LibreplaceWithStmt(p.block, ret), ret);
     EXPECT_EQ(getStatementNumber(p.global, 4), ret);
@@ -418,6 +418,7 @@ TEST(Query, FileSwitchingQueries) {
     c1->next = c2;
     c2->stmt = (bfnd*)two.f;
     proj->file_list = c1;
+    pdb_test_made().projects.push_back(proj);
     DbState::ofRun().cur_proj = proj;
 
     DbState::ofRun().cur_file = one.f;
@@ -435,7 +436,6 @@ TEST(Query, FileSwitchingQueries) {
     SetCurrentFileTo(one.f);
     EXPECT_EQ(getGlobalFunctionHeader("nothing"), nullptr);
     EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, two.f); // the last file searched
-    DbState::ofRun().cur_proj = NULL;
 }
 
 } // namespace

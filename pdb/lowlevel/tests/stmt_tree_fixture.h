@@ -38,7 +38,7 @@ struct StmtTree {
     // A statement outside the file's thread, for lists to insert.
     bfnd* loose(int variant, const char* name) {
         bfnd* keep = f->last_bfnd;
-        bfnd* s = pdb_test_owned(make_bfndnt(f, variant, NULL, NULL, NULL, NULL));
+        bfnd* s = pdb_test_stmt(make_bfndnt(f, variant, NULL, NULL, NULL, NULL));
         f->last_bfnd = keep;
         names[s] = name;
         return s;

@@ -81,11 +81,11 @@ TEST(StmtList, LinkingSingleStatements) {
     EXPECT_EQ(appendBfndToList2(t.endloop, box), 1);
     EXPECT_EQ(t.list(box->child_list2), "b a endfor");
 
-    blob* cell = deleteBfndFrom(box, x);
+    blob* cell = pdb_test_owned(deleteBfndFrom(box, x));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->stmt, x);
     EXPECT_EQ(x->control_parent, box); // fields untouched
-    EXPECT_EQ(t.name(deleteBfndFrom(box, t.a)->stmt), "a"); // from list 2
+    EXPECT_EQ(t.name(pdb_test_owned(deleteBfndFrom(box, t.a))->stmt), "a"); // from list 2
     EXPECT_EQ(deleteBfndFrom(box, t.global), nullptr);
     EXPECT_EQ(t.list(box->child_list1), "z y w");
     EXPECT_EQ(t.list(box->child_list2), "b endfor");

@@ -66,13 +66,31 @@ std::string show(blob1* list) {
 
 int line_of(bfnd* s) { return s->line; }
 
+// The caller owns a result: its cells, records and texts go when the test
+// ends. A tag-0 cell holds a group, or a heap text in the lists of texts.
+blob1* own(blob1* list, bool texts = false) {
+    for (blob1* c = list; c != NULL; c = c->next) {
+        pdb_test_owned(c);
+        if (c->tag == 1) {
+            obj_info* o = pdb_test_owned((obj_info*)c->ref);
+            if (o->filename != NULL) pdb_test_owned(o->filename);
+            if (o->text != NULL) pdb_test_owned(o->text);
+        } else if (texts) {
+            if (c->ref != NULL) pdb_test_owned(c->ref);
+        } else {
+            own((blob1*)c->ref);
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 TEST(ProjectQueries, ProjectInfo) {
     FortranProgram& p = program();
-    EXPECT_EQ(show(GetProjInfo("fproj", 1)), "prog.f@0");
+    EXPECT_EQ(show(own(GetProjInfo("fproj", 1))), "prog.f@0");
     // Fortran: every top-level statement.
-    EXPECT_EQ(show(GetProjInfo("fproj", 2)),
+    EXPECT_EQ(show(own(GetProjInfo("fproj", 2))),
               "program main@2 subroutine sub(a,m)@31 double precision function f(y) @37");
     EXPECT_EQ(GetProjInfo("fproj", 4), nullptr); // only for C
     for (int kind : {3, 0, 6}) EXPECT_EQ(GetProjInfo("fproj", kind), nullptr) << kind;
@@ -93,7 +111,7 @@ TEST(ProjectQueries, ProjectInfo) {
     names->file_list = (blob*)calloc(1, sizeof(blob));
     names->file_list->stmt = (bfnd*)(void*)f;
     push_project(names);
-    EXPECT_EQ(show(GetProjInfo("names", 5)), "a.c@0 d.c@0 b.h@0 x.y@0 @0");
+    EXPECT_EQ(show(own(GetProjInfo("names", 5))), "a.c@0 d.c@0 b.h@0 x.y@0 @0");
     EXPECT_EQ(p.project, DbState::ofRun().cur_proj);
 }
 
@@ -108,7 +126,7 @@ TEST(ProjectQueries, ProcedureInfo) {
     EXPECT_EQ(GetProcInfo("sub", 9), nullptr);
     EXPECT_EQ(GetProcInfo("sub", 4), nullptr);
 
-    blob1* header = GetProcInfo("sub", 5);
+    blob1* header = own(GetProcInfo("sub", 5));
     ASSERT_NE(info(header), nullptr);
     EXPECT_STREQ(info(header)->filename, "prog.f");
     EXPECT_STREQ(info(header)->text,
@@ -116,19 +134,21 @@ TEST(ProjectQueries, ProcedureInfo) {
                  "         double precision a\n"
                  "         integer m\n");
     // The statements of main that call something, then its call structure.
-    EXPECT_EQ(show(GetProcInfo("main", 6)), "call sub(s, k)@26 s = f(s)-(s-1.0d0)@27");
-    EXPECT_EQ(show(GetProcInfo("main", 7)), "main@2 sub@26 f@27");
+    EXPECT_EQ(show(own(GetProcInfo("main", 6))), "call sub(s, k)@26 s = f(s)-(s-1.0d0)@27");
+    EXPECT_EQ(show(own(GetProcInfo("main", 7))), "main@2 sub@26 f@27");
     // Calls inside loops and ifs come as groups.
     FortranProgram& p = program();
     add(p.plainDo, st(CALL_STMT, NULL, NULL, NULL, p.sSub));
     p.plainDo->child_list1->next->next->stmt->line = 100;
     add(p.ifElse, assign(ref(p.s), ex(FUNCTION_CALL, list({ref(p.s)}), NULL, p.sFunc)), 2);
     p.ifElse->child_list2->next->next->stmt->line = 101;
-    EXPECT_EQ(show(GetProcInfo("main", 7)), "main@2 [loop@11 sub@100] [if@19 f@101] sub@26 f@27");
-    EXPECT_EQ(show(GetProcInfo("main", 6)),
+    EXPECT_EQ(show(own(GetProcInfo("main", 7))), "main@2 [loop@11 sub@100] [if@19 f@101] sub@26 f@27");
+    EXPECT_EQ(show(own(GetProcInfo("main", 6))),
               "call sub()@100 s = f(s)@101 call sub(s, k)@26 s = f(s)-(s-1.0d0)@27");
     // Undo, for the other tests.
+    free(p.plainDo->child_list1->next->next);
     p.plainDo->child_list1->next->next = NULL;
+    free(p.ifElse->child_list2->next->next);
     p.ifElse->child_list2->next->next = NULL;
 }
 
@@ -152,9 +172,10 @@ TEST(ProjectQueries, CallSearchLooksAtEveryStatementOfTheBody) {
     cell->next = p.project->proc_hash[hash_name("g")];
     p.project->proc_hash[hash_name("g")] = cell;
 
-    EXPECT_EQ(show(GetProcInfo("g", 6)), "if (f(s)) 10, 10, 10@200 s = f(s)@201");
+    EXPECT_EQ(show(own(GetProcInfo("g", 6))), "if (f(s)) 10, 10, 10@200 s = f(s)@201");
     EXPECT_EQ(call_found, 0);
     p.project->proc_hash[hash_name("g")] = cell->next;
+    free(cell);
 }
 
 TEST(ProjectQueries, PropertiesOfStatements) {
@@ -178,7 +199,7 @@ TEST(ProjectQueries, DependenceArcs) {
     FortranProgram& p = program();
     bfnd* body = p.labelledDo->child_list1->stmt; // x(i) = i*2.0d0
     EXPECT_EQ(GetDepInfo("prog.f", line_of(body)), nullptr);
-    blob1* heading = GetDepInfo("prog.f", line_of(p.labelledDo));
+    blob1* heading = own(GetDepInfo("prog.f", line_of(p.labelledDo)), true);
     ASSERT_NE(heading, nullptr);
     EXPECT_STREQ((char*)heading->ref, "Essential dependences inhibiting parallelization of loop are:\n");
     EXPECT_EQ(heading->next, nullptr);
@@ -194,13 +215,13 @@ TEST(ProjectQueries, DependenceArcs) {
     scalar->direct[1] = 4;
     carried->arc_links[0] = scalar;
     body->dep_from = carried;
-    blob1* list = GetDepInfo("prog.f", line_of(p.labelledDo));
+    blob1* list = own(GetDepInfo("prog.f", line_of(p.labelledDo)), true);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->next, nullptr);
     EXPECT_STREQ((char*)list->next->ref, "id:x type:flow to line 9 dir_vect =(+ ,= ,+-)\n");
     EXPECT_EQ(list->next->next, nullptr);
     // Without the loop, every arc of the statement.
-    list = GetDepInfo("prog.f", line_of(body));
+    list = own(GetDepInfo("prog.f", line_of(body)), true);
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list->next, nullptr);
     EXPECT_STREQ((char*)list->next->ref, "id:s type:anti to line 9 dir_vect =(+ ,  ,  )\n");
@@ -254,11 +275,11 @@ TEST(ProjectQueries, TypeDefinitionsAndVariables) {
     symb* vec = sym(TYPENAME_SYMB, "vec", p.x->type);
     vec->scope = p.sub;
     hash_symbol(vec, p.f->symbol_hash);
-    EXPECT_EQ(show(GetTypeDef("vec", NULL)), "double precision 5@0");
-    blob1* one = GetTypeDef("vec", "f");
+    EXPECT_EQ(show(own(GetTypeDef("vec", NULL))), "double precision 5@0");
+    blob1* one = own(GetTypeDef("vec", "f"));
     ASSERT_NE(info(one), nullptr);
     EXPECT_STREQ(info(one)->filename, "f");
-    EXPECT_STREQ(info(GetTypeDef("vec", NULL))->filename, "sub");
+    EXPECT_STREQ(info(own(GetTypeDef("vec", NULL)))->filename, "sub");
     EXPECT_EQ(GetTypeDef("vec", "nosuch"), nullptr);
     EXPECT_STREQ(DbState::ofRun().db_err_msg, "GetTypeDef -- no such procedure \"nosuch\"");
     EXPECT_EQ(GetTypeDef("novec", "f"), nullptr);
@@ -279,4 +300,5 @@ TEST(ProjectQueries, TypeDefinitionsAndVariables) {
     for (blob* b = p.s->ref_list; b != NULL; b = b->next) refs++;
     EXPECT_GE(refs, 2);
     var_hash[hash_name("s")] = NULL;
+    free(e);
 }
