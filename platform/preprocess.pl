@@ -105,6 +105,20 @@ sub file_identity {
     return @st ? "$st[0]:$st[1]" : $path;
 }
 
+# The last word or character of a piece of code, if it has one, becomes the
+# scan's state (below). Read from the end of the reversed text: a pattern
+# that ends at the end of the text is tried at every position of it.
+sub last_of {
+    my ($state, $text) = @_;
+    my $r = reverse $text;
+    if ($r =~ /^\s*(\w+)/) {
+        $state->{last} = 'w';
+        $state->{word} = reverse $1;
+    } elsif ($r =~ /^\s*(\S)/) {
+        $state->{last} = $1;
+    }
+}
+
 # State of the scan for "may a declaration stand here": the last significant
 # character of C text outside comments, strings and directives.
 sub update_last_char {
@@ -113,58 +127,32 @@ sub update_last_char {
     # the state to its last significant character (or word), so most lines
     # of code need no walk character by character.
     if (!$state->{comment} && $line !~ m{[/"'{}]}) {
-        if ($line =~ /(\w+)\s*$/) {
-            $state->{last} = 'w';
-            $state->{word} = $1;
-        } elsif ($line =~ /(\S)\s*$/) {
-            $state->{last} = $1;
-        }
+        last_of($state, $line);
         return;
     }
-    my $i = 0;
-    my $n = length $line;
-    while ($i < $n) {
-        my $c = substr($line, $i, 1);
+    # Otherwise the line is taken from one brace, quote or slash to the
+    # next by one pattern, not a character at a time: perl's own loop costs
+    # far more per character than a pattern does.
+    pos($line) = 0;
+    for (;;) {
         if ($state->{comment}) {
-            if ($c eq '*' && substr($line, $i + 1, 1) eq '/') {
-                $state->{comment} = 0;
-                $i += 2;
+            last unless $line =~ m{\*/}gc;
+            $state->{comment} = 0;
+        }
+        $line =~ m{\G([^"'{}/]*)(.?)}gcs;
+        my ($run, $c) = ($1, $2);
+        last_of($state, $run) if $run ne '';
+        last if $c eq '';
+        if ($c eq '/') {
+            my $next = substr($line, pos($line), 1);
+            if ($next eq '*') {
+                $state->{comment} = 1;
+                pos($line)++;
                 next;
             }
-            $i++;
-            next;
-        }
-        if ($c eq '/' && substr($line, $i + 1, 1) eq '*') {
-            $state->{comment} = 1;
-            $i += 2;
-            next;
-        }
-        last if $c eq '/' && substr($line, $i + 1, 1) eq '/';
-        if ($c eq '"' || $c eq "'") {
-            my $q = $c;
-            my $start = ++$i;
-            while ($i < $n) {
-                my $d = substr($line, $i, 1);
-                if ($d eq '\\') { $i += 2; next; }
-                last if $d eq $q;
-                $i++;
-            }
-            # extern "C" (or "C++"): the brace after it opens a linkage
-            # block, which holds declarations as the file level does.
-            $state->{linkage} = $q eq '"' && $state->{last} eq 'w' && $state->{word} eq 'extern'
-                && substr($line, $start, $i - $start) =~ /^C(\+\+)?$/;
-            $i++;
-            $state->{last} = $q;
-            next;
-        }
-        if ($c =~ /\w/) {
-            my ($word) = substr($line, $i) =~ /^(\w+)/;
-            $state->{last} = 'w';
-            $state->{word} = $word;
-            $i += length $word;
-            next;
-        }
-        if ($c eq '{') {
+            last if $next eq '/';
+            $state->{last} = '/';
+        } elsif ($c eq '{') {
             # A block or function body may hold declarations; a brace of an
             # initializer, a struct or an enum may not.
             my $prev = $state->{last};
@@ -173,11 +161,30 @@ sub update_last_char {
                 || ($prev eq 'w' && $state->{word} =~ /^(else|do)$/)
                 || ($prev eq '"' && $state->{linkage});
             push @{$state->{braces}}, $code ? 1 : 0;
+            $state->{last} = '{';
         } elsif ($c eq '}') {
             pop @{$state->{braces}};
+            $state->{last} = '}';
+        } else {
+            # A literal runs to its closing quote, one that no backslash
+            # escapes, or to the end of the line.
+            my $start = pos($line);
+            my $i = $start;
+            my $close = index($line, $c, $i);
+            while ($close >= 0) {
+                my $escape = index($line, '\\', $i);
+                last if $escape < 0 || $escape > $close;
+                $i = $escape + 2;
+                $close = index($line, $c, $i) if $close < $i;
+            }
+            my $text = substr($line, $start, ($close >= 0 ? $close : length $line) - $start);
+            pos($line) = $close >= 0 ? $close + 1 : length $line;
+            # extern "C" (or "C++"): the brace after it opens a linkage
+            # block, which holds declarations as the file level does.
+            $state->{linkage} = $c eq '"' && $state->{last} eq 'w' && $state->{word} eq 'extern'
+                && $text =~ /^C(\+\+)?$/;
+            $state->{last} = $c;
         }
-        $state->{last} = $c if $c !~ /\s/;
-        $i++;
     }
 }
 
@@ -199,6 +206,9 @@ my @refusals;
 
 sub check_attributes {
     my ($path, $text) = @_;
+    # Blanking comments and literals cannot make the word: a text without
+    # it needs no blanking.
+    return if index($text, '__attribute') < 0;
     (my $code = $text) =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
         (my $m = $1) =~ s/[^\n]/ /g;
         $m

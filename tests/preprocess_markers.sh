@@ -133,6 +133,30 @@ for m in "SYSTEM_INCLUDE_BEGIN5" "SYSTEM_INCLUDE_END5" "USER_INCLUDE_BEGIN2"; do
     grep -q "g_ad_$m " angle.back || fail "c2pdb did not keep or rename the marker $m: $(grep g_ad_ angle.back | head -8 | tr '\n' ' ')"
 done
 
+# Where a declaration may stand: after the code before the directive, a
+# define gets its marker (1) or not (0). Literals, comments and the braces of
+# initializers, structs and linkage blocks, on one line and across lines.
+scan() {
+    printf '%s\n#define M 1\nint z;\n' "$1" >scan.c
+    perl "$PREPROCESS" scan.c scan.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || { fail "preprocess.pl failed on: $1"; return; }
+    [ "$(grep -c 'g_ad_USER_DEFINE_DEF' scan.c_1.c)" = "$2" ] || fail "a define after '$1' has $(grep -c 'g_ad_USER_DEFINE_DEF' scan.c_1.c) markers, not $2"
+}
+scan 'char *s = "{ \" // /*";' 1
+scan "char c = '\\\\'; char d = '{';" 1
+scan 'int a[] = { 1, /* } */' 0
+scan 'int a[] = { 1, "}",' 0
+scan 'struct s { int i;' 0
+scan 'extern "C" {' 1
+scan 'extern "D" {' 0
+scan 'int f(void) { do {' 1
+scan 'int y = 2; // {' 1
+scan 'int y = 2 + /* ; */' 0
+scan '/* { ; */ int y = 2 *
+/* } */ 3;' 1
+scan 'int y = /* a
+comment ; */ 2 +' 0
+scan 'char *t = "a\\"; int w = 1 /' 0
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0

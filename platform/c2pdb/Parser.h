@@ -133,23 +133,53 @@ inline unsigned start_offset(CXCursor c) { return offset_of(clang_getRangeStart(
 inline unsigned end_offset(CXCursor c) { return offset_of(clang_getRangeEnd(clang_getCursorExtent(c))); }
 
 // Identity of a declaration: its canonical cursor's spelling position, or
-// its name for the implicit ones (builtins).
-inline std::string decl_key(CXCursor c) {
+// its name for the implicit ones (builtins), which have no file. Kept as
+// numbers: every declaration is looked up by it several times.
+struct DeclKey {
+    uintptr_t file;
+    unsigned offset;
+    std::string builtin;
+    bool operator==(const DeclKey& o) const {
+        return file == o.file && offset == o.offset && builtin == o.builtin;
+    }
+};
+struct DeclKeyHash {
+    size_t operator()(const DeclKey& k) const {
+        size_t h = std::hash<uintptr_t>()(k.file) ^ (std::hash<unsigned>()(k.offset) * 0x9e3779b97f4a7c15ULL);
+        return k.builtin.empty() ? h : h ^ std::hash<std::string>()(k.builtin);
+    }
+};
+inline DeclKey decl_key(CXCursor c) {
     CXCursor k = clang_getCanonicalCursor(c);
     CXFile file = nullptr;
     unsigned off = 0;
     clang_getSpellingLocation(clang_getCursorLocation(k), &file, nullptr, nullptr, &off);
-    if (file == nullptr) return "builtin:" + str(clang_getCursorSpelling(k));
-    return std::to_string((uintptr_t)file) + ":" + std::to_string(off);
+    if (file == nullptr) return {0, 0, str(clang_getCursorSpelling(k))};
+    return {(uintptr_t)file, off, std::string()};
+}
+// The key as a text, for keys built of several.
+inline std::string key_text(const DeclKey& k) {
+    if (k.file == 0) return "builtin:" + k.builtin;
+    return std::to_string(k.file) + ":" + std::to_string(k.offset);
+}
+
+// Where a cursor's extent starts and ends, from one question: the compiler
+// works out a declaration's extent from its parts each time it is asked.
+struct Span {
+    unsigned start, end;
+};
+inline Span span_of(CXCursor c) {
+    CXSourceRange r = clang_getCursorExtent(c);
+    return {offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))};
 }
 
 // Whether b belongs to the C declaration that a begins: it starts where a
 // starts ("struct S {...} x, *y"), or it encloses a ("typedef struct {...}
 // T", whose tag definition comes first).
-inline bool same_declaration(CXCursor a, CXCursor b) {
-    unsigned as = start_offset(a), bs = start_offset(b);
-    return bs == as || (bs <= as && end_offset(b) >= end_offset(a));
+inline bool same_declaration(Span a, Span b) {
+    return b.start == a.start || (b.start <= a.start && b.end >= a.end);
 }
+inline bool same_declaration(CXCursor a, CXCursor b) { return same_declaration(span_of(a), span_of(b)); }
 
 struct Token {
     std::string text;
@@ -182,8 +212,8 @@ private:
     data_type *t_int_ = nullptr, *t_float_ = nullptr, *t_double_ = nullptr, *t_char_ = nullptr,
               *t_void_ = nullptr;
 
-    std::map<std::string, symb*> symbols_; // declarations by decl_key
-    std::map<std::string, Label*> labels_; // labels by decl_key
+    std::unordered_map<DeclKey, symb*, DeclKeyHash> symbols_; // declarations by decl_key
+    std::unordered_map<DeclKey, Label*, DeclKeyHash> labels_; // labels by decl_key
     std::map<std::pair<int, data_type*>, data_type*> descripts_;
     std::map<std::pair<int, data_type*>, data_type*> pointers_;
     std::map<symb*, data_type*> derived_;

@@ -192,9 +192,9 @@ void Parser::check_function(CXCursor fn) {
     // functions.
     std::string name = str(clang_getCursorSpelling(fn));
     CXCursorKind k = clang_getCursorKind(fn);
-    std::string key = decl_key(fn);
+    std::string key = key_text(decl_key(fn));
     std::string scope =
-        k == CXCursor_FunctionDecl ? std::string() : decl_key(clang_getCursorSemanticParent(fn));
+        k == CXCursor_FunctionDecl ? std::string() : key_text(decl_key(clang_getCursorSemanticParent(fn)));
     std::string& known = function_names_[scope + "::" + name];
     if (known.empty()) known = key;
     if (in_system_) return;

@@ -11,7 +11,7 @@ bool Parser::is_system(CXCursor c) {
 }
 
 symb* Parser::tag_symbol(CXCursor decl) {
-    std::string key = decl_key(decl);
+    DeclKey key = decl_key(decl);
     auto it = symbols_.find(key);
     if (it != symbols_.end()) return it->second;
     int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB
@@ -179,10 +179,14 @@ unsigned Parser::initializer_at(CXCursor decl) {
 
 Parser::Dims Parser::dims_of(CXCursor decl) {
     Dims d;
-    unsigned eq = initializer_at(decl);
+    std::vector<CXCursor> exprs;
     for (CXCursor c : children(decl))
-        if (clang_isExpression(clang_getCursorKind(c)) && (eq == 0 || start_offset(c) < eq))
-            d.exprs.push_back(c);
+        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
+    // Most declarators have no expression: then where an initializer
+    // starts is not needed.
+    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
+    for (CXCursor c : exprs)
+        if (eq == 0 || start_offset(c) < eq) d.exprs.push_back(c);
     std::sort(d.exprs.begin(), d.exprs.end(),
               [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
     // The sized array levels of the declarator's own type.
@@ -307,11 +311,14 @@ llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_ini
         // The initializer is the expression child behind the '=' that
         // follows the name (other children are type references and
         // dimension expressions).
-        unsigned eq = initializer_at(decl);
+        std::vector<CXCursor> exprs;
+        for (CXCursor c : children(decl))
+            if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
+        unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
         CXCursor init = clang_getNullCursor();
         if (eq != 0)
-            for (CXCursor c : children(decl))
-                if (clang_isExpression(clang_getCursorKind(c)) && start_offset(c) >= eq) init = c;
+            for (CXCursor c : exprs)
+                if (start_offset(c) >= eq) init = c;
         if (!clang_Cursor_isNull(init)) d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
     }
     return d;
@@ -336,18 +343,22 @@ void Parser::top_level() {
 void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group) {
     DbState& db = DbState::ofRun();
     bool saved_system = in_system_;
+    // Each extent once: the groups and the gaps between them ask for them
+    // again and again.
+    std::vector<Span> spans(decls.size());
+    for (size_t k = 0; k < decls.size(); k++) spans[k] = span_of(decls[k]);
     size_t i = 0;
     while (i < decls.size()) {
-        size_t j = i + 1;
-        while (j < decls.size() && (one_group || same_declaration(decls[i], decls[j]))) j++;
+        size_t first = i, j = i + 1;
+        while (j < decls.size() && (one_group || same_declaration(spans[i], spans[j]))) j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
         i = j;
         current_ = group[0];
         // Where the next declaration starts (a typedef before the tag
         // definition it holds), for the check of what lies between.
         unsigned until = UINT_MAX;
-        for (size_t k = j; k < decls.size() && (k == j || same_declaration(decls[j], decls[k])); k++)
-            until = std::min(until, start_offset(decls[k]));
+        for (size_t k = j; k < decls.size() && (k == j || same_declaration(spans[j], spans[k])); k++)
+            until = std::min(until, spans[k].start);
 
         bool system = is_system(group[0]);
         if (journaling_) {
@@ -365,7 +376,7 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
             // What lies between this declaration and the next may be the
             // user's, dropped whole.
             unsigned end = 0;
-            for (CXCursor c : group) end = std::max(end, end_offset(c));
+            for (size_t k = first; k < j; k++) end = std::max(end, spans[k].end);
             std::pair<const Token*, const Token*> gap = tokens_in(end, until);
             check_parts(clang_getTranslationUnitCursor(tu_), gap.first, gap.second, {}, false);
         }
@@ -502,7 +513,7 @@ void Parser::placeholders(CXCursor decl) {
         default:
             return;
     }
-    std::string key = decl_key(decl);
+    DeclKey key = decl_key(decl);
     if (symbols_.count(key) == 0)
         symbols_[key] = symbol(variant, str(clang_getCursorSpelling(decl)), t_int_, global_);
 }

@@ -6,6 +6,15 @@ namespace c2pdb {
 // ---------------------------------------------------------------------------
 // Expressions
 
+// Whether a line ends in text[from, to): a '\n' or a '\r', as the compiler
+// counts lines.
+static bool new_line_between(const char* text, size_t size, unsigned from, unsigned to) {
+    if (to > size) to = (unsigned)size;
+    for (unsigned k = from; k < to; k++)
+        if (text[k] == '\n' || text[k] == '\r') return true;
+    return false;
+}
+
 // The tokens of file f, lexed once. Line markers of the preprocessor
 // ("# 12 "file.h"") may stand inside an expression; their tokens are
 // dropped.
@@ -22,10 +31,13 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     unsigned n = 0;
     clang_tokenize(tu_, whole, &toks, &n);
     out.reserve(n);
-    unsigned prev_line = 0, skip_line = 0;
+    // A token is the first of its line when a line ends between it and the
+    // one before: seen in the text, which costs less than asking for lines.
+    unsigned prev_start = 0;
+    bool skipping = false;
     for (unsigned i = 0; i < n; i++) {
-        unsigned line = 0, start = 0, end = 0;
-        clang_getSpellingLocation(clang_getTokenLocation(tu_, toks[i]), nullptr, &line, nullptr, &start);
+        unsigned start = 0, end = 0;
+        clang_getSpellingLocation(clang_getTokenLocation(tu_, toks[i]), nullptr, nullptr, nullptr, &start);
         std::string text = str(clang_getTokenSpelling(tu_, toks[i]));
         // A token ends where its spelling ends in the text, unless it is
         // written otherwise there (a line continuation inside it): asking
@@ -36,10 +48,10 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
         else
             clang_getSpellingLocation(clang_getRangeEnd(clang_getTokenExtent(tu_, toks[i])), nullptr, nullptr,
                                       nullptr, &end);
-        bool first_on_line = i == 0 || line != prev_line;
-        prev_line = line;
-        if (first_on_line && text == "#") skip_line = line;
-        if (skip_line != 0 && line == skip_line) continue;
+        bool first_on_line = i == 0 || new_line_between(contents, size, prev_start, start);
+        prev_start = start;
+        if (first_on_line) skipping = text == "#";
+        if (skipping) continue;
         out.push_back({std::move(text), start, end});
     }
     clang_disposeTokens(tu_, toks, n);

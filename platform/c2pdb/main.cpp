@@ -4,7 +4,8 @@
 #include <sys/resource.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <string_view>
 
 #include "lib/LargeStack.h"
 #include "lib/RunFailure.h"
@@ -185,13 +186,16 @@ void Parser::check_capacity() {
 // changes.
 static std::string mark_system_includes(const std::string& text) {
     static const std::string user = "g_ad_USER_INCLUDE_";
+    static const std::string begin = user + "BEGIN";
     std::set<std::string> system; // marker numbers
     std::string pending; // the last BEGIN marker, until the next line marker
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(pos, end - pos);
+        // Looked at in place: a copy of every line of the headers costs more
+        // than the looking.
+        std::string_view line(text.data() + pos, end - pos);
         pos = end + 1;
         if (line.compare(0, 2, "# ") == 0 && line.size() > 2 && isdigit((unsigned char)line[2])) {
             size_t close = line.rfind('"');
@@ -200,7 +204,8 @@ static std::string mark_system_includes(const std::string& text) {
                 size_t f = close + 1;
                 while ((f = line.find_first_not_of(' ', f)) != std::string::npos) {
                     size_t g = line.find(' ', f);
-                    flags.push_back(line.substr(f, g == std::string::npos ? std::string::npos : g - f));
+                    flags.push_back(
+                        std::string(line.substr(f, g == std::string::npos ? std::string::npos : g - f)));
                     f = g;
                 }
                 bool enters = std::find(flags.begin(), flags.end(), "1") != flags.end();
@@ -210,11 +215,11 @@ static std::string mark_system_includes(const std::string& text) {
             pending.clear();
             continue;
         }
-        size_t m = line.find(user + "BEGIN");
+        size_t m = line.find(begin);
         if (m != std::string::npos && line[0] != '#') {
-            size_t d = m + user.size() + 5;
+            size_t d = m + begin.size();
             size_t e = line.find_first_not_of("0123456789", d);
-            pending = line.substr(d, e == std::string::npos ? std::string::npos : e - d);
+            pending = std::string(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
         }
     }
     if (system.empty()) return std::string();
@@ -265,7 +270,10 @@ static int convert(int argc, char** argv) {
     std::string text;
     {
         std::ifstream in(input, std::ios::binary);
-        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // Whole, not a character at a time.
+        std::ostringstream whole;
+        if (in.is_open()) whole << in.rdbuf();
+        std::string all = whole.str();
         if (!in.is_open() || in.bad()) {
             fprintf(stderr, "%s: cannot read %s\n", program_name, input.c_str());
             return 1;

@@ -163,7 +163,7 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
         case CXCursor_LabelStmt:
         case CXCursor_GotoStmt: {
             CXCursor target = k == CXCursor_LabelStmt ? c : clang_getCursorReferenced(ch.at(0));
-            std::string key = decl_key(target);
+            DeclKey key = decl_key(target);
             Label* l;
             auto it = labels_.find(key);
             if (it != labels_.end()) {

@@ -192,7 +192,7 @@ data_type* Parser::map_base(CXType t, CXCursor where, int bits) {
                 // Builtin names (__builtin_va_list) stay names; our own
                 // spellings for gcc's types stand for what they name.
                 if (p.file == kPreludeName) return map_type(clang_getCanonicalType(t), where, bits);
-                std::string key = decl_key(d);
+                DeclKey key = decl_key(d);
                 auto it = symbols_.find(key);
                 symb* s;
                 if (it != symbols_.end()) {
