@@ -258,7 +258,7 @@ struct file_name {
     file_name* next;
 };
 
-// Entry of a file's symbol hash: {spare, next, symbol}.
+// Entry of a file's symbol hash: {next, symbol}.
 struct hash_entry {
     struct hash_entry* next;
     symb* symbol;
