@@ -158,7 +158,6 @@ struct bfnd {
     blob* child_list2; // else-part
     dep* dep_from;
     dep* dep_to;
-    void* spare_sets;
 };
 
 // Value word of an expression, by variant.
@@ -183,7 +182,6 @@ struct llnd {
     llnd_value value;
     llnd* operand1; // an int for EXPR_325, EXPR_326, EXPR_327 (LLND_OPERAND1_INT)
     llnd* operand2;
-    int spare;
 };
 
 // Symbol.
@@ -191,17 +189,13 @@ struct symb {
     int variant;
     int id;
     char* name; // heap copy owned by the symbol
-    void* spare_a;
-    void* spare_b;
     symb* next_symb; // next symbol of the same scope
-    void* spare_c;
     symb* thread; // next symbol of the file
     data_type* type;
     bfnd* scope; // statement whose scope declares the symbol
     blob* ref_list; // statements that mention the symbol
     int attr; // attribute bits from the database file
     int dovar; // copy mark
-    int spare_e;
     pdb_word payload[16];
 };
 
@@ -209,10 +203,8 @@ struct symb {
 struct data_type {
     int variant;
     int id;
-    int spare_index;
     data_type* thread; // next type of the file
     symb* name; // symbol that names the type
-    void* spare_chain;
     pdb_word payload[7];
 };
 
@@ -266,9 +258,8 @@ struct file_name {
     file_name* next;
 };
 
-// Entry of a file's symbol hash: {spare, next, symbol}.
+// Entry of a file's symbol hash: {next, symbol}.
 struct hash_entry {
-    void* spare;
     struct hash_entry* next;
     symb* symbol;
 };
@@ -279,6 +270,8 @@ struct file_obj {
     FILE* fid; // open only while the file is read
     int language; // LANGUAGE_FORTRAN, LANGUAGE_C
     struct hash_entry** symbol_hash; // PDB_HASH_BUCKETS buckets
+    struct hash_entry* hash_block; // one entry per symbol read, in one block
+    int hash_block_count;
     bfnd* global_stmt; // GLOBAL_SCOPE_STMT, root of the tree
     bfnd *first_bfnd, *last_bfnd;
     llnd *first_llnd, *last_llnd;

@@ -231,6 +231,27 @@ void build_symbol_hash(symb* first, struct hash_entry** buckets) {
     for (symb* s = first; s != NULL; s = s->thread) hash_symbol(s, buckets);
 }
 
+void build_file_symbol_hash(file_obj* f) {
+    // The symbols read get their entries in one block: the few thousand
+    // that the usual system headers bring into every file would otherwise
+    // cost an allocation each.
+    int n = 0;
+    for (symb* s = f->first_symb; s != NULL; s = s->thread) n++;
+    struct hash_entry* block = n > 0 ? (struct hash_entry*)calloc((size_t)n, sizeof *block) : NULL;
+    if (block == NULL) {
+        build_symbol_hash(f->first_symb, f->symbol_hash);
+        return;
+    }
+    f->hash_block = block;
+    f->hash_block_count = n;
+    for (symb* s = f->first_symb; s != NULL; s = s->thread, block++) {
+        int h = hash_name(s->name);
+        block->symbol = s;
+        block->next = f->symbol_hash[h];
+        f->symbol_hash[h] = block;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Opening
 
@@ -279,7 +300,7 @@ file_obj* open_file(const char* name) {
         free_file(f);
         return NULL;
     }
-    build_symbol_hash(f->first_symb, f->symbol_hash);
+    build_file_symbol_hash(f);
     gen_udchain(f);
     if (DbState::ofRun().debug) dump_udchain(f);
     return f;
@@ -523,17 +544,24 @@ int new_empty_file(int lang, const char* name) {
 // ---------------------------------------------------------------------------
 // Releasing and reloading
 
+static bool in_hash_block(const file_obj* file, const struct hash_entry* e) {
+    return file->hash_block != NULL && e >= file->hash_block && e < file->hash_block + file->hash_block_count;
+}
+
 void free_hash_entries(file_obj* file) {
     if (file == NULL || file->symbol_hash == NULL) return;
     for (int i = 0; i < PDB_HASH_BUCKETS; i++) {
         struct hash_entry* e = file->symbol_hash[i];
         while (e != NULL) {
             struct hash_entry* next = e->next;
-            free(e);
+            if (!in_hash_block(file, e)) free(e);
             e = next;
         }
         file->symbol_hash[i] = NULL;
     }
+    free(file->hash_block);
+    file->hash_block = NULL;
+    file->hash_block_count = 0;
 }
 
 // Storage is released by allocation: the arrays and the cell block that
@@ -755,7 +783,7 @@ int replace_dep(const char* name) {
     f->symbol_hash = buckets;
     f->dep_path = dep_path;
     if (f->global_stmt != NULL) set_global_stmt_file(f->global_stmt, f);
-    if (f->symbol_hash != NULL) build_symbol_hash(f->first_symb, f->symbol_hash);
+    if (f->symbol_hash != NULL) build_file_symbol_hash(f);
     if (!enter_proc_headers(db.cur_proj, f)) db_set_err("open_proj_file -- No more space");
     if (db.pointer_on_file_proj == f && db.tool_box_initialised) {
         db.cur_file = f;

@@ -86,6 +86,8 @@ void discard_project(proj_obj* project, bool with_files);
 
 int hash_symbol(symb* symbol, struct hash_entry** buckets);
 void build_symbol_hash(symb* first, struct hash_entry** buckets);
+// The hash of the symbols read into the file, their entries in one block.
+void build_file_symbol_hash(file_obj* f);
 
 // File numbers. Each walks the current project's file list from its first
 // cell and makes every file it visits current; the file where it stops

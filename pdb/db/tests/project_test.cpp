@@ -465,4 +465,37 @@ TEST_F(Project, SymbolHashListsEachBucketNewestFirst) {
     release_file(f);
 }
 
+// The symbols read share one block of entries; a symbol hashed later gets
+// its own, and releasing the hash frees each kind the right way (the
+// sanitizer run catches a block entry freed on its own).
+TEST_F(Project, FileSymbolHashKeepsTheOrderAndMixesBlockAndLaterEntries) {
+    file_obj* f = fx_file("s.c", 1);
+    symb* a = fx_symb(f, "same");
+    symb* b = fx_symb(f, "same");
+    symb* c = fx_symb(f, "other");
+    struct hash_entry* buckets[PDB_HASH_BUCKETS] = {};
+    f->symbol_hash = buckets;
+    build_file_symbol_hash(f);
+    ASSERT_NE(f->hash_block, nullptr);
+    EXPECT_EQ(f->hash_block_count, 3);
+    int h = hash_name("same");
+    ASSERT_NE(buckets[h], nullptr);
+    EXPECT_EQ(buckets[h]->symbol, b);
+    EXPECT_EQ(buckets[h]->next->symbol, a);
+    EXPECT_EQ(buckets[h]->next->next, nullptr);
+    EXPECT_EQ(buckets[hash_name("other")]->symbol, c);
+
+    symb* later = fx_symb(f, "same");
+    EXPECT_EQ(hash_symbol(later, buckets), h);
+    EXPECT_EQ(buckets[h]->symbol, later);
+    EXPECT_EQ(buckets[h]->next->symbol, b);
+
+    free_hash_entries(f);
+    EXPECT_EQ(buckets[h], nullptr);
+    EXPECT_EQ(f->hash_block, nullptr);
+    EXPECT_EQ(f->hash_block_count, 0);
+    f->symbol_hash = nullptr;
+    release_file(f);
+}
+
 } // namespace
