@@ -11,11 +11,10 @@
 // one run are never found by another. Without one, ofRun() makes one that
 // lasts to the end of the process.
 
-#include <cstdint>
-#include <map>
 #include <unordered_map>
 
 #include "lib/RunNesting.h"
+#include "pdb/classes/ReadBlocks.h"
 
 class DbProject;
 
@@ -81,7 +80,7 @@ public:
     // The record arrays read for each installed file (first address to end
     // and file number): a record in them whose slot is in its own file's
     // table needs no entry in homes. Never changed once noted.
-    std::map<std::uintptr_t, std::pair<std::uintptr_t, int>> readBlocks;
+    ReadBlocks readBlocks;
     // Highest file number whose tables were ever installed: the saved
     // tables above it are all empty.
     int highestFileNumber = 0;

@@ -100,33 +100,16 @@ typedef std::unordered_map<const void*, int> HomeTable;
 HomeTable& home(int kind) { return DbClassesState::ofRun().homes[kind]; }
 
 // The number of the file whose read records hold the record, or -1.
-int block_file(const void* node) {
-    const auto& blocks = DbClassesState::ofRun().readBlocks;
-    std::uintptr_t at = (std::uintptr_t)node;
-    auto it = blocks.upper_bound(at);
-    if (it == blocks.begin()) return -1;
-    --it;
-    return at < it->second.first ? it->second.second : -1;
-}
+int block_file(const void* node) { return DbClassesState::ofRun().readBlocks.fileOf(node); }
 
-// Notes the record arrays of file f, installed as file n; an array that
-// overlaps one noted before is left out, so that a record's file never
-// changes.
+// Notes the record arrays of file f, installed as file n.
 void note_blocks(file_obj* f, int n) {
-    auto& blocks = DbClassesState::ofRun().readBlocks;
-    auto note = [&](const void* start, size_t count, size_t size) {
-        if (start == NULL || count == 0) return;
-        std::uintptr_t from = (std::uintptr_t)start, to = from + count * size;
-        auto next = blocks.lower_bound(from);
-        if (next != blocks.end() && next->first < to) return;
-        if (next != blocks.begin() && std::prev(next)->second.first > from) return;
-        blocks.emplace(from, std::make_pair(to, n));
-    };
-    note(f->bfnd_block, (size_t)f->bfnd_count, sizeof(bfnd));
-    note(f->llnd_block, (size_t)f->llnd_count, sizeof(llnd));
-    note(f->symb_block, (size_t)f->symb_count, sizeof(symb));
-    note(f->type_block, (size_t)f->type_count, sizeof(data_type));
-    note(f->label_block, (size_t)f->label_count, sizeof(Label));
+    ReadBlocks& blocks = DbClassesState::ofRun().readBlocks;
+    blocks.note(f->bfnd_block, (size_t)f->bfnd_count * sizeof(bfnd), n);
+    blocks.note(f->llnd_block, (size_t)f->llnd_count * sizeof(llnd), n);
+    blocks.note(f->symb_block, (size_t)f->symb_count * sizeof(symb), n);
+    blocks.note(f->type_block, (size_t)f->type_count * sizeof(data_type), n);
+    blocks.note(f->label_block, (size_t)f->label_count * sizeof(Label), n);
 }
 
 // A record needs an entry in homes unless it lies in the read records of

@@ -803,47 +803,85 @@ int LibnumberOfFiles(void) {
     return n;
 }
 
+namespace {
+
+// The file-number walks leave the file where they stop current, as if every
+// file they pass had been made current in turn. Only the last of those
+// switches can be seen afterwards, so a walk notes the files it passes and
+// makes just that one switch when it stops: a switch per file passed made
+// each lookup cost as much as installing every file before it.
+struct Walk {
+    file_obj* at; // the file that would be current now
+    bool moved; // whether any file passed was not current
+};
+
+Walk start_walk(void) { return Walk{DbState::ofRun().pointer_on_file_proj, false}; }
+
+// A NULL file is passed over, as a switch to NULL does nothing.
+void pass(Walk& w, file_obj* f) {
+    if (f == NULL || f == w.at) return;
+    w.at = f;
+    w.moved = true;
+}
+
+// Also when the walk stops at the file that was current before it, after
+// passing others: that file is installed again, as the last switch would.
+template <class Result>
+Result stop_walk(const Walk& w, Result result) {
+    if (w.moved) {
+        DbState::ofRun().cur_file = w.at;
+        Init_Tool_Box();
+    }
+    return result;
+}
+
+} // namespace
+
 file_obj* GetPointerOnFile(const char* name) {
     if (DbState::ofRun().cur_proj == NULL || name == NULL) return NULL;
+    Walk w = start_walk();
     for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
-        SetCurrentFileTo(f);
-        if (f != NULL && same_name(f->filename, name)) return f;
+        pass(w, f);
+        if (f != NULL && same_name(f->filename, name)) return stop_walk(w, f);
     }
-    return NULL;
+    return stop_walk(w, (file_obj*)NULL);
 }
 
 int GetFileNum(const char* name) {
     if (DbState::ofRun().cur_proj == NULL || name == NULL) return 0;
+    Walk w = start_walk();
     int n = 0;
     for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         file_obj* f = cell_file(b);
         n++;
-        SetCurrentFileTo(f);
-        if (f != NULL && same_name(f->filename, name)) return n;
+        pass(w, f);
+        if (f != NULL && same_name(f->filename, name)) return stop_walk(w, n);
     }
-    return 0;
+    return stop_walk(w, 0);
 }
 
 int GetFileNumWithPt(file_obj* file) {
     if (DbState::ofRun().cur_proj == NULL || file == NULL) return 0;
+    Walk w = start_walk();
     int n = 0;
     for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next) {
         n++;
-        SetCurrentFileTo(cell_file(b));
-        if (cell_file(b) == file) return n;
+        pass(w, cell_file(b));
+        if (cell_file(b) == file) return stop_walk(w, n);
     }
-    return 0;
+    return stop_walk(w, 0);
 }
 
 file_obj* GetFileWithNum(int i) {
     if (DbState::ofRun().cur_proj == NULL) return NULL;
+    Walk w = start_walk();
     int n = 0;
     for (blob* b = DbState::ofRun().cur_proj->file_list; b != NULL; b = b->next, n++) {
-        SetCurrentFileTo(cell_file(b));
-        if (n == i) return cell_file(b);
+        pass(w, cell_file(b));
+        if (n == i) return stop_walk(w, cell_file(b));
     }
-    return NULL;
+    return stop_walk(w, (file_obj*)NULL);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,73 @@ TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent) {
     SetCurrentFileTo(y);
     EXPECT_EQ(getNumberOfFunction(), 1);
     EXPECT_STREQ(getFunctionNumHeader(0)->symbol->name, "fy");
+}
+
+// Each walk leaves current the file it stops at (the match, or the last file
+// when there is none), whichever file was current before, and installs the
+// tool box the first time it moves to another file.
+TEST_F(Project, FileNumberWalksLeaveTheFileWhereTheyStopCurrent) {
+    std::string x = write_dep("x.dep", c_source("x.c", "fx"));
+    std::string y = write_dep("y.dep", c_source("y.c", "fy"));
+    std::string z = write_dep("z.dep", c_source("z.c", "fz"));
+    std::string list = write_text("xyz.proj", x + "\n" + y + "\n" + z + "\n");
+    ASSERT_EQ(open_proj_toolbox("xyz", list.c_str()), 0);
+    // In list order z, y, x; z is current but nothing is installed yet.
+    std::vector<file_obj*> f;
+    for (blob* b = db.cur_proj->file_list; b != nullptr; b = b->next) f.push_back(file_at(b));
+    ASSERT_EQ(f.size(), 3u);
+    ASSERT_EQ(db.pointer_on_file_proj, f[0]);
+
+    // Stopping at the first file, which is current, installs nothing.
+    EXPECT_EQ(GetFileNumWithPt(f[0]), 1);
+    EXPECT_EQ(db.tool_box_initialised, 0);
+    // Passing it installs the tool box.
+    EXPECT_EQ(GetFileNum("x.c"), 3);
+    EXPECT_EQ(db.tool_box_initialised, 1);
+    EXPECT_EQ(db.pointer_on_file_proj, f[2]);
+
+    struct Case {
+        const char* what;
+        int from; // index of the file current before the walk
+        long result; // file index for walks that return a file (-1: NULL)
+        int stays; // index of the file current after it
+        std::function<long()> walk;
+    };
+    file_obj stranger{};
+    auto index = [&](file_obj* g) -> long {
+        for (size_t i = 0; i < f.size(); i++)
+            if (f[i] == g) return (long)i;
+        return g == nullptr ? -1 : -2;
+    };
+    const Case cases[] = {
+        {"number of the current file, passing others", 1, 2, 1, [&] { return (long)GetFileNumWithPt(f[1]); }},
+        {"number of a file after the current one", 0, 3, 2, [&] { return (long)GetFileNumWithPt(f[2]); }},
+        {"number of a file before the current one", 2, 1, 0, [&] { return (long)GetFileNumWithPt(f[0]); }},
+        {"number of a record not in the project", 1, 0, 2, [&] { return (long)GetFileNumWithPt(&stranger); }},
+        {"number by name", 2, 2, 1, [&] { return (long)GetFileNum("y.c"); }},
+        {"number of an unknown name", 0, 0, 2, [&] { return (long)GetFileNum("w.c"); }},
+        {"file by name", 0, 1, 1, [&] { return index(GetPointerOnFile("y.c")); }},
+        {"file of an unknown name", 1, -1, 2, [&] { return index(GetPointerOnFile("w.c")); }},
+        {"file by position", 2, 0, 0, [&] { return index(GetFileWithNum(0)); }},
+        {"file past the end", 0, -1, 2, [&] { return index(GetFileWithNum(3)); }},
+        {"file at -1", 1, -1, 2, [&] { return index(GetFileWithNum(-1)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetCurrentFileTo(f[c.from]);
+        EXPECT_EQ(c.walk(), c.result);
+        EXPECT_EQ(db.pointer_on_file_proj, f[c.stays]);
+        EXPECT_EQ(db.cur_file, f[c.stays]);
+        EXPECT_STREQ(db.Current_File_name, f[c.stays]->filename);
+    }
+
+    // An empty project: nothing found, nothing made current.
+    for (const char* name : {"x.c", "y.c", "z.c"}) ASSERT_EQ(DelFromProj(name), 1);
+    EXPECT_EQ(GetFileWithNum(0), nullptr);
+    EXPECT_EQ(GetFileNum("x.c"), 0);
+    EXPECT_EQ(GetPointerOnFile("x.c"), nullptr);
+    EXPECT_EQ(db.pointer_on_file_proj, nullptr);
+    EXPECT_EQ(db.cur_file, nullptr);
 }
 
 TEST_F(Project, ListFileDropsBlanksSkipsEmptyLinesAndIgnoresAnUnfinishedLine) {

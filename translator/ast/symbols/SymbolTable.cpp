@@ -36,6 +36,14 @@ bool isTypeKind(int kind) {
 // each symbol is looked at once per run, however many units are written.
 std::unordered_map<const file_obj*, const symb*>& walked() { return SymbolState::ofRun().walked; }
 
+// Whether a walk of the file would find no symbol to look at: every one
+// was walked, or it has none.
+bool walkedToEnd(const file_obj* f) {
+    auto it = walked().find(f);
+    const symb* last = it != walked().end() ? it->second : nullptr;
+    return last ? last == f->last_symb : f->first_symb == nullptr;
+}
+
 // The file is selected on return (its tables installed), walked or not.
 void prefixFileSymbols(DbFile* file) {
     DbSymbol* first = file->firstSymbol();
@@ -113,9 +121,16 @@ void SymbolTable::prefixSymbols(DbFile* file) {
     // another file was current (init and final functions, for instance) get
     // their prefix before any unit that names them is written. The given
     // file last, so that it is current afterwards.
+    // A file with no symbol past its last walk is not selected at all:
+    // selecting every file for every unit made each unit cost in proportion
+    // to the number of files.
     if (c.CurrentProject) {
         int n = c.CurrentProject->numberOfFiles();
-        for (int i = 0; i < n; i++) {
+        const proj_obj* proj = DbState::ofRun().cur_proj;
+        blob* cell = proj != nullptr ? proj->file_list : nullptr;
+        for (int i = 0; i < n; i++, cell = cell != nullptr ? cell->next : nullptr) {
+            const file_obj* r = cell != nullptr ? cell_file(cell) : nullptr;
+            if (r == file->record() || (r != nullptr && walkedToEnd(r))) continue;
             DbFile* f = c.CurrentProject->file(i);
             if (f && f->record() != file->record()) prefixFileSymbols(f);
         }
