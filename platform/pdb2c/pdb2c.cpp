@@ -11,7 +11,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include <memory>
 #include <string>
 
 #include "lib/RunFailure.h"
@@ -68,17 +67,15 @@ int print_file_unguarded(char** argv) {
     } wrappers;
     UnparseEngineState unparse;
     DbProject project(g_list.c_str()); // ends the run when the file cannot be read
-    // The wrappers asked for here are ours to delete, before the states
-    // whose tables they enter.
-    std::unique_ptr<DbFile> file(project.file(0));
-    std::unique_ptr<DbStatement> global(file != NULL ? file->firstStmt() : NULL);
+    DbFile* file = project.file(0);
+    DbStatement* global = file != NULL ? file->firstStmt() : NULL;
     if (global == NULL) {
         fprintf(stderr, "pdb2c: %s holds no statement\n", argv[1]);
         return 1;
     }
     Init_Unparser();
     for (int i = 0, n = global->childList1Length(); i < n; i++) {
-        std::unique_ptr<DbStatement> s(global->childList1(i));
+        DbStatement* s = global->childList1(i);
         if (s == NULL) continue;
         Reset_Unparser2(10000);
         const char* text = Tool_Unparse_Bif(s->record());
