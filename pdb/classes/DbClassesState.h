@@ -84,6 +84,23 @@ public:
     // Highest file number whose tables were ever installed: the saved
     // tables above it are all empty.
     int highestFileNumber = 0;
+
+    // What spares the lookups their hash tables (db_tables.cpp). Per kind,
+    // whether any of its tables or its side table may hold an entry: most
+    // attribute tables never do. A count of the changes to the tables, the
+    // side tables, homes and readBlocks; and the last lookup that found no
+    // entry, with that count then: while it holds, the wrapper made next
+    // for the record needs no second search (blockFile: the file of the
+    // read records that hold it, -2 when not asked).
+    bool kindUsed[KINDS] = {};
+    unsigned long tableEdits = 0;
+    struct Miss {
+        int kind = -1;
+        const void* node = nullptr;
+        int index = 0;
+        unsigned long edits = 0;
+        int blockFile = -2;
+    } lastMiss;
 };
 
 #endif

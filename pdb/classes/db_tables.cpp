@@ -40,8 +40,9 @@ struct Table {
     int* savedSize;
 };
 
-// The table of that kind in state c, by default the running one.
-Table table(int kind, DbClassesState& c = DbClassesState::ofRun()) {
+// The table of that kind in state c, by default the running one. Inlined,
+// so that the lookups of one kind pick their fields without the switch.
+[[gnu::always_inline]] inline Table table(int kind, DbClassesState& c = DbClassesState::ofRun()) {
     switch (kind) {
         case BFND:
             return {c.bfndTableClass, c.allocatedForbfndTableClass, c.tablebfnd, c.numtablebfnd};
@@ -89,6 +90,7 @@ void grow(DbTableSlot*& table, int& size) {
 void grow(int kind) {
     Table t = table(kind);
     grow(t.cur, t.size);
+    DbClassesState::ofRun().tableEdits++;
 }
 
 // Per kind, the file number whose table holds each record's slot (entries in
@@ -104,6 +106,7 @@ int block_file(const void* node) { return DbClassesState::ofRun().readBlocks.fil
 
 // Notes the record arrays of file f, installed as file n.
 void note_blocks(file_obj* f, int n) {
+    DbClassesState::ofRun().tableEdits++;
     ReadBlocks& blocks = DbClassesState::ofRun().readBlocks;
     blocks.note(f->bfnd_block, (size_t)f->bfnd_count * sizeof(bfnd), n);
     blocks.note(f->llnd_block, (size_t)f->llnd_count * sizeof(llnd), n);
@@ -117,55 +120,82 @@ void note_blocks(file_obj* f, int n) {
 bool needs_home(const void* node, int file) { return block_file(node) != file; }
 
 void forget_home(int kind, const void* node) {
-    if (DbClassesState::ofRun().homesKept) home(kind).erase(node);
+    DbClassesState& c = DbClassesState::ofRun();
+    c.tableEdits++;
+    if (c.homesKept && !c.homes[kind].empty()) c.homes[kind].erase(node);
 }
 
-// The slot of another file's saved table that belongs to the record.
-DbTableSlot* saved_slot(int kind, const void* node, int index) {
-    const Table& t = table(kind);
-    if (t.saved == NULL || index < 0 || !DbClassesState::ofRun().homesKept) return NULL;
-    const HomeTable& h = home(kind);
-    auto it = h.find(node);
-    int f = it != h.end() ? it->second : block_file(node);
-    if (f < 0 || f == DbClassesState::ofRun().currentFileNumber || index >= t.savedSize[f]) return NULL;
+// The slot of another file's saved table that belongs to the record. Notes
+// in *blockFile the file of the read records that hold it, when asked.
+DbTableSlot* saved_slot(int kind, const void* node, int index, int* blockFile = NULL) {
+    DbClassesState& c = DbClassesState::ofRun();
+    const Table t = table(kind, c);
+    if (t.saved == NULL || index < 0 || !c.homesKept) return NULL;
+    const HomeTable& h = c.homes[kind];
+    auto it = h.empty() ? h.end() : h.find(node);
+    int f;
+    if (it != h.end()) {
+        f = it->second;
+    } else {
+        f = block_file(node);
+        if (blockFile != NULL) *blockFile = f;
+    }
+    if (f < 0 || f == c.currentFileNumber || index >= t.savedSize[f]) return NULL;
     DbTableSlot& slot = t.saved[f][index];
     return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
 
 void set_entry(int kind, const void* node, int index, void* ptr) {
     if (node == NULL) return;
-    const Table& t = table(kind);
-    SideTable& s = side(kind);
-    auto it = s.find(node);
-    if (it != s.end()) {
-        if (ptr == NULL)
-            s.erase(it);
-        else
-            it->second = ptr;
-        return;
+    DbClassesState& c = DbClassesState::ofRun();
+    // Nothing of the kind is held anywhere: nothing to clear, and a new
+    // entry needs no search. Nor does one for the record the last lookup
+    // missed, while no table has changed since.
+    const DbClassesState::Miss& m = c.lastMiss;
+    bool missed = m.kind == kind && m.node == node && m.index == index && m.edits == c.tableEdits;
+    bool absent = !c.kindUsed[kind] || (ptr != NULL && missed);
+    if (absent && ptr == NULL) return;
+    c.tableEdits++;
+    const Table t = table(kind, c);
+    SideTable& s = c.sides[kind];
+    if (!absent) {
+        auto it = s.empty() ? s.end() : s.find(node);
+        if (it != s.end()) {
+            if (ptr == NULL)
+                s.erase(it);
+            else
+                it->second = ptr;
+            return;
+        }
     }
     if (index < 0) {
-        if (ptr != NULL) s[node] = ptr;
-        return;
-    }
-    DbTableSlot* table = t.cur;
-    if (index < t.size && table[index].ptr != NULL && table[index].node == node) {
-        table[index].ptr = ptr;
-        if (ptr == NULL) {
-            table[index].node = NULL;
-            forget_home(kind, node);
+        if (ptr != NULL) {
+            s[node] = ptr;
+            c.kindUsed[kind] = true;
         }
         return;
     }
-    if (DbTableSlot* other = saved_slot(kind, node, index)) {
-        other->ptr = ptr;
-        if (ptr == NULL) {
-            other->node = NULL;
-            forget_home(kind, node);
+    if (!absent) {
+        DbTableSlot* table = t.cur;
+        if (index < t.size && table[index].ptr != NULL && table[index].node == node) {
+            table[index].ptr = ptr;
+            if (ptr == NULL) {
+                table[index].node = NULL;
+                forget_home(kind, node);
+            }
+            return;
         }
-        return;
+        if (DbTableSlot* other = saved_slot(kind, node, index)) {
+            other->ptr = ptr;
+            if (ptr == NULL) {
+                other->node = NULL;
+                forget_home(kind, node);
+            }
+            return;
+        }
+        if (ptr == NULL) return;
     }
-    if (ptr == NULL) return;
+    c.kindUsed[kind] = true;
     while (t.size <= index) grow(t.cur, t.size);
     DbTableSlot& slot = t.cur[index];
     if (slot.ptr != NULL) {
@@ -175,23 +205,36 @@ void set_entry(int kind, const void* node, int index, void* ptr) {
     }
     slot.node = node;
     slot.ptr = ptr;
-    int file = DbClassesState::ofRun().currentFileNumber;
-    if (t.saved != NULL && DbClassesState::ofRun().homesKept && needs_home(node, file))
-        home(kind)[node] = file;
+    int file = c.currentFileNumber;
+    if (t.saved != NULL && c.homesKept) {
+        int f = missed && m.blockFile != -2 ? m.blockFile : block_file(node);
+        if (f != file) c.homes[kind][node] = file;
+    }
 }
 
-void* get_entry(int kind, const void* node, int index) {
-    if (node == NULL) return NULL;
-    const Table& t = table(kind);
-    if (index >= 0 && index < t.size && t.cur[index].ptr != NULL && t.cur[index].node == node)
-        return t.cur[index].ptr;
-    SideTable& s = side(kind);
+// get_entry past the installed slot: the side table, then the other files'
+// saved tables. A miss is noted for the entry that usually follows.
+void* get_entry_elsewhere(DbClassesState& c, int kind, const void* node, int index) {
+    SideTable& s = c.sides[kind];
     if (!s.empty()) {
         auto it = s.find(node);
         if (it != s.end()) return it->second;
     }
-    DbTableSlot* other = saved_slot(kind, node, index);
-    return other != NULL ? other->ptr : NULL;
+    int blockFile = -2;
+    DbTableSlot* other = saved_slot(kind, node, index, &blockFile);
+    if (other != NULL) return other->ptr;
+    c.lastMiss = DbClassesState::Miss{kind, node, index, c.tableEdits, blockFile};
+    return NULL;
+}
+
+[[gnu::always_inline]] inline void* get_entry(int kind, const void* node, int index) {
+    if (node == NULL) return NULL;
+    DbClassesState& c = DbClassesState::ofRun();
+    if (!c.kindUsed[kind]) return NULL;
+    const Table t = table(kind, c);
+    if (index >= 0 && index < t.size && t.cur[index].ptr != NULL && t.cur[index].node == node)
+        return t.cur[index].ptr;
+    return get_entry_elsewhere(c, kind, node, index);
 }
 
 // Clears the entry that holds the wrapper: the installed table first, then
@@ -199,6 +242,7 @@ void* get_entry(int kind, const void* node, int index) {
 // keeps a pointer to a destroyed wrapper.
 void remove_wrapper(int kind, void* wrapper) {
     if (wrapper == NULL) return;
+    DbClassesState::ofRun().tableEdits++;
     const Table& t = table(kind);
     for (int i = 0; i < t.size; i++) {
         if (t.cur[i].ptr == wrapper) {
@@ -350,6 +394,7 @@ void RemoveFromTableLlnd(void* wrapper) {
 
 void ResetbfndTableClass(void) {
     DbClassesState& c = DbClassesState::ofRun();
+    c.tableEdits++;
     for (int i = 0; i < c.allocatedForbfndTableClass; i++) {
         if (c.bfndTableClass[i].ptr != NULL) forget_home(BFND, c.bfndTableClass[i].node);
         c.bfndTableClass[i] = DbTableSlot{NULL, NULL};
@@ -374,6 +419,8 @@ void InitializeTable(void) {
     }
     // No entry is left, so no record's file can change under one.
     c.readBlocks.clear();
+    c.tableEdits++;
+    for (int kind = 0; kind < KINDS; kind++) c.kindUsed[kind] = false;
     c.homesKept = false;
     c.highestFileNumber = c.currentFileNumber;
 }
@@ -385,6 +432,7 @@ void SwitchToFile(int n) {
         failRun();
     }
     if (n == c.currentFileNumber) return;
+    c.tableEdits++;
     if (n > c.highestFileNumber) c.highestFileNumber = n;
     if (!c.homesKept) {
         for (int kind = 0; kind < KINDS; kind++) {
@@ -420,8 +468,9 @@ void ReleaseExpressionWrappers(void) {
             if (t.saved[f][i].ptr != NULL) wrappers.push_back((DbExpression*)t.saved[f][i].ptr);
     }
     for (const auto& e : side(LLND)) wrappers.push_back((DbExpression*)e.second);
-    // Each destructor clears its own entry.
-    for (DbExpression* w : wrappers) delete w;
+    // The tables go first, so that each destructor finds no entry of its
+    // own left to clear, in one step.
+    c.tableEdits++;
     for (int f = 0; f <= c.highestFileNumber; f++) {
         if (f == c.currentFileNumber) continue;
         delete[] t.saved[f];
@@ -433,10 +482,13 @@ void ReleaseExpressionWrappers(void) {
     t.size = 0;
     side(LLND).clear();
     home(LLND).clear();
+    c.kindUsed[LLND] = false;
+    for (DbExpression* w : wrappers) delete w;
 }
 
 void ReleaseWrappers(void) {
     DbClassesState& c = DbClassesState::ofRun();
+    c.tableEdits++;
     // The entries of one kind: the installed table, the saved tables of the
     // other files and the side table; each once.
     auto entries = [&](int kind) {
