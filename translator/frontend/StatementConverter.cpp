@@ -6,6 +6,7 @@
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
+#include "pdb/lowlevel/stmtlist.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -66,6 +67,31 @@ bool promotedInCalls(data_type* t) {
     return t != nullptr &&
         (t->variant == T_FLOAT || t->variant == T_CHAR ||
          (t->variant == T_INT && (bits & DECL_SPEC_SHORT) != 0));
+}
+
+// The statement after s in its parent's child list, as s->nextInChildList()
+// gives it. That looks for s from the start of the list each time, which
+// costs a walk in the square of a long list's length (a file's statements
+// after its headers); the conversion changes no list, so the cell found for
+// one statement leads to the next: the cursor holds it while s is in its
+// parent's first list, and nextInChildList answers otherwise.
+struct ListCursor {
+    blob* cell = nullptr;
+    bfnd* parent = nullptr;
+};
+
+DbStatement* nextInList(DbStatement* s, ListCursor& c) {
+    bfnd* b = s->record();
+    bfnd* parent = b->control_parent;
+    // The global statement's parent word holds its file record.
+    if (parent == nullptr || b->variant == GLOBAL_SCOPE_STMT) return nullptr;
+    if (c.cell == nullptr || c.cell->stmt != b || c.parent != parent) {
+        c.cell = lookForBifInBlobList(parent->child_list1, b);
+        c.parent = parent;
+        if (c.cell == nullptr) return s->nextInChildList();
+    }
+    c.cell = c.cell->next;
+    return c.cell != nullptr ? BfndMapping(c.cell->stmt) : nullptr;
 }
 
 } // namespace
@@ -150,7 +176,8 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
     }
     int openIncludes = 0;
     IncludeDeclaration* open = nullptr;
-    for (DbStatement* s = first; s != nullptr; s = s->nextInChildList()) {
+    ListCursor cursor;
+    for (DbStatement* s = first; s != nullptr; s = nextInList(s, cursor)) {
         DbStatement* t = includeHandler.handle(s);
         if (t == nullptr) continue;
         if (t->variant() == INCLUDE_STMT) {
