@@ -76,15 +76,19 @@ struct Table {
     }
 }
 
-void grow(DbTableSlot*& table, int& size) {
-    DbTableSlot* bigger = new DbTableSlot[(size_t)size + DB_TABLE_STEP];
-    for (int i = 0; i < size + DB_TABLE_STEP; i++) bigger[i] = DbTableSlot{NULL, NULL};
+// Grows the table by steps of DB_TABLE_STEP slots until it holds the index
+// (by one step when none is given), in one copy.
+void grow(DbTableSlot*& table, int& size, int index = -1) {
+    int steps = index >= size ? (index - size) / DB_TABLE_STEP + 1 : 1;
+    int bigger_size = size + steps * DB_TABLE_STEP;
+    DbTableSlot* bigger = new DbTableSlot[(size_t)bigger_size];
+    for (int i = size; i < bigger_size; i++) bigger[i] = DbTableSlot{NULL, NULL};
     if (size != 0) {
         memcpy(bigger, table, (size_t)size * sizeof(DbTableSlot));
         delete[] table;
     }
     table = bigger;
-    size += DB_TABLE_STEP;
+    size = bigger_size;
 }
 
 void grow(int kind) {
@@ -196,7 +200,7 @@ void set_entry(int kind, const void* node, int index, void* ptr) {
         if (ptr == NULL) return;
     }
     c.kindUsed[kind] = true;
-    while (t.size <= index) grow(t.cur, t.size);
+    if (t.size <= index) grow(t.cur, t.size, index);
     DbTableSlot& slot = t.cur[index];
     if (slot.ptr != NULL) {
         // The slot is another record's (same id, other file): keep both.

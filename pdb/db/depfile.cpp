@@ -13,6 +13,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <new>
@@ -347,6 +348,11 @@ void Reader::release_all() {
 
 // Takes the stream's bytes from the current position to the end.
 bool slurp(FILE* fp, std::vector<unsigned char>& buf) {
+    // The file's size, where known, spares the buffer its regrowth.
+    struct stat st;
+    if (fstat(fileno(fp), &st) == 0 && st.st_size > 0 && (uintmax_t)st.st_size > buf.size() &&
+        (uintmax_t)st.st_size < (uintmax_t)1 << 31)
+        buf.reserve((size_t)st.st_size);
     unsigned char chunk[65536];
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, fp)) > 0) buf.insert(buf.end(), chunk, chunk + n);

@@ -259,7 +259,7 @@ namespace {
 void note_first_refs(llnd* e, bfnd* p, std::unordered_map<symb*, bfnd*>& first) {
     for (; e != NULL; e = e->operand2) {
         if (isALoNode(e->variant) && hasNodeASymb(e->variant) && e->value.symbol != NULL)
-            first.emplace(e->value.symbol, p);
+            first.try_emplace(e->value.symbol, p); // no node made for a symbol met before
         note_first_refs(llnd_operand1_node(e), p, first);
     }
 }
