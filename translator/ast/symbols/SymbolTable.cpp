@@ -79,7 +79,6 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
     if (!id || !*id || strcmp(id, "DERIV_TYPE") == 0) return OXRString(id);
     StateManager& sm = runview::options();
     int kind = s->variant();
-    std::string name = id;
     // A constructor or destructor bears its class's name, whatever the class
     // is called in the output.
     if (sm.isOption(OPT_CPLUSPLUS) && isConstructorOrDestructor(s)) {
@@ -90,6 +89,7 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
         return OXRString((id[0] == '~' ? "~" + cls : cls).c_str());
     }
     if (!isPdbFlag(s, SYM_PREFIX)) return OXRString(id);
+    std::string name = id;
     if (kind == VARIABLE_SYMB) return OXRString((sm.getVarPrefix() + name).c_str());
     if (isFunctionKind(kind)) return OXRString((sm.getPrefix() + name).c_str());
     if (isTypeKind(kind)) return OXRString((sm.getTypePrefix() + name).c_str());

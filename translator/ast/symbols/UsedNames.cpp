@@ -1,6 +1,7 @@
 #include "translator/ast/symbols/UsedNames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -54,7 +55,9 @@ void UsedNames::addFile(DbFile* file) {
         const char* id = s->identifier();
         if (!id || !*id) continue;
         add(id);
-        add(static_cast<const char*>(SymbolTable::prefixedName(s)));
+        // Most names are written as they stand: added once.
+        OXRString prefixed = SymbolTable::prefixedName(s);
+        if (std::strcmp(prefixed, id) != 0) add(static_cast<const char*>(prefixed));
     }
 }
 
