@@ -93,15 +93,17 @@ void StateManager::checkPrefixes() {
     }
 }
 
-static int inTable(HashTable& table, const char* name) {
-    OXRString key(name);
-    return table.find(&key, 0) != nullptr;
+// The key of the name searches, one per thread for all of them: a text no
+// longer than the one before takes its place without a new buffer.
+static OXRString& searchKey(const char* name) {
+    thread_local OXRString key;
+    key = name;
+    return key;
 }
 
-static int inList(OXRList& list, const char* name) {
-    OXRString key(name);
-    return list.find(&key, 0) != nullptr;
-}
+static int inTable(HashTable& table, const char* name) { return table.find(&searchKey(name), 0) != nullptr; }
+
+static int inList(OXRList& list, const char* name) { return list.find(&searchKey(name), 0) != nullptr; }
 
 void StateManager::buildNameSets() {
     // init may run again on one run (tests); the sets start empty.
@@ -358,10 +360,10 @@ DbSymbol* StateManager::getArrayFinalSymbol() {
 
 // Name sets.
 
-int StateManager::isIntrinsicName(OXRString name) { return inList(ofRun().intrinsicNames, name); }
+int StateManager::isIntrinsicName(const char* name) { return inList(ofRun().intrinsicNames, name); }
 void StateManager::addIntrinsicName(OXRString name) { ofRun().intrinsicNames.add(new OXRString(name)); }
-int StateManager::isActiveFuncName(OXRString name) { return inTable(ofRun().activeFuncNames, name); }
-int StateManager::isInactiveFuncName(OXRString name) { return inTable(ofRun().inactiveFuncNames, name); }
+int StateManager::isActiveFuncName(const char* name) { return inTable(ofRun().activeFuncNames, name); }
+int StateManager::isInactiveFuncName(const char* name) { return inTable(ofRun().inactiveFuncNames, name); }
 int StateManager::isInactiveTypeName(const char* name) { return inList(ofRun().inactiveTypeNames, name); }
 int StateManager::isNoFollowTypeName(const char* name) {
     return (name && strcmp(name, "DERIV_TYPE") == 0) || isInactiveTypeName(name);

@@ -133,10 +133,10 @@ public:
     static DbSymbol* getZeroedAllocSymbol();
 
     // Name sets, compared by exact text.
-    static int isIntrinsicName(OXRString name);
+    static int isIntrinsicName(const char* name);
     static void addIntrinsicName(OXRString name);
-    static int isActiveFuncName(OXRString name);
-    static int isInactiveFuncName(OXRString name);
+    static int isActiveFuncName(const char* name);
+    static int isInactiveFuncName(const char* name);
     static int isInactiveTypeName(const char* name);
     // "DERIV_TYPE" or an inactive type name.
     static int isNoFollowTypeName(const char* name);

@@ -92,7 +92,7 @@ void systemIncludeRuleForFunctions(Expression& node, DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
     if (st == nullptr || !st->inSystemInclude || sym == nullptr) return;
     const char* name = sym->identifier();
-    if (StateManager::isActiveFuncName(OXRString(name != nullptr ? name : ""))) return;
+    if (StateManager::isActiveFuncName(name != nullptr ? name : "")) return;
     node.setInactive();
     PdbSymbolFlags* rec = getAddPdbSymbolFlags(sym);
     if (rec != nullptr) rec->flags = (rec->flags & ~SYM_PREFIX) | SYM_INACTIVE | SYM_SYSTEM_HEADER;

@@ -63,13 +63,13 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
             r.flags |= SYM_PREFIX;
     } else if (kind == FUNCTION_SYMB) {
         const char* fp = sm.getPrefix();
-        if (StateManager::isIntrinsicName(OXRString(name))) r.flags |= SYM_INTRINSIC;
+        if (StateManager::isIntrinsicName(name)) r.flags |= SYM_INTRINSIC;
         if (isCompilerBuiltin(name)) {
             // The compiler's own functions (va_start's __builtin_va_start)
             // have no declaration anywhere: they keep their names and, as
             // functions of a system header, are not translated.
             if (!(r.flags & SYM_INTRINSIC)) r.flags |= SYM_INACTIVE | SYM_SYSTEM_HEADER;
-        } else if (StateManager::isInactiveFuncName(OXRString(name)))
+        } else if (StateManager::isInactiveFuncName(name))
             r.flags |= SYM_INACTIVE;
         else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
             r.flags |= SYM_PREFIX;
@@ -81,9 +81,9 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
         // class's alone.
         DbSymbol* cls = memberFunctionClass(s);
         const char* clsName = cls != nullptr ? cls->identifier() : nullptr;
-        if (StateManager::isInactiveFuncName(OXRString(name)) ||
+        if (StateManager::isInactiveFuncName(name) ||
             (clsName != nullptr &&
-             StateManager::isInactiveFuncName(OXRString((std::string(clsName) + "::" + name).c_str()))))
+             StateManager::isInactiveFuncName((std::string(clsName) + "::" + name).c_str())))
             r.flags |= SYM_INACTIVE;
         // Known before any body is read: a member function may be called
         // in the class before its own declaration.
