@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -77,16 +78,15 @@ struct Table {
 }
 
 // Grows the table by steps of DB_TABLE_STEP slots until it holds the index
-// (by one step when none is given), in one copy.
+// (by one step when none is given). The tables are malloc blocks, so that a
+// big one grows in place where it can rather than by a copy.
 void grow(DbTableSlot*& table, int& size, int index = -1) {
     int steps = index >= size ? (index - size) / DB_TABLE_STEP + 1 : 1;
     int bigger_size = size + steps * DB_TABLE_STEP;
-    DbTableSlot* bigger = new DbTableSlot[(size_t)bigger_size];
-    for (int i = size; i < bigger_size; i++) bigger[i] = DbTableSlot{NULL, NULL};
-    if (size != 0) {
-        memcpy(bigger, table, (size_t)size * sizeof(DbTableSlot));
-        delete[] table;
-    }
+    DbTableSlot* bigger =
+        (DbTableSlot*)realloc(size != 0 ? table : NULL, (size_t)bigger_size * sizeof(DbTableSlot));
+    if (bigger == NULL) throw std::bad_alloc();
+    memset((void*)(bigger + size), 0, (size_t)(bigger_size - size) * sizeof(DbTableSlot));
     table = bigger;
     size = bigger_size;
 }
@@ -149,7 +149,7 @@ DbTableSlot* saved_slot(int kind, const void* node, int index, int* blockFile = 
     return slot.ptr != NULL && slot.node == node ? &slot : NULL;
 }
 
-void set_entry(int kind, const void* node, int index, void* ptr) {
+[[gnu::always_inline]] inline void set_entry(int kind, const void* node, int index, void* ptr) {
     if (node == NULL) return;
     DbClassesState& c = DbClassesState::ofRun();
     // Nothing of the kind is held anywhere: nothing to clear, and a new
@@ -299,8 +299,8 @@ DbClassesState::~DbClassesState() {
         const Table t = table(kind, *this);
         if (t.saved != NULL)
             for (int f = 0; f < DB_MAX_FILES; f++)
-                if (f != currentFileNumber) delete[] t.saved[f];
-        delete[] t.cur;
+                if (f != currentFileNumber) free(t.saved[f]);
+        free(t.cur);
     }
 }
 
@@ -477,11 +477,11 @@ void ReleaseExpressionWrappers(void) {
     c.tableEdits++;
     for (int f = 0; f <= c.highestFileNumber; f++) {
         if (f == c.currentFileNumber) continue;
-        delete[] t.saved[f];
+        free(t.saved[f]);
         t.saved[f] = NULL;
         t.savedSize[f] = 0;
     }
-    delete[] t.cur;
+    free(t.cur);
     t.cur = NULL;
     t.size = 0;
     side(LLND).clear();
