@@ -191,7 +191,8 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || *id == '\0' || !isOrdinaryName(s, cplusplus)) continue;
-        std::string name = static_cast<const char*>(SymbolTable::prefixedName(s));
+        std::string name;
+        if (!SymbolTable::writtenName(s, name)) name = id;
         if (name != id && UsedNames::isMacro(name)) {
             std::string where = sourcePlace(s->declaredInStmt());
             fatal(

@@ -75,8 +75,13 @@ DbSymbol* SymbolTable::getAdd(const OXRString& name, DbType* type) {
 }
 
 OXRString SymbolTable::prefixedName(DbSymbol* s) {
+    std::string written;
+    return writtenName(s, written) ? OXRString(written.c_str()) : OXRString(getPdbSymbolIdentifier(s));
+}
+
+bool SymbolTable::writtenName(DbSymbol* s, std::string& out) {
     const char* id = getPdbSymbolIdentifier(s);
-    if (!id || !*id || strcmp(id, "DERIV_TYPE") == 0) return OXRString(id);
+    if (!id || !*id || strcmp(id, "DERIV_TYPE") == 0) return false;
     StateManager& sm = runview::options();
     int kind = s->variant();
     // A constructor or destructor bears its class's name, whatever the class
@@ -86,26 +91,33 @@ OXRString SymbolTable::prefixedName(DbSymbol* s) {
         const symb* r = c->record();
         std::string cls = renamed().count(r) || exempt().count(r) ? std::string(c->identifier())
                                                                   : std::string(prefixedName(c));
-        return OXRString((id[0] == '~' ? "~" + cls : cls).c_str());
+        out = id[0] == '~' ? "~" + cls : cls;
+        return true;
     }
-    if (!isPdbFlag(s, SYM_PREFIX)) return OXRString(id);
-    std::string name = id;
-    if (kind == VARIABLE_SYMB) return OXRString((sm.getVarPrefix() + name).c_str());
-    if (isFunctionKind(kind)) return OXRString((sm.getPrefix() + name).c_str());
-    if (isTypeKind(kind)) return OXRString((sm.getTypePrefix() + name).c_str());
+    if (!isPdbFlag(s, SYM_PREFIX)) return false;
+    const char* prefix = nullptr;
+    if (kind == VARIABLE_SYMB)
+        prefix = sm.getVarPrefix();
+    else if (isFunctionKind(kind))
+        prefix = sm.getPrefix();
     // Enum tags and enumerators take the type prefix.
-    if (kind == ENUM_SYMB || enumOf(s)) return OXRString((sm.getTypePrefix() + name).c_str());
-    return OXRString(id);
+    else if (isTypeKind(kind) || kind == ENUM_SYMB || enumOf(s))
+        prefix = sm.getTypePrefix();
+    else
+        return false;
+    out = prefix + std::string(id);
+    return true;
 }
 
 int SymbolTable::prefixSymbol(DbSymbol* s) {
     if (!s || !s->record()) return 0;
     const symb* r = s->record();
     if (renamed().count(r) || exempt().count(r)) return 0;
-    OXRString name = prefixedName(s);
+    std::string name;
+    if (!writtenName(s, name)) return 0;
     const char* id = getPdbSymbolIdentifier(s);
     if (!id || name == id) return 0;
-    setPdbSymbolIdentifier(s, name);
+    setPdbSymbolIdentifier(s, name.c_str());
     renamed().insert(r);
     return 1;
 }

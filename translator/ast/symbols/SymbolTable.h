@@ -1,6 +1,8 @@
 #ifndef TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLTABLE_H
 #define TAVO_TRANSLATOR_AST_SYMBOLS_SYMBOLTABLE_H
 
+#include <string>
+
 // Names to database symbols (the program-wide table SymbolTable::globals(), the run's),
 // and the renaming of flagged symbols with the configured prefixes.
 //
@@ -49,6 +51,10 @@ public:
     // The prefixed name of one symbol by the rules of prefixSymbols, or the
     // identifier unchanged when no rule applies.
     static OXRString prefixedName(DbSymbol* s);
+    // The same without a copy of an unchanged name: whether a name other
+    // than the identifier's text may be written (then in out; it can still
+    // equal the identifier).
+    static bool writtenName(DbSymbol* s, std::string& out);
     // Renames one symbol by those rules, once: a symbol the translator made
     // outside any file's symbol walk (for instance an init or final
     // function) gets its prefix here. 1 when the identifier changed.

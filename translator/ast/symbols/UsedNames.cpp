@@ -1,7 +1,6 @@
 #include "translator/ast/symbols/UsedNames.h"
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -56,8 +55,8 @@ void UsedNames::addFile(DbFile* file) {
         if (!id || !*id) continue;
         add(id);
         // Most names are written as they stand: added once.
-        OXRString prefixed = SymbolTable::prefixedName(s);
-        if (std::strcmp(prefixed, id) != 0) add(static_cast<const char*>(prefixed));
+        std::string written;
+        if (SymbolTable::writtenName(s, written) && written != id) add(written);
     }
 }
 
