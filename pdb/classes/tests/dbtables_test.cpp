@@ -182,6 +182,56 @@ TEST(DbTables, ReleasedExpressionWrappersLeaveRecordsAndAttributes) {
     for (void* r : {(void*)e1, (void*)shared, (void*)e2, (void*)s}) free(r);
 }
 
+// A lookup that missed spares the wrapper made next for the record a second
+// search, and a kind that holds no entry is answered at once: neither may
+// outlast a change of the tables in between.
+TEST(DbTables, WhatALookupFoundHoldsOnlyUntilTheTablesChange) {
+    DbClassesState run;
+    SwitchToFile(1);
+    int other = 0;
+    llnd* z = record<llnd>(4);
+    EXPECT_EQ(GetMappingInTableForLlnd(z), nullptr); // no expression yet
+    DbExpression* wz = LlndMapping(z);
+    llnd* a = record<llnd>(5);
+    EXPECT_EQ(GetMappingInTableForLlnd(a), nullptr);
+    SetMappingInTableForLlnd(a, &other); // placed after the miss
+    DbExpression* wa = new DbExpression(a);
+    EXPECT_EQ(GetMappingInTableForLlnd(a), wa);
+    EXPECT_EQ(GetMappingInTableForLlnd(z), wz);
+
+    // A record of the same id takes the slot after the miss: the wrapper
+    // made next goes beside it.
+    llnd* b = record<llnd>(6);
+    llnd* c = record<llnd>(6);
+    EXPECT_EQ(GetMappingInTableForLlnd(b), nullptr);
+    DbExpression* wc = LlndMapping(c);
+    DbExpression* wb = LlndMapping(b);
+    EXPECT_NE(wb, wc);
+    EXPECT_EQ(GetMappingInTableForLlnd(b), wb);
+    EXPECT_EQ(GetMappingInTableForLlnd(c), wc);
+
+    // A miss, a switch, then the wrapper: it is found from either file.
+    llnd* d = record<llnd>(7);
+    EXPECT_EQ(GetMappingInTableForLlnd(d), nullptr);
+    SwitchToFile(2);
+    DbExpression* wd = new DbExpression(d);
+    SwitchToFile(1);
+    EXPECT_EQ(GetMappingInTableForLlnd(d), wd);
+
+    // An attribute table holds nothing until the first attribute.
+    EXPECT_EQ(wa->numberOfAttributes(), 0);
+    int data = 0;
+    wb->addAttribute(2, &data, 4);
+    EXPECT_EQ(wb->attributeValue(0), &data);
+    EXPECT_EQ(wc->numberOfAttributes(), 0);
+
+    ReleaseExpressionWrappers();
+    for (llnd* e : {z, a, b, c, d}) EXPECT_EQ(GetMappingInTableForLlnd(e), nullptr);
+    EXPECT_EQ(LlndMapping(b)->attributeValue(0), &data);
+    ReleaseWrappers();
+    for (llnd* e : {z, a, b, c, d}) free(e);
+}
+
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {
     EXPECT_EXIT(endsRun([&] { SwitchToFile(1000); }), testing::ExitedWithCode(1),
                 "^Warning : Too many files\n");
