@@ -123,6 +123,22 @@ inline Presumed presumed(CXSourceLocation loc) {
     return p;
 }
 
+// The line alone, and whether the file is the given one: without a copy of
+// the file's name, asked for every statement and declaration.
+inline unsigned presumed_line(CXSourceLocation loc) {
+    unsigned line = 0;
+    clang_getPresumedLocation(loc, nullptr, &line, nullptr);
+    return line;
+}
+inline bool presumed_in(CXSourceLocation loc, const char* file) {
+    CXString f;
+    clang_getPresumedLocation(loc, &f, nullptr, nullptr);
+    const char* c = clang_getCString(f);
+    bool in = strcmp(c ? c : "", file) == 0;
+    clang_disposeString(f);
+    return in;
+}
+
 inline unsigned offset_of(CXSourceLocation loc) {
     unsigned off = 0;
     clang_getSpellingLocation(loc, nullptr, nullptr, nullptr, &off);
@@ -165,12 +181,21 @@ inline std::string key_text(const DeclKey& k) {
 
 // Where a cursor's extent starts and ends, from one question: the compiler
 // works out a declaration's extent from its parts each time it is asked.
+// The file is that of the start, and one_file tells whether the end lies in
+// it too.
 struct Span {
     unsigned start, end;
+    CXFile file = nullptr;
+    bool one_file = false;
 };
 inline Span span_of(CXCursor c) {
     CXSourceRange r = clang_getCursorExtent(c);
-    return {offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))};
+    Span s{0, 0};
+    CXFile g = nullptr;
+    clang_getSpellingLocation(clang_getRangeStart(r), &s.file, nullptr, nullptr, &s.start);
+    clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &s.end);
+    s.one_file = s.file != nullptr && s.file == g;
+    return s;
 }
 
 // Whether b belongs to the C declaration that a begins: it starts where a
@@ -360,6 +385,12 @@ private:
     const std::vector<Token>& file_tokens(CXFile f);
     // Where the tokens of c lie in their file's tokens, [first, last).
     std::pair<const Token*, const Token*> token_span(CXCursor c);
+    // The extents of the declarations of the group being converted, known
+    // from their grouping: the compiler works a declaration's extent out
+    // again each time it is asked.
+    const CXCursor* known_cursors_ = nullptr;
+    const Span* known_spans_ = nullptr;
+    size_t known_count_ = 0;
     // A place in a file's tokens: the first token at or after a location.
     struct TokenAt {
         const Token *first, *at, *last;
@@ -369,7 +400,7 @@ private:
     llnd* binary_chain(CXCursor c, const std::vector<CXCursor>& ch, const std::string& op, data_type* t);
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
-    int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
+    int line_of(CXCursor c) { return (int)presumed_line(clang_getCursorLocation(c)); }
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);

@@ -1,6 +1,8 @@
 // c2pdb: expressions.
 #include "Parser.h"
 
+#include <string_view>
+
 namespace c2pdb {
 
 // ---------------------------------------------------------------------------
@@ -15,6 +17,171 @@ static bool new_line_between(const char* text, size_t size, unsigned from, unsig
     return false;
 }
 
+// A token of the text: [start, end), and whether a line ends between it and
+// the token before.
+struct PlainToken {
+    unsigned start, end;
+    bool after_line_end;
+};
+
+// The tokens of C text, as the compiler's raw lexer (clang_tokenize) cuts
+// them. Asking the compiler costs several of its calls
+// per token, more than the rest of the conversion of a header's
+// declarations. Only the plain forms are cut here: false, and the compiler is
+// asked instead, for anything else (comments, line continuations, digraphs,
+// trigraphs, characters outside ASCII, unterminated literals, ...).
+static bool lex_plain_c(const char* text, size_t size, std::vector<PlainToken>& out) {
+    auto ident = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '$';
+    };
+    auto at = [&](size_t k) { return k < size ? text[k] : '\0'; };
+    if (size > UINT_MAX) return false;
+    size_t p = 0;
+    bool line_end = false;
+    // No token holds a line end: literals that would are left to the
+    // compiler.
+    auto token = [&](size_t start, size_t end) {
+        out.push_back({(unsigned)start, (unsigned)end, line_end});
+        line_end = false;
+    };
+    while (p < size) {
+        char c = text[p];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            line_end = line_end || c == '\n' || c == '\r';
+            p++;
+            continue;
+        }
+        size_t start = p;
+        if (ident(c) && !(c >= '0' && c <= '9')) {
+            while (p < size && ident(text[p])) p++;
+            char q = at(p);
+            if (q == '\\' || (unsigned char)q >= 0x80) return false;
+            std::string_view prefix(text + start, p - start);
+            if (q == '\'' && prefix == "u8") return false;
+            // An encoding prefix joins the literal that follows it.
+            bool joins = (q == '"' || q == '\'') &&
+                (prefix == "L" || prefix == "u" || prefix == "U" || (q == '"' && prefix == "u8"));
+            if (!joins) {
+                token(start, p);
+                continue;
+            }
+            c = q;
+        }
+        if (c == '"' || c == '\'') {
+            // p is at the opening quote.
+            char close = text[p++];
+            size_t body = p;
+            for (;;) {
+                if (p >= size) return false;
+                char d = text[p];
+                if (d == '\n' || d == '\r' || d == '\0') return false;
+                if (d == '\\') {
+                    char e = at(p + 1);
+                    if (e == '\n' || e == '\r' || e == '\0') return false;
+                    p += 2;
+                    continue;
+                }
+                p++;
+                if (d == close) break;
+            }
+            if (close == '\'' && p == body + 1) return false; // ''
+            token(start, p);
+            continue;
+        }
+        if ((c >= '0' && c <= '9') || (c == '.' && at(p + 1) >= '0' && at(p + 1) <= '9')) {
+            char prev = 0;
+            for (;;) {
+                char d = at(p);
+                if (ident(d) && d != '$') {
+                    prev = d;
+                    p++;
+                } else if (d == '.') {
+                    prev = d;
+                    p++;
+                } else if ((d == '+' || d == '-') &&
+                           (prev == 'e' || prev == 'E' || prev == 'p' || prev == 'P')) {
+                    prev = d;
+                    p++;
+                } else {
+                    break;
+                }
+            }
+            char d = at(p);
+            if (d == '\\' || d == '\'' || d == '$' || (unsigned char)d >= 0x80) return false;
+            token(start, p);
+            continue;
+        }
+        char n = at(p + 1), n2 = at(p + 2);
+        size_t len = 1;
+        switch (c) {
+            case '[':
+            case ']':
+            case '(':
+            case ')':
+            case '{':
+            case '}':
+            case '~':
+            case ';':
+            case ',':
+                break;
+            case '?':
+                if (n == '?') return false;
+                break;
+            case '.':
+                if (n == '.' && n2 == '.') len = 3;
+                break;
+            case '-':
+                if (n == '>' || n == '-' || n == '=') len = 2;
+                break;
+            case '+':
+                if (n == '+' || n == '=') len = 2;
+                break;
+            case '*':
+            case '!':
+            case '^':
+                if (n == '=') len = 2;
+                break;
+            case '/':
+                if (n == '/' || n == '*') return false;
+                if (n == '=') len = 2;
+                break;
+            case '%':
+                if (n == '>' || n == ':') return false;
+                if (n == '=') len = 2;
+                break;
+            case ':':
+                if (n == '>' || n == ':') return false;
+                break;
+            case '#':
+                if (n == '@') return false;
+                if (n == '#') len = 2;
+                break;
+            case '&':
+            case '|':
+            case '=':
+            case '<':
+            case '>':
+                if (c == '<' && (n == ':' || n == '%')) return false;
+                if (n == c) {
+                    // Conflict markers are the compiler's to see.
+                    if (at(p + 2) == c && at(p + 3) == c) return false;
+                    len = (c == '<' || c == '>') && n2 == '=' ? 3 : 2;
+                } else if (n == '=' && c != '=') {
+                    len = 2;
+                } else if (c == '=' && n == '=') {
+                    len = 2;
+                }
+                break;
+            default:
+                return false;
+        }
+        p += len;
+        token(start, p);
+    }
+    return true;
+}
+
 // The tokens of file f, lexed once. Line markers of the preprocessor
 // ("# 12 "file.h"") may stand inside an expression; their tokens are
 // dropped.
@@ -25,6 +192,18 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     size_t size = 0;
     const char* contents = clang_getFileContents(tu_, f, &size);
     if (contents == nullptr) return out;
+    std::vector<PlainToken> plain;
+    if (!cxx_ && lex_plain_c(contents, size, plain)) {
+        out.reserve(plain.size());
+        bool skipping = false;
+        for (size_t i = 0; i < plain.size(); i++) {
+            unsigned start = plain[i].start, end = plain[i].end;
+            if (i == 0 || plain[i].after_line_end) skipping = end - start == 1 && contents[start] == '#';
+            if (skipping) continue;
+            out.push_back({std::string(contents + start, end - start), start, end});
+        }
+        return out;
+    }
     CXSourceRange whole = clang_getRange(clang_getLocationForOffset(tu_, f, 0),
                                          clang_getLocationForOffset(tu_, f, (unsigned)size));
     CXToken* toks = nullptr;
@@ -72,13 +251,16 @@ static unsigned operand_end(CXCursor x) {
 // The tokens that start within c's extent: a binary search in its file's
 // tokens, so that asking costs no more for a long expression.
 std::pair<const Token*, const Token*> Parser::token_span(CXCursor c) {
-    CXSourceRange r = clang_getCursorExtent(c);
-    CXFile f = nullptr, g = nullptr;
-    unsigned from = 0, to = 0;
-    clang_getSpellingLocation(clang_getRangeStart(r), &f, nullptr, nullptr, &from);
-    clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &to);
-    if (f == nullptr || f != g) return {nullptr, nullptr};
-    return tokens_in(f, from, to);
+    Span known{0, 0};
+    bool found = false;
+    for (size_t k = 0; k < known_count_ && !found; k++)
+        if (clang_equalCursors(known_cursors_[k], c)) {
+            known = known_spans_[k];
+            found = true;
+        }
+    Span s = found ? known : span_of(c);
+    if (!s.one_file) return {nullptr, nullptr};
+    return tokens_in(s.file, s.start, s.end);
 }
 
 // The tokens of file f that start in [from, to).
@@ -497,9 +679,10 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
             // An implicit node (a conversion) spans exactly its operand; one
             // that spells more, such as va_arg(ap, int) around ap, is no
             // wrapper and must not be taken for its operand.
-            if (ch.size() == 1 && start_offset(c) == start_offset(ch[0]) &&
-                end_offset(c) == end_offset(ch[0]))
-                return expression(ch[0], parent_variant);
+            if (ch.size() == 1) {
+                Span cs = span_of(c), os = span_of(ch[0]);
+                if (cs.start == os.start && cs.end == os.end) return expression(ch[0], parent_variant);
+            }
             std::vector<Token> toks = tokens(c);
             if (!toks.empty() && toks[0].text == "__builtin_offsetof") return offsetof_expr(c);
             if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))

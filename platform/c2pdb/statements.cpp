@@ -376,6 +376,9 @@ void Parser::check_parts(CXCursor c, const Token* first, const Token* last,
                          const std::vector<CXCursor>& parts, bool statements) {
     size_t n = (size_t)(last - first);
     if (n == 0) return;
+    // Semicolons alone, as between most declarations of the headers, are
+    // c's own whatever c is.
+    if (parts.empty() && std::all_of(first, last, [](const Token& t) { return t.text == ";"; })) return;
     enum { FREE, COVERED, OWN };
     std::vector<std::pair<unsigned, unsigned>> extents;
     for (CXCursor p : parts) {

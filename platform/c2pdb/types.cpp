@@ -185,13 +185,13 @@ data_type* Parser::map_base(CXType t, CXCursor where, int bits) {
             return map_base(clang_Type_getNamedType(t), where, bits);
         case CXType_Typedef: {
             CXCursor d = clang_getTypeDeclaration(t);
-            Presumed p = presumed(clang_getCursorLocation(d));
+            bool prelude = presumed_in(clang_getCursorLocation(d), kPreludeName);
             CXFile f = nullptr;
             clang_getSpellingLocation(clang_getCursorLocation(d), &f, nullptr, nullptr, nullptr);
-            if (f == nullptr || p.file == kPreludeName) {
+            if (f == nullptr || prelude) {
                 // Builtin names (__builtin_va_list) stay names; our own
                 // spellings for gcc's types stand for what they name.
-                if (p.file == kPreludeName) return map_type(clang_getCanonicalType(t), where, bits);
+                if (prelude) return map_type(clang_getCanonicalType(t), where, bits);
                 DeclKey key = decl_key(d);
                 auto it = symbols_.find(key);
                 symb* s;
