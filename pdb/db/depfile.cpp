@@ -1464,6 +1464,12 @@ int write_nodes(file_obj* file, const char* path) {
             P.stmts[P.global->id - 1] != P.global)
             refuse("write_nodes(): the global statement is not in the statement thread\n");
 
+        // Room for the usual record sizes at once, instead of growing a
+        // byte at a time.
+        sec[1].bytes.reserve(32 * P.stmts.size());
+        sec[2].bytes.reserve(24 * P.exprs.size());
+        sec[3].bytes.reserve(32 * P.symbs.size());
+        sec[4].bytes.reserve(16 * P.types.size());
         encode_bif_nodes(sec[1]); // counts the cells the header gives
         encode_preamble(sec[0]);
         encode_ll_nodes(sec[2]);
