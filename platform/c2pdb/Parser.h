@@ -334,7 +334,10 @@ private:
     symb* tag_symbol(CXCursor decl);
     symb* decl_symbol(CXCursor decl);
     void top_level();
-    void declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group = false);
+    // system: whether each declaration comes from a system header, when
+    // known already.
+    void declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group = false,
+                      const std::vector<char>* system = nullptr);
     void declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list);
     void record(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
     void enumeration(CXCursor en, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
@@ -354,7 +357,7 @@ private:
     // -- code the parser dropped ----------------------------------------------
     // Names of declarations that clang rejected, with where ("in <x.h>").
     std::map<std::string, std::string> rejected_;
-    void find_rejected(const std::vector<CXCursor>& decls);
+    void find_rejected(const std::vector<CXCursor>& decls, const std::vector<char>& system);
     // The tokens of the input file that start in [from, to).
     std::pair<const Token*, const Token*> tokens_in(unsigned from, unsigned to) {
         return tokens_in(main_file_, from, to);
@@ -400,7 +403,31 @@ private:
     llnd* binary_chain(CXCursor c, const std::vector<CXCursor>& ch, const std::string& op, data_type* t);
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
-    int line_of(CXCursor c) { return (int)presumed_line(clang_getCursorLocation(c)); }
+    int line_of(CXCursor c) { return (int)presumed_line_of(clang_getCursorLocation(c)); }
+
+    // -- presumed locations in the main file ------------------------------------
+    // The presumed file and line change only at directives, each a line of
+    // its own that starts with '#': between two of them the file is the
+    // same and the line follows the text's lines. So the parser is asked
+    // once for each such region, and the rest is counted in the text. Only
+    // for plain C text (see file_tokens) that includes nothing, since a file
+    // included twice has other presumed locations for the same offsets.
+    struct Region {
+        int prelude = -1; // not yet asked
+        bool line_known = false;
+        long line_shift = 0; // presumed line less the line in the text
+    };
+    bool regions_built_ = false, regions_ok_ = false;
+    std::vector<unsigned> directive_at_; // offsets of the '#' of the main file's directives
+    std::vector<unsigned> line_ends_; // offsets of its '\n'
+    std::vector<Region> regions_;
+    Region* region_of(CXSourceLocation loc, unsigned* offset);
+    unsigned text_line(unsigned offset) const {
+        return 1 +
+            (unsigned)(std::lower_bound(line_ends_.begin(), line_ends_.end(), offset) - line_ends_.begin());
+    }
+    bool in_prelude(CXSourceLocation loc);
+    unsigned presumed_line_of(CXSourceLocation loc);
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);
@@ -430,6 +457,8 @@ private:
 
     // -- long long, offsetof, old-style definitions, specifiers ----------------
     int long_long_is_long_ = -1; // not yet asked
+    std::vector<CXCursor> prelude_decls_; // the prelude's top-level declarations, once top_level has them
+    bool prelude_known_ = false;
     bool long_long_is_long();
     llnd* offsetof_expr(CXCursor c);
     bool written_in(CXCursor attr, CXCursor decl);

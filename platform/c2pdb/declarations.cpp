@@ -334,17 +334,24 @@ void Parser::top_level() {
         CXFile f = nullptr;
         clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
         if (f == nullptr) continue;
-        if (presumed_in(clang_getCursorLocation(c), kPreludeName)) continue;
+        if (in_prelude(clang_getCursorLocation(c))) {
+            prelude_decls_.push_back(c);
+            continue;
+        }
         system_linkage(c, decls);
     }
-    find_rejected(decls);
-    declarations(decls, global_, 1);
+    prelude_known_ = true;
+    std::vector<char> system(decls.size());
+    for (size_t k = 0; k < decls.size(); k++) system[k] = is_system(decls[k]);
+    find_rejected(decls, system);
+    declarations(decls, global_, 1, false, &system);
 }
 
 // Declarations in order; the parts of one C declaration (a tag definition
 // and the names declared with it, or several declarators) share their
 // start and become one statement.
-void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group) {
+void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group,
+                          const std::vector<char>* system_of) {
     DbState& db = DbState::ofRun();
     bool saved_system = in_system_;
     // Each extent once: the groups and the gaps between them ask for them
@@ -379,7 +386,7 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
         for (size_t k = j; k < decls.size() && (k == j || same_declaration(spans[j], spans[k])); k++)
             until = std::min(until, spans[k].start);
 
-        bool system = is_system(group[0]);
+        bool system = system_of != nullptr ? (*system_of)[first] != 0 : is_system(group[0]);
         if (journaling_) {
             // Nested in a declaration of a system header (a local of an
             // inline function): taken back with it.

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "lexer.h"
+
 namespace c2pdb {
 
 // ---------------------------------------------------------------------------
@@ -17,171 +19,6 @@ static bool new_line_between(const char* text, size_t size, unsigned from, unsig
     return false;
 }
 
-// A token of the text: [start, end), and whether a line ends between it and
-// the token before.
-struct PlainToken {
-    unsigned start, end;
-    bool after_line_end;
-};
-
-// The tokens of C text, as the compiler's raw lexer (clang_tokenize) cuts
-// them. Asking the compiler costs several of its calls
-// per token, more than the rest of the conversion of a header's
-// declarations. Only the plain forms are cut here: false, and the compiler is
-// asked instead, for anything else (comments, line continuations, digraphs,
-// trigraphs, characters outside ASCII, unterminated literals, ...).
-static bool lex_plain_c(const char* text, size_t size, std::vector<PlainToken>& out) {
-    auto ident = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-            c == '$';
-    };
-    auto at = [&](size_t k) { return k < size ? text[k] : '\0'; };
-    if (size > UINT_MAX) return false;
-    size_t p = 0;
-    bool line_end = false;
-    // No token holds a line end: literals that would are left to the
-    // compiler.
-    auto token = [&](size_t start, size_t end) {
-        out.push_back({(unsigned)start, (unsigned)end, line_end});
-        line_end = false;
-    };
-    while (p < size) {
-        char c = text[p];
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
-            line_end = line_end || c == '\n' || c == '\r';
-            p++;
-            continue;
-        }
-        size_t start = p;
-        if (ident(c) && !(c >= '0' && c <= '9')) {
-            while (p < size && ident(text[p])) p++;
-            char q = at(p);
-            if (q == '\\' || (unsigned char)q >= 0x80) return false;
-            std::string_view prefix(text + start, p - start);
-            if (q == '\'' && prefix == "u8") return false;
-            // An encoding prefix joins the literal that follows it.
-            bool joins = (q == '"' || q == '\'') &&
-                (prefix == "L" || prefix == "u" || prefix == "U" || (q == '"' && prefix == "u8"));
-            if (!joins) {
-                token(start, p);
-                continue;
-            }
-            c = q;
-        }
-        if (c == '"' || c == '\'') {
-            // p is at the opening quote.
-            char close = text[p++];
-            size_t body = p;
-            for (;;) {
-                if (p >= size) return false;
-                char d = text[p];
-                if (d == '\n' || d == '\r' || d == '\0') return false;
-                if (d == '\\') {
-                    char e = at(p + 1);
-                    if (e == '\n' || e == '\r' || e == '\0') return false;
-                    p += 2;
-                    continue;
-                }
-                p++;
-                if (d == close) break;
-            }
-            if (close == '\'' && p == body + 1) return false; // ''
-            token(start, p);
-            continue;
-        }
-        if ((c >= '0' && c <= '9') || (c == '.' && at(p + 1) >= '0' && at(p + 1) <= '9')) {
-            char prev = 0;
-            for (;;) {
-                char d = at(p);
-                if (ident(d) && d != '$') {
-                    prev = d;
-                    p++;
-                } else if (d == '.') {
-                    prev = d;
-                    p++;
-                } else if ((d == '+' || d == '-') &&
-                           (prev == 'e' || prev == 'E' || prev == 'p' || prev == 'P')) {
-                    prev = d;
-                    p++;
-                } else {
-                    break;
-                }
-            }
-            char d = at(p);
-            if (d == '\\' || d == '\'' || d == '$' || (unsigned char)d >= 0x80) return false;
-            token(start, p);
-            continue;
-        }
-        char n = at(p + 1), n2 = at(p + 2);
-        size_t len = 1;
-        switch (c) {
-            case '[':
-            case ']':
-            case '(':
-            case ')':
-            case '{':
-            case '}':
-            case '~':
-            case ';':
-            case ',':
-                break;
-            case '?':
-                if (n == '?') return false;
-                break;
-            case '.':
-                if (n == '.' && n2 == '.') len = 3;
-                break;
-            case '-':
-                if (n == '>' || n == '-' || n == '=') len = 2;
-                break;
-            case '+':
-                if (n == '+' || n == '=') len = 2;
-                break;
-            case '*':
-            case '!':
-            case '^':
-                if (n == '=') len = 2;
-                break;
-            case '/':
-                if (n == '/' || n == '*') return false;
-                if (n == '=') len = 2;
-                break;
-            case '%':
-                if (n == '>' || n == ':') return false;
-                if (n == '=') len = 2;
-                break;
-            case ':':
-                if (n == '>' || n == ':') return false;
-                break;
-            case '#':
-                if (n == '@') return false;
-                if (n == '#') len = 2;
-                break;
-            case '&':
-            case '|':
-            case '=':
-            case '<':
-            case '>':
-                if (c == '<' && (n == ':' || n == '%')) return false;
-                if (n == c) {
-                    // Conflict markers are the compiler's to see.
-                    if (at(p + 2) == c && at(p + 3) == c) return false;
-                    len = (c == '<' || c == '>') && n2 == '=' ? 3 : 2;
-                } else if (n == '=' && c != '=') {
-                    len = 2;
-                } else if (c == '=' && n == '=') {
-                    len = 2;
-                }
-                break;
-            default:
-                return false;
-        }
-        p += len;
-        token(start, p);
-    }
-    return true;
-}
-
 // The tokens of file f, lexed once. Line markers of the preprocessor
 // ("# 12 "file.h"") may stand inside an expression; their tokens are
 // dropped.
@@ -193,12 +30,27 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     const char* contents = clang_getFileContents(tu_, f, &size);
     if (contents == nullptr) return out;
     std::vector<PlainToken> plain;
+    if (!cxx_) plain.reserve(size / 4);
     if (!cxx_ && lex_plain_c(contents, size, plain)) {
+        bool main = f == main_file_;
+        // Directives other than includes leave the main file's text in one
+        // piece; a line end of one character each keeps counting lines simple.
+        regions_ok_ = main && memchr(contents, '\r', size) == nullptr;
         out.reserve(plain.size());
         bool skipping = false;
         for (size_t i = 0; i < plain.size(); i++) {
             unsigned start = plain[i].start, end = plain[i].end;
-            if (i == 0 || plain[i].after_line_end) skipping = end - start == 1 && contents[start] == '#';
+            if (i == 0 || plain[i].after_line_end) {
+                skipping = end - start == 1 && contents[start] == '#';
+                if (skipping && main) {
+                    directive_at_.push_back(start);
+                    if (i + 1 < plain.size()) {
+                        std::string_view d(contents + plain[i + 1].start,
+                                           plain[i + 1].end - plain[i + 1].start);
+                        if (d == "include" || d == "include_next" || d == "import") regions_ok_ = false;
+                    }
+                }
+            }
             if (skipping) continue;
             out.push_back({std::string(contents + start, end - start), start, end});
         }
@@ -235,6 +87,51 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     }
     clang_disposeTokens(tu_, toks, n);
     return out;
+}
+
+Parser::Region* Parser::region_of(CXSourceLocation loc, unsigned* offset) {
+    if (!regions_built_) {
+        regions_built_ = true;
+        if (main_file_ != nullptr) file_tokens(main_file_); // finds the directives
+        if (regions_ok_) {
+            regions_.resize(directive_at_.size() + 1);
+            size_t size = 0;
+            const char* text = clang_getFileContents(tu_, main_file_, &size);
+            for (const char* p = text; p != nullptr && p < text + size;) {
+                p = (const char*)memchr(p, '\n', (size_t)(text + size - p));
+                if (p == nullptr) break;
+                line_ends_.push_back((unsigned)(p - text));
+                p++;
+            }
+        }
+    }
+    if (!regions_ok_) return nullptr;
+    CXFile f = nullptr;
+    clang_getExpansionLocation(loc, &f, nullptr, nullptr, offset);
+    if (f == nullptr || f != main_file_) return nullptr;
+    return &regions_[(size_t)(std::upper_bound(directive_at_.begin(), directive_at_.end(), *offset) -
+                              directive_at_.begin())];
+}
+
+bool Parser::in_prelude(CXSourceLocation loc) {
+    unsigned offset = 0;
+    Region* r = region_of(loc, &offset);
+    if (r == nullptr) return presumed_in(loc, kPreludeName);
+    if (r->prelude < 0) r->prelude = presumed_in(loc, kPreludeName) ? 1 : 0;
+    return r->prelude == 1;
+}
+
+unsigned Parser::presumed_line_of(CXSourceLocation loc) {
+    unsigned offset = 0;
+    Region* r = region_of(loc, &offset);
+    if (r == nullptr) return presumed_line(loc);
+    if (!r->line_known) {
+        unsigned line = presumed_line(loc);
+        r->line_shift = (long)line - (long)text_line(offset);
+        r->line_known = true;
+        return line;
+    }
+    return (unsigned)((long)text_line(offset) + r->line_shift);
 }
 
 // Where operand x ends. A binary operator ends with its right operand;

@@ -209,9 +209,10 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
 // reported with the rejected declaration it uses.
 
 // The names of the declarations of system headers that clang rejected.
-void Parser::find_rejected(const std::vector<CXCursor>& decls) {
-    for (CXCursor c : decls) {
-        if (!is_system(c)) continue;
+void Parser::find_rejected(const std::vector<CXCursor>& decls, const std::vector<char>& system) {
+    for (size_t i = 0; i < decls.size(); i++) {
+        CXCursor c = decls[i];
+        if (!system[i]) continue;
         std::vector<CXCursor> parts{c};
         CXCursorKind k = clang_getCursorKind(c);
         if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl || k == CXCursor_EnumDecl)
