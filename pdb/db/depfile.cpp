@@ -1367,37 +1367,56 @@ void fix_next_symb(symb* first) {
         // scope stored newest first, say). The relinked links all go
         // forward along the thread, so every cycle passes through a kept
         // link; cutting that one ends the cycle.
-        std::unordered_map<symb*, unsigned char> state; // 1 on the walk, 2 done
-        std::unordered_map<symb*, bool> kept;
-        for (symb* s = first; s != nullptr; s = s->thread) {
-            state.emplace(s, 0);
-            kept.emplace(s, s->scope == nullptr);
+        // The symbols are found by address in one open-addressed table:
+        // maps with a node for each symbol cost more than the rest of the
+        // writing.
+        std::vector<symb*> order;
+        for (symb* s = first; s != nullptr; s = s->thread) order.push_back(s);
+        const size_t none = order.size();
+        size_t slots = 16;
+        int bits = 4;
+        while (slots < 2 * order.size()) slots *= 2, bits++;
+        std::vector<size_t> table(slots, none);
+        auto slot_of = [&](const symb* p) {
+            return (size_t)(((uint64_t)(uintptr_t)p * 0x9e3779b97f4a7c15ULL) >> (64 - bits));
+        };
+        for (size_t i = 0; i < order.size(); i++) {
+            size_t h = slot_of(order[i]);
+            while (table[h] != none) h = (h + 1) & (slots - 1);
+            table[h] = i;
         }
-        for (const auto& scope_last : last_in_scope) kept[scope_last.second] = true;
-        std::vector<symb*> path;
-        for (symb* s = first; s != nullptr; s = s->thread) {
+        auto index_of = [&](const symb* p) {
+            for (size_t h = slot_of(p);; h = (h + 1) & (slots - 1))
+                if (table[h] == none || order[table[h]] == p) return table[h];
+        };
+        std::vector<unsigned char> state(order.size(), 0); // 1 on the walk, 2 done
+        std::vector<char> kept(order.size());
+        for (size_t i = 0; i < order.size(); i++) kept[i] = order[i]->scope == nullptr;
+        for (const auto& scope_last : last_in_scope) kept[index_of(scope_last.second)] = true;
+        std::vector<size_t> path;
+        for (size_t i = 0; i < order.size(); i++) {
             path.clear();
-            symb* cur = s;
+            symb* cur = order[i];
             for (;;) {
-                auto it = cur != nullptr ? state.find(cur) : state.end();
-                if (it == state.end() || it->second == 2) break;
-                if (it->second == 1) {
-                    size_t k = path.size();
-                    while (path[k - 1] != cur) k--;
-                    symb* cut = path.back();
-                    for (size_t i = k - 1; i < path.size(); i++)
-                        if (kept[path[i]]) {
-                            cut = path[i];
+                size_t k = cur != nullptr ? index_of(cur) : none;
+                if (k == none || state[k] == 2) break;
+                if (state[k] == 1) {
+                    size_t j = path.size();
+                    while (path[j - 1] != k) j--;
+                    size_t cut = path.back();
+                    for (size_t x = j - 1; x < path.size(); x++)
+                        if (kept[path[x]]) {
+                            cut = path[x];
                             break;
                         }
-                    cut->next_symb = nullptr;
+                    order[cut]->next_symb = nullptr;
                     break;
                 }
-                it->second = 1;
-                path.push_back(cur);
-                cur = cur->next_symb;
+                state[k] = 1;
+                path.push_back(k);
+                cur = order[k]->next_symb;
             }
-            for (symb* p : path) state[p] = 2;
+            for (size_t k : path) state[k] = 2;
         }
     } catch (const std::bad_alloc&) {
         fprintf(stderr, "Out of memory in fix_next_symb\n");
@@ -1451,6 +1470,12 @@ int write_nodes(file_obj* file, const char* path) {
             P.stmts[P.global->id - 1] != P.global)
             refuse("write_nodes(): the global statement is not in the statement thread\n");
 
+        // Room for the usual record sizes at once, instead of growing a
+        // byte at a time.
+        sec[1].bytes.reserve(32 * P.stmts.size());
+        sec[2].bytes.reserve(24 * P.exprs.size());
+        sec[3].bytes.reserve(32 * P.symbs.size());
+        sec[4].bytes.reserve(16 * P.types.size());
         encode_bif_nodes(sec[1]); // counts the cells the header gives
         encode_preamble(sec[0]);
         encode_ll_nodes(sec[2]);

@@ -123,6 +123,22 @@ inline Presumed presumed(CXSourceLocation loc) {
     return p;
 }
 
+// The line alone, and whether the file is the given one: without a copy of
+// the file's name, asked for every statement and declaration.
+inline unsigned presumed_line(CXSourceLocation loc) {
+    unsigned line = 0;
+    clang_getPresumedLocation(loc, nullptr, &line, nullptr);
+    return line;
+}
+inline bool presumed_in(CXSourceLocation loc, const char* file) {
+    CXString f;
+    clang_getPresumedLocation(loc, &f, nullptr, nullptr);
+    const char* c = clang_getCString(f);
+    bool in = strcmp(c ? c : "", file) == 0;
+    clang_disposeString(f);
+    return in;
+}
+
 inline unsigned offset_of(CXSourceLocation loc) {
     unsigned off = 0;
     clang_getSpellingLocation(loc, nullptr, nullptr, nullptr, &off);
@@ -165,12 +181,21 @@ inline std::string key_text(const DeclKey& k) {
 
 // Where a cursor's extent starts and ends, from one question: the compiler
 // works out a declaration's extent from its parts each time it is asked.
+// The file is that of the start, and one_file tells whether the end lies in
+// it too.
 struct Span {
     unsigned start, end;
+    CXFile file = nullptr;
+    bool one_file = false;
 };
 inline Span span_of(CXCursor c) {
     CXSourceRange r = clang_getCursorExtent(c);
-    return {offset_of(clang_getRangeStart(r)), offset_of(clang_getRangeEnd(r))};
+    Span s{0, 0};
+    CXFile g = nullptr;
+    clang_getSpellingLocation(clang_getRangeStart(r), &s.file, nullptr, nullptr, &s.start);
+    clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &s.end);
+    s.one_file = s.file != nullptr && s.file == g;
+    return s;
 }
 
 // Whether b belongs to the C declaration that a begins: it starts where a
@@ -309,7 +334,10 @@ private:
     symb* tag_symbol(CXCursor decl);
     symb* decl_symbol(CXCursor decl);
     void top_level();
-    void declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group = false);
+    // system: whether each declaration comes from a system header, when
+    // known already.
+    void declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group = false,
+                      const std::vector<char>* system = nullptr);
     void declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list);
     void record(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
     void enumeration(CXCursor en, const std::vector<CXCursor>& declarators, bfnd* parent, int list);
@@ -329,7 +357,7 @@ private:
     // -- code the parser dropped ----------------------------------------------
     // Names of declarations that clang rejected, with where ("in <x.h>").
     std::map<std::string, std::string> rejected_;
-    void find_rejected(const std::vector<CXCursor>& decls);
+    void find_rejected(const std::vector<CXCursor>& decls, const std::vector<char>& system);
     // The tokens of the input file that start in [from, to).
     std::pair<const Token*, const Token*> tokens_in(unsigned from, unsigned to) {
         return tokens_in(main_file_, from, to);
@@ -360,6 +388,12 @@ private:
     const std::vector<Token>& file_tokens(CXFile f);
     // Where the tokens of c lie in their file's tokens, [first, last).
     std::pair<const Token*, const Token*> token_span(CXCursor c);
+    // The extents of the declarations of the group being converted, known
+    // from their grouping: the compiler works a declaration's extent out
+    // again each time it is asked.
+    const CXCursor* known_cursors_ = nullptr;
+    const Span* known_spans_ = nullptr;
+    size_t known_count_ = 0;
     // A place in a file's tokens: the first token at or after a location.
     struct TokenAt {
         const Token *first, *at, *last;
@@ -369,7 +403,31 @@ private:
     llnd* binary_chain(CXCursor c, const std::vector<CXCursor>& ch, const std::string& op, data_type* t);
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
-    int line_of(CXCursor c) { return (int)presumed(clang_getCursorLocation(c)).line; }
+    int line_of(CXCursor c) { return (int)presumed_line_of(clang_getCursorLocation(c)); }
+
+    // -- presumed locations in the main file ------------------------------------
+    // The presumed file and line change only at directives, each a line of
+    // its own that starts with '#': between two of them the file is the
+    // same and the line follows the text's lines. So the parser is asked
+    // once for each such region, and the rest is counted in the text. Only
+    // for plain C text (see file_tokens) that includes nothing, since a file
+    // included twice has other presumed locations for the same offsets.
+    struct Region {
+        int prelude = -1; // not yet asked
+        bool line_known = false;
+        long line_shift = 0; // presumed line less the line in the text
+    };
+    bool regions_built_ = false, regions_ok_ = false;
+    std::vector<unsigned> directive_at_; // offsets of the '#' of the main file's directives
+    std::vector<unsigned> line_ends_; // offsets of its '\n'
+    std::vector<Region> regions_;
+    Region* region_of(CXSourceLocation loc, unsigned* offset);
+    unsigned text_line(unsigned offset) const {
+        return 1 +
+            (unsigned)(std::lower_bound(line_ends_.begin(), line_ends_.end(), offset) - line_ends_.begin());
+    }
+    bool in_prelude(CXSourceLocation loc);
+    unsigned presumed_line_of(CXSourceLocation loc);
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);
@@ -399,6 +457,8 @@ private:
 
     // -- long long, offsetof, old-style definitions, specifiers ----------------
     int long_long_is_long_ = -1; // not yet asked
+    std::vector<CXCursor> prelude_decls_; // the prelude's top-level declarations, once top_level has them
+    bool prelude_known_ = false;
     bool long_long_is_long();
     llnd* offsetof_expr(CXCursor c);
     bool written_in(CXCursor attr, CXCursor decl);

@@ -179,17 +179,8 @@ unsigned Parser::initializer_at(CXCursor decl) {
 
 Parser::Dims Parser::dims_of(CXCursor decl) {
     Dims d;
-    std::vector<CXCursor> exprs;
-    for (CXCursor c : children(decl))
-        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
-    // Most declarators have no expression: then where an initializer
-    // starts is not needed.
-    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
-    for (CXCursor c : exprs)
-        if (eq == 0 || start_offset(c) < eq) d.exprs.push_back(c);
-    std::sort(d.exprs.begin(), d.exprs.end(),
-              [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
-    // The sized array levels of the declarator's own type.
+    // The sized array levels of the declarator's own type: without one, the
+    // expressions written in it are not looked for.
     size_t levels = 0;
     CXType t = clang_getCursorType(decl);
     for (;;) {
@@ -204,7 +195,18 @@ Parser::Dims Parser::dims_of(CXCursor decl) {
             break;
         }
     }
-    d.use = levels > 0 && levels == d.exprs.size();
+    if (levels == 0) return d;
+    std::vector<CXCursor> exprs;
+    for (CXCursor c : children(decl))
+        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
+    // Most declarators have no expression: then where an initializer
+    // starts is not needed.
+    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
+    for (CXCursor c : exprs)
+        if (eq == 0 || start_offset(c) < eq) d.exprs.push_back(c);
+    std::sort(d.exprs.begin(), d.exprs.end(),
+              [](CXCursor a, CXCursor b) { return start_offset(a) < start_offset(b); });
+    d.use = levels == d.exprs.size();
     return d;
 }
 
@@ -215,21 +217,23 @@ llnd* Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, b
     std::vector<llnd*> items;
     symb *first = nullptr, *last = nullptr;
     int n = clang_getNumArgTypes(ft);
+    bool have_fn = !clang_Cursor_isNull(fn);
     for (int i = 0; i < n; i++) {
         CXType at = clang_getArgType(ft, (unsigned)i);
         std::string name;
         CXCursor pc = clang_getNullCursor();
-        if (!clang_Cursor_isNull(fn) && i < clang_Cursor_getNumArguments(fn)) {
+        if (have_fn && i < clang_Cursor_getNumArguments(fn)) {
             pc = clang_Cursor_getArgument(fn, (unsigned)i);
             name = str(clang_getCursorSpelling(pc));
             at = clang_getCursorType(pc);
         }
-        if (!clang_Cursor_isNull(pc)) check_attributes(pc);
+        bool have_pc = !clang_Cursor_isNull(pc);
+        if (have_pc) check_attributes(pc);
         Dims dims;
-        if (!clang_Cursor_isNull(pc)) dims = dims_of(pc);
-        data_type* full = map_type(at, clang_Cursor_isNull(pc) ? fn : pc, 0, &dims);
+        if (have_pc) dims = dims_of(pc);
+        data_type* full = map_type(at, have_pc ? pc : fn, 0, &dims);
         symb* ps = symbol(VARIABLE_SYMB, name, full, scope);
-        if (make_symbols && !clang_Cursor_isNull(pc)) remember(symbols_, decl_key(pc), ps);
+        if (make_symbols && have_pc) remember(symbols_, decl_key(pc), ps);
         if (first == nullptr)
             first = ps;
         else
@@ -330,28 +334,50 @@ void Parser::top_level() {
         CXFile f = nullptr;
         clang_getSpellingLocation(clang_getCursorLocation(c), &f, nullptr, nullptr, nullptr);
         if (f == nullptr) continue;
-        if (presumed(clang_getCursorLocation(c)).file == kPreludeName) continue;
+        if (in_prelude(clang_getCursorLocation(c))) {
+            prelude_decls_.push_back(c);
+            continue;
+        }
         system_linkage(c, decls);
     }
-    find_rejected(decls);
-    declarations(decls, global_, 1);
+    prelude_known_ = true;
+    std::vector<char> system(decls.size());
+    for (size_t k = 0; k < decls.size(); k++) system[k] = is_system(decls[k]);
+    find_rejected(decls, system);
+    declarations(decls, global_, 1, false, &system);
 }
 
 // Declarations in order; the parts of one C declaration (a tag definition
 // and the names declared with it, or several declarators) share their
 // start and become one statement.
-void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group) {
+void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int list, bool one_group,
+                          const std::vector<char>* system_of) {
     DbState& db = DbState::ofRun();
     bool saved_system = in_system_;
     // Each extent once: the groups and the gaps between them ask for them
     // again and again.
     std::vector<Span> spans(decls.size());
     for (size_t k = 0; k < decls.size(); k++) spans[k] = span_of(decls[k]);
+    // The enclosing group's extents again on the way out, whichever way.
+    struct RestoreKnown {
+        Parser* p;
+        const CXCursor* cursors;
+        const Span* spans;
+        size_t count;
+        ~RestoreKnown() {
+            p->known_cursors_ = cursors;
+            p->known_spans_ = spans;
+            p->known_count_ = count;
+        }
+    } restore{this, known_cursors_, known_spans_, known_count_};
     size_t i = 0;
     while (i < decls.size()) {
         size_t first = i, j = i + 1;
         while (j < decls.size() && (one_group || same_declaration(spans[i], spans[j]))) j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
+        known_cursors_ = decls.data() + first;
+        known_spans_ = spans.data() + first;
+        known_count_ = j - first;
         i = j;
         current_ = group[0];
         // Where the next declaration starts (a typedef before the tag
@@ -360,7 +386,7 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
         for (size_t k = j; k < decls.size() && (k == j || same_declaration(spans[j], spans[k])); k++)
             until = std::min(until, spans[k].start);
 
-        bool system = is_system(group[0]);
+        bool system = system_of != nullptr ? (*system_of)[first] != 0 : is_system(group[0]);
         if (journaling_) {
             // Nested in a declaration of a system header (a local of an
             // inline function): taken back with it.

@@ -1,6 +1,10 @@
 // c2pdb: expressions.
 #include "Parser.h"
 
+#include <string_view>
+
+#include "lexer.h"
+
 namespace c2pdb {
 
 // ---------------------------------------------------------------------------
@@ -25,6 +29,33 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     size_t size = 0;
     const char* contents = clang_getFileContents(tu_, f, &size);
     if (contents == nullptr) return out;
+    std::vector<PlainToken> plain;
+    if (!cxx_) plain.reserve(size / 4);
+    if (!cxx_ && lex_plain_c(contents, size, plain)) {
+        bool main = f == main_file_;
+        // Directives other than includes leave the main file's text in one
+        // piece; a line end of one character each keeps counting lines simple.
+        regions_ok_ = main && memchr(contents, '\r', size) == nullptr;
+        out.reserve(plain.size());
+        bool skipping = false;
+        for (size_t i = 0; i < plain.size(); i++) {
+            unsigned start = plain[i].start, end = plain[i].end;
+            if (i == 0 || plain[i].after_line_end) {
+                skipping = end - start == 1 && contents[start] == '#';
+                if (skipping && main) {
+                    directive_at_.push_back(start);
+                    if (i + 1 < plain.size()) {
+                        std::string_view d(contents + plain[i + 1].start,
+                                           plain[i + 1].end - plain[i + 1].start);
+                        if (d == "include" || d == "include_next" || d == "import") regions_ok_ = false;
+                    }
+                }
+            }
+            if (skipping) continue;
+            out.push_back({std::string(contents + start, end - start), start, end});
+        }
+        return out;
+    }
     CXSourceRange whole = clang_getRange(clang_getLocationForOffset(tu_, f, 0),
                                          clang_getLocationForOffset(tu_, f, (unsigned)size));
     CXToken* toks = nullptr;
@@ -58,6 +89,51 @@ const std::vector<Token>& Parser::file_tokens(CXFile f) {
     return out;
 }
 
+Parser::Region* Parser::region_of(CXSourceLocation loc, unsigned* offset) {
+    if (!regions_built_) {
+        regions_built_ = true;
+        if (main_file_ != nullptr) file_tokens(main_file_); // finds the directives
+        if (regions_ok_) {
+            regions_.resize(directive_at_.size() + 1);
+            size_t size = 0;
+            const char* text = clang_getFileContents(tu_, main_file_, &size);
+            for (const char* p = text; p != nullptr && p < text + size;) {
+                p = (const char*)memchr(p, '\n', (size_t)(text + size - p));
+                if (p == nullptr) break;
+                line_ends_.push_back((unsigned)(p - text));
+                p++;
+            }
+        }
+    }
+    if (!regions_ok_) return nullptr;
+    CXFile f = nullptr;
+    clang_getExpansionLocation(loc, &f, nullptr, nullptr, offset);
+    if (f == nullptr || f != main_file_) return nullptr;
+    return &regions_[(size_t)(std::upper_bound(directive_at_.begin(), directive_at_.end(), *offset) -
+                              directive_at_.begin())];
+}
+
+bool Parser::in_prelude(CXSourceLocation loc) {
+    unsigned offset = 0;
+    Region* r = region_of(loc, &offset);
+    if (r == nullptr) return presumed_in(loc, kPreludeName);
+    if (r->prelude < 0) r->prelude = presumed_in(loc, kPreludeName) ? 1 : 0;
+    return r->prelude == 1;
+}
+
+unsigned Parser::presumed_line_of(CXSourceLocation loc) {
+    unsigned offset = 0;
+    Region* r = region_of(loc, &offset);
+    if (r == nullptr) return presumed_line(loc);
+    if (!r->line_known) {
+        unsigned line = presumed_line(loc);
+        r->line_shift = (long)line - (long)text_line(offset);
+        r->line_known = true;
+        return line;
+    }
+    return (unsigned)((long)text_line(offset) + r->line_shift);
+}
+
 // Where operand x ends. A binary operator ends with its right operand;
 // asking for its own extent would walk down its whole left operand.
 static unsigned operand_end(CXCursor x) {
@@ -72,13 +148,16 @@ static unsigned operand_end(CXCursor x) {
 // The tokens that start within c's extent: a binary search in its file's
 // tokens, so that asking costs no more for a long expression.
 std::pair<const Token*, const Token*> Parser::token_span(CXCursor c) {
-    CXSourceRange r = clang_getCursorExtent(c);
-    CXFile f = nullptr, g = nullptr;
-    unsigned from = 0, to = 0;
-    clang_getSpellingLocation(clang_getRangeStart(r), &f, nullptr, nullptr, &from);
-    clang_getSpellingLocation(clang_getRangeEnd(r), &g, nullptr, nullptr, &to);
-    if (f == nullptr || f != g) return {nullptr, nullptr};
-    return tokens_in(f, from, to);
+    Span known{0, 0};
+    bool found = false;
+    for (size_t k = 0; k < known_count_ && !found; k++)
+        if (clang_equalCursors(known_cursors_[k], c)) {
+            known = known_spans_[k];
+            found = true;
+        }
+    Span s = found ? known : span_of(c);
+    if (!s.one_file) return {nullptr, nullptr};
+    return tokens_in(s.file, s.start, s.end);
 }
 
 // The tokens of file f that start in [from, to).
@@ -497,9 +576,10 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
             // An implicit node (a conversion) spans exactly its operand; one
             // that spells more, such as va_arg(ap, int) around ap, is no
             // wrapper and must not be taken for its operand.
-            if (ch.size() == 1 && start_offset(c) == start_offset(ch[0]) &&
-                end_offset(c) == end_offset(ch[0]))
-                return expression(ch[0], parent_variant);
+            if (ch.size() == 1) {
+                Span cs = span_of(c), os = span_of(ch[0]);
+                if (cs.start == os.start && cs.end == os.end) return expression(ch[0], parent_variant);
+            }
             std::vector<Token> toks = tokens(c);
             if (!toks.empty() && toks[0].text == "__builtin_offsetof") return offsetof_expr(c);
             if (!toks.empty() && (toks[0].text == "." || toks[0].text == "["))

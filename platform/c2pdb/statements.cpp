@@ -209,9 +209,10 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
 // reported with the rejected declaration it uses.
 
 // The names of the declarations of system headers that clang rejected.
-void Parser::find_rejected(const std::vector<CXCursor>& decls) {
-    for (CXCursor c : decls) {
-        if (!is_system(c)) continue;
+void Parser::find_rejected(const std::vector<CXCursor>& decls, const std::vector<char>& system) {
+    for (size_t i = 0; i < decls.size(); i++) {
+        CXCursor c = decls[i];
+        if (!system[i]) continue;
         std::vector<CXCursor> parts{c};
         CXCursorKind k = clang_getCursorKind(c);
         if (k == CXCursor_StructDecl || k == CXCursor_UnionDecl || k == CXCursor_EnumDecl)
@@ -376,6 +377,9 @@ void Parser::check_parts(CXCursor c, const Token* first, const Token* last,
                          const std::vector<CXCursor>& parts, bool statements) {
     size_t n = (size_t)(last - first);
     if (n == 0) return;
+    // Semicolons alone, as between most declarations of the headers, are
+    // c's own whatever c is.
+    if (parts.empty() && std::all_of(first, last, [](const Token& t) { return t.text == ";"; })) return;
     enum { FREE, COVERED, OWN };
     std::vector<std::pair<unsigned, unsigned>> extents;
     for (CXCursor p : parts) {

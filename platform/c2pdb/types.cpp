@@ -54,10 +54,10 @@ int Parser::qualifier_bits(CXType t) {
 bool Parser::long_long_is_long() {
     if (long_long_is_long_ >= 0) return long_long_is_long_ == 1;
     long_long_is_long_ = 0;
-    for (CXCursor d : children(clang_getTranslationUnitCursor(tu_))) {
-        if (clang_getCursorKind(d) != CXCursor_EnumDecl ||
-            presumed(clang_getCursorLocation(d)).file != kPreludeName)
-            continue;
+    std::vector<CXCursor> decls =
+        prelude_known_ ? prelude_decls_ : children(clang_getTranslationUnitCursor(tu_));
+    for (CXCursor d : decls) {
+        if (clang_getCursorKind(d) != CXCursor_EnumDecl || !in_prelude(clang_getCursorLocation(d))) continue;
         for (CXCursor c : children(d))
             if (str(clang_getCursorSpelling(c)) == "__tavo_long_long_is_long")
                 long_long_is_long_ = clang_getEnumConstantDeclValue(c) == 1;
@@ -185,13 +185,13 @@ data_type* Parser::map_base(CXType t, CXCursor where, int bits) {
             return map_base(clang_Type_getNamedType(t), where, bits);
         case CXType_Typedef: {
             CXCursor d = clang_getTypeDeclaration(t);
-            Presumed p = presumed(clang_getCursorLocation(d));
+            bool prelude = in_prelude(clang_getCursorLocation(d));
             CXFile f = nullptr;
             clang_getSpellingLocation(clang_getCursorLocation(d), &f, nullptr, nullptr, nullptr);
-            if (f == nullptr || p.file == kPreludeName) {
+            if (f == nullptr || prelude) {
                 // Builtin names (__builtin_va_list) stay names; our own
                 // spellings for gcc's types stand for what they name.
-                if (p.file == kPreludeName) return map_type(clang_getCanonicalType(t), where, bits);
+                if (prelude) return map_type(clang_getCanonicalType(t), where, bits);
                 DeclKey key = decl_key(d);
                 auto it = symbols_.find(key);
                 symb* s;
