@@ -225,6 +225,46 @@ DbExpression::DbExpression(int variant, DbExpression* lhs, DbExpression* rhs, Db
 
 DbExpression::DbExpression(int variant, char* text) : DbExpression(variant) { thellnd->value.text = text; }
 
+namespace {
+// The blocks of released expression wrappers, each holding the next; at
+// most as many as a unit had at once. Given back to the heap with the thread.
+struct FreeExpressionBlocks {
+    void* head = NULL;
+    FreeExpressionBlocks() = default;
+    FreeExpressionBlocks(const FreeExpressionBlocks&) = delete;
+    FreeExpressionBlocks& operator=(const FreeExpressionBlocks&) = delete;
+    ~FreeExpressionBlocks() {
+        while (head != NULL) {
+            void* next = *(void**)head;
+            ::operator delete(head);
+            head = next;
+        }
+    }
+};
+thread_local FreeExpressionBlocks freeExpressionBlocks;
+} // namespace
+
+void* DbExpression::operator new(size_t size) {
+    FreeExpressionBlocks& f = freeExpressionBlocks;
+    if (size == sizeof(DbExpression) && f.head != NULL) {
+        void* block = f.head;
+        f.head = *(void**)block;
+        return block;
+    }
+    return ::operator new(size);
+}
+
+void DbExpression::operator delete(void* block, size_t size) noexcept {
+    if (block == NULL) return;
+    if (size != sizeof(DbExpression)) {
+        ::operator delete(block);
+        return;
+    }
+    FreeExpressionBlocks& f = freeExpressionBlocks;
+    *(void**)block = f.head;
+    f.head = block;
+}
+
 DbExpression::~DbExpression() {
     detach_attributes(GetMappingInTableForLlndAttribute(thellnd), this);
     RemoveFromTableLlnd(this);

@@ -167,6 +167,11 @@ public:
     DbExpression& operator=(const DbExpression&) = delete;
     ~DbExpression();
 
+    // A unit makes and releases its expression wrappers by the thousand: a
+    // released wrapper's block serves the next one instead of the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size) noexcept;
+
     llnd* record() const { return thellnd; }
 
     DbSymbol* symbol();

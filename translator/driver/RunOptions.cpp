@@ -42,7 +42,7 @@ OXRString shellQuote(const char* text) {
 
 StateManager::StateManager()
     : optionFlags(0), order(-1), activeVarNames(101), inactiveVarNames(101), activeFuncNames(101),
-      inactiveFuncNames(101), noPrefixFuncNames(101), intrinsicNames(0), uninlinedIncludeNames(0),
+      inactiveFuncNames(101), noPrefixFuncNames(101), intrinsicNames(101), uninlinedIncludeNames(0),
       inactiveTypeNames(0), standardIncludeNames(0), includeDirs(0) {}
 
 StateManager& StateManager::ofRun() { return runview::options(); }
@@ -360,7 +360,7 @@ DbSymbol* StateManager::getArrayFinalSymbol() {
 
 // Name sets.
 
-int StateManager::isIntrinsicName(const char* name) { return inList(ofRun().intrinsicNames, name); }
+int StateManager::isIntrinsicName(const char* name) { return inTable(ofRun().intrinsicNames, name); }
 void StateManager::addIntrinsicName(OXRString name) { ofRun().intrinsicNames.add(new OXRString(name)); }
 int StateManager::isActiveFuncName(const char* name) { return inTable(ofRun().activeFuncNames, name); }
 int StateManager::isInactiveFuncName(const char* name) { return inTable(ofRun().inactiveFuncNames, name); }

@@ -149,7 +149,7 @@ public:
     static OXRList& getInactiveTypeNames() { return ofRun().inactiveTypeNames; }
     static OXRList& getStandardIncludeNames() { return ofRun().standardIncludeNames; }
     static OXRList& getIncludeDirs() { return ofRun().includeDirs; }
-    static OXRList& getIntrinsicNames() { return ofRun().intrinsicNames; }
+    static HashTable& getIntrinsicNames() { return ofRun().intrinsicNames; }
 
     InitManager& getInitManager() { return initManager; }
 
@@ -171,7 +171,8 @@ public:
     HashTable activeFuncNames;
     HashTable inactiveFuncNames;
     HashTable noPrefixFuncNames;
-    OXRList intrinsicNames;
+    // Asked of every symbol and call: a bucket, not a walk of the list.
+    HashTable intrinsicNames;
     OXRList uninlinedIncludeNames;
     OXRList inactiveTypeNames;
     OXRList standardIncludeNames;

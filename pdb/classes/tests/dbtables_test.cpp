@@ -5,6 +5,8 @@
 #include "lib/tests/EndsRun.h"
 
 #include <stdlib.h>
+#include <set>
+#include <vector>
 
 #include "pdb/classes/dbclasses.h"
 
@@ -230,6 +232,37 @@ TEST(DbTables, WhatALookupFoundHoldsOnlyUntilTheTablesChange) {
     EXPECT_EQ(LlndMapping(b)->attributeValue(0), &data);
     ReleaseWrappers();
     for (llnd* e : {z, a, b, c, d}) free(e);
+}
+
+// Released expression wrappers' blocks serve the wrappers made next: each
+// new one is whole, holds its own record and only that record's attributes,
+// and the records of the released ones find nothing.
+TEST(DbTables, WrappersMadeAfterAReleaseAreTheirOwn) {
+    DbClassesState run;
+    SwitchToFile(1);
+    int data = 0;
+    std::vector<llnd*> old, fresh;
+    std::set<DbExpression*> released;
+    for (int i = 0; i < 3; i++) {
+        old.push_back(record<llnd>(10 + i));
+        DbExpression* w = LlndMapping(old.back());
+        w->addAttribute(5, &data, 4);
+        released.insert(w);
+    }
+    ReleaseExpressionWrappers();
+    for (int i = 0; i < 3; i++) {
+        fresh.push_back(record<llnd>(10 + i)); // the same ids, other records
+        DbExpression* w = LlndMapping(fresh.back());
+        EXPECT_EQ(released.count(w), 1u);
+        EXPECT_EQ(w->record(), fresh.back());
+        EXPECT_EQ(w->numberOfAttributes(), 0);
+        EXPECT_EQ(GetMappingInTableForLlnd(fresh.back()), w);
+    }
+    for (llnd* e : old) EXPECT_EQ(GetMappingInTableForLlnd(e), nullptr);
+    EXPECT_EQ(LlndMapping(old[1])->attributeValue(0), &data);
+    ReleaseWrappers();
+    for (llnd* e : old) free(e);
+    for (llnd* e : fresh) free(e);
 }
 
 TEST(DbTablesDeathTest, FileNumberOfAThousandEndsTheRun) {
