@@ -1,6 +1,7 @@
 // c2pdb: the program: parsing with libclang, then the conversion.
 #include "Parser.h"
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <fstream>
@@ -372,6 +373,9 @@ static void convert_on_thread(void* p) {
 
 int main(int argc, char** argv) {
     Run run = {argc, argv, 1};
+    // The conversion runs on one thread while main waits: one heap serves
+    // it without setting up a second arena for that thread.
+    mallopt(M_ARENA_MAX, 1);
     if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
         return run.status;
     // No memory for such a thread: the main thread's stack is all there is.
