@@ -242,11 +242,19 @@ struct FreeExpressionBlocks {
     }
 };
 thread_local FreeExpressionBlocks freeExpressionBlocks;
+
+// Under AddressSanitizer every block goes back to the heap, so that a use of
+// a released wrapper is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool recycleBlocks = false;
+#else
+constexpr bool recycleBlocks = true;
+#endif
 } // namespace
 
 void* DbExpression::operator new(size_t size) {
     FreeExpressionBlocks& f = freeExpressionBlocks;
-    if (size == sizeof(DbExpression) && f.head != NULL) {
+    if (recycleBlocks && size == sizeof(DbExpression) && f.head != NULL) {
         void* block = f.head;
         f.head = *(void**)block;
         return block;
@@ -256,7 +264,7 @@ void* DbExpression::operator new(size_t size) {
 
 void DbExpression::operator delete(void* block, size_t size) noexcept {
     if (block == NULL) return;
-    if (size != sizeof(DbExpression)) {
+    if (!recycleBlocks || size != sizeof(DbExpression)) {
         ::operator delete(block);
         return;
     }

@@ -253,7 +253,9 @@ TEST(DbTables, WrappersMadeAfterAReleaseAreTheirOwn) {
     for (int i = 0; i < 3; i++) {
         fresh.push_back(record<llnd>(10 + i)); // the same ids, other records
         DbExpression* w = LlndMapping(fresh.back());
+#if !defined(__SANITIZE_ADDRESS__) // which gives every block back to the heap
         EXPECT_EQ(released.count(w), 1u);
+#endif
         EXPECT_EQ(w->record(), fresh.back());
         EXPECT_EQ(w->numberOfAttributes(), 0);
         EXPECT_EQ(GetMappingInTableForLlnd(fresh.back()), w);
