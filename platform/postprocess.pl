@@ -2,9 +2,12 @@
 # Post-processing of one translated C file: postprocess.pl -array OUT RAW
 # reads the translator's output OUT and writes the text to RAW, from which
 # run-fold-c makes the final file. The text is passed on unchanged.
-use strict;
-# Warnings are on through -w in the first line: loading the warnings
-# module would cost as much as the script's own work on a unit.
+#
+# Warnings are on through -w in the first line, and the strictures of use
+# strict (refs, subs and vars) are set directly: loading either module would
+# cost more than the script's own work on a unit. The test perl_scripts
+# checks that the bits are still those of use strict.
+BEGIN { $^H |= 0x6e2 }
 
 # The options come first; the last two arguments are always the files, so a
 # file name starting with '-' is never taken for an option.

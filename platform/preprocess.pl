@@ -24,9 +24,14 @@
 # after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
 # is passed on unmarked. An attribute in the files it processes (other than
 # fallthrough) ends the run with a message for each, and no output.
-use strict;
-# Warnings are on through -w in the first line: loading the warnings
-# module would cost as much as the script's own work on a unit.
+#
+# Perl compiles the whole script at each run, which costs more than running
+# it on a typical unit: the code that only rare texts need (an attribute, a
+# NUL byte) is in preprocess-rare.pl beside this script, compiled only by a
+# run that needs it, and no module is loaded. Warnings are on through -w in
+# the first line; the strictures are those of use strict (refs, subs and
+# vars), set directly: the test perl_scripts checks they are still its bits.
+BEGIN { $^H |= 0x6e2 }
 
 my $prog = 'preprocess.pl';
 
@@ -111,11 +116,12 @@ sub file_identity {
 sub last_of {
     my ($state, $text) = @_;
     my $r = reverse $text;
-    if ($r =~ /^\s*(\w+)/) {
+    return unless $r =~ /^\s*(?:(\w+)|(\S))/;
+    if (defined $1) {
         $state->{last} = 'w';
         $state->{word} = reverse $1;
-    } elsif ($r =~ /^\s*(\S)/) {
-        $state->{last} = $1;
+    } else {
+        $state->{last} = $2;
     }
 }
 
@@ -123,22 +129,17 @@ sub last_of {
 # character of C text outside comments, strings and directives.
 sub update_last_char {
     my ($state, $line) = @_;
-    # Outside a comment, a line without a comment, quote or brace leaves
-    # the state to its last significant character (or word), so most lines
-    # of code need no walk character by character.
-    if (!$state->{comment} && $line !~ m{[/"'{}]}) {
-        last_of($state, $line);
-        return;
-    }
-    # Otherwise the line is taken from one brace, quote or slash to the
-    # next by one pattern, not a character at a time: perl's own loop costs
-    # far more per character than a pattern does.
+    # The line is taken from one brace, quote or slash to the next by one
+    # pattern, not a character at a time: perl's own loop costs far more per
+    # character than a pattern does. (Lines of plain code are taken a run
+    # at a time by the caller.)
     pos($line) = 0;
     for (;;) {
         if ($state->{comment}) {
             last unless $line =~ m{\*/}gc;
             $state->{comment} = 0;
         }
+        last if pos($line) == length $line;
         $line =~ m{\G([^"'{}/]*)(.?)}gcs;
         my ($run, $c) = ($1, $2);
         last_of($state, $run) if $run ne '';
@@ -156,9 +157,9 @@ sub update_last_char {
             # A block or function body may hold declarations; a brace of an
             # initializer, a struct or an enum may not.
             my $prev = $state->{last};
-            my $code = $prev eq '' || $prev =~ /^[;)}]$/
+            my $code = $prev eq '' || $prev eq ';' || $prev eq ')' || $prev eq '}'
                 || ($prev eq '{' && (!@{$state->{braces}} || $state->{braces}[-1]))
-                || ($prev eq 'w' && $state->{word} =~ /^(else|do)$/)
+                || ($prev eq 'w' && ($state->{word} eq 'else' || $state->{word} eq 'do'))
                 || ($prev eq '"' && $state->{linkage});
             push @{$state->{braces}}, $code ? 1 : 0;
             $state->{last} = '{';
@@ -182,7 +183,7 @@ sub update_last_char {
             # extern "C" (or "C++"): the brace after it opens a linkage
             # block, which holds declarations as the file level does.
             $state->{linkage} = $c eq '"' && $state->{last} eq 'w' && $state->{word} eq 'extern'
-                && $text =~ /^C(\+\+)?$/;
+                && ($text eq 'C' || $text eq 'C++');
             $state->{last} = $c;
         }
     }
@@ -192,64 +193,21 @@ sub at_declaration_boundary {
     my ($state) = @_;
     return 0 if $state->{comment};
     return 0 if @{$state->{braces}} && !$state->{braces}[-1];
-    return $state->{last} eq '' || $state->{last} =~ /^[;{}]$/;
+    my $last = $state->{last};
+    return $last eq '' || $last eq ';' || $last eq '{' || $last eq '}';
 }
 
-# The macros file defines __attribute__ away for the parser, so an attribute
-# of the user's own code would be dropped without a word: a packed or aligned
-# one would give its struct another layout, a constructor would no longer run
-# before main, and the output would draw the warnings that unused and format
-# kept quiet. Each attribute (outside comments and strings) is refused, all
-# of them before anything is written; fallthrough alone passes, since the
-# output writes it back where a switch section falls through.
+# The messages of the attributes met (see preprocess-rare.pl): all are
+# written, and nothing else, at the end.
 my @refusals;
 
-sub check_attributes {
-    my ($path, $text) = @_;
-    # Blanking comments and literals cannot make the word: a text without
-    # it needs no blanking.
-    return if index($text, '__attribute') < 0;
-    (my $code = $text) =~ s{(/\*.*?\*/|//[^\n]*|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
-        (my $m = $1) =~ s/[^\n]/ /g;
-        $m
-    }gse;
-    while ($code =~ /\b__attribute(?:__)?\s*\(/g) {
-        my $start = $-[0];
-        my $end = $+[0];
-        my $names = '';
-        for (my $depth = 1; $depth > 0 && $end < length $code; $end++) {
-            my $c = substr($code, $end, 1);
-            $depth++ if $c eq '(';
-            $depth-- if $c eq ')';
-            # The list inside the double parentheses, without the
-            # attributes' own arguments.
-            $names .= $c if $depth == 2 && $c ne '(' && $c ne ')';
-        }
-        my $line = 1 + (substr($code, 0, $start) =~ tr/\n//);
-        for my $item (split /,/, $names) {
-            next unless $item =~ /^\s*(\w+)/;
-            (my $name = $1) =~ s/^__(\w+)__$/$1/;
-            next if $name eq 'fallthrough';
-            my $why = $name =~ /^(?:packed|aligned)$/ ? 'which would change the layout'
-                : 'and the translation would be compiled without it';
-            push @refusals, "$path:$line: error: the attribute $name cannot be translated: attributes are "
-                . "removed before parsing, $why";
-        }
-        pos($code) = $end;
-    }
-}
-
-# A raw NUL byte inside a string or character literal would end the
-# literal's text in the parser (strlen of "a<NUL>b" would become 1): it is
-# written as the escape \000, three digits so that a digit after it stays a
-# character of its own.
-sub escape_nul_bytes {
-    my ($text) = @_;
-    return $text if index($text, "\0") < 0;
-    $text =~ s{(/\*.*?\*/|//[^\n]*)|("(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*')}{
-        defined $1 ? $1 : do { (my $m = $2) =~ s/\0/\\000/g; $m }
-    }gse;
-    return $text;
+# Loads the code that only rare texts need (require loads a file once).
+sub load_rare {
+    my $dir = directory_of($0);
+    # A relative path not starting with "./" would be looked for in perl's
+    # library directories instead.
+    $dir = "./$dir" unless $dir =~ m{^/};
+    require "$dir/preprocess-rare.pl";
 }
 
 # Processes one file's text and returns the text to write.
@@ -257,14 +215,36 @@ sub process {
     my ($path, $text) = @_;
     # A UTF-8 byte-order mark starts no C text; the compiler skips it too.
     $text =~ s/^\xEF\xBB\xBF//;
-    $text = escape_nul_bytes($text);
-    check_attributes($path, $text);
+    if (index($text, "\0") >= 0) {
+        load_rare();
+        $text = escape_nul_bytes($text);
+    }
+    # A text without the word has no attribute to refuse (the check blanks
+    # comments and literals, which cannot make the word).
+    if (index($text, '__attribute') >= 0) {
+        load_rare();
+        push @refusals, attribute_refusals($path, $text);
+    }
     my @lines = split /\n/, $text, -1;
     pop @lines if @lines && $lines[-1] eq '';
     my $out = line_directive(1, $path);
     my %state = (comment => 0, last => '', word => '', braces => []);
     my $i = 0;
     while ($i < @lines) {
+        # Outside a comment, a run of lines without a directive, and without
+        # a comment, quote or brace, leaves the state to its last significant
+        # character (or word): the run is looked at once, not line by line,
+        # since perl's work for each line costs far more than a pattern.
+        if (!$state{comment}) {
+            my $first = $i;
+            $i++ while $i < @lines && $lines[$i] !~ m{[/"'{}]} && $lines[$i] !~ /^\s*#/;
+            if ($i > $first) {
+                my $run = join("\n", @lines[$first .. $i - 1]);
+                last_of(\%state, $run);
+                $out .= "$run\n";
+                next;
+            }
+        }
         my $lineno = $i + 1;
         my $line = $lines[$i];
         # A directive with its continuation lines.
