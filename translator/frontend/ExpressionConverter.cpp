@@ -5,6 +5,8 @@
 #include "lib/Messages.h"
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/classes/dbtables.h"
+#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/Declaration.h"
@@ -74,31 +76,166 @@ bool hasName(DbSymbol* s) { return s != nullptr && s->identifier() != nullptr &&
 
 // Inside a system include: a global variable (or, with a type prefix, a
 // type name) keeps its name and its references are inactive.
-void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
+// Whether the rule holds for sym, after applying it to the symbol's flags.
+bool systemIncludeRuleForVariableSymbol(DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || !hasName(sym)) return;
+    if (st == nullptr || !st->inSystemInclude || !hasName(sym)) return false;
     DbStatement* scope = sym->scope();
     const char* typePrefix = runview::options().getTypePrefix();
     if (scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT ||
         (typePrefix != nullptr && *typePrefix != '\0' && sym->variant() == TYPENAME_SYMB)) {
         clearPdbFlag(sym, SYM_PREFIX);
-        node.setInactive();
+        return true;
     }
+    return false;
+}
+
+void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
+    if (systemIncludeRuleForVariableSymbol(sym)) node.setInactive();
 }
 
 // Inside a system include: a function declared there is not translated,
 // keeps its name, and is inactive, unless the init file names it active.
-void systemIncludeRuleForFunctions(Expression& node, DbSymbol* sym) {
+bool systemIncludeRuleForFunctionSymbol(DbSymbol* sym) {
     PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || sym == nullptr) return;
+    if (st == nullptr || !st->inSystemInclude || sym == nullptr) return false;
     const char* name = sym->identifier();
-    if (StateManager::isActiveFuncName(name != nullptr ? name : "")) return;
-    node.setInactive();
+    if (StateManager::isActiveFuncName(name != nullptr ? name : "")) return false;
     PdbSymbolFlags* rec = getAddPdbSymbolFlags(sym);
     if (rec != nullptr) rec->flags = (rec->flags & ~SYM_PREFIX) | SYM_INACTIVE | SYM_SYSTEM_HEADER;
+    return true;
+}
+
+void systemIncludeRuleForFunctions(Expression& node, DbSymbol* sym) {
+    if (systemIncludeRuleForFunctionSymbol(sym)) node.setInactive();
+}
+
+bool isConstVariant(int v) {
+    return (v >= INT_VAL && v <= STRING_VAL) || (v >= KEYWORD_VAL && v <= UNSIGNED_LONG_VAL);
+}
+
+// Whether every node of a declarator tree is of a kind that noteExpr
+// follows: names, pointer, array and function levels, bare types and
+// constants (a depth past any real declarator is refused too).
+bool noteable(const llnd* e, int depth) {
+    if (e == nullptr) return true;
+    if (depth > 256) return false;
+    switch (e->variant) {
+        case EXPR_LIST:
+            // An empty list met as an operand converts to nothing, which
+            // the converter refuses.
+            if (llnd_operand1_node(e) == nullptr && e->operand2 == nullptr) return false;
+            break;
+        case VAR_REF:
+        case DEREF_OP:
+        case FUNCTION_REF:
+        case ARRAY_REF:
+        case FUNC_PNTR:
+            break;
+        case CAST_EXP:
+            if (e->operand1 != nullptr || e->operand2 != nullptr) return false;
+            break;
+        default:
+            if (!isConstVariant(e->variant)) return false;
+    }
+    return noteable(llnd_operand1_node(e), depth + 1) && noteable(e->operand2, depth + 1);
+}
+
+DbSymbol* symbolOf(const llnd* e) { return SymbMapping(e->value.symbol); }
+
+void noteExpr(llnd* e, int c);
+
+// What convertListExpr does to the database for list e.
+void noteList(llnd* e, int c, int force) {
+    if (!force && e->operand2 == nullptr) {
+        llnd* only = llnd_operand1_node(e);
+        if (only != nullptr) noteExpr(only, c);
+        return;
+    }
+    data_type* t = e->type;
+    for (llnd* cell = e; cell != nullptr; cell = cell->operand2) {
+        llnd* el = llnd_operand1_node(cell);
+        if (el == nullptr) continue;
+        // propagateOrFixType
+        if (t != nullptr && el->type == nullptr)
+            el->type = t;
+        else if (c && (el->variant == DEREF_OP || el->variant == ADDR_OP))
+            el->type = nullptr;
+        noteExpr(el, c);
+        if (cell->operand2 != nullptr && cell->operand2->variant != EXPR_LIST) {
+            noteExpr(cell->operand2, c);
+            break;
+        }
+    }
+}
+
+// forcedList's.
+void noteForcedList(llnd* x, int c) {
+    if (x == nullptr) return;
+    if (x->variant == EXPR_LIST)
+        noteList(x, c, 1);
+    else
+        noteExpr(x, c);
+}
+
+// What convertExpr does to the database for the kinds noteable takes, in
+// the same order: the repaired types, the system-include rules, the
+// constants' text.
+void noteExpr(llnd* e, int c) {
+    switch (e->variant) {
+        case EXPR_LIST:
+            noteList(e, c, 0);
+            return;
+        case VAR_REF: {
+            DbSymbol* sym = symbolOf(e);
+            if (sym != nullptr && sym->identifier() != nullptr && strcmp(sym->identifier(), "...") == 0)
+                sym->setType(getSimpleType(T_INT));
+            systemIncludeRuleForVariableSymbol(sym);
+            return;
+        }
+        case DEREF_OP:
+            if (llnd* x = llnd_operand1_node(e)) noteExpr(x, c);
+            return;
+        case FUNCTION_REF: {
+            DbSymbol* sym = symbolOf(e);
+            noteForcedList(llnd_operand1_node(e), 1);
+            systemIncludeRuleForFunctionSymbol(sym);
+            return;
+        }
+        case FUNC_PNTR:
+            if (llnd* x = llnd_operand1_node(e)) noteExpr(x, c);
+            noteForcedList(e->operand2, c);
+            return;
+        case ARRAY_REF: {
+            DbSymbol* sym = symbolOf(e);
+            llnd* x = llnd_operand1_node(e);
+            if (x == nullptr || x->variant != EXPR_LIST) {
+                noteForcedList(x, 0);
+            } else {
+                for (llnd* cell = x; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2)
+                    if (llnd* el = llnd_operand1_node(cell)) noteExpr(el, 0);
+            }
+            systemIncludeRuleForVariableSymbol(sym);
+            return;
+        }
+        case CAST_EXP:
+            return;
+        default:
+            // A constant: its text is made as the converter makes it.
+            Reset_Unparser2(200);
+            Tool_Unparse2_LLnode(e);
+            return;
+    }
 }
 
 } // namespace
+
+bool Pdb2Expression::noteDeclarators(PdbState* state, llnd* list) {
+    if (list == nullptr || list->variant != EXPR_LIST || !noteable(list, 0)) return false;
+    pstate = state;
+    noteList(list, 1, 1);
+    return true;
+}
 
 Expression& Pdb2Expression::convert(PdbState* state, DbExpression* e, int declaratorContext) {
     pstate = state;

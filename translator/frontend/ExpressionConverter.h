@@ -12,6 +12,7 @@
 // is marked SYM_INACTIVE without SYM_PREFIX unless ACTIVE_FUNCTIONS names it.
 // A variant no converter takes ends the run naming the file and line.
 
+struct llnd;
 class PdbState;
 class DbExpression;
 class DbSymbol;
@@ -30,6 +31,11 @@ public:
 
     static Expression& convert(PdbState* state, DbExpression* e, int declaratorContext);
     static Expression* convertExpr(DbExpression& e, int declaratorContext);
+    // What convert(state, list, 1) does to the database for a declarator
+    // list, without building the nodes: the repaired types and the flags
+    // of the system-include rules. False, having changed nothing, when the
+    // list holds a kind of node it does not follow; convert is for those.
+    static bool noteDeclarators(PdbState* state, llnd* list);
 
     static Expression* convertListExpr(DbExpression& e, int declaratorContext, int force);
     static VarExpression* convertVarExpr(DbExpression& e, int declaratorContext);

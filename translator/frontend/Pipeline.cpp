@@ -7,8 +7,8 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -84,18 +84,31 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 // The files named by the line markers of the preprocessed text (# 1 "f.h"),
 // each once, in order; the preprocessor's own (<built-in>) left out.
+// The text is read whole and only the lines that start with '#' are
+// looked at: the headers' text is most of a unit's, and a stream line by
+// line cost more than the rest of this check.
 std::vector<std::string> filesRead(const std::string& preprocessed) {
     std::vector<std::string> names;
-    std::ifstream in(preprocessed);
-    std::string line;
-    while (std::getline(in, line)) {
+    std::string text;
+    if (FILE* f = fopen(preprocessed.c_str(), "rb")) {
+        char buf[1 << 16];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    const char* at = text.data();
+    const char* end = at + text.size();
+    while (at < end) {
+        const char* newline = static_cast<const char*>(memchr(at, '\n', static_cast<size_t>(end - at)));
+        std::string_view line(at, static_cast<size_t>((newline != nullptr ? newline : end) - at));
+        at = newline != nullptr ? newline + 1 : end;
         if (line.size() < 4 || line[0] != '#') continue;
         size_t p = line.find_first_not_of(' ', 1);
-        if (p == std::string::npos || !isdigit(static_cast<unsigned char>(line[p]))) continue;
+        if (p == std::string_view::npos || !isdigit(static_cast<unsigned char>(line[p]))) continue;
         size_t open = line.find('"', p);
-        size_t close = open == std::string::npos ? open : line.find('"', open + 1);
-        if (close == std::string::npos || close == open + 1 || line[open + 1] == '<') continue;
-        std::string name = line.substr(open + 1, close - open - 1);
+        size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
+        if (close == std::string_view::npos || close == open + 1 || line[open + 1] == '<') continue;
+        std::string name(line.substr(open + 1, close - open - 1));
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     return names;

@@ -194,10 +194,12 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
                 openIncludes--;
             }
         } else if (open != nullptr) {
-            // Still converted, for what converting notes in the database;
-            // an included file's declarations at file level are never
-            // canonicalized, augmented or written, nor walked, so they go
-            // now rather than stay for the rest of the run.
+            // An included file's declarations at file level are never
+            // canonicalized, augmented or written, nor walked: only what
+            // converting them notes in the database counts. A plain
+            // declaration's notes are made without its tree; the others
+            // are converted, and go now rather than stay for the run.
+            if (parent == nullptr && noteDeclaration(t)) continue;
             Declaration& d = convertDeclStmt(t);
             if (!d.isNull() && (parent != nullptr || !releaseTreeIfPlain(d))) open->add(d);
         } else {
@@ -207,6 +209,14 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
     }
     while (pushed-- > 0) pop();
     return *list;
+}
+
+// A variable or function declaration (no initializer, no expression in
+// its array sizes) noted as convertDeclStmt would note it; false when it
+// is not one, nothing noted.
+bool Pdb2TranslationUnit::noteDeclaration(DbStatement* s) {
+    if (s->variant() != VAR_DECL_STMT) return false;
+    return Pdb2Expression::noteDeclarators(this, s->record()->expr[0]);
 }
 
 Expression& Pdb2TranslationUnit::convertExpression(DbStatement* s, int index, int declaratorContext) {

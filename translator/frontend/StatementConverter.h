@@ -68,6 +68,7 @@ public:
 
     DeclarationList& convertDeclarationList(DbStatement* parent, DbStatement* first, DeclarationList* list);
     Declaration& convertDeclStmt(DbStatement* s);
+    bool noteDeclaration(DbStatement* s);
     DeclarationList* convertBody(DbStatement* s, int which);
     int oldStyleDeclarations(DbStatement* s);
     DeclSpec& convertDeclSpec(DbStatement* s);

@@ -9,6 +9,7 @@
 #include "FrontEndTestSupport.h"
 #include "pdb/db/variants.h"
 #include "pdb/unparse/unparse.h"
+#include "pdb/classes/dbtables.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Statement.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -16,6 +17,7 @@
 #include "translator/driver/Driver.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/ast/Program.h"
+#include "translator/frontend/ExpressionConverter.h"
 #include "translator/frontend/StatementConverter.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -297,6 +299,100 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
         if (r.flags == 0 && r.floating.empty()) {
             EXPECT_EQ(rec, nullptr) << r.name << " has a record of zeros";
         }
+    }
+}
+
+// What the database holds that converting a declarator list may change:
+// the types of its nodes and of the file's symbols, and the symbols' flags.
+struct DbMarks {
+    std::vector<std::pair<llnd*, data_type*>> nodeTypes;
+    std::vector<std::pair<symb*, data_type*>> symbolTypes;
+    std::vector<int> flags;
+    bool operator==(const DbMarks& o) const {
+        return nodeTypes == o.nodeTypes && symbolTypes == o.symbolTypes && flags == o.flags;
+    }
+};
+
+void markNodes(llnd* e, DbMarks& m) {
+    if (e == nullptr) return;
+    m.nodeTypes.emplace_back(e, e->type);
+    markNodes(llnd_operand1_node(e), m);
+    markNodes(e->operand2, m);
+}
+
+DbMarks marks(DbFile* f, llnd* list) {
+    DbMarks m;
+    markNodes(list, m);
+    for (DbSymbol* s = f->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        m.symbolTypes.emplace_back(s->record(), s->record()->type);
+        m.flags.push_back(getPdbFlags(s));
+    }
+    return m;
+}
+
+void restore(DbFile* f, const DbMarks& m) {
+    for (const auto& n : m.nodeTypes) n.first->type = n.second;
+    size_t i = 0;
+    for (DbSymbol* s = f->firstSymbol(); s != nullptr; s = s->nextInFile(), i++) {
+        s->record()->type = m.symbolTypes[i].second;
+        if (PdbSymbolFlags* rec = findPdbSymbolFlags(s)) rec->flags = m.flags[i];
+    }
+}
+
+// A declaration of a system header is noted without its tree: the database
+// must end as converting it leaves it, for every declarator shape noted,
+// and a shape that is not noted must leave the database as it was.
+TEST_F(ConverterTest, NotingASystemHeaderDeclarationChangesWhatConvertingChanges) {
+    struct Row {
+        const char* decl;
+        bool noted;
+    };
+    const Row rows[] = {
+        {"double hf(double, float *, const char *p, ...);", true},
+        {"extern double hv, *hp, ha[4][6];", true},
+        {"extern double hm[2 * 3];", false},
+        {"int (*hfp)(int (*)(const void *, const void *), double g(float));", true},
+        {"void (*hsig(int, void (*)(int)))(int);", true},
+        {"typedef double hreal; hreal hr(hreal);", true},
+        {"static int hinit = 3;", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.decl);
+        fetest::writeFile("h.c", std::string(r.decl) + "\n");
+        ASSERT_EQ(system("cc -E -P h.c > h.c_pre.c 2>cpp.log"), 0) << fetest::readFile("cpp.log");
+        DbFile* f = load("h.c", fetest::readFile("h.c_pre.c"));
+        ASSERT_NE(f, nullptr);
+        {
+            // The symbols' flags as a unit of user code gives them: the
+            // system-header rules have flags to withdraw.
+            Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("h.c"), f);
+            releaseTrees({conv.getUnit()});
+        }
+        PdbState state;
+        state.inSystemInclude = 1;
+        bool lastNoted = false;
+        for (DbStatement* s = f->firstStmt(); s != nullptr; s = s->nextInFile()) {
+            if (s->variant() != VAR_DECL_STMT) continue;
+            llnd* list = s->record()->expr[0];
+            DbMarks before = marks(f, list);
+            bool noted = Pdb2Expression::noteDeclarators(&state, list);
+            DbMarks afterNoting = marks(f, list);
+            if (!noted) {
+                EXPECT_TRUE(afterNoting == before);
+            }
+            restore(f, before);
+            ASSERT_TRUE(before == marks(f, list));
+            state.current = s;
+            Expression& e = Pdb2Expression::convert(&state, LlndMapping(list), 1);
+            if (!e.isNull()) releaseTree(e);
+            if (noted) {
+                EXPECT_TRUE(afterNoting == marks(f, list));
+            }
+            // The next statement starts from what converting left.
+            lastNoted = noted;
+        }
+        EXPECT_EQ(lastNoted, r.noted);
+        ReleaseExpressionWrappers();
     }
 }
 
