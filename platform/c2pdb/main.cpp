@@ -53,6 +53,7 @@ int Parser::run(const std::string& output) {
     DbState::ofRun().cur_file = file_;
     Init_Tool_Box();
     SetCurrentFileTo(file_);
+    if (!kFreeAtEnd) useNodeBlocks();
 
     global_ = (bfnd*)newNode(GLOBAL_SCOPE_STMT);
     file_->first_bfnd = global_;
@@ -326,10 +327,14 @@ static int convert(int argc, char** argv) {
         return 1;
     }
 
-    Parser parser(tu, input, kCxx);
-    int status = parser.run(output);
-    clang_disposeTranslationUnit(tu);
-    clang_disposeIndex(index);
+    // Only what the leak check needs is freed (see kFreeAtEnd).
+    Parser* parser = new Parser(tu, input, kCxx);
+    int status = parser->run(output);
+    if (kFreeAtEnd) {
+        delete parser;
+        clang_disposeTranslationUnit(tu);
+        clang_disposeIndex(index);
+    }
     return status;
 }
 
