@@ -376,17 +376,28 @@ static void convert_on_thread(void* p) {
     r->status = convert_status(r->argc, r->argv);
 }
 
+// Ends the process with the conversion's status. Outside AddressSanitizer
+// builds the libraries' exit-time destructors are skipped: they only give
+// back memory (see kFreeAtEnd).
+static int finish(int status) {
+    if (!kFreeAtEnd) {
+        fflush(nullptr);
+        _exit(status);
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
     Run run = {argc, argv, 1};
     // The conversion runs on one thread while main waits: one heap serves
     // it without setting up a second arena for that thread.
     mallopt(M_ARENA_MAX, 1);
     if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
-        return run.status;
+        return finish(run.status);
     // No memory for such a thread: the main thread's stack is all there is.
     unsetenv("LIBCLANG_NOTHREADS");
     struct rlimit limit;
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         set_stack_floor((size_t)limit.rlim_cur);
-    return convert_status(argc, argv);
+    return finish(convert_status(argc, argv));
 }
