@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -327,14 +328,17 @@ static int convert(int argc, char** argv) {
         return 1;
     }
 
-    // Only what the leak check needs is freed (see kFreeAtEnd).
-    Parser* parser = new Parser(tu, input, kCxx);
+    // Freed only where the leak check looks (see kFreeAtEnd); a run the
+    // database library ends still frees the parser.
+    std::unique_ptr<Parser> parser(new Parser(tu, input, kCxx));
     int status = parser->run(output);
-    if (kFreeAtEnd) {
-        delete parser;
-        clang_disposeTranslationUnit(tu);
-        clang_disposeIndex(index);
+    if (!kFreeAtEnd) {
+        parser.release();
+        return status;
     }
+    parser.reset();
+    clang_disposeTranslationUnit(tu);
+    clang_disposeIndex(index);
     return status;
 }
 
