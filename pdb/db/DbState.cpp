@@ -14,8 +14,8 @@ DbState::DbState() : Current_File_name(empty_text), language(LANGUAGE_FORTRAN), 
 // The state's own tables go, the texts and blocks retired during the run,
 // the levels of the allocation stack still open with the blocks they hold
 // (a block lives only as long as its level, and no level outlives the
-// run), the recycling list, and the projects opened in the run with their
-// files and all they hold.
+// run), the recycling list, the record blocks, and the projects opened in
+// the run with their files and all they hold.
 DbState::~DbState() {
     std::vector<file_obj*> files;
     for (blob* pc = head_proj; pc != nullptr; pc = pc->next)
@@ -58,6 +58,7 @@ DbState::~DbState() {
         }
         free(expr_free_list);
     }
+    for (void* b : node_blocks) free(b);
     free(retired_texts);
     free(file_name_buffer);
     free(err_heap);

@@ -78,6 +78,13 @@ public:
     size_t retired_capacity = 0;
     std::vector<void*> retired_blocks; // what files let go of during the run held
 
+    // The blocks newNode carves records from after useNodeBlocks(), freed
+    // whole with the state; the unused end of the last one.
+    bool node_blocks_on = false;
+    std::vector<void*> node_blocks;
+    char* node_free = nullptr;
+    size_t node_room = 0;
+
     int* ref_ids = nullptr; // the visited set of the reference lists
     int ref_fill = 0;
     int ref_capacity = 0;

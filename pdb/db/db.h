@@ -455,6 +455,12 @@ void myfree(void);
 // may still share (copyLlNode shares texts): freed with the run's state.
 void retire_text(char* text);
 
+// From now on the run's records (newNode, newSymbol's names) come from
+// large blocks that go only with the run's state, whole: for a program
+// that makes one file's records, writes them and ends. No such record may
+// be freed on its own, nor its file released.
+void useNodeBlocks(void);
+
 // Constructors on the current file.
 void* newNode(int variant);
 llnd* newExpr(int variant, data_type* type, ...);

@@ -1,6 +1,7 @@
 // Checked allocation, the allocation stack, the low-level node constructors
 // on the current file and the recycling list of expression nodes.
 #include <stdarg.h>
+#include <stddef.h>
 #include "lib/RunFailure.h"
 #include <stdint.h>
 #include <stdio.h>
@@ -31,6 +32,31 @@ void* must_calloc(size_t size) {
 void out_of_memory(void) {
     Message("sorry : out of memory\n", 0);
     failRun();
+}
+
+// Large enough that a file's records take a few blocks.
+const size_t kNodeBlockSize = (size_t)256 << 10;
+
+// A zeroed record: carved from the run's blocks after useNodeBlocks(),
+// else a heap block of its own. Records in blocks are never freed, so a
+// block stays zero where nothing was carved yet.
+void* record_calloc(size_t size) {
+    DbState& db = DbState::ofRun();
+    if (!db.node_blocks_on) return must_calloc(size);
+    const size_t align = alignof(max_align_t);
+    size = (size + align - 1) & ~(align - 1);
+    if (size > db.node_room) {
+        size_t n = size > kNodeBlockSize ? size : kNodeBlockSize;
+        char* block = (char*)calloc(1, n);
+        if (block == NULL) out_of_memory();
+        db.node_blocks.push_back(block);
+        db.node_free = block;
+        db.node_room = n;
+    }
+    void* p = db.node_free;
+    db.node_free += size;
+    db.node_room -= size;
+    return p;
 }
 
 // Takes an expression node out of the expression thread of a file; answers
@@ -172,6 +198,8 @@ void retire_text(char* text) {
     db.retired_texts[db.retired_count++] = text;
 }
 
+void useNodeBlocks(void) { DbState::ofRun().node_blocks_on = true; }
+
 void* newNode(int variant) {
     DbState& db = DbState::ofRun();
     file_obj* f = db.pointer_on_file_proj;
@@ -180,7 +208,7 @@ void* newNode(int variant) {
         return NULL;
     }
     if (variant == COMMENT_NODE_KIND) {
-        cmnt* c = (cmnt*)must_calloc(sizeof(cmnt));
+        cmnt* c = (cmnt*)record_calloc(sizeof(cmnt));
         c->id = ++f->cmnt_count;
         c->thread = f->first_cmnt;
         // The first comment is also the tail; a later append then finds it.
@@ -189,7 +217,7 @@ void* newNode(int variant) {
         return c;
     }
     if (variant == LABEL_NODE_KIND) {
-        Label* l = (Label*)must_calloc(sizeof(Label));
+        Label* l = (Label*)record_calloc(sizeof(Label));
         l->id = ++f->label_count;
         if (f->first_label != NULL) {
             Label* last = f->first_label;
@@ -203,14 +231,14 @@ void* newNode(int variant) {
         return l;
     }
     if (variant == BLOB_NODE_KIND) {
-        blob* b = (blob*)must_calloc(sizeof(blob));
+        blob* b = (blob*)record_calloc(sizeof(blob));
         f->blob_count++;
         return b;
     }
 
     switch (variant_node_kind(variant)) {
         case BIF_NODE: {
-            bfnd* s = (bfnd*)must_calloc(sizeof(bfnd));
+            bfnd* s = (bfnd*)record_calloc(sizeof(bfnd));
             s->id = ++f->bfnd_count;
             db.number_of_bif_node++;
             s->variant = variant;
@@ -224,7 +252,7 @@ void* newNode(int variant) {
             if (db.expr_free_list_on)
                 e = (llnd*)allocateFreeListNodeExpression();
             else
-                e = (llnd*)must_calloc(sizeof(llnd));
+                e = (llnd*)record_calloc(sizeof(llnd));
             e->id = ++f->llnd_count;
             e->thread = NULL;
             db.number_of_ll_node++;
@@ -237,7 +265,7 @@ void* newNode(int variant) {
             return e;
         }
         case SYMBOL_NODE: {
-            symb* s = (symb*)must_calloc(sizeof(symb));
+            symb* s = (symb*)record_calloc(sizeof(symb));
             db.number_of_symb_node++;
             s->id = ++f->symb_count;
             s->variant = variant;
@@ -250,7 +278,7 @@ void* newNode(int variant) {
             return s;
         }
         case TYPE_NODE: {
-            data_type* t = (data_type*)must_calloc(sizeof(data_type));
+            data_type* t = (data_type*)record_calloc(sizeof(data_type));
             db.number_of_type_node++;
             t->id = ++f->type_count;
             t->variant = variant;
@@ -301,7 +329,7 @@ symb* newSymbol(int variant, const char* name, data_type* type) {
     if (s == NULL) return NULL;
     if (name != NULL) {
         size_t n = strlen(name) + 1;
-        s->name = (char*)must_alloc(n);
+        s->name = (char*)(DbState::ofRun().node_blocks_on ? record_calloc(n) : must_alloc(n));
         memcpy(s->name, name, n);
     }
     s->type = type;

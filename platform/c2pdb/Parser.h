@@ -77,6 +77,16 @@ extern const char* const kPreludeName;
 extern const char* const program_name;
 extern const char* const kPrelude;
 
+// The process ends once the database is written, so its records are
+// carved from large blocks and nothing is freed one by one. Under
+// AddressSanitizer each record is a heap block of its own and everything
+// is freed, so that a use of a freed record or a record lost is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFreeAtEnd = true;
+#else
+constexpr bool kFreeAtEnd = false;
+#endif
+
 // Lowest address of the stack that the conversion may reach, set by main():
 // an expression nested more deeply than the stack has room for is refused
 // instead of overflowing it.
@@ -217,7 +227,7 @@ inline bool starts_before(const Token& t, unsigned offset) { return t.start < of
 class Parser {
 public:
     Parser(CXTranslationUnit tu, const std::string& input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
-    // Frees the file it made with every record in it.
+    // Frees the file it made with every record in it (see kFreeAtEnd).
     ~Parser();
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string_view>
 
@@ -53,6 +54,7 @@ int Parser::run(const std::string& output) {
     DbState::ofRun().cur_file = file_;
     Init_Tool_Box();
     SetCurrentFileTo(file_);
+    if (!kFreeAtEnd) useNodeBlocks();
 
     global_ = (bfnd*)newNode(GLOBAL_SCOPE_STMT);
     file_->first_bfnd = global_;
@@ -326,8 +328,15 @@ static int convert(int argc, char** argv) {
         return 1;
     }
 
-    Parser parser(tu, input, kCxx);
-    int status = parser.run(output);
+    // Freed only where the leak check looks (see kFreeAtEnd); a run the
+    // database library ends still frees the parser.
+    std::unique_ptr<Parser> parser(new Parser(tu, input, kCxx));
+    int status = parser->run(output);
+    if (!kFreeAtEnd) {
+        parser.release();
+        return status;
+    }
+    parser.reset();
     clang_disposeTranslationUnit(tu);
     clang_disposeIndex(index);
     return status;
@@ -371,17 +380,28 @@ static void convert_on_thread(void* p) {
     r->status = convert_status(r->argc, r->argv);
 }
 
+// Ends the process with the conversion's status. Outside AddressSanitizer
+// builds the libraries' exit-time destructors are skipped: they only give
+// back memory (see kFreeAtEnd).
+static int finish(int status) {
+    if (!kFreeAtEnd) {
+        fflush(nullptr);
+        _exit(status);
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
     Run run = {argc, argv, 1};
     // The conversion runs on one thread while main waits: one heap serves
     // it without setting up a second arena for that thread.
     mallopt(M_ARENA_MAX, 1);
     if (setenv("LIBCLANG_NOTHREADS", "1", 1) == 0 && runOnLargeStack(kStackSize, convert_on_thread, &run))
-        return run.status;
+        return finish(run.status);
     // No memory for such a thread: the main thread's stack is all there is.
     unsetenv("LIBCLANG_NOTHREADS");
     struct rlimit limit;
     if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         set_stack_floor((size_t)limit.rlim_cur);
-    return convert_status(argc, argv);
+    return finish(convert_status(argc, argv));
 }

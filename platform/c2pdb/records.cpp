@@ -65,7 +65,14 @@ void Parser::append(bfnd* parent, int list, bfnd* s) {
 // Frees the records of a declaration that was taken back: the statements
 // and list cells its journal dropped and the rest of each record thread from
 // the given first record on, which the caller then cuts off.
+// Records carved from blocks stay where they are.
 void Parser::free_taken_back(llnd* e, symb* s, data_type* t, Label* l) {
+    if (!kFreeAtEnd) {
+        for (bfnd* b : dropped_stmts_) tails_.erase(b);
+        dropped_cells_.clear();
+        dropped_stmts_.clear();
+        return;
+    }
     for (blob* cell : dropped_cells_) free(cell);
     std::sort(dropped_stmts_.begin(), dropped_stmts_.end());
     dropped_stmts_.erase(std::unique(dropped_stmts_.begin(), dropped_stmts_.end()), dropped_stmts_.end());
@@ -112,7 +119,7 @@ static void free_tree(bfnd* s) {
 
 Parser::~Parser() {
     if (file_ == nullptr) return;
-    if (global_ != nullptr) free_tree(global_);
+    if (kFreeAtEnd && global_ != nullptr) free_tree(global_);
     free_taken_back(file_->first_llnd, file_->first_symb, file_->first_type, file_->first_label);
     for (char* text : texts_) free(text);
     for (file_name* fn = file_->first_filename; fn != nullptr;) {

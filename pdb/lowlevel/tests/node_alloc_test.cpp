@@ -2,6 +2,9 @@
 
 #include "lib/tests/EndsRun.h"
 
+#include <stdint.h>
+#include <string.h>
+
 #include <set>
 #include <vector>
 
@@ -388,6 +391,63 @@ TEST_F(NodeAlloc, DeclareVariable) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(declare_variable("z", untyped, 1, body), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "problems with type of like in declare_variable\n");
+}
+
+// A run whose records come from blocks (useNodeBlocks): each record is
+// zeroed, aligned, numbered and threaded as a heap record is, whatever was
+// written into the one before, over several blocks; a name is copied, and the state frees the
+// blocks whole when it goes (the sanitizer build's leak check sees any
+// left). The file is none of a project's, as the front end's is.
+TEST(NodeBlocks, RecordsAreFreshAndGoWithTheState) {
+    file_obj* f = (file_obj*)calloc(1, sizeof(file_obj));
+    {
+        DbState run;
+        run.cur_file = f;
+        Init_Tool_Box();
+        useNodeBlocks();
+        const int n = 6000; // more than one block of expressions
+        std::vector<llnd*> exprs;
+        std::set<uintptr_t> starts;
+        for (int i = 0; i < n; i++) {
+            llnd* e = (llnd*)newNode(i % 2 ? ADD_OP : VAR_REF);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ((uintptr_t)e % alignof(max_align_t), 0u);
+            EXPECT_EQ(e->id, i + 1);
+            EXPECT_EQ(e->operand1, nullptr);
+            EXPECT_EQ(e->operand2, nullptr);
+            EXPECT_EQ(e->type, nullptr);
+            EXPECT_EQ(e->variant, i % 2 ? ADD_OP : VAR_REF);
+            starts.insert((uintptr_t)e);
+            exprs.push_back(e);
+            // The next record must be zero however this one is written.
+            memset(e, 0xab, sizeof *e);
+        }
+        EXPECT_EQ(starts.size(), (size_t)n);
+        EXPECT_GT(run.node_blocks.size(), 1u);
+        for (int i = 0; i + 1 < n; i++) ASSERT_EQ(exprs[i]->thread, exprs[i + 1]) << i;
+        EXPECT_EQ(f->first_llnd, exprs[0]);
+        EXPECT_EQ(f->last_llnd, exprs[n - 1]);
+
+        char name[] = "x_long_enough_to_cross_an_alignment_step";
+        symb* s = newSymbol(VARIABLE_SYMB, name, NULL);
+        symb* t = newSymbol(VARIABLE_SYMB, "y", NULL);
+        name[0] = 'q';
+        EXPECT_STREQ(s->name, "x_long_enough_to_cross_an_alignment_step");
+        EXPECT_STREQ(t->name, "y");
+        EXPECT_EQ(f->first_symb, s);
+        EXPECT_EQ(s->thread, t);
+        EXPECT_EQ(t->id, 2);
+
+        bfnd* b = (bfnd*)newNode(C_EXP_STMT);
+        EXPECT_EQ(b->id, 1);
+        EXPECT_EQ(b->child_list1, nullptr);
+        blob* cell = (blob*)newNode(BLOB_NODE_KIND);
+        EXPECT_EQ(cell->next, nullptr);
+        EXPECT_EQ(TYPE_INDIRECTION((data_type*)newNode(T_POINTER)), 1);
+        EXPECT_EQ(((Label*)newNode(LABEL_NODE_KIND))->id, 1);
+    }
+    // Only the file record itself is the caller's.
+    free(f);
 }
 
 } // namespace
