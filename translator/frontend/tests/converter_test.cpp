@@ -393,6 +393,9 @@ TEST_F(ConverterTest, NotingASystemHeaderDeclarationChangesWhatConvertingChanges
         }
         EXPECT_EQ(lastNoted, r.noted);
         ReleaseExpressionWrappers();
+        // Each row opens a project of its own.
+        delete project;
+        project = nullptr;
     }
 }
 
