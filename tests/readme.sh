@@ -196,5 +196,42 @@ EOS
     [ "$(cat "$d6/prog.out")" = "12 12 1" ]
 check "C++: -C and the README's build commands" $? "$(cat "$d6/log" "$d6/cxx-build.log" "$d6/prog.out" 2>/dev/null)"
 
+# -u: the header translated on its own, found through the user's -I.
+d7="$work/uheader"
+mkdir -p "$d7/inc"
+echo 'double sq(double x);' >"$d7/inc/mylib.h"
+printf '%s\n' '#include "mylib.h"' 'double sq(double x) { return x * x; }' >"$d7/a.c"
+cp "$d/tavo.init" "$d7/"
+run_block uheader "$d7" && grep -q '#include "mylib.ad.h"' "$d7/a.ad.c" && [ -f "$d7/inc/mylib.ad.h" ]
+check "-u: the user's header translated with -t and found by the compile" $? "$(cat "$d7/uheader.log" 2>/dev/null)"
+
+# A driver of one's own beside the program's main, renamed at compile time.
+d8="$work/own-main"
+mkdir -p "$d8"
+cp "$d/tavo.init" "$d8/"
+cat >"$d8/m.c" <<'EOS'
+#include <stdio.h>
+double f(double x) { return x * x; }
+int main(void) { printf("%g\n", f(3.0)); return 0; }
+EOS
+cat >"$d8/driver.c" <<'EOS'
+#include <stdio.h>
+#include "ad_deriv.h"
+void f(DERIV_TYPE *r, DERIV_TYPE x);
+int main(void)
+{
+    DERIV_TYPE x, r;
+    AD_Init();
+    DERIV_val(x) = 3.0; DERIV_grad(x)[0] = 1.0; DERIV_grad(x)[1] = 0.0;
+    f(&r, x);
+    printf("%g %g\n", DERIV_val(r), DERIV_grad(r)[0]);
+    AD_Final();
+    return 0;
+}
+EOS
+(cd "$d8" && "$tavo" -s -d grad m.c) >"$d8/log" 2>&1 && run_block own-main "$d8" &&
+    [ "$(cd "$d8" && ./prog)" = "9 6" ]
+check "the program's own main renamed beside a driver" $? "$(cat "$d8/log" "$d8/own-main.log" 2>/dev/null)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
