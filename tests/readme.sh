@@ -196,6 +196,13 @@ EOS
     [ "$(cat "$d6/prog.out")" = "12 12 1" ]
 check "C++: -C and the README's build commands" $? "$(cat "$d6/log" "$d6/cxx-build.log" "$d6/prog.out" 2>/dev/null)"
 
+# The options: the usage text and the README list the same ones, in order.
+"$tavo" >"$work/usage" 2>&1
+sed -n 's/^	\(-[A-Za-z]\).*/\1/p' "$work/usage" >"$work/usage.options"
+block options | sed 's/^\(-[A-Za-z]\).*/\1/' >"$work/readme.options"
+diff "$work/readme.options" "$work/usage.options" >"$work/options.diff" && [ -s "$work/usage.options" ]
+check "the README's options are the usage text's" $? "$(cat "$work/options.diff")"
+
 # -u: the header translated on its own, found through the user's -I.
 d7="$work/uheader"
 mkdir -p "$d7/inc"

@@ -259,25 +259,26 @@ const OXRString& TAVO::getTempFileName(int reg, const char* tag) {
 void usage(const char* programName) {
     fatal(
         "Usage: %s [options] inputs ..\n"
-        "\t-a: Use gcc preprocessor.\n"
         "\t-b 1: Sends each group of consecutive active statements to the module as one.\n"
         "\t-C: Process C++ source.\n"
         "\t-d module_name: specify the following OXR derivative module.\n"
         "\t-D define: Defines a macro definition (XX=YY or XX).\n"
-        "\t-h: Do not generate the header file.\n"
-        "\t-g: Use guards around non-modified global declarations.\n"
+        "\t-e: Writes prototypes in place of the definitions of functions not declared static.\n"
         "\t-G: Use garbage collection.\n"
+        "\t-h: Do not generate the header file.\n"
         "\t-i file: Include the following control file.\n"
         "\t-I dir: Add the following directory to the search path.\n"
         "\t-j: Passes active parameters by reference.\n"
-        "\t-k: Completely regenerates inactive function definitions.\n"
         "\t-m model_name: derivative association model (assoc,coupled).\n"
+        "\t-M: Declares AD_Init(int *pargc, char ***pargv) for programs that pass MPI's arguments.\n"
+        "\t-o order: Asks the modules for derivatives of this order.\n"
         "\t-p: Calls AD_VAR_INIT and its kin to create and release each derivative object.\n"
         "\t-r: Leaves behind the .raw files.\n"
         "\t-s: Silent mode.\n"
         "\t-t: Do not generate the special functions.\n"
         "\t-u: Do not inline the user include files.\n"
         "\t-v: Verbose mode.\n"
+        "\t-x level: 3 runs every phase (the default), 2 leaves out the module pass, 1 the symbol flags too.\n"
         "\t-z: Keeps the intermediate files.\n",
         programName ? programName : "tavo");
 }
