@@ -278,7 +278,8 @@ void usage(const char* programName) {
         "\t-t: Do not generate the special functions.\n"
         "\t-u: Do not inline the user include files.\n"
         "\t-v: Verbose mode.\n"
-        "\t-x level: 3 runs every phase (the default), 2 leaves out the module pass, 1 the symbol flags too.\n"
+        "\t-x level: 3 runs every phase (the default), 2 leaves out the module pass, 1 the symbol flags "
+        "too.\n"
         "\t-z: Keeps the intermediate files.\n",
         programName ? programName : "tavo");
 }
