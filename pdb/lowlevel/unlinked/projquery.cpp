@@ -9,7 +9,7 @@
 
 #include "pdb/db/db_error.h"
 #include "pdb/db/project.h"
-#include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/unlinked/cwriter.h"
 
 struct hash_entry* var_hash[PDB_HASH_BUCKETS];
 char* (*unparse_type)(data_type*) = NULL;

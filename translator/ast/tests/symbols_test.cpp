@@ -12,7 +12,6 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/db.h"
 #include "pdb/db/project.h"
-#include "pdb/lowlevel/cwriter.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolState.h"
@@ -231,23 +230,18 @@ TEST_F(SymbolsTest, ProcessPdbTypeNeverChangesTheGivenType) {
 }
 
 // The auto bit of a descriptor reads "auto" wherever the type is written:
-// in the translator's type text and in both of the database's C writers.
+// in the translator's type text and in the template unparser (the
+// database's own C writer, which no program links, is checked by its test).
 TEST_F(SymbolsTest, AutoBitIsAutoInEveryWriter) {
     project->file(0);
     DbType* t = descriptor(getSimpleType(T_INT), DECL_SPEC_AUTO | DECL_SPEC_CONST);
     EXPECT_EQ(typeText(t, 0, 0), "const auto int ");
-    std::string texts[2];
-    char* c = cunparse_type(t->record());
-    texts[0] = c ? c : "";
-    free(c);
     Init_Unparser();
     Reset_Unparser2(1000);
     const char* u = Tool_Unparse_Type(t->record(), 0);
-    texts[1] = u ? u : "";
-    for (const std::string& text : texts) {
-        EXPECT_NE(text.find("auto"), std::string::npos) << text;
-        EXPECT_EQ(text.find("short"), std::string::npos) << text;
-    }
+    std::string text = u ? u : "";
+    EXPECT_NE(text.find("auto"), std::string::npos) << text;
+    EXPECT_EQ(text.find("short"), std::string::npos) << text;
 }
 
 TEST_F(SymbolsTest, TypeText) {

@@ -8,8 +8,8 @@
 
 #include "pdb/db/project.h"
 #include "pdb/lowlevel/unlinked/projquery.h"
-#include "pdb/lowlevel/cwriter.h"
-#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/unlinked/cwriter.h"
+#include "pdb/lowlevel/unlinked/fwriter.h"
 #include "pdb/lowlevel/tests/fortran_program.h"
 
 using namespace fp;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/cwriter.h"
-#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/unlinked/cwriter.h"
+#include "pdb/lowlevel/unlinked/fwriter.h"
 #include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
 
@@ -146,6 +146,13 @@ TEST(CWriter, TypesAndSymbols) {
              return t;
          }(),
          "inline long static double "},
+        // the auto bit reads "auto", not a size
+        {[&] {
+             data_type* t = over(T_DESCRIPT, n.tint);
+             TYPE_DECL_BITS(t) = DECL_SPEC_AUTO | DECL_SPEC_CONST;
+             return t;
+         }(),
+         "const auto int "},
     };
     for (auto& c : types) EXPECT_EQ(std::string(c.want) + "\n", take(cunparse_type(c.t)));
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/unlinked/fwriter.h"
 #include "pdb/lowlevel/tests/fortran_program.h"
 #include "pdb/lowlevel/tests/gfortran_run.h"
 

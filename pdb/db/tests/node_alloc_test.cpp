@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/stmtlist.h"
 #include "pdb/db/tests/pdb_test_file.h"
 
 namespace {
@@ -385,7 +384,8 @@ TEST_F(NodeAlloc, DeclareVariable) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(declare_variable("z", like, 1, wg), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "bad scope in declare_variable \n");
-    EXPECT_EQ(blobListLength(wfn->child_list1), 1);
+    ASSERT_NE(wfn->child_list1, nullptr);
+    EXPECT_EQ(wfn->child_list1->next, nullptr);
 
     symb* untyped = make_symb(f, VARIABLE_SYMB, "u");
     testing::internal::CaptureStderr();

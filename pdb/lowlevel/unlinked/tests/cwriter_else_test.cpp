@@ -12,7 +12,7 @@
 #include <string>
 
 #include "pdb/db/db.h"
-#include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/unlinked/cwriter.h"
 #include "pdb/lowlevel/tests/compile_run.h"
 #include "pdb/lowlevel/tests/pdb_test_builders.h"
 

@@ -11,10 +11,10 @@
 
 #include <string>
 
-#include "pdb/lowlevel/cwriter.h"
+#include "pdb/lowlevel/unlinked/cwriter.h"
 #include "pdb/lowlevel/LowlevelState.h"
 #include "pdb/lowlevel/c_syntax.h"
-#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/unlinked/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "pdb/lowlevel/fwriter.h"
+#include "pdb/lowlevel/unlinked/fwriter.h"
 
 #include "pdb/lowlevel/LowlevelState.h"
 
