@@ -201,8 +201,126 @@ void funp_binary(llnd* e) {
     }
 }
 
+// How an expression of each simple shape is written: the text as it
+// stands, with "$1" and "$2" for the operands, "$s" for the symbol's name,
+// "$t" for the node's text; "${...$}" is written only when there is a
+// first operand, "$[...$]" only when there is a second.
+struct ExprForm {
+    int variant;
+    const char* form;
+};
+
+const ExprForm expr_forms[] = {
+    {FLOAT_VAL, "$t"},
+    {DOUBLE_VAL, "$t"},
+    {STRING_EXP, "$t"},
+    {KEYWORD_VAL, "$t"},
+    {STRING_VAL, "'$t'"},
+    {COMPLEX_VAL, "($1,$2)"},
+    {SYMB_REF, "$s"},
+    {VAR_REF, "$s"},
+    {REF_310, "$s"},
+    {TYPE_REF, "$s"},
+    {REF_458, "$s"},
+    {503, "$s"},
+    {ARRAY_REF, "$s${($1)$}"},
+    {PNTR_ARR_REF, "$1($2)"},
+    {RECORD_REF, "$1%$2"},
+    {STRUCT_CONST, "$s($1)"},
+    {PROC_CALL, "$s($1)"},
+    {FUNCTION_CALL, "$s($1)"},
+    {CONST_EXP, "(/$1/)"},
+    {EXPR_381, "$1$[($2)$]"},
+    {EXPR_382, "$1,$2"},
+    {FORALL_EXP, "$1, FORALL=($s=$2)"},
+    {IOACCESS, "($1, $s=$2)"},
+    {EQUIV_LIST, "($1)$[, $2$]"},
+    {LIST_311, "$1$[,$2$]"},
+    {LIST_313, "$1$[,$2$]"},
+    {LIST_385, "$1$[,$2$]"},
+    {RANGE_315, "$1$[:$2$]"},
+    {SEQ_EXP, "$1$[:$2$]"},
+    {SPEC_PAIR, "$1=$2"},
+    // Fortran has no modulo operator (its empty operator text would run
+    // the operands together): the intrinsic.
+    {MODULO_OP, "mod($1,$2)"},
+    {UMINUS_OP, " -($1)"},
+    {UPLUS_OP, " +($1)"},
+    {NOT_OP, " .not. ($1)"},
+    {PAREN_EXP, "($1)"},
+    {ASSIGN_OP, "=$1"},
+    {STAR_EXP, " : "},
+    {DEREF_OP, "$1"},
+    {USE_RENAME, "$1=>$2"},
+    {STRING_LENGTH, "*$1"},
+    {USE_ONLY, "only: $1"},
+    {ORDERED_EXP, "ordered "},
+    {EXTENDED_EXP, "extended "},
+    {MAX_PARALLEL_EXP, "max parallel = $1"},
+    {PARAMETER_ATTR, "parameter "},
+    {PUBLIC_ATTR, "public "},
+    {PRIVATE_ATTR, "private "},
+    {ALLOCATABLE_ATTR, "allocatable "},
+    {EXTERNAL_ATTR, "external "},
+    {OPTIONAL_ATTR, "optional "},
+    {IN_ATTR, "intent (in) "},
+    {OUT_ATTR, "intent (out) "},
+    {INOUT_ATTR, "intent (inout) "},
+    {INTRINSIC_ATTR, "intrinsic "},
+    {POINTER_ATTR, "pointer "},
+    {SAVE_ATTR, "save "},
+    {TARGET_ATTR, "target "},
+    {DIMENSION_ATTR, "dimension ($1)"},
+    {550, "default"},
+    {457, ""},
+};
+
+const char* expr_form(int variant) {
+    for (const ExprForm& f : expr_forms)
+        if (f.variant == variant) return f.form;
+    return NULL;
+}
+
+void funp_form_of(llnd* e, const char* form) {
+    llnd *o1 = e->operand1, *o2 = e->operand2;
+    for (const char* c = form; *c != '\0'; c++) {
+        if (*c != '$') {
+            putc1(*c);
+            continue;
+        }
+        switch (*++c) {
+            case '1':
+                funp_llnd(o1);
+                break;
+            case '2':
+                funp_llnd(o2);
+                break;
+            case 's':
+                put(symbol_name(e->value.symbol));
+                break;
+            case 't':
+                put(e->value.text);
+                break;
+            case '{':
+            case '[':
+                // Skip past the closing mark when the operand is missing.
+                if ((*c == '{' ? o1 : o2) == NULL) {
+                    while (!(c[0] == '$' && (c[1] == '}' || c[1] == ']'))) c++;
+                    c++;
+                }
+                break;
+            default: // a closing mark
+                break;
+        }
+    }
+}
+
 void funp_llnd(llnd* e) {
     if (e == NULL) return;
+    if (const char* form = expr_form(e->variant)) {
+        funp_form_of(e, form);
+        return;
+    }
     llnd *o1 = e->operand1, *o2 = e->operand2;
     switch (e->variant) {
         case INT_VAL:
@@ -210,17 +328,6 @@ void funp_llnd(llnd* e) {
             break;
         case LABEL_REF:
             if (e->value.label != NULL) putint(e->value.label->number);
-            break;
-        case FLOAT_VAL:
-        case DOUBLE_VAL:
-        case STRING_EXP:
-        case KEYWORD_VAL:
-            put(e->value.text);
-            break;
-        case STRING_VAL:
-            putc1('\'');
-            put(e->value.text);
-            putc1('\'');
             break;
         case CHAR_VAL:
             if (!in_implicit) putc1('\'');
@@ -230,88 +337,11 @@ void funp_llnd(llnd* e) {
         case BOOL_VAL:
             put(e->value.ival ? ".TRUE." : ".FALSE.");
             break;
-        case COMPLEX_VAL:
-            putc1('(');
-            funp_llnd(o1);
-            putc1(',');
-            funp_llnd(o2);
-            putc1(')');
-            break;
         case KEYWORD_ARG:
             // Both operands hold texts here.
             put((const char*)o1);
             putc1('=');
             put((const char*)o2);
-            break;
-        case SYMB_REF:
-        case VAR_REF:
-        case REF_310:
-        case TYPE_REF:
-        case REF_458:
-        case 503:
-            put(symbol_name(e->value.symbol));
-            break;
-        case ARRAY_REF:
-            put(symbol_name(e->value.symbol));
-            if (o1 != NULL) {
-                putc1('(');
-                funp_llnd(o1);
-                putc1(')');
-            }
-            break;
-        case PNTR_ARR_REF:
-            funp_llnd(o1);
-            putc1('(');
-            funp_llnd(o2);
-            putc1(')');
-            break;
-        case RECORD_REF:
-            funp_llnd(o1);
-            putc1('%');
-            funp_llnd(o2);
-            break;
-        case STRUCT_CONST:
-        case PROC_CALL:
-        case FUNCTION_CALL:
-            put(symbol_name(e->value.symbol));
-            putc1('(');
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case CONST_EXP:
-            put("(/");
-            funp_llnd(o1);
-            put("/)");
-            break;
-        case EXPR_381:
-            funp_llnd(o1);
-            if (o2 != NULL) {
-                putc1('(');
-                funp_llnd(o2);
-                putc1(')');
-            }
-            break;
-        case EXPR_382:
-            funp_llnd(o1);
-            putc1(',');
-            funp_llnd(o2);
-            break;
-        case FORALL_EXP:
-            funp_llnd(o1);
-            put(", FORALL=(");
-            put(symbol_name(e->value.symbol));
-            putc1('=');
-            funp_llnd(o2);
-            putc1(')');
-            break;
-        case IOACCESS:
-            putc1('(');
-            funp_llnd(o1);
-            put(", ");
-            put(symbol_name(e->value.symbol));
-            putc1('=');
-            funp_llnd(o2);
-            putc1(')');
             break;
         case EXPR_LIST:
             funp_llnd(o1);
@@ -320,15 +350,6 @@ void funp_llnd(llnd* e) {
                 putc1('=');
                 funp_llnd(SYMB_CONST_VALUE(o1->value.symbol));
             }
-            if (o2 != NULL) {
-                put(", ");
-                funp_llnd(o2);
-            }
-            break;
-        case EQUIV_LIST:
-            putc1('(');
-            funp_llnd(o1);
-            putc1(')');
             if (o2 != NULL) {
                 put(", ");
                 funp_llnd(o2);
@@ -347,31 +368,9 @@ void funp_llnd(llnd* e) {
                 funp_llnd(o2);
             }
             break;
-        case LIST_311:
-        case LIST_313:
-        case LIST_385:
-            funp_llnd(o1);
-            if (o2 != NULL) {
-                putc1(',');
-                funp_llnd(o2);
-            }
-            break;
         case SUBSCRIPT_EXP:
             funp_llnd(o1);
             putc1(in_implicit ? '-' : ':');
-            funp_llnd(o2);
-            break;
-        case RANGE_315:
-        case SEQ_EXP:
-            funp_llnd(o1);
-            if (o2 != NULL) {
-                putc1(':');
-                funp_llnd(o2);
-            }
-            break;
-        case SPEC_PAIR:
-            funp_llnd(o1);
-            putc1('=');
             funp_llnd(o2);
             break;
         case EQ_OP:
@@ -393,50 +392,6 @@ void funp_llnd(llnd* e) {
         case NEQV_OP:
             funp_binary(e);
             break;
-        case MODULO_OP:
-            // Fortran has no modulo operator (its empty operator text would run
-            // the operands together): the intrinsic.
-            put("mod(");
-            funp_llnd(o1);
-            putc1(',');
-            funp_llnd(o2);
-            putc1(')');
-            break;
-        case UMINUS_OP:
-            put(" -(");
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case UPLUS_OP:
-            put(" +(");
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case NOT_OP:
-            put(" .not. (");
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case PAREN_EXP:
-            putc1('(');
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case ASSIGN_OP:
-            putc1('=');
-            funp_llnd(o1);
-            break;
-        case STAR_EXP:
-            put(" : ");
-            break;
-        case DEREF_OP:
-            funp_llnd(o1);
-            break;
-        case USE_RENAME:
-            funp_llnd(o1);
-            put("=>");
-            funp_llnd(o2);
-            break;
         case IMPLICIT_TYPE:
             funp_type_name(e->type, 1);
             if (o1 != NULL) {
@@ -449,73 +404,6 @@ void funp_llnd(llnd* e) {
             funp_type_name(e->type, 1);
             if (e->type != NULL && e->type->variant >= T_INT && e->type->variant <= T_ARRAY)
                 funp_llnd(TYPE_RANGES(e->type));
-            break;
-        case STRING_LENGTH:
-            putc1('*');
-            funp_llnd(o1);
-            break;
-        case USE_ONLY:
-            put("only: ");
-            funp_llnd(o1);
-            break;
-        case ORDERED_EXP:
-            put("ordered ");
-            break;
-        case EXTENDED_EXP:
-            put("extended ");
-            break;
-        case MAX_PARALLEL_EXP:
-            put("max parallel = ");
-            funp_llnd(o1);
-            break;
-        case PARAMETER_ATTR:
-            put("parameter ");
-            break;
-        case PUBLIC_ATTR:
-            put("public ");
-            break;
-        case PRIVATE_ATTR:
-            put("private ");
-            break;
-        case ALLOCATABLE_ATTR:
-            put("allocatable ");
-            break;
-        case EXTERNAL_ATTR:
-            put("external ");
-            break;
-        case OPTIONAL_ATTR:
-            put("optional ");
-            break;
-        case IN_ATTR:
-            put("intent (in) ");
-            break;
-        case OUT_ATTR:
-            put("intent (out) ");
-            break;
-        case INOUT_ATTR:
-            put("intent (inout) ");
-            break;
-        case INTRINSIC_ATTR:
-            put("intrinsic ");
-            break;
-        case POINTER_ATTR:
-            put("pointer ");
-            break;
-        case SAVE_ATTR:
-            put("save ");
-            break;
-        case TARGET_ATTR:
-            put("target ");
-            break;
-        case DIMENSION_ATTR:
-            put("dimension (");
-            funp_llnd(o1);
-            putc1(')');
-            break;
-        case 550:
-            put("default");
-            break;
-        case 457:
             break;
         default:
             fprintf(stderr, "unp_llnd -- bad llnd ptr %d!\n", e->variant);

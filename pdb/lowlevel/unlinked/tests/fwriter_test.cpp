@@ -300,3 +300,66 @@ TEST(FortranWriter, WholeProgramCompilesAndRuns) {
     TAVO_RUN_FORTRAN_OR_SKIP(text, "written", output);
     FortranProgram::expect_output(output);
 }
+
+// Every expression shape the writer knows, with its optional operands
+// present and missing.
+TEST(FortranWriter, ExpressionForms) {
+    program();
+    symb* s = sym(VARIABLE_SYMB, "s");
+    auto a = [] { return ref(sym(VARIABLE_SYMB, "a")); };
+    auto b = [] { return ref(sym(VARIABLE_SYMB, "b")); };
+    auto both = [&](int v) { return ex(v, a(), b(), s); };
+    auto first = [&](int v) { return ex(v, a(), NULL, s); };
+    auto none = [&](int v) { return ex(v, NULL, NULL, s); };
+    struct Case {
+        llnd* e;
+        const char* text;
+    } cases[] = {
+        {text(STRING_EXP, "x"), "x"},
+        {text(KEYWORD_VAL, "kw"), "kw"},
+        {text(STRING_VAL, "str"), "'str'"},
+        {both(COMPLEX_VAL), "(a,b)"},
+        {none(SYMB_REF), "s"},
+        {none(TYPE_REF), "s"},
+        {first(ARRAY_REF), "s(a)"},
+        {none(ARRAY_REF), "s"},
+        {both(PNTR_ARR_REF), "a(b)"},
+        {both(RECORD_REF), "a%b"},
+        {first(STRUCT_CONST), "s(a)"},
+        {first(PROC_CALL), "s(a)"},
+        {first(CONST_EXP), "(/a/)"},
+        {both(EXPR_381), "a(b)"},
+        {first(EXPR_381), "a"},
+        {both(EXPR_382), "a,b"},
+        {both(FORALL_EXP), "a, FORALL=(s=b)"},
+        {both(IOACCESS), "(a, s=b)"},
+        {both(EQUIV_LIST), "(a), b"},
+        {first(EQUIV_LIST), "(a)"},
+        {both(LIST_311), "a,b"},
+        {first(LIST_385), "a"},
+        {both(RANGE_315), "a:b"},
+        {first(SEQ_EXP), "a"},
+        {both(SPEC_PAIR), "a=b"},
+        {both(MODULO_OP), "mod(a,b)"},
+        {first(UMINUS_OP), " -(a)"},
+        {first(UPLUS_OP), " +(a)"},
+        {first(NOT_OP), " .not. (a)"},
+        {first(PAREN_EXP), "(a)"},
+        {first(ASSIGN_OP), "=a"},
+        {none(STAR_EXP), " : "},
+        {first(DEREF_OP), "a"},
+        {both(USE_RENAME), "a=>b"},
+        {first(STRING_LENGTH), "*a"},
+        {first(USE_ONLY), "only: a"},
+        {none(ORDERED_EXP), "ordered "},
+        {first(MAX_PARALLEL_EXP), "max parallel = a"},
+        {none(INOUT_ATTR), "intent (inout) "},
+        {none(TARGET_ATTR), "target "},
+        {first(DIMENSION_ATTR), "dimension (a)"},
+        {none(550), "default"},
+        {none(457), ""},
+        {both(OBJECT_LIST), "/s/a, b"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(take(funparse_llnd(c.e)), std::string(c.text) + "\n") << c.e->variant;
+}
