@@ -201,16 +201,57 @@ void funp_binary(llnd* e) {
     }
 }
 
-// How an expression of each simple shape is written: the text as it
-// stands, with "$1" and "$2" for the operands, "$s" for the symbol's name,
-// "$t" for the node's text; "${...$}" is written only when there is a
-// first operand, "$[...$]" only when there is a second.
-struct ExprForm {
+// Forms: how a statement or an expression of a simple shape is written.
+// The text stands as it is, but for "$0", "$1" and "$2", the expression
+// in that slot (a statement's expressions, an expression's operands 1 and
+// 2), "$s" the symbol's name and "$t" the node's text; "$?N...$." is
+// written only when slot N holds an expression, "$!N...$." only when it
+// holds none.
+struct Form {
     int variant;
     const char* form;
 };
 
-const ExprForm expr_forms[] = {
+// An expression's value is its symbol or its text: each is read only
+// where the form asks for it.
+struct FormParts {
+    llnd* slot[3];
+    const symb* symbol;
+    const char* text;
+};
+
+const char* form_of(const Form* table, size_t count, int variant) {
+    for (size_t k = 0; k < count; k++)
+        if (table[k].variant == variant) return table[k].form;
+    return NULL;
+}
+
+void write_form(const char* form, const FormParts& p) {
+    for (const char* c = form; *c != '\0'; c++) {
+        if (*c != '$') {
+            putc1(*c);
+            continue;
+        }
+        c++;
+        if (*c >= '0' && *c <= '2') {
+            funp_llnd(p.slot[*c - '0']);
+        } else if (*c == 's') {
+            put(symbol_name(p.symbol));
+        } else if (*c == 't') {
+            put(p.text);
+        } else if (*c == '?' || *c == '!') {
+            // A part that is not written is skipped past its closing mark.
+            bool present = p.slot[c[1] - '0'] != NULL;
+            c++;
+            if (present != (c[-1] == '?')) {
+                while (!(c[0] == '$' && c[1] == '.')) c++;
+                c++;
+            }
+        } // else the closing mark of a part that is written
+    }
+}
+
+const Form expr_forms[] = {
     {FLOAT_VAL, "$t"},
     {DOUBLE_VAL, "$t"},
     {STRING_EXP, "$t"},
@@ -223,23 +264,23 @@ const ExprForm expr_forms[] = {
     {TYPE_REF, "$s"},
     {REF_458, "$s"},
     {503, "$s"},
-    {ARRAY_REF, "$s${($1)$}"},
+    {ARRAY_REF, "$s$?1($1)$."},
     {PNTR_ARR_REF, "$1($2)"},
     {RECORD_REF, "$1%$2"},
     {STRUCT_CONST, "$s($1)"},
     {PROC_CALL, "$s($1)"},
     {FUNCTION_CALL, "$s($1)"},
     {CONST_EXP, "(/$1/)"},
-    {EXPR_381, "$1$[($2)$]"},
+    {EXPR_381, "$1$?2($2)$."},
     {EXPR_382, "$1,$2"},
     {FORALL_EXP, "$1, FORALL=($s=$2)"},
     {IOACCESS, "($1, $s=$2)"},
-    {EQUIV_LIST, "($1)$[, $2$]"},
-    {LIST_311, "$1$[,$2$]"},
-    {LIST_313, "$1$[,$2$]"},
-    {LIST_385, "$1$[,$2$]"},
-    {RANGE_315, "$1$[:$2$]"},
-    {SEQ_EXP, "$1$[:$2$]"},
+    {EQUIV_LIST, "($1)$?2, $2$."},
+    {LIST_311, "$1$?2,$2$."},
+    {LIST_313, "$1$?2,$2$."},
+    {LIST_385, "$1$?2,$2$."},
+    {RANGE_315, "$1$?2:$2$."},
+    {SEQ_EXP, "$1$?2:$2$."},
     {SPEC_PAIR, "$1=$2"},
     // Fortran has no modulo operator (its empty operator text would run
     // the operands together): the intrinsic.
@@ -275,50 +316,10 @@ const ExprForm expr_forms[] = {
     {457, ""},
 };
 
-const char* expr_form(int variant) {
-    for (const ExprForm& f : expr_forms)
-        if (f.variant == variant) return f.form;
-    return NULL;
-}
-
-void funp_form_of(llnd* e, const char* form) {
-    llnd *o1 = e->operand1, *o2 = e->operand2;
-    for (const char* c = form; *c != '\0'; c++) {
-        if (*c != '$') {
-            putc1(*c);
-            continue;
-        }
-        switch (*++c) {
-            case '1':
-                funp_llnd(o1);
-                break;
-            case '2':
-                funp_llnd(o2);
-                break;
-            case 's':
-                put(symbol_name(e->value.symbol));
-                break;
-            case 't':
-                put(e->value.text);
-                break;
-            case '{':
-            case '[':
-                // Skip past the closing mark when the operand is missing.
-                if ((*c == '{' ? o1 : o2) == NULL) {
-                    while (!(c[0] == '$' && (c[1] == '}' || c[1] == ']'))) c++;
-                    c++;
-                }
-                break;
-            default: // a closing mark
-                break;
-        }
-    }
-}
-
 void funp_llnd(llnd* e) {
     if (e == NULL) return;
-    if (const char* form = expr_form(e->variant)) {
-        funp_form_of(e, form);
+    if (const char* form = form_of(expr_forms, sizeof expr_forms / sizeof *expr_forms, e->variant)) {
+        write_form(form, {{NULL, e->operand1, e->operand2}, e->value.symbol, e->value.text});
         return;
     }
     llnd *o1 = e->operand1, *o2 = e->operand2;
@@ -482,57 +483,6 @@ void funp_if_header(int variant, const char* keyword, bfnd* s) {
     if (variant == IF_STMT || variant == ELSEIF_STMT) put(" then");
 }
 
-// Keyword and expr 0.
-const char* keyword_expr0(int v) {
-    switch (v) {
-        case EQUIVALENCE_STMT:
-            return "equivalence ";
-        case DIMENSION_STMT:
-            return "dimension ";
-        case COMMON_STMT:
-            return "common ";
-        case NAMELIST_STMT:
-            return "namelist ";
-        case EXTERNAL_STMT:
-            return "external ";
-        case INTRINSIC_STMT:
-            return "intrinsic ";
-        case OPTIONAL_STMT:
-            return "optional :: ";
-        case ALLOCATABLE_STMT:
-            return "allocatable :: ";
-        case POINTER_STMT:
-            return "pointer :: ";
-        case TARGET_STMT:
-            return "target :: ";
-        case MODULE_PROC_STMT:
-            return "module procedure ";
-        case PAR_PRIVATE_STMT:
-            return "private ";
-        case DATA_STMT:
-        case IO_CONTROL_STMT:
-        case STMT_123:
-            return "";
-        default:
-            return NULL;
-    }
-}
-
-const char* keyword_alone(int v) {
-    switch (v) {
-        case CONTINUE_STMT:
-            return "continue";
-        case RETURN_STMT:
-            return "return";
-        case SEQUENCE_STMT:
-            return "sequence ";
-        case CONTAINS_STMT:
-            return "contains ";
-        default:
-            return NULL;
-    }
-}
-
 void funp_io_unit(bfnd* s) {
     llnd* e1 = s->expr[1];
     if (e1 != NULL && e1->variant == EXPR_LIST) {
@@ -544,33 +494,85 @@ void funp_io_unit(bfnd* s) {
     }
 }
 
-void funp_guard(const char* keyword, bfnd* s, int two, int guard) {
-    put(keyword);
-    funp_llnd(s->expr[0]);
-    if (two) {
-        put(", ");
-        funp_llnd(s->expr[1]);
-    }
-    putc1(')');
-    if (guard >= 0 && s->expr[guard] != NULL) {
-        put("guards (");
-        funp_llnd(s->expr[guard]);
-        putc1(')');
-    }
-}
+// The statements of a simple shape (see the forms above).
+const Form stmt_forms[] = {
+    {EQUIVALENCE_STMT, "equivalence $0"},
+    {DIMENSION_STMT, "dimension $0"},
+    {COMMON_STMT, "common $0"},
+    {NAMELIST_STMT, "namelist $0"},
+    {EXTERNAL_STMT, "external $0"},
+    {INTRINSIC_STMT, "intrinsic $0"},
+    {OPTIONAL_STMT, "optional :: $0"},
+    {ALLOCATABLE_STMT, "allocatable :: $0"},
+    {POINTER_STMT, "pointer :: $0"},
+    {TARGET_STMT, "target :: $0"},
+    {MODULE_PROC_STMT, "module procedure $0"},
+    {PAR_PRIVATE_STMT, "private $0"},
+    {DATA_STMT, "$0"},
+    {IO_CONTROL_STMT, "$0"},
+    {STMT_123, "$0"},
+    {CONTINUE_STMT, "continue"},
+    {RETURN_STMT, "return"},
+    {SEQUENCE_STMT, "sequence "},
+    {CONTAINS_STMT, "contains "},
+    {ENTRY_STMT, "entry $s($0) "},
+    {MODULE_STMT, "module $s"},
+    {CASE_OPTION_STMT, "$?2$2:$.select case ($0)"},
+    {SWITCH_STMT, "case ($0)$s"},
+    {LOG_IF_STMT, "if ($0) "},
+    {ARITH_IF_STMT, "if ($0) $1"},
+    {WHERE_STMT, "where ($0) $1 = $2"},
+    {ASSIGN_STMT, "$0 = $1"},
+    {STMT_269, "$1=$2"},
+    {POINTER_ASSIGN_STMT, "$s=> $0"},
+    {IDENTIFY_STMT, "identify $0 $1"},
+    {CALL_STMT, "call $s($0)"},
+    {STMT_271, "call $s($0)"},
+    {STRUCT_STMT, "type $?0,$0::$.$s"},
+    {VAR_DECL_STMT, "$1$?2,$2::$.$!2 $.$0"},
+    {SAVE_STMT, "save $?0$0$.$!0all$."},
+    {STOP_STMT, "stop$?0'$0'$."},
+    {COMPUTED_GOTO_STMT, "goto ($0) $1"},
+    {GOTO_STMT, "goto $2"},
+    {ASSIGNED_GOTO_STMT, "goto $s$0"},
+    {PRIVATE_STMT, "private $?0:: $0$."},
+    {PUBLIC_STMT, "public $?0:: $0$."},
+    {USE_STMT, "use $s$?0, $0$."},
+    {CYCLE_STMT, "cycle $s"},
+    {EXIT_STMT, "exit $s"},
+    {ALLOCATE_STMT, "allocate ($0$?1, stat = $1$.)"},
+    {DEALLOCATE_STMT, "deallocate ($0$?1, stat = $1$.)"},
+    {WRITE_STMT, "write ($1) $0"},
+    {OPEN_STMT, "open ($1) "},
+    {CLOSE_STMT, "close ($1) "},
+    {INQUIRE_STMT, "inquire ($1) "},
+    {SECTION_STMT, "section$?0($0)$.$?1wait ($1)$."},
+    {CRITICAL_SECTION_STMT, "critical section$?0( $0) $.$?1guards ($1) $."},
+    {GUARDS_STMT, "guards $0($1)"},
+    {PARALLEL_STMT, "parallel $?0( $0) $."},
+    {PARALLEL_SECTIONS_STMT, "parallel sections$?0( $0) $."},
+    {PSECTIONS_STMT, "psections $?0($0) $."},
+    {SINGLE_PROCESS_STMT, "single process$?0( $0) $."},
+    {LOCK_STMT, "lock ($0)$?1guards ($1)$."},
+    {UNLOCK_STMT, "unlock ($0)$?1guards ($1)$."},
+    {POST_STMT, "post ($0)$?1guards ($1)$."},
+    {WAIT_STMT, "wait ($0)$?1guards ($1)$."},
+    {CLEAR_STMT, "clear ($0)$?1guards ($1)$."},
+    {POST2_STMT, "post ($0, $1)$?2guards ($2)$."},
+    {WAIT2_STMT, "wait ($0, $1)$?2guards ($2)$."},
+    {SET2_STMT, "set ($0, $1)$?2guards ($2)$."},
+    {NULLIFY_STMT, "nullify ($0)"},
+    {ASSIGN_PAR_STMT, "assign ( $0)"},
+    {RELEASE_STMT, "release ( $0)"},
+};
 
 // The form of a statement, between its indentation and its end.
 void funp_form(bfnd* s) {
     int v = s->variant;
     llnd** x = s->expr;
     const char* name = symbol_name(s->symbol);
-    if (const char* k = keyword_expr0(v)) {
-        put(k);
-        funp_llnd(x[0]);
-        return;
-    }
-    if (const char* k = keyword_alone(v)) {
-        put(k);
+    if (const char* form = form_of(stmt_forms, sizeof stmt_forms / sizeof *stmt_forms, v)) {
+        write_form(form, {{x[0], x[1], x[2]}, s->symbol, NULL});
         return;
     }
     switch (v) {
@@ -605,13 +607,6 @@ void funp_form(bfnd* s) {
                 putc1(')');
             }
             break;
-        case ENTRY_STMT:
-            put("entry ");
-            put(name);
-            putc1('(');
-            funp_llnd(x[0]);
-            put(") ");
-            break;
         case INTERFACE_STMT:
             put("interface ");
             if (s->symbol != NULL) {
@@ -628,25 +623,6 @@ void funp_form(bfnd* s) {
                 }
             }
             break;
-        case MODULE_STMT:
-            put("module ");
-            put(name);
-            break;
-        case CASE_OPTION_STMT:
-            if (x[2] != NULL) {
-                funp_llnd(x[2]);
-                putc1(':');
-            }
-            put("select case (");
-            funp_llnd(x[0]);
-            putc1(')');
-            break;
-        case SWITCH_STMT:
-            put("case (");
-            funp_llnd(x[0]);
-            putc1(')');
-            if (s->symbol != NULL) put(name);
-            break;
         case IF_STMT:
             funp_if_header(v, "if ", s);
             break;
@@ -655,25 +631,6 @@ void funp_form(bfnd* s) {
             break;
         case WHERE_BLOCK_STMT:
             funp_if_header(v, "where ", s);
-            break;
-        case LOG_IF_STMT:
-            put("if (");
-            funp_llnd(x[0]);
-            put(") ");
-            break;
-        case ARITH_IF_STMT:
-            put("if (");
-            funp_llnd(x[0]);
-            put(") ");
-            funp_llnd(x[1]);
-            break;
-        case WHERE_STMT:
-            put("where (");
-            funp_llnd(x[0]);
-            put(") ");
-            funp_llnd(x[1]);
-            put(" = ");
-            funp_llnd(x[2]);
             break;
         case FOR_STMT:
             if (x[2] != NULL) {
@@ -705,35 +662,6 @@ void funp_form(bfnd* s) {
             funp_llnd(x[0]);
             putc1(')');
             break;
-        case ASSIGN_STMT:
-            funp_llnd(x[0]);
-            put(" = ");
-            funp_llnd(x[1]);
-            break;
-        case STMT_269:
-            funp_llnd(x[1]);
-            putc1('=');
-            funp_llnd(x[2]);
-            break;
-        case POINTER_ASSIGN_STMT:
-            put(name);
-            put("=> ");
-            funp_llnd(x[0]);
-            break;
-        case IDENTIFY_STMT:
-            put("identify ");
-            funp_llnd(x[0]);
-            putc1(' ');
-            funp_llnd(x[1]);
-            break;
-        case CALL_STMT:
-        case STMT_271:
-            put("call ");
-            put(name);
-            putc1('(');
-            funp_llnd(x[0]);
-            putc1(')');
-            break;
         case STMT_FUNC_STMT: {
             symb* f = x[0] != NULL ? x[0]->value.symbol : NULL;
             put(symbol_name(f));
@@ -742,25 +670,6 @@ void funp_form(bfnd* s) {
             if (x[0] != NULL) funp_llnd(x[0]->operand1);
             break;
         }
-        case STRUCT_STMT:
-            put("type ");
-            if (x[0] != NULL) {
-                putc1(',');
-                funp_llnd(x[0]);
-                put("::");
-            }
-            put(name);
-            break;
-        case VAR_DECL_STMT:
-            funp_llnd(x[1]);
-            if (x[2] != NULL) {
-                putc1(',');
-                funp_llnd(x[2]);
-                put("::");
-            } else
-                putc1(' ');
-            funp_llnd(x[0]);
-            break;
         case INTENT_STMT: {
             put("intent ");
             llnd* first = x[0] != NULL ? x[0]->operand1 : NULL;
@@ -789,70 +698,6 @@ void funp_form(bfnd* s) {
                 put("none");
             }
             break;
-        case SAVE_STMT:
-            put("save ");
-            if (x[0] != NULL)
-                funp_llnd(x[0]);
-            else
-                put("all");
-            break;
-        case STOP_STMT:
-            put("stop");
-            if (x[0] != NULL) {
-                putc1('\'');
-                funp_llnd(x[0]);
-                putc1('\'');
-            }
-            break;
-        case COMPUTED_GOTO_STMT:
-            put("goto (");
-            funp_llnd(x[0]);
-            put(") ");
-            funp_llnd(x[1]);
-            break;
-        case GOTO_STMT:
-            put("goto ");
-            funp_llnd(x[2]);
-            break;
-        case ASSIGNED_GOTO_STMT:
-            put("goto ");
-            put(name);
-            funp_llnd(x[0]);
-            break;
-        case PRIVATE_STMT:
-        case PUBLIC_STMT:
-            put(v == PRIVATE_STMT ? "private " : "public ");
-            if (x[0] != NULL) {
-                put(":: ");
-                funp_llnd(x[0]);
-            }
-            break;
-        case USE_STMT:
-            put("use ");
-            put(name);
-            if (x[0] != NULL) {
-                put(", ");
-                funp_llnd(x[0]);
-            }
-            break;
-        case CYCLE_STMT:
-            put("cycle ");
-            put(name);
-            break;
-        case EXIT_STMT:
-            put("exit ");
-            put(name);
-            break;
-        case ALLOCATE_STMT:
-        case DEALLOCATE_STMT:
-            put(v == ALLOCATE_STMT ? "allocate (" : "deallocate (");
-            funp_llnd(x[0]);
-            if (x[1] != NULL) {
-                put(", stat = ");
-                funp_llnd(x[1]);
-            }
-            putc1(')');
-            break;
         case READ_STMT: {
             put("read ");
             llnd* c = x[1];
@@ -879,13 +724,6 @@ void funp_form(bfnd* s) {
             if (x[0] != NULL) putc1(',');
             funp_llnd(x[0]);
             break;
-        case WRITE_STMT:
-            put("write ");
-            putc1('(');
-            funp_llnd(x[1]);
-            put(") ");
-            funp_llnd(x[0]);
-            break;
         case BACKSPACE_STMT:
             put("backspace ");
             funp_io_unit(s);
@@ -901,106 +739,6 @@ void funp_form(bfnd* s) {
         case SKIP_PAST_EOF_STMT:
             put("skip past eof ");
             funp_io_unit(s);
-            break;
-        case OPEN_STMT:
-            put("open ");
-            putc1('(');
-            funp_llnd(x[1]);
-            put(") ");
-            break;
-        case CLOSE_STMT:
-            put("close ");
-            putc1('(');
-            funp_llnd(x[1]);
-            put(") ");
-            break;
-        case INQUIRE_STMT:
-            put("inquire ");
-            putc1('(');
-            funp_llnd(x[1]);
-            put(") ");
-            break;
-        case SECTION_STMT:
-            put("section");
-            if (x[0] != NULL) {
-                putc1('(');
-                funp_llnd(x[0]);
-                putc1(')');
-            }
-            if (x[1] != NULL) {
-                put("wait (");
-                funp_llnd(x[1]);
-                putc1(')');
-            }
-            break;
-        case CRITICAL_SECTION_STMT:
-            put("critical section");
-            if (x[0] != NULL) {
-                put("( ");
-                funp_llnd(x[0]);
-                put(") ");
-            }
-            if (x[1] != NULL) {
-                put("guards (");
-                funp_llnd(x[1]);
-                put(") ");
-            }
-            break;
-        case GUARDS_STMT:
-            put("guards ");
-            funp_llnd(x[0]);
-            putc1('(');
-            funp_llnd(x[1]);
-            putc1(')');
-            break;
-        case PARALLEL_STMT:
-        case PARALLEL_SECTIONS_STMT:
-        case PSECTIONS_STMT:
-        case SINGLE_PROCESS_STMT: {
-            const char* k = v == PARALLEL_STMT ? "parallel "
-                : v == PARALLEL_SECTIONS_STMT  ? "parallel sections"
-                : v == PSECTIONS_STMT          ? "psections "
-                                               : "single process";
-            put(k);
-            if (x[0] != NULL) {
-                put(v == PSECTIONS_STMT ? "(" : "( ");
-                funp_llnd(x[0]);
-                put(") ");
-            }
-            break;
-        }
-        case LOCK_STMT:
-            funp_guard("lock (", s, 0, 1);
-            break;
-        case UNLOCK_STMT:
-            funp_guard("unlock (", s, 0, 1);
-            break;
-        case POST_STMT:
-            funp_guard("post (", s, 0, 1);
-            break;
-        case WAIT_STMT:
-            funp_guard("wait (", s, 0, 1);
-            break;
-        case CLEAR_STMT:
-            funp_guard("clear (", s, 0, 1);
-            break;
-        case POST2_STMT:
-            funp_guard("post (", s, 1, 2);
-            break;
-        case WAIT2_STMT:
-            funp_guard("wait (", s, 1, 2);
-            break;
-        case SET2_STMT:
-            funp_guard("set (", s, 1, 2);
-            break;
-        case NULLIFY_STMT:
-            funp_guard("nullify (", s, 0, -1);
-            break;
-        case ASSIGN_PAR_STMT:
-            funp_guard("assign ( ", s, 0, -1);
-            break;
-        case RELEASE_STMT:
-            funp_guard("release ( ", s, 0, -1);
             break;
         default:
             break; // an empty statement line

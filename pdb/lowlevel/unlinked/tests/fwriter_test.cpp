@@ -363,3 +363,75 @@ TEST(FortranWriter, ExpressionForms) {
     for (const Case& c : cases)
         EXPECT_EQ(take(funparse_llnd(c.e)), std::string(c.text) + "\n") << c.e->variant;
 }
+
+// Every statement shape the writer knows, with its optional expressions
+// present and missing.
+TEST(FortranWriter, StatementShapes) {
+    program();
+    symb* n = sym(VARIABLE_SYMB, "n");
+    auto a = [] { return ref(sym(VARIABLE_SYMB, "a")); };
+    auto b = [] { return ref(sym(VARIABLE_SYMB, "b")); };
+    auto c = [] { return ref(sym(VARIABLE_SYMB, "c")); };
+    auto all = [&](int v) { return st(v, a(), b(), c(), n); };
+    auto first = [&](int v) { return st(v, a(), NULL, NULL, n); };
+    auto none = [&](int v) { return st(v, NULL, NULL, NULL, n); };
+    struct Case {
+        bfnd* s;
+        const char* text;
+    } cases[] = {
+        {first(EQUIVALENCE_STMT), "equivalence a"},
+        {first(POINTER_STMT), "pointer :: a"},
+        {first(DATA_STMT), "a"},
+        {none(CONTINUE_STMT), "continue"},
+        {none(CONTAINS_STMT), "contains "},
+        {first(ENTRY_STMT), "entry n(a) "},
+        {none(MODULE_STMT), "module n"},
+        {all(CASE_OPTION_STMT), "c:select case (a)"},
+        {first(CASE_OPTION_STMT), "select case (a)"},
+        {first(SWITCH_STMT), "case (a)n"},
+        {st(SWITCH_STMT, a()), "case (a)"},
+        {all(ARITH_IF_STMT), "if (a) b"},
+        {all(WHERE_STMT), "where (a) b = c"},
+        {all(ASSIGN_STMT), "a = b"},
+        {all(STMT_269), "b=c"},
+        {first(POINTER_ASSIGN_STMT), "n=> a"},
+        {all(IDENTIFY_STMT), "identify a b"},
+        {first(STMT_271), "call n(a)"},
+        {first(STRUCT_STMT), "type ,a::n"},
+        {none(STRUCT_STMT), "type n"},
+        {all(VAR_DECL_STMT), "b,c::a"},
+        {first(VAR_DECL_STMT), " a"},
+        {first(SAVE_STMT), "save a"},
+        {first(STOP_STMT), "stop'a'"},
+        {all(COMPUTED_GOTO_STMT), "goto (a) b"},
+        {first(ASSIGNED_GOTO_STMT), "goto na"},
+        {first(PRIVATE_STMT), "private :: a"},
+        {none(PUBLIC_STMT), "public "},
+        {first(USE_STMT), "use n, a"},
+        {none(USE_STMT), "use n"},
+        {none(CYCLE_STMT), "cycle n"},
+        {none(EXIT_STMT), "exit n"},
+        {all(ALLOCATE_STMT), "allocate (a, stat = b)"},
+        {first(DEALLOCATE_STMT), "deallocate (a)"},
+        {all(WRITE_STMT), "write (b) a"},
+        {all(OPEN_STMT), "open (b) "},
+        {all(CLOSE_STMT), "close (b) "},
+        {all(INQUIRE_STMT), "inquire (b) "},
+        {all(SECTION_STMT), "section(a)wait (b)"},
+        {none(SECTION_STMT), "section"},
+        {all(CRITICAL_SECTION_STMT), "critical section( a) guards (b) "},
+        {all(GUARDS_STMT), "guards a(b)"},
+        {first(PARALLEL_STMT), "parallel ( a) "},
+        {first(PARALLEL_SECTIONS_STMT), "parallel sections( a) "},
+        {first(PSECTIONS_STMT), "psections (a) "},
+        {none(SINGLE_PROCESS_STMT), "single process"},
+        {all(LOCK_STMT), "lock (a)guards (b)"},
+        {first(UNLOCK_STMT), "unlock (a)"},
+        {all(POST2_STMT), "post (a, b)guards (c)"},
+        {all(SET2_STMT), "set (a, b)guards (c)"},
+        {all(NULLIFY_STMT), "nullify (a)"},
+        {all(RELEASE_STMT), "release ( a)"},
+    };
+    for (const Case& t : cases)
+        EXPECT_EQ(take(funparse_bfnd_w_tab(0, t.s)), "      " + std::string(t.text) + "\n") << t.s->variant;
+}
