@@ -224,40 +224,41 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
     EXPECT_EQ(lines(readFile(name)).back(), "int x;");
 }
 
-TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {
+// How tightly each operator binds is seen in what the writer puts in
+// parentheses (expression_test).
+TEST(OperatorTableTest, RowsGiveTextAndKindOfEveryOperatorCode) {
     struct Case {
         int code;
         const char* text;
-        int prec;
         OperatorKind kind;
         int integerValued;
     };
     const Case cases[] = {
-        {ADD_T, " + ", 12, OPK_BINARY, 0},
-        {SUB_T, " - ", 12, OPK_BINARY, 0},
-        {MUL_T, " * ", 13, OPK_BINARY, 0},
-        {DIV_T, " / ", 13, OPK_BINARY, 0},
-        {MINUS_T, " -", 15, OPK_UNARY, 0},
-        {LT_T, " < ", 10, OPK_BINARY, 0},
-        {GT_T, " > ", 10, OPK_BINARY, 0},
-        {LE_T, " <= ", 10, OPK_BINARY, 0},
-        {GE_T, " >= ", 10, OPK_BINARY, 0},
-        {EQ_T, " == ", 9, OPK_BINARY, 0},
-        {NQ_T, " != ", 9, OPK_BINARY, 0},
-        {NOT_T, " !", 15, OPK_UNARY, 0},
-        {OPC_LOGICAL_AND, " && ", 5, OPK_BINARY, 1},
-        {OPC_LOGICAL_OR, " || ", 4, OPK_BINARY, 1},
-        {OPC_MODULO, " % ", 13, OPK_BINARY, 1},
-        {OPC_SHIFT_LEFT, " << ", 11, OPK_BINARY, 1},
-        {OPC_BIT_XOR, " ^ ", 7, OPK_BINARY, 1},
-        {OPC_SHIFT_RIGHT, " >> ", 11, OPK_BINARY, 1},
-        {OPC_BIT_AND, " & ", 8, OPK_BINARY, 1},
-        {OPC_BIT_OR, " | ", 6, OPK_BINARY, 1},
-        {OPC_COLON, " : ", 20, OPK_BINARY, 1},
-        {OPC_PRE_INCREMENT, " ++", 15, OPK_PREFIX, 0},
-        {OPC_POST_INCREMENT, "++", 15, OPK_POSTFIX, 0},
-        {OPC_PRE_DECREMENT, " --", 15, OPK_PREFIX, 0},
-        {OPC_POST_DECREMENT, "--", 15, OPK_POSTFIX, 0},
+        {ADD_T, " + ", OPK_BINARY, 0},
+        {SUB_T, " - ", OPK_BINARY, 0},
+        {MUL_T, " * ", OPK_BINARY, 0},
+        {DIV_T, " / ", OPK_BINARY, 0},
+        {MINUS_T, " -", OPK_UNARY, 0},
+        {LT_T, " < ", OPK_BINARY, 0},
+        {GT_T, " > ", OPK_BINARY, 0},
+        {LE_T, " <= ", OPK_BINARY, 0},
+        {GE_T, " >= ", OPK_BINARY, 0},
+        {EQ_T, " == ", OPK_BINARY, 0},
+        {NQ_T, " != ", OPK_BINARY, 0},
+        {NOT_T, " !", OPK_UNARY, 0},
+        {OPC_LOGICAL_AND, " && ", OPK_BINARY, 1},
+        {OPC_LOGICAL_OR, " || ", OPK_BINARY, 1},
+        {OPC_MODULO, " % ", OPK_BINARY, 1},
+        {OPC_SHIFT_LEFT, " << ", OPK_BINARY, 1},
+        {OPC_BIT_XOR, " ^ ", OPK_BINARY, 1},
+        {OPC_SHIFT_RIGHT, " >> ", OPK_BINARY, 1},
+        {OPC_BIT_AND, " & ", OPK_BINARY, 1},
+        {OPC_BIT_OR, " | ", OPK_BINARY, 1},
+        {OPC_COLON, " : ", OPK_BINARY, 1},
+        {OPC_PRE_INCREMENT, " ++", OPK_PREFIX, 0},
+        {OPC_POST_INCREMENT, "++", OPK_POSTFIX, 0},
+        {OPC_PRE_DECREMENT, " --", OPK_PREFIX, 0},
+        {OPC_POST_DECREMENT, "--", OPK_POSTFIX, 0},
     };
     int rows = 0;
     for (const OperatorRow* r = operatorRows(); r->code; r++) rows++;
@@ -265,7 +266,6 @@ TEST(OperatorTableTest, RowsGiveTextPrecedenceAndKindOfEveryOperatorCode) {
     for (const Case& c : cases) {
         const OperatorRow& r = operatorRow(c.code);
         EXPECT_STREQ(r.text, c.text) << c.code;
-        EXPECT_EQ(operatorPrec(c.code), c.prec) << c.code;
         EXPECT_EQ(r.kind, c.kind) << c.code;
         EXPECT_EQ(isIntegerOperator(c.code), c.integerValued) << c.code;
     }
