@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "lib/OptionsParser.h"
+#include "translator/driver/SourceLocks.h"
 #include "translator/driver/TranslationPhases.h"
 
 // The product version, given by the build.
@@ -233,6 +235,22 @@ int TAVO::process(TranslationPhases& phases) {
     buildSourceNames();
 
     outputs.check(*this);
+    // The intermediate files are named after the sources: another run over
+    // one of them waits until this one has removed its own.
+    struct Held {
+        TAVO& run;
+        SourceLocks locks;
+        explicit Held(TAVO& run) : run(run) {}
+        ~Held() {
+            run.tempFiles.removeAll();
+            locks.release();
+        }
+    } held(*this);
+    std::vector<std::string> sources;
+    for (Element* e = sourceNames.getHead(); e != nullptr; e = e->getNext())
+        if (e->getData() != nullptr)
+            sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
+    held.locks.acquire(sources, verbosity != 0);
     phases.load(*this);
     phases.convert();
     phases.canonicalize();
