@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,16 @@ int toInt(const char* text) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+
+// A name with a newline cannot stand in the preprocessor's line markers
+// (# 1 "name"): refused before anything runs, naming where it was given.
+void refuseNewline(const char* name, const char* what) {
+    if (!strchr(name, '\n')) return;
+    std::string shown;
+    for (const char* p = name; *p; p++) shown += *p == '\n' ? std::string("\\n") : std::string(1, *p);
+    fatal("The %s \"%s\" holds a newline, which the preprocessor cannot name in its line markers: rename it.",
+          what, shown.c_str());
 }
 
 const char* envValue(const char* upper, const char* lower) {
@@ -152,6 +163,7 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 controlFileName = arg;
                 break;
             case 'I':
+                refuseNewline(arg, "directory given to -I");
                 includeDirList.add(new OXRString(arg));
                 break;
             case 'j':
@@ -213,6 +225,7 @@ int TAVO::processCommandLine(int argc, char** argv) {
         }
     }
     for (int i = parser.getIndex(); i < argc; i++) {
+        refuseNewline(argv[i], "source name");
         OXRString name(argv[i]);
         if (!sourceNames.find(&name, 0)) sourceNames.add(new OXRString(name));
     }

@@ -54,6 +54,7 @@ void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OX
     model = modelName;
 
     TAVO& run = TAVO::ofRun();
+    initManager.setHomeVariable(getenv("TAVO") ? "TAVO" : "tavo");
     initManager.init(run.controlFileName, run.initFileName, run.home);
 
     run.modules.init(initManager, run.home, moduleNames, order);

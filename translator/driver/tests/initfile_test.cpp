@@ -219,8 +219,16 @@ TEST_F(InitFile, Failures) {
         const char* message;
     } cases[] = {
         {"missing.init", "",
-         "^Cannot open file: missing.init.\nCannot find the initialization file: missing.init\n$"},
-        {"good.init", "missing.ctl", "Cannot find the initialization file: missing.ctl\n$"},
+         "^Cannot find the initialization file missing.init: it is neither in the working directory \\(.*/"
+         "missing.init\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.init\\); "
+         ".*/home "
+         "is no directory. Set TAVO to the tavo home, the directory with bin/, include/, lib/ and "
+         "tavo.init.\n$"},
+        {"good.init", "missing.ctl",
+         "^Cannot find the initialization file missing.ctl: it is neither in the working directory \\(.*/"
+         "missing.ctl\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.ctl\\); "
+         ".*/home "
+         "is no directory.\n$"},
         {"self.init", "", "^The initialization file ./self.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"a.init", "", "^The initialization file a.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
