@@ -244,12 +244,19 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-x1", "a.c"}, "Select a derivative module from the following:\n" + list},
         {{"-s", "-x12", "-d", "zz", "a.c"},
          "Specify among the following derivative modules (-d modulename): \n" + list},
-        {{"-s", "-d", "nx"}, "Error: nx Module (file name: plain) not found or executable!\n"},
+        {{"-s", "-d", "nx"},
+         "Error: nx Module (file name: plain) not found or executable! Looked for plain in the working "
+         "directory, in " +
+             home + "/bin (the variable TAVO names the home) and in " + home +
+             "/bin/linux (the variable TAVO_ARCH).\n"},
         // Named as the file that is there and cannot run, or as written
         // when absolute; else the last place looked at.
         {{"-s", "-d", "abs"}, "Error: abs Module (file name: /nonexistent/fwd) not found or executable!\n"},
         {{"-s", "-d", "none"},
-         "Error: none Module (file name: " + home + "/bin/linux/nothere) not found or executable!\n"},
+         "Error: none Module (file name: " + home +
+             "/bin/linux/nothere) not found or executable! Looked for nothere in the working directory, in " +
+             home + "/bin (the variable TAVO names the home) and in " + home +
+             "/bin/linux (the variable TAVO_ARCH).\n"},
         {{"-s", "-i", "bad.ctl", "-d", "a"},
          "Invalid module entry in the control file \n\tbad=Deriv,./amod\n"},
         {{"-s", "-d", "a", "-d", "a"}, "The module a is selected twice with -d!\n"},
