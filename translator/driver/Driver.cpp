@@ -244,6 +244,8 @@ void TAVO::buildSourceNames() {
 }
 
 int TAVO::process(TranslationPhases& phases) {
+    // A killed run could not remove its files: they go once it is gone.
+    TempFiles::removeLeftovers();
     stateManager.init(optionFlags, moduleNames, model, defineList, includeDirList, order);
     buildSourceNames();
 
