@@ -21,8 +21,12 @@
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/InitFileCheck.h"
 #include "translator/driver/RunOptions.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/frontend/StatementConverter.h"
 #include "translator/frontend/SymbolFlags.h"
@@ -371,4 +375,19 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
         // file (most for the declarations of the headers it includes) go.
         ReleaseExpressionWrappers();
     }
+    // A name of the init file that no unit knows is likely misspelt. Under
+    // -t the other units of the program may hold it, and a run whose sources
+    // define no function (the one that writes AD_Init for a build file by
+    // file) sees none of the program's names.
+    bool definesFunction = false;
+    for (int u = 0; u < program.unitCount() && !definesFunction; u++)
+        for (int i = 0; Declaration* d = program.getUnit(u).getDecl(i); i++)
+            if (dynamic_cast<FuncDefinition*>(d)) {
+                definesFunction = true;
+                break;
+            }
+    if (definesFunction && !stateManager->isOption(OPT_NO_SPECIAL_FUNCS))
+        InitFileCheck::checkNames(
+            stateManager->getInitManager(), UsedNames::isUsed, UsedNames::forEach,
+            std::vector<std::string>(derivativeRuleNames().begin(), derivativeRuleNames().end()));
 }
