@@ -61,11 +61,15 @@ void warnAt(const InitPlace* place, const std::string& text) {
 
 } // namespace
 
-size_t InitFileCheck::distance(const std::string& a, const std::string& b) {
-    // Edits of the optimal string alignment: insert, delete, replace, and a
-    // swap of two neighbours.
-    auto same = [](char x, char y) {
-        return tolower(static_cast<unsigned char>(x)) == tolower(static_cast<unsigned char>(y));
+namespace {
+
+// Edits of the optimal string alignment: insert, delete, replace, and a
+// swap of two neighbours; with `folded`, letters that differ only in case
+// are the same.
+size_t edits(const std::string& a, const std::string& b, bool folded) {
+    auto same = [folded](char x, char y) {
+        return folded ? tolower(static_cast<unsigned char>(x)) == tolower(static_cast<unsigned char>(y))
+                      : x == y;
     };
     std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
     for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
@@ -80,6 +84,10 @@ size_t InitFileCheck::distance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
+} // namespace
+
+size_t InitFileCheck::distance(const std::string& a, const std::string& b) { return edits(a, b, true); }
+
 std::string InitFileCheck::nearest(const std::string& word, const std::vector<std::string>& candidates) {
     // Room for one slip in a short word, up to three in a long one, and
     // never as many as the word has letters.
@@ -87,15 +95,19 @@ std::string InitFileCheck::nearest(const std::string& word, const std::vector<st
     if (allowed >= word.size()) allowed = word.size() - 1;
     std::string best;
     size_t bestDistance = allowed + 1;
+    size_t bestExact = 0;
     for (const std::string& c : candidates) {
         if (c == word) continue;
         // A length far off cannot be close: most candidates go here.
         size_t gap = c.size() > word.size() ? c.size() - word.size() : word.size() - c.size();
         if (gap > allowed) continue;
         size_t d = distance(word, c);
-        if (d < bestDistance || (d == bestDistance && c < best)) {
+        if (d > bestDistance) continue;
+        size_t exact = edits(word, c, false);
+        if (d < bestDistance || exact < bestExact || (exact == bestExact && c < best)) {
             best = c;
             bestDistance = d;
+            bestExact = exact;
         }
     }
     return bestDistance <= allowed ? best : std::string();
@@ -148,9 +160,9 @@ void InitFileCheck::checkLayout(InitManager& files) {
 
 void InitFileCheck::checkNames(
     InitManager& files, const std::function<bool(const std::string&)>& known,
-    const std::function<void(const std::function<void(const std::string&)>&)>& forEachName,
+    const std::function<void(const std::function<void(const std::string&, bool own)>&)>& forEachName,
     const std::vector<std::string>& rules) {
-    std::vector<std::string> names;
+    std::vector<std::string> own, names;
     bool collected = false;
     for (const char* sectionName : kNameSections) {
         InitSection* section = files.findSection(sectionName);
@@ -167,10 +179,11 @@ void InitFileCheck::checkNames(
             if (known(bare) || (intrinsic && std::find(rules.begin(), rules.end(), key) != rules.end()))
                 continue;
             if (!collected) {
-                forEachName([&names](const std::string& n) { names.push_back(n); });
+                forEachName([&](const std::string& n, bool isOwn) { (isOwn ? own : names).push_back(n); });
                 collected = true;
             }
-            std::string near = nearest(bare, names);
+            std::string near = nearest(bare, own);
+            if (near.empty()) near = nearest(bare, names);
             // An intrinsic is most likely one of those with a rule.
             if (intrinsic) {
                 std::string rule = nearest(bare, rules);

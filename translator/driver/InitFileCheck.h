@@ -31,18 +31,20 @@ public:
     static void checkLayout(InitManager& files);
     // The listed names: `known` tells whether a translated unit defines,
     // declares or uses the name; `forEachName` walks those names, for the
-    // suggestion. A name of `rules` (the functions the run-time library
+    // suggestion, the program's own first (with `own` true, and those of
+    // the system headers after them), so that a name of the user's wins
+    // over an equally close one of a library. A name of `rules` (the functions the run-time library
     // differentiates) under INTRINSIC_FUNCTIONS is never reported: a list
     // shared by several programs holds some that a program does not call.
     static void checkNames(
         InitManager& files, const std::function<bool(const std::string&)>& known,
-        const std::function<void(const std::function<void(const std::string&)>&)>& forEachName,
+        const std::function<void(const std::function<void(const std::string&, bool own)>&)>& forEachName,
         const std::vector<std::string>& rules);
 
     // The candidate closest to `word` (letters compared without regard to
     // case; a swap of two neighbours is one edit) when it is close enough
     // for a misspelling, else the empty text. Among equally close ones the
-    // first in text order.
+    // one whose letters differ least in case, then the first in text order.
     static std::string nearest(const std::string& word, const std::vector<std::string>& candidates);
     // The number of edits from a to b, as nearest() counts them.
     static size_t distance(const std::string& a, const std::string& b);

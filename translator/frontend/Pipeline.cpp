@@ -19,6 +19,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/InitFileCheck.h"
@@ -388,6 +389,13 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
             }
     if (definesFunction && !stateManager->isOption(OPT_NO_SPECIAL_FUNCS))
         InitFileCheck::checkNames(
-            stateManager->getInitManager(), UsedNames::isUsed, UsedNames::forEach,
+            stateManager->getInitManager(), UsedNames::isUsed,
+            [this, n](const std::function<void(const std::string&, bool)>& take) {
+                // Walked only for a suggestion: most runs never come here.
+                for (int i = 0; i < n; i++)
+                    for (DbSymbol* s = getPdbFile(i)->firstSymbol(); s; s = s->nextInFile())
+                        if (s->identifier() && *s->identifier())
+                            take(s->identifier(), !isPdbFlag(s, SYM_SYSTEM_HEADER));
+            },
             std::vector<std::string>(derivativeRuleNames().begin(), derivativeRuleNames().end()));
 }

@@ -73,10 +73,6 @@ bool UsedNames::isMacro(const std::string& name) { return macros().count(name) !
 
 bool UsedNames::isUsed(const std::string& name) { return names().count(name) != 0; }
 
-void UsedNames::forEach(const std::function<void(const std::string&)>& take) {
-    for (const std::string& n : names()) take(n);
-}
-
 std::string UsedNames::numbered(const std::string& stem, int num) {
     long n = num;
     for (long t : taken(stem)) {

@@ -12,7 +12,6 @@
 // so that none of them captures, shadows or redeclares a user's name. With
 // no such name in the program every generated name keeps its plain form.
 
-#include <functional>
 #include <string>
 
 class DbFile;
@@ -27,8 +26,6 @@ public:
     static void addMacro(const std::string& name);
     static bool isMacro(const std::string& name);
     static bool isUsed(const std::string& name);
-    // Every name in use, in no particular order.
-    static void forEach(const std::function<void(const std::string&)>& take);
     // stem + "_" + n, where n is the num-th (from 0) number that gives a
     // name not in use: num itself when no such name is taken. The same num
     // always gives the same name.
