@@ -382,11 +382,9 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
     // file) sees none of the program's names.
     bool definesFunction = false;
     for (int u = 0; u < program.unitCount() && !definesFunction; u++)
-        for (int i = 0; Declaration* d = program.getUnit(u).getDecl(i); i++)
-            if (dynamic_cast<FuncDefinition*>(d)) {
-                definesFunction = true;
-                break;
-            }
+        program.getUnit(u).forEachChild([&definesFunction](Node& d) {
+            if (dynamic_cast<FuncDefinition*>(&d)) definesFunction = true;
+        });
     if (definesFunction && !stateManager->isOption(OPT_NO_SPECIAL_FUNCS))
         InitFileCheck::checkNames(
             stateManager->getInitManager(), UsedNames::isUsed,
