@@ -98,10 +98,12 @@ void InitManager::notFound(const char* name) const {
             std::string("it is neither in the working directory (") + (cwd ? cwd : ".") + "/" + name + ")";
         free(cwd);
     }
-    if (home.length() > 0) {
+    // An absolute name is looked up under the home too, but no one means
+    // that place.
+    if (home.length() > 0 && name[0] != '/') {
         const char* h = home;
-        where += std::string(name[0] == '/' ? ", nor" : " nor") + " in the tavo home that the variable " +
-            homeVariable + " names (" + h + "/" + name + ")";
+        where += std::string(" nor in the tavo home that the variable ") + homeVariable + " names (" + h +
+            "/" + name + ")";
         struct stat st;
         if (stat(h, &st) != 0 || !S_ISDIR(st.st_mode)) where += std::string("; ") + h + " is no directory";
         // The init file itself is always in the home: the variable is wrong.

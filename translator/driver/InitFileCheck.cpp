@@ -59,10 +59,6 @@ void warnAt(const InitPlace* place, const std::string& text) {
         msg("Warning: %s", text.c_str());
 }
 
-} // namespace
-
-namespace {
-
 // Edits of the optimal string alignment: insert, delete, replace, and a
 // swap of two neighbours; with `folded`, letters that differ only in case
 // are the same.
