@@ -185,7 +185,7 @@ fresh killed
 cat >"$d/slowcpp" <<'EOF'
 #!/bin/sh
 echo $$ >slowcpp.pid
-sleep 10
+sleep 30
 EOF
 chmod +x "$d/slowcpp"
 sed 's/^cpp = .*/cpp = .\/slowcpp/' "$d/tavo.init" >"$d/slow.init"
@@ -193,7 +193,7 @@ sed 's/^cpp = .*/cpp = .\/slowcpp/' "$d/tavo.init" >"$d/slow.init"
 (cd "$d" && exec "$TAVO_BIN" -s -d fwdgrad -i slow.init p.c) >"$d.killed.log" 2>&1 &
 killed=$!
 i=0
-while [ ! -s "$d/slowcpp.pid" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+while [ ! -s "$d/slowcpp.pid" ] && [ $i -lt 400 ] && kill -0 $killed 2>/dev/null; do sleep 0.05; i=$((i + 1)); done
 kill -9 $killed
 wait $killed 2>/dev/null
 [ -s "$d/slowcpp.pid" ] && kill "$(cat "$d/slowcpp.pid")" 2>/dev/null
