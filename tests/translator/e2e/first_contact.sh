@@ -19,6 +19,8 @@
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
 # bin/fwdgrad); KEEP=1 keeps the work directory.
 
+# $tavo_run and the lists of files are split into words on purpose.
+# shellcheck disable=SC2086
 here=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source-path=SCRIPTDIR source=../common.sh
 . "$here/common.sh"
