@@ -20,6 +20,9 @@ int OptionsParser::get() {
             index--;
             return -1;
         }
+        // "--" ends the options; the words after it are names, also those
+        // that start with '-'.
+        if (word[1] == '-' && word[2] == 0) return -1;
         position = word + 1;
     }
     char letter = *position++;

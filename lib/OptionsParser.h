@@ -4,7 +4,7 @@
 // Single-letter command-line options; a letter followed by ':' in the option
 // string takes an argument (the rest of its word, else the next word).
 // Several letters may share one word (-sv). Options end at the first word
-// that does not start with '-' and at a lone "-".
+// that does not start with '-', at a lone "-" and after a word "--".
 class OptionsParser {
 public:
     OptionsParser(int argc, char** argv, const char* options);

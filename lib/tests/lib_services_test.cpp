@@ -332,6 +332,9 @@ TEST(OptionsParser, Cases) {
     EXPECT_EQ(parse({"a.c", "-s"}, "svo:"), "|1");
     // A lone "-" is a word, not an option.
     EXPECT_EQ(parse({"-s", "-", "-v"}, "svo:"), "s|2");
+    // "--" ends the options and is no name itself.
+    EXPECT_EQ(parse({"-s", "--", "-v"}, "svo:"), "s|3");
+    EXPECT_EQ(parse({"--"}, "svo:"), "|2");
 }
 
 TEST(OptionsParserDeath, InvalidLettersAndMissingArguments) {
@@ -341,7 +344,7 @@ TEST(OptionsParserDeath, InvalidLettersAndMissingArguments) {
     };
     EXPECT_EXIT(endsRun([&] { run({"-x"}); }), ::testing::ExitedWithCode(1), "^Invalid option: 'x'\n$");
     EXPECT_EXIT(endsRun([&] { run({"-:"}); }), ::testing::ExitedWithCode(1), "^Invalid option: ':'\n$");
-    EXPECT_EXIT(endsRun([&] { run({"--"}); }), ::testing::ExitedWithCode(1), "^Invalid option: '-'\n$");
+    EXPECT_EXIT(endsRun([&] { run({"---"}); }), ::testing::ExitedWithCode(1), "^Invalid option: '-'\n$");
     EXPECT_EXIT(endsRun([&] {
                     run({"-s", "-o"});
                 }),

@@ -107,14 +107,16 @@ int isMathLibraryName(const char* name) {
 }
 } // namespace
 
-int hasDerivativeRule(const char* name) {
+const std::set<std::string>& derivativeRuleNames() {
     // The functions whose derivatives the run-time library's macros compute.
     static const std::set<std::string> rules = {"acos",  "acosh", "asin", "asinh", "atan", "atan2", "atanh",
                                                 "ceil",  "cos",   "cosh", "exp",   "fabs", "floor", "fmod",
                                                 "frexp", "ldexp", "log",  "log10", "max",  "min",   "modf",
                                                 "pow",   "sin",   "sinh", "sqrt",  "tan",  "tanh"};
-    return name && rules.count(name) ? 1 : 0;
+    return rules;
 }
+
+int hasDerivativeRule(const char* name) { return name && derivativeRuleNames().count(name) ? 1 : 0; }
 
 int isUntranslatedFunction(DbSymbol* s) {
     if (!s || s->variant() != FUNCTION_SYMB) return 0;

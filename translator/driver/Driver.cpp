@@ -7,9 +7,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "lib/OptionsParser.h"
+#include "translator/driver/SourceLocks.h"
 #include "translator/driver/TranslationPhases.h"
 
 // The product version, given by the build.
@@ -56,6 +59,16 @@ int toInt(const char* text) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
+}
+
+// A name with a newline cannot stand in the preprocessor's line markers
+// (# 1 "name"): refused before anything runs, naming where it was given.
+void refuseNewline(const char* name, const char* what) {
+    if (!strchr(name, '\n')) return;
+    std::string shown;
+    for (const char* p = name; *p; p++) shown += *p == '\n' ? std::string("\\n") : std::string(1, *p);
+    fatal("The %s \"%s\" holds a newline, which the preprocessor cannot name in its line markers: rename it.",
+          what, shown.c_str());
 }
 
 const char* envValue(const char* upper, const char* lower) {
@@ -150,6 +163,7 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 controlFileName = arg;
                 break;
             case 'I':
+                refuseNewline(arg, "directory given to -I");
                 includeDirList.add(new OXRString(arg));
                 break;
             case 'j':
@@ -211,6 +225,7 @@ int TAVO::processCommandLine(int argc, char** argv) {
         }
     }
     for (int i = parser.getIndex(); i < argc; i++) {
+        refuseNewline(argv[i], "source name");
         OXRString name(argv[i]);
         if (!sourceNames.find(&name, 0)) sourceNames.add(new OXRString(name));
     }
@@ -229,10 +244,28 @@ void TAVO::buildSourceNames() {
 }
 
 int TAVO::process(TranslationPhases& phases) {
+    // A killed run could not remove its files: they go once it is gone.
+    TempFiles::removeLeftovers();
     stateManager.init(optionFlags, moduleNames, model, defineList, includeDirList, order);
     buildSourceNames();
 
     outputs.check(*this);
+    // The intermediate files are named after the sources: another run over
+    // one of them waits until this one has removed its own.
+    struct Held {
+        TAVO& run;
+        SourceLocks locks;
+        explicit Held(TAVO& run) : run(run) {}
+        ~Held() {
+            run.tempFiles.removeAll();
+            locks.release();
+        }
+    } held(*this);
+    std::vector<std::string> sources;
+    for (Element* e = sourceNames.getHead(); e != nullptr; e = e->getNext())
+        if (e->getData() != nullptr)
+            sources.push_back(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
+    held.locks.acquire(sources, verbosity != 0);
     phases.load(*this);
     phases.convert();
     phases.canonicalize();

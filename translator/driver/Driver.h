@@ -42,8 +42,10 @@ public:
     // 0 when the command line was taken, 1 when the usage text is due. An
     // unknown option letter or a missing option argument ends the run.
     int processCommandLine(int argc, char** argv);
-    // Checks the outputs against the inputs, runs the phases and moves the
-    // outputs into place; returns 0.
+    // Checks the outputs against the inputs, locks the sources (waiting
+    // for another run over one of them), runs the phases and moves the
+    // outputs into place; returns 0. The temporary files go and the locks
+    // are released when it returns or fails.
     int process(TranslationPhases& phases);
     // A new name ".tavo.tmp." + process number + "." + tag + count (count
     // from 0 for the run),

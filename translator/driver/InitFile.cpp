@@ -21,6 +21,19 @@ namespace {
 
 const char* keyOf(const Element* cell) { return *static_cast<const StringPair*>(cell->getData()); }
 
+// Whether the file at `path` lies in the directory `home` (both resolved).
+bool inHomeDirectory(const std::string& path, const char* home) {
+    if (!home || !*home) return false;
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    char* a = realpath(dir.c_str(), nullptr);
+    char* b = realpath(home, nullptr);
+    bool same = a && b && strcmp(a, b) == 0;
+    free(a);
+    free(b);
+    return same;
+}
+
 } // namespace
 
 StringPair* InitSection::lookup(const char* key) {
@@ -30,7 +43,13 @@ StringPair* InitSection::lookup(const char* key) {
     return static_cast<StringPair*>(cell->getData());
 }
 
-void InitSection::put(const char* key, const char* value) {
+const InitPlace* InitSection::placeOf(const char* key) const {
+    auto at = places.find(key);
+    return at == places.end() ? nullptr : &at->second;
+}
+
+void InitSection::put(const char* key, const char* value, const InitPlace& place) {
+    places[key] = place;
     auto at = before.find(key);
     if (at != before.end()) {
         Element* prev = at->second;
@@ -53,6 +72,7 @@ void InitManager::init(OXRString controlFile, OXRString initFile, OXRString home
     // A second init (tests) starts from an empty store.
     unload();
     loaded.clear();
+    headers.clear();
     home = homeDir;
     load(initFile);
     if (controlFile.length() > 0) load(controlFile);
@@ -66,13 +86,44 @@ static std::string fileIdentity(const std::string& path) {
     return path;
 }
 
+void InitManager::notFound(const char* name) const {
+    // Each place looked in, and what chose the home: a wrong TAVO is the
+    // usual cause.
+    std::string where;
+    if (name[0] == '/') {
+        where = std::string("there is no file ") + name;
+    } else {
+        char* cwd = getcwd(nullptr, 0);
+        where =
+            std::string("it is neither in the working directory (") + (cwd ? cwd : ".") + "/" + name + ")";
+        free(cwd);
+    }
+    // An absolute name is looked up under the home too, but no one means
+    // that place.
+    if (home.length() > 0 && name[0] != '/') {
+        const char* h = home;
+        where += std::string(" nor in the tavo home that the variable ") + homeVariable + " names (" + h +
+            "/" + name + ")";
+        struct stat st;
+        if (stat(h, &st) != 0 || !S_ISDIR(st.st_mode)) where += std::string("; ") + h + " is no directory";
+        // The init file itself is always in the home: the variable is wrong.
+        if (loading.empty() && loaded.empty())
+            where += std::string(". Set ") + homeVariable +
+                " to the tavo home, the directory with bin/, include/, lib/ and tavo.init";
+    }
+    fatal("Cannot find the initialization file %s: %s.", name, where.c_str());
+}
+
 void InitManager::load(OXRString fileName) {
     const char* name = fileName;
     // The same lookup as the line-file service: the name, then home/name.
     std::string path = name;
-    if (access(name, F_OK) != 0 && home.length() > 0) {
+    if (access(name, F_OK) != 0) {
         std::string inHome = std::string(static_cast<const char*>(home)) + "/" + name;
-        if (access(inHome.c_str(), F_OK) == 0) path = inHome;
+        if (home.length() > 0 && access(inHome.c_str(), F_OK) == 0)
+            path = inHome;
+        else
+            notFound(name);
     }
     // Only a regular file is read: opening a FIFO or a device would wait
     // for a writer, or read without end.
@@ -96,18 +147,20 @@ void InitManager::load(OXRString fileName) {
 void InitManager::readLines(const std::string& path, const OXRString& shownName) {
     // The file is read whole and closed before its lines are taken: an
     // INCLUDE chain must not hold one open file per level.
-    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> lines;
+    int number = 0;
     {
         // A line longer than the 1000-byte line size is still read whole
         // (one entry, never cut into two).
         Filer file(path.c_str(), 1000, "r", nullptr);
         if (!file.isOpen()) {
             // The line-file service named `path`; a user wrote shownName.
-            fatal("Cannot find the initialization file: %s", static_cast<const char*>(shownName));
+            fatal("Cannot read the initialization file %s.", static_cast<const char*>(shownName));
         }
         while (file.hasMore()) {
             long before = file.getPosition();
             int n = file.readLine();
+            number++;
             if (n == 0) {
                 // No progress without reaching the end: a read error (a
                 // directory, say) ends the file instead of looping.
@@ -115,12 +168,16 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
                     fatal("Cannot read the initialization file: %s", static_cast<const char*>(shownName));
                 continue;
             }
-            lines.emplace_back(file.getLine(), static_cast<size_t>(n));
+            lines.emplace_back(number, std::string(file.getLine(), static_cast<size_t>(n)));
         }
     }
+    InitPlace place;
+    place.file = path;
+    place.inHome = inHomeDirectory(path, home);
     InitSection* current = nullptr; // each file starts outside any section
     bool inGeneral = false;
-    for (std::string& text : lines) {
+    for (auto& [lineNumber, text] : lines) {
+        place.line = lineNumber;
         // A file written with CRLF line ends reads as if written with LF.
         if (text.back() == '\r') text.pop_back();
         const char* line = text.c_str();
@@ -135,13 +192,15 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
                 sections.add(current);
             }
             inGeneral = sectionName == "GENERAL";
+            headers.emplace_back(sectionName, place);
             continue;
         }
-        handleEntry(line, current, inGeneral);
+        handleEntry(line, current, inGeneral, place);
     }
 }
 
-void InitManager::handleEntry(const char* line, InitSection*& current, bool inGeneral) {
+void InitManager::handleEntry(const char* line, InitSection*& current, bool inGeneral,
+                              const InitPlace& place) {
     Tokenizer tokens(line, " \t=", 1);
     const char* key = tokens++;
     const char* value = tokens++;
@@ -156,7 +215,12 @@ void InitManager::handleEntry(const char* line, InitSection*& current, bool inGe
         load(OXRString(value));
         return;
     }
-    current->put(key, value);
+    current->put(key, value, place);
+}
+
+const InitPlace* InitManager::placeOf(const char* section, const char* key) {
+    InitSection* s = findSection(section);
+    return s ? s->placeOf(key) : nullptr;
 }
 
 InitSection* InitManager::findSection(const char* name) {

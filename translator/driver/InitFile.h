@@ -15,8 +15,8 @@
 // that point. A later entry with the same key replaces the earlier one and
 // takes the last position. Lines may be of any length.
 //
-// Every file is looked up under its own name, then in the home directory,
-// and must be a regular file. A carriage return ending a line is dropped.
+// Every file is looked up under its own name, then in the home directory, and must be a regular file; the message for a file found
+// in neither names both places and the variable that named the home. A carriage return ending a line is dropped.
 // Failures (a file that cannot be found or read, an entry before any header
 // of its file, a header without a name, an INCLUDE cycle, a chain of more
 // than kMaxIncludeDepth files) end the run through fatal(). Each file is
@@ -24,10 +24,20 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
+
+// Where an entry or a section header was read: the file (its path as
+// opened) and the line, from 1; inHome when the file lies in the tavo home
+// directory (the shipped init file serves every program).
+struct InitPlace {
+    std::string file;
+    int line = 0;
+    bool inHome = false;
+};
 
 // One section: an owning list of StringPair entries with the section's name.
 // Sections are equal when their names are equal byte for byte. Entries are
@@ -43,9 +53,11 @@ public:
 
     // Appends key/value, after taking out (and deleting) an entry of the
     // same key.
-    void put(const char* key, const char* value);
+    void put(const char* key, const char* value, const InitPlace& place = InitPlace());
     // The entry of that key, or NULL.
     StringPair* lookup(const char* key);
+    // Where the entry of that key was read, or NULL.
+    const InitPlace* placeOf(const char* key) const;
 
     OXRString name;
 
@@ -53,6 +65,7 @@ private:
     // For every key, the cell before its entry's (NULL for the head), so
     // that an entry is taken out of the singly linked list at once.
     std::unordered_map<std::string, Element*> before;
+    std::unordered_map<std::string, InitPlace> places;
 };
 
 class InitManager {
@@ -67,6 +80,8 @@ public:
     void init(OXRString controlFile, OXRString initFile, OXRString homeDir);
     // Reads one file into the sections.
     void load(OXRString fileName);
+    // The environment variable that named the home, for the messages.
+    void setHomeVariable(const char* name) { homeVariable = name; }
 
     // 1 with the value in `out` when the section holds the key, else 0 and
     // `out` unchanged.
@@ -93,10 +108,17 @@ public:
     const OXRString& getHome() const { return home; }
     // The paths of every file read since init, in reading order.
     const std::vector<std::string>& getLoadedFiles() const { return loaded; }
+    // Every section header read since init, in reading order, with its
+    // place.
+    const std::vector<std::pair<std::string, InitPlace>>& getHeaders() const { return headers; }
+    // Where the entry of that section and key was read, or NULL.
+    const InitPlace* placeOf(const char* section, const char* key);
 
 private:
+    // Ends the run naming every place the file was looked for.
+    [[noreturn]] void notFound(const char* name) const;
     void readLines(const std::string& path, const OXRString& shownName);
-    void handleEntry(const char* line, InitSection*& current, bool inGeneral);
+    void handleEntry(const char* line, InitSection*& current, bool inGeneral, const InitPlace& place);
 
     OXRList sections;
     OXRString home;
@@ -106,6 +128,8 @@ private:
     std::vector<std::string> loading;
     static constexpr size_t kMaxIncludeDepth = 64;
     std::vector<std::string> loaded;
+    std::string homeVariable = "TAVO";
+    std::vector<std::pair<std::string, InitPlace>> headers;
 };
 
 #endif

@@ -170,9 +170,21 @@ void ModuleManager::addStandalones(OXRList& selectedNames) {
         if (entry->standalone) {
             OXRString tried;
             OXRString found = findProgram(entry->programPath, tried);
-            if (found.length() == 0)
-                fatal("Error: %s Module (file name: %s) not found or executable!",
-                      static_cast<const char*>(*name), static_cast<const char*>(tried));
+            if (found.length() == 0) {
+                const char* program = entry->programPath;
+                // A relative name is looked for in three places; the last two
+                // are the environment's.
+                std::string places;
+                if (program[0] != '/')
+                    places = std::string(" Looked for ") + program + " in the working directory, in " +
+                        static_cast<const char*>(moduleDir) + " (the variable " +
+                        (getenv("TAVO") ? "TAVO" : "tavo") + " names the home) and in " +
+                        static_cast<const char*>(moduleDir) + "/" +
+                        static_cast<const char*>(TAVO::ofRun().arch) + " (the variable " +
+                        (getenv("TAVO_ARCH") ? "TAVO_ARCH" : "tavo_arch") + ").";
+                fatal("Error: %s Module (file name: %s) not found or executable!%s",
+                      static_cast<const char*>(*name), static_cast<const char*>(tried), places.c_str());
+            }
             entry->programPath = found;
         }
         if (order == -1)

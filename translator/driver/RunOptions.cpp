@@ -13,6 +13,7 @@
 #include "pdb/db/variants.h"
 #include "pdb/lowlevel/types.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/InitFileCheck.h"
 #include "translator/driver/ModuleManager.h"
 
 // The platform name written into every macros file; fixed by the build.
@@ -54,7 +55,11 @@ void StateManager::init(int flags, OXRList& moduleNames, OXRString modelName, OX
     model = modelName;
 
     TAVO& run = TAVO::ofRun();
+    initManager.setHomeVariable(getenv("TAVO") ? "TAVO" : "tavo");
     initManager.init(run.controlFileName, run.initFileName, run.home);
+    // Before the module table: a misspelt [MODULES] is named ahead of the
+    // message about the module that -d cannot find.
+    InitFileCheck::checkLayout(initManager);
 
     run.modules.init(initManager, run.home, moduleNames, order);
 

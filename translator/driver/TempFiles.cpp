@@ -1,10 +1,13 @@
 #include "translator/driver/TempFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +83,52 @@ void TempFiles::add(const std::string& name) {
 
 void TempFiles::removeAll() const {
     for (size_t i = 0; i < used; i++) unlink(names[i]);
+}
+
+namespace {
+
+// The process number in a temporary file's name, or 0 for any other name.
+pid_t runOf(const char* name) {
+    const char* digits = nullptr;
+    if (strncmp(name, ".tavo.tmp.", 10) == 0)
+        digits = name + 10;
+    else if (strncmp(name, ".tavo.", 6) == 0)
+        digits = name + 6;
+    else
+        return 0;
+    char* end;
+    errno = 0;
+    long pid = strtol(digits, &end, 10);
+    if (end == digits || !isdigit(static_cast<unsigned char>(*digits)) || errno != 0 || pid <= 0 ||
+        *end != '.')
+        return 0;
+    if (digits == name + 6) {
+        // .tavo.<pid>.oxr<n> and nothing else.
+        const char* n = end + 4;
+        if (strncmp(end, ".oxr", 4) != 0 || !*n) return 0;
+        for (; *n; n++)
+            if (!isdigit(static_cast<unsigned char>(*n))) return 0;
+    } else if (!end[1]) {
+        return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+} // namespace
+
+void TempFiles::removeLeftovers() {
+    DIR* dir = opendir(".");
+    if (!dir) return;
+    pid_t self = getpid();
+    while (struct dirent* e = readdir(dir)) {
+        pid_t run = runOf(e->d_name);
+        // A process that exists (also one of another user's, EPERM) may
+        // still be writing its files.
+        if (run == 0 || run == self || kill(run, 0) == 0 || errno != ESRCH) continue;
+        struct stat st;
+        if (lstat(e->d_name, &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(e->d_name);
+    }
+    closedir(dir);
 }
 
 void TempFiles::catchSignals(TempFiles& files) {

@@ -30,6 +30,11 @@ public:
     // Unlinks every registered file, in registration order.
     void removeAll() const;
 
+    // Removes from the working directory the temporary files of runs that
+    // were killed (".tavo.tmp.<pid>.*" and ".tavo.<pid>.oxr<n>") whose
+    // process no longer exists; those of every other process stay.
+    static void removeLeftovers();
+
     // Handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ
     // that remove `files`; a signal ignored when tavo started stays
     // ignored.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <string>
@@ -18,10 +19,15 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
+#include "translator/driver/InitFileCheck.h"
 #include "translator/driver/RunOptions.h"
+#include "translator/ast/FuncDefinition.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/frontend/StatementConverter.h"
 #include "translator/frontend/SymbolFlags.h"
@@ -114,6 +120,96 @@ std::vector<std::string> filesRead(const std::string& preprocessed) {
     return names;
 }
 
+// The variable of the environment that holds `upper`'s value: the lower-case
+// name serves when the upper-case one is not set.
+std::string variableOf(const char* upper, const char* lower) { return getenv(upper) ? upper : lower; }
+
+// Whether the command's first word is a C or C++ compiler driver (cc, gcc,
+// clang++, x86_64-linux-gnu-gcc-12, ...): without -E it compiles and links.
+bool isCompiler(const std::string& word) {
+    std::string base = word.substr(word.rfind('/') == std::string::npos ? 0 : word.rfind('/') + 1);
+    // A version after the last '-' (gcc-12, clang-17) and a target before
+    // it name the same program.
+    size_t dash = base.rfind('-');
+    if (dash != std::string::npos && dash + 1 < base.size() &&
+        base.find_first_not_of("0123456789.", dash + 1) == std::string::npos)
+        base.erase(dash);
+    dash = base.rfind('-');
+    if (dash != std::string::npos) base.erase(0, dash + 1);
+    static const char* const compilers[] = {"cc", "gcc", "clang", "c++",  "g++", "clang++",
+                                            "CC", "icc", "icx",   "icpx", "tcc"};
+    for (const char* c : compilers)
+        if (base == c) return true;
+    return false;
+}
+
+// Ends the run, before any step has run, when a program of the pipeline
+// is not where the environment says or the preprocessor command is a
+// compiler without -E (which would compile and link, and leave an a.out).
+void checkPrograms(TAVO& driver) {
+    std::string home = static_cast<const char*>(driver.home);
+    std::string arch = static_cast<const char*>(driver.arch);
+    if (driver.runLevel < RUN_SKIP_PERL) {
+        std::string script = home + "/bin/preprocess.pl";
+        if (access(script.c_str(), R_OK) != 0)
+            fatal(
+                "Cannot find the preprocessing script %s: the variable %s names the tavo home (%s); set it "
+                "to "
+                "the directory with bin/, include/ and lib/.",
+                script.c_str(), variableOf("TAVO", "tavo").c_str(), home.c_str());
+    }
+    if (driver.runLevel < RUN_SKIP_PARSER) {
+        const char* name = driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb";
+        std::string program = home + "/bin/" + arch + "/" + name;
+        if (access(program.c_str(), X_OK) != 0) {
+            // The directories that hold the program, as the value to give.
+            std::string found;
+            std::string bin = home + "/bin";
+            if (DIR* d = opendir(bin.c_str())) {
+                while (struct dirent* e = readdir(d)) {
+                    std::string entry = e->d_name;
+                    if (entry[0] == '.' || access((bin + "/" + entry + "/" + name).c_str(), X_OK) != 0)
+                        continue;
+                    found += (found.empty() ? "" : ", ") + entry;
+                }
+                closedir(d);
+            }
+            std::string variable = variableOf("TAVO_ARCH", "tavo_arch");
+            fatal(
+                "Cannot run the front end %s: there is no program %s. The variable %s names its directory "
+                "under %s (%s); %s.",
+                name, program.c_str(), variable.c_str(), bin.c_str(), arch.c_str(),
+                found.empty() ? ("no directory there holds " + std::string(name) + ": set " +
+                                 variableOf("TAVO", "tavo") + " to the tavo home")
+                                    .c_str()
+                              : ("set it to one that holds " + std::string(name) + ": " + found).c_str());
+        }
+    }
+    if (driver.runLevel < RUN_SKIP_CPP) {
+        StateManager& sm = driver.stateManager;
+        const char* key = sm.isOption(OPT_CPLUSPLUS) ? "CPP" : "cpp";
+        std::string value = static_cast<const char*>(sm.getInitManager().getString("SYSTEM", key));
+        std::vector<std::string> words;
+        for (size_t at = value.find_first_not_of(" \t"); at != std::string::npos;
+             at = value.find_first_not_of(" \t", at)) {
+            size_t end = value.find_first_of(" \t", at);
+            words.push_back(value.substr(at, end == std::string::npos ? end : end - at));
+            at = end;
+        }
+        if (!words.empty() && isCompiler(words[0]) &&
+            std::find(words.begin(), words.end(), "-E") == words.end()) {
+            std::string where;
+            if (const InitPlace* place = sm.getInitManager().placeOf("SYSTEM", key))
+                where = " (" + place->file + ", line " + std::to_string(place->line) + ")";
+            fatal(
+                "The preprocessor command %s = %s of the section SYSTEM%s is a compiler without -E: it would "
+                "compile and link the source, not preprocess it. Write %s = \"%s -E\": a value with blanks "
+                "needs double quotes.",
+                key, value.c_str(), where.c_str(), key, value.c_str());
+        }
+    }
+}
+
 } // namespace
 
 PdbAdaptor::PdbAdaptor(TAVO& driver)
@@ -178,6 +274,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
     StateManager& sm = driver.stateManager;
     if (driver.verbosity == 2) msgString("Phase 1\n\t");
 
+    checkPrograms(driver);
     std::string projectName;
     std::string listText;
     sources.clear();
@@ -214,7 +311,10 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             if (!sameFile(f, source + "_1.c")) driver.outputs.checkRead(f, source);
         if (driver.runLevel < RUN_SKIP_PARSER) {
             removeFile(depName);
-            checkStep(parserCommand(driver, source), "Interrupted or cannot execute TAVO system executable.",
+            std::string notRun = "Interrupted or cannot execute the front end " + std::string(driver.home) +
+                "/bin/" + static_cast<const char*>(driver.arch) +
+                (sm.isOption(OPT_CPLUSPLUS) ? "/cxx2pdb." : "/c2pdb.");
+            checkStep(parserCommand(driver, source), notRun.c_str(),
                       sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
                       source);
         }
@@ -276,4 +376,24 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
         // file (most for the declarations of the headers it includes) go.
         ReleaseExpressionWrappers();
     }
+    // A name of the init file that no unit knows is likely misspelt. Under
+    // -t the other units of the program may hold it, and a run whose sources
+    // define no function (the one that writes AD_Init for a build file by
+    // file) sees none of the program's names.
+    bool definesFunction = false;
+    for (int u = 0; u < program.unitCount() && !definesFunction; u++)
+        program.getUnit(u).forEachChild([&definesFunction](Node& d) {
+            if (dynamic_cast<FuncDefinition*>(&d)) definesFunction = true;
+        });
+    if (definesFunction && !stateManager->isOption(OPT_NO_SPECIAL_FUNCS))
+        InitFileCheck::checkNames(
+            stateManager->getInitManager(), UsedNames::isUsed,
+            [this, n](const std::function<void(const std::string&, bool)>& take) {
+                // Walked only for a suggestion: most runs never come here.
+                for (int i = 0; i < n; i++)
+                    for (DbSymbol* s = getPdbFile(i)->firstSymbol(); s; s = s->nextInFile())
+                        if (s->identifier() && *s->identifier())
+                            take(s->identifier(), !isPdbFlag(s, SYM_SYSTEM_HEADER));
+            },
+            std::vector<std::string>(derivativeRuleNames().begin(), derivativeRuleNames().end()));
 }

@@ -373,15 +373,15 @@ var_prefix = p_
 [NO_PREFIX_FUNCTIONS]
 p_k' 'f.c, line 1: the variable k is written p_k under the configured prefix, which is the name of the function p_k (f.c, line 2): the output would make them one; rename one of them'
 
-# A preprocessor entry that names a compiler (a value with blanks not in
-# double quotes keeps its first word) exits 0 and writes nothing: refused,
-# rather than translating an empty file.
+# A preprocessor entry that exits 0 and writes nothing is refused, rather
+# than translating an empty file (a compiler without -E is refused before it
+# runs: first_contact.sh).
 cat >"$work/src.c" <<'EOC'
 double F(double *x) { return x[0] * x[0]; }
 int main(void) { return 0; }
 EOC
 case_ cpp_writes_nothing 1 '[SYSTEM]
-cpp = cc -E' 'The C preprocessor wrote nothing for f.c: check the preprocessor command of the init file ("cc"); a value with blanks is written in double quotes.'
+cpp = true' 'The C preprocessor wrote nothing for f.c: check the preprocessor command of the init file ("true"); a value with blanks is written in double quotes.'
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -21,7 +21,8 @@
 #     not a regular file, is refused before anything is written;
 #   - a move into place that fails midway keeps the earlier run's outputs;
 #   - runs at once in one directory (make -j) each get their own exchange
-#     and staging files and their own outputs;
+#     and staging files and their own outputs; two runs over one source at
+#     once each write what they write alone;
 #   - a run ended by a signal (SIGTERM, SIGINT, SIGHUP) while a module
 #     program, a front-end step or the post-processing of an output runs
 #     ends that program and whatever it started, leaves none of its files,
@@ -399,6 +400,42 @@ if [ -z "$why" ]; then
         ./prog) >"$d.log" 2>&1 || why="the program: $(tr '\n' ' ' <"$d.log")"
 fi
 check "runs at once in one directory keep apart" "$([ -z "$why" ]; echo $?)" "$why"
+
+# 8. Two runs over one source at once, with different -D values and output
+#    names (two variants of one file built by make -j): each writes what it
+#    writes alone, with status 0, and neither leaves a file behind.
+fresh variants
+printf 'double f(double x)\n{\n    return K * x * x + x;\n}\n' >"$d/p.c"
+printf '[GENERAL]\nfilename_trans = %%b.two.%%s\n' >"$d/two.ctl"
+printf '[GENERAL]\nfilename_trans = %%b.three.%%s\n' >"$d/three.ctl"
+# variant NAME VALUE: p.NAME.c with K = VALUE, its date lines left out, in
+# NAME.out.
+variant() {
+    (cd "$d" && exec "$TAVO_BIN" -s -d fwdgrad -DK="$2" -i "$1.ctl" p.c) >"$d/$1.log" 2>&1 &&
+        grep -v 'generated on\|compiled on' "$d/p.$1.c" >"$d/$1.out"
+}
+why=
+variant two 2.0 && mv "$d/two.out" "$d/two.alone" && variant three 3.0 && mv "$d/three.out" "$d/three.alone" ||
+    why="a run alone failed: $(cat "$d"/*.log | tr '\n' ' ')"
+grep -q '2\.0' "$d/two.alone" && grep -q '3\.0' "$d/three.alone" && ! grep -q '3\.0' "$d/two.alone" ||
+    why="$why; the runs alone do not differ by K"
+round=1
+while [ -z "$why" ] && [ $round -le 12 ]; do
+    rm -f "$d/p.two.c" "$d/p.three.c"
+    variant two 2.0 &
+    a=$!
+    variant three 3.0 &
+    b=$!
+    wait $a || why="$why; round $round: the run with K=2.0 failed: $(tr '\n' ' ' <"$d/two.log")"
+    wait $b || why="$why; round $round: the run with K=3.0 failed: $(tr '\n' ' ' <"$d/three.log")"
+    for v in two three; do
+        cmp -s "$d/$v.alone" "$d/$v.out" || why="$why; round $round: p.$v.c differs from its run alone"
+    done
+    left=$(cd "$d" && ls -A | grep -E 'p\.c_|tavo-part|tavo-old|^\.tavo\.')
+    [ -z "$left" ] || why="$why; round $round left behind: $left"
+    round=$((round + 1))
+done
+check "two runs over one source at once each write their own output" "$([ -z "$why" ]; echo $?)" "$why"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -25,7 +25,7 @@ init_text='[MODULES]
 fwdgrad = deriv,1,fwdgrad
 [SYSTEM]
 cpp = "cc -E"
-[GENERAL]
+[fwdgrad]
 grad_max = 1'
 
 # fresh NAME: a work directory $d with tavo.init.
@@ -176,7 +176,7 @@ check "too many macros for one command line" $? "status $st: $(tr '\n' ' ' <"$d.
 # 6. A long init line (a value of 5000 characters) is no error.
 fresh longline
 printf 'double f(double x) { return x * x; }\n' >"$d/p.c"
-printf '[OTHER]\nkey = %s\n' "$(head -c 5000 /dev/zero | tr '\0' v)" >>"$d/tavo.init"
+printf '[DEFINES]\nLONG_VALUE = %s\n' "$(head -c 5000 /dev/zero | tr '\0' v)" >>"$d/tavo.init"
 tavo p.c
 [ $st -eq 0 ] && [ ! -s "$d.log" ]
 check "a long init line gives no message" $? "status $st: $(tr '\n' ' ' <"$d.log")"

@@ -17,6 +17,8 @@
 // The callee, the arguments and the object are not owned (Node rules).
 // `args` is Expression::nil when the call has none, else a ListExpression.
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "translator/ast/Expression.h"
@@ -158,6 +160,8 @@ int isUntranslatedFunction(DbSymbol* s);
 // 1 when the run-time library has a derivative rule for the function of
 // that name, so that it can be listed under INTRINSIC_FUNCTIONS.
 int hasDerivativeRule(const char* name);
+// Those functions' names.
+const std::set<std::string>& derivativeRuleNames();
 
 // 1 for a floating result type (float, double, the active type, through
 // typedef names and descriptors); pointers, arrays and functions are not.

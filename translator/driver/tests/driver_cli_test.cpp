@@ -65,6 +65,10 @@ TEST(CommandLine, ValuesTaken) {
     p = parse({"a.c", "-v", "b.c", "a.c", "-v"});
     EXPECT_EQ(p.sources, (V{"a.c", "-v", "b.c"}));
     EXPECT_EQ(p.verbosity, 1);
+    // "--" ends them too: a source may start with '-'.
+    p = parse({"-s", "--", "-v.c"});
+    EXPECT_EQ(p.sources, (V{"-v.c"}));
+    EXPECT_EQ(p.verbosity, 0);
 
     p = parse({"-ic2", "-m", "coupled", "-massoc", "-o", "2x", "-y3", "x.c"});
     EXPECT_EQ(p.control, "c2");
@@ -165,7 +169,15 @@ TEST_F(Program, UsageAndOptionErrors) {
     } cases[] = {
         {{}, std::string(usage) + "\n"},
         {{"-k"}, "Invalid option: 'k'\n"},
-        {{"--"}, "Invalid option: '-'\n"},
+        {{"---"}, "Invalid option: '-'\n"},
+        // A newline cannot stand in a line marker: refused first, naming
+        // where the name was given.
+        {{"-s", "-I", "in\nc", "-d", "m", "a.c"},
+         "The directory given to -I \"in\\nc\" holds a newline, which the preprocessor cannot name in its "
+         "line markers: rename it.\n"},
+        {{"-s", "-d", "m", "a\nb.c"},
+         "The source name \"a\\nb.c\" holds a newline, which the preprocessor cannot name in its line "
+         "markers: rename it.\n"},
         {{"-s", "-q", "a.c"}, "Invalid option: 'q'\n"},
         {{"-sk"}, "Invalid option: 'k'\n"},
         {{"-d"}, "Missing option argument: 'd'\n"},
@@ -188,8 +200,12 @@ TEST_F(Program, UsageAndOptionErrors) {
 }
 
 TEST_F(Program, Environment) {
+    // Each place looked in, and the variable that named the home.
     const std::string noInit =
-        "Cannot open file: tavo.init.\nCannot find the initialization file: tavo.init\n";
+        "Cannot find the initialization file tavo.init: it is neither in the working "
+        "directory (" +
+        dir + "/tavo.init) nor in the tavo home that the variable tavo names (" + home +
+        "/tavo.init). Set tavo to the tavo home, the directory with bin/, include/, lib/ and tavo.init.\n";
     struct {
         std::map<std::string, std::string> env;
         V args;
@@ -236,12 +252,19 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-x1", "a.c"}, "Select a derivative module from the following:\n" + list},
         {{"-s", "-x12", "-d", "zz", "a.c"},
          "Specify among the following derivative modules (-d modulename): \n" + list},
-        {{"-s", "-d", "nx"}, "Error: nx Module (file name: plain) not found or executable!\n"},
+        {{"-s", "-d", "nx"},
+         "Error: nx Module (file name: plain) not found or executable! Looked for plain in the working "
+         "directory, in " +
+             home + "/bin (the variable TAVO names the home) and in " + home +
+             "/bin/linux (the variable TAVO_ARCH).\n"},
         // Named as the file that is there and cannot run, or as written
         // when absolute; else the last place looked at.
         {{"-s", "-d", "abs"}, "Error: abs Module (file name: /nonexistent/fwd) not found or executable!\n"},
         {{"-s", "-d", "none"},
-         "Error: none Module (file name: " + home + "/bin/linux/nothere) not found or executable!\n"},
+         "Error: none Module (file name: " + home +
+             "/bin/linux/nothere) not found or executable! Looked for nothere in the working directory, in " +
+             home + "/bin (the variable TAVO names the home) and in " + home +
+             "/bin/linux (the variable TAVO_ARCH).\n"},
         {{"-s", "-i", "bad.ctl", "-d", "a"},
          "Invalid module entry in the control file \n\tbad=Deriv,./amod\n"},
         {{"-s", "-d", "a", "-d", "a"}, "The module a is selected twice with -d!\n"},
@@ -252,7 +275,8 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-d", "a", "-d", "b"}, "Please supply the source file(s) to process!\n"},
         {{"-s", "-i", "sources.ctl", "-da"}, "Please supply the source file(s) to process!\n"},
         {{"-s", "-i", "missing.ctl", "-da"},
-         "Cannot open file: missing.ctl.\nCannot find the initialization file: missing.ctl\n"},
+         "Cannot find the initialization file missing.ctl: it is neither in the working directory (" + dir +
+             "/missing.ctl) nor in the tavo home that the variable TAVO names (" + home + "/missing.ctl).\n"},
     };
     for (auto& c : cases) {
         RunResult r = tavo(c.args);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "translator/driver/InitFile.h"
+#include "translator/driver/InitFileCheck.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
 using namespace drivertest;
@@ -219,8 +220,16 @@ TEST_F(InitFile, Failures) {
         const char* message;
     } cases[] = {
         {"missing.init", "",
-         "^Cannot open file: missing.init.\nCannot find the initialization file: missing.init\n$"},
-        {"good.init", "missing.ctl", "Cannot find the initialization file: missing.ctl\n$"},
+         "^Cannot find the initialization file missing.init: it is neither in the working directory \\(.*/"
+         "missing.init\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.init\\); "
+         ".*/home "
+         "is no directory. Set TAVO to the tavo home, the directory with bin/, include/, lib/ and "
+         "tavo.init.\n$"},
+        {"good.init", "missing.ctl",
+         "^Cannot find the initialization file missing.ctl: it is neither in the working directory \\(.*/"
+         "missing.ctl\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.ctl\\); "
+         ".*/home "
+         "is no directory.\n$"},
         {"self.init", "", "^The initialization file ./self.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"a.init", "", "^The initialization file a.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
@@ -242,3 +251,29 @@ TEST_F(InitFile, Failures) {
 }
 
 } // namespace
+
+// The word a misspelling most likely meant: one slip in a short word, up
+// to three in a long one, case ignored, a swap of neighbours one edit.
+TEST(InitFileCheck, NearestWord) {
+    const std::vector<std::string> words = {"CPP",    "cpp",   "grad_max", "INACTIVE_FUNCTIONS",
+                                            "prefix", "scalb", "scale"};
+    struct {
+        const char* word;
+        const char* want;
+    } cases[] = {
+        {"cp", "cpp"}, // equally close: the one of the same case
+        {"CP", "CPP"},
+        {"grad_mx", "grad_max"},
+        {"gard_max", "grad_max"}, // a swap
+        {"INACTIVE_FUNCTION", "INACTIVE_FUNCTIONS"},
+        {"inactive_functions", "INACTIVE_FUNCTIONS"},
+        {"prefx", "prefix"},
+        {"scal", "scalb"}, // equally close: the first in text order
+        {"x", ""},
+        {"grad", ""},
+        {"totally_else", ""},
+    };
+    for (auto& c : cases) EXPECT_EQ(InitFileCheck::nearest(c.word, words), c.want) << c.word;
+    EXPECT_EQ(InitFileCheck::distance("abc", "acb"), 1u);
+    EXPECT_EQ(InitFileCheck::distance("", "ab"), 2u);
+}

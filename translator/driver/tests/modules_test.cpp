@@ -179,7 +179,9 @@ TEST_F(ModuleTable, SelectionFailures) {
         {init,
          {"x"},
          // The file that is there but cannot run is the one named.
-         "^Error: x Module \\(file name: noexec\\) not found or executable!\n$"},
+         "^Error: x Module \\(file name: noexec\\) not found or executable! Looked for noexec in the working "
+         "directory, in .*/home/bin \\(the variable (TAVO|tavo) names the home\\) and in .*/home/bin/linux "
+         "\\(the variable (TAVO_ARCH|tavo_arch)\\).\n$"},
         {init, {"a", "a"}, "^The module a is selected twice with -d!\n$"},
         {init,
          {"r"},
