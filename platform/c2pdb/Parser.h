@@ -356,7 +356,8 @@ private:
     llnd* build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec);
     llnd* params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, bfnd* scope);
     int decl_specs(CXCursor decl);
-    void check_attributes(CXCursor decl);
+    static int attribute_bits(const std::string& spelled, const std::vector<Token>& toks);
+    int check_attributes(CXCursor decl);
     void check_layout(CXCursor rec);
 
     // -- statements -----------------------------------------------------------

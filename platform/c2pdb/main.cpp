@@ -214,8 +214,10 @@ static std::string mark_system_includes(const std::string& text) {
                 bool enters = std::find(flags.begin(), flags.end(), "1") != flags.end();
                 if (enters && std::find(flags.begin(), flags.end(), "3") != flags.end())
                     system.insert(pending);
+                // The line marker the script writes before an include it
+                // leaves to the preprocessor enters nothing.
+                if (!flags.empty()) pending.clear();
             }
-            pending.clear();
             continue;
         }
         size_t m = line.find(begin);
@@ -223,6 +225,10 @@ static std::string mark_system_includes(const std::string& text) {
             size_t d = m + begin.size();
             size_t e = line.find_first_not_of("0123456789", d);
             pending = std::string(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
+        } else if (!pending.empty() && !line.empty()) {
+            // Code after the marker: the include entered no file (a header
+            // read once already).
+            pending.clear();
         }
     }
     if (system.empty()) return std::string();
