@@ -287,6 +287,7 @@ private:
     void report_at(CXSourceLocation loc, const std::string& message);
     void report(const Unsupported& u);
     void flush_reports();
+    void check_pragmas();
     void user_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list, unsigned until);
     void placeholders(CXCursor decl);
     // The top-level declaration of the user's code that made the most

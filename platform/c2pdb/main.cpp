@@ -99,6 +99,8 @@ int Parser::run(const std::string& output) {
             report(u);
         }
         flush_reports();
+        check_pragmas();
+        flush_reports();
     } catch (const TooManyErrors&) {
         fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(),
                 kErrorLimit);
@@ -116,6 +118,35 @@ int Parser::run(const std::string& output) {
         return 1;
     }
     return 0;
+}
+
+// Pragmas of the user's code (written, or made by _Pragma) reach no output:
+// those that change how the program links are refused where they stand.
+// The others change nothing the output computes: diagnostics, optimization
+// and loop hints, OpenMP (whose programs compute the same in one thread),
+// and packing (a layout it changes is refused with its struct).
+void Parser::check_pragmas() {
+    size_t size = 0;
+    const char* text = clang_getFileContents(tu_, main_file_, &size);
+    if (text == nullptr) return;
+    std::string_view all(text, size);
+    static const char* const refused[] = {"weak", "redefine_extname", "GCC visibility",
+                                          "scalar_storage_order"};
+    for (size_t at = all.find("#pragma"); at != std::string_view::npos; at = all.find("#pragma", at + 1)) {
+        if (at > 0 && all[at - 1] != '\n') continue;
+        size_t from = all.find_first_not_of(" \t", at + 7);
+        size_t end = all.find('\n', at);
+        std::string_view line = all.substr(from, (end == std::string_view::npos ? size : end) - from);
+        for (const char* r : refused) {
+            size_t n = strlen(r);
+            if (line.compare(0, n, r) != 0 ||
+                (line.size() > n && (isalnum((unsigned char)line[n]) || line[n] == '_')))
+                continue;
+            CXSourceLocation loc = clang_getLocationForOffset(tu_, main_file_, (unsigned)at);
+            if (!clang_Location_isInSystemHeader(loc) && !in_prelude(loc))
+                report_at(loc, std::string("#pragma ") + r + " cannot be kept in the output");
+        }
+    }
 }
 
 // A message for the user's code at loc, kept with the other messages of the

@@ -47,6 +47,8 @@ check "kept: the output compiles with -Wall -Wextra" $? "$(head -5 kept.cc)"
 # Refused at the use: NAME, TEXT and the message (a pattern after
 # "NAME.c:"). An attribute in a macro is judged at the line that uses it,
 # not at its #define; one in a branch not taken or a macro not used passes.
+# So does a pragma, written or made by _Pragma, that the output can go
+# without.
 while IFS='|' read -r name text message; do
     printf "$text" >"$name.c"
     tavo "$name.c" >"$name.log" 2>&1
@@ -66,6 +68,8 @@ aligned|double g(double x)\n{\n    double t[2] __attribute__((aligned(32)));\n  
 asmlabel|double k __asm__("k_label");\ndouble g(double x) { return k * x; }\n|1:[0-9]*: error: an asm label
 tls|#include <math.h>\nstatic __thread double t __attribute__((unused));\ndouble g(double x) { t = x; return t; }\n|2:[0-9]*: error: the thread-local variable t
 notseen|#if 0 && defined(_WIN32)\n__declspec(dllexport) double __stdcall g(double x);\n#elif defined(NEVER)\n__attribute__((section(".x"))) double g(double x);\n#endif\n#define OLD __attribute__((deprecated, section(".old")))\n#define NOTE __attribute__((deprecated, stdcall))\nNOTE double g(double x);\ndouble g(double x) { return x * x; }\n|
+weakpragma|#define WEAK _Pragma("weak h")\ndouble h(double x) { return x; }\n_Pragma("GCC diagnostic push")\nWEAK\n|4:[0-9]*: error: #pragma weak cannot be kept
+hints|#define IVDEP _Pragma("GCC ivdep")\ndouble g(double x)\n{\n    double s = 0;\n    int i;\n    _Pragma("GCC diagnostic push")\n    IVDEP\n    for (i = 0; i < 3; i++) s += x;\n#pragma omp simd\n    for (i = 0; i < 3; i++) s += x;\n    return s;\n}\n|
 EOF_CASES
 
 # Lines: after a skipped block that holds a #define or an include, and at
