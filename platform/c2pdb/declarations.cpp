@@ -164,7 +164,8 @@ int Parser::check_attributes(CXCursor decl) {
     }
     // The bits that only a function or a variable takes.
     CXCursorKind dk = clang_getCursorKind(decl);
-    if (dk != CXCursor_FunctionDecl && dk != CXCursor_VarDecl && dk != CXCursor_ParmDecl)
+    if (dk != CXCursor_FunctionDecl && dk != CXCursor_VarDecl && dk != CXCursor_ParmDecl &&
+        dk != CXCursor_CXXMethod && dk != CXCursor_Constructor && dk != CXCursor_Destructor)
         bits &= SYMB_ATTR_UNUSED;
     return bits;
 }
