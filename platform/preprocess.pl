@@ -61,6 +61,8 @@ my @stack;        # headers being copied, to stop recursion
 # The header names that the user's object-like macros stand for
 # (#define CONFIG "config.h"), each macro with every value it was given:
 # an #include of the macro is that of the header when there is one value.
+# A define under a condition (other than a header's include guard), and an
+# #undef, count as another value: the preprocessor alone knows which holds.
 my %header_macros;
 
 sub c_string {
@@ -227,9 +229,12 @@ sub process {
     pop @lines if @lines && $lines[-1] eq '';
     my $out = line_directive(1, $path);
     my %state = (comment => 0, last => '', word => '', braces => []);
-    # One entry per open #if group: whether this script added a line in it.
-    my @groups;
+    # One entry per open #if group: whether this script added a line in it;
+    # and the name of the file's include guard for the group of its first
+    # directive, an #ifndef ('' for any other group).
+    my (@groups, @guards);
     my $added = sub { $_ = 1 for @groups };
+    my $first_directive = 1;
     my $i = 0;
     while ($i < @lines) {
         # Outside a comment, a run of lines without a directive, and without
@@ -268,13 +273,20 @@ sub process {
                 # include, so that one #pragma once covers both.
                 ($kind, $name) = (keys %{$header_macros{$1}})[0] =~ /^(.)(.*).$/;
             }
-            if ($logical =~ /^\s*#\s*(?:if|ifdef|ifndef)\b/) {
+            my $first = $first_directive;
+            $first_directive = 0;
+            if ($logical =~ /^\s*#\s*(if|ifdef|ifndef)\b\s*(\w*)/) {
                 push @groups, 0;
+                push @guards, $first && $1 eq 'ifndef' ? $2 : '';
                 $out .= "$joined\n";
             } elsif ($logical =~ /^\s*#\s*(else|elif|endif)\b/) {
                 my $which = $1;
                 my $resync = @groups && $groups[-1];
-                pop @groups if $which eq 'endif';
+                $guards[-1] = '' if @guards;
+                if ($which eq 'endif') {
+                    pop @groups;
+                    pop @guards;
+                }
                 $out .= "$joined\n";
                 $out .= line_directive($next, $path) if $resync;
             } elsif ($logical =~ /^\s*#\s*pragma\s+once\b/ && @stack > 1) {
@@ -325,7 +337,12 @@ sub process {
                 $out .= "$joined\n";
                 (my $def = $logical) =~ s/^\s+//;
                 $def =~ s/\s+$//;
-                $header_macros{$1}{$2} = 1 if $def =~ /^#\s*define\s+([A-Za-z_]\w*)\s+("[^"]*"|<[^>]*>)$/;
+                if ($def =~ /^#\s*(?:define|undef)\s+([A-Za-z_]\w*)(?:\s+("[^"]*"|<[^>]*>))?/) {
+                    my ($macro, $value) = ($1, $2);
+                    $value = '?' if !defined $value || $def !~ /^#\s*define\s+\w+\s+\S+$/
+                        || grep { $_ eq '' || $_ eq $macro } @guards;
+                    $header_macros{$macro}{$value} = 1 if $value ne '?' || $header_macros{$macro};
+                }
                 if ($def =~ /\\"/) {
                     print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
                 } elsif ($directive eq 'undef' && !at_declaration_boundary(\%state)) {

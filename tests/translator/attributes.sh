@@ -97,5 +97,13 @@ check "once: nothing on the terminal" $? "$(cat once.log)"
 $CC -Wall -Wextra -Werror -Wno-missing-braces -I. -I"$TAVO/include" -c once1.ad.c once2.ad.c 2>once.cc
 check "once: the outputs compile" $? "$(head -5 once.cc)"
 
+# A computed include whose macro a condition defines is the
+# preprocessor's: the -D value holds, not the default under #ifndef.
+printf 'double in_default;\n' >default.h
+printf 'double in_other;\n' >other.h
+printf '#ifndef HDR\n#define HDR "default.h"\n#endif\n#include HDR\ndouble g(double x) { return in_other * x; }\n' >computed.c
+tavo -D 'HDR="other.h"' computed.c >computed.log 2>&1 && grep -q 'in_other;' computed.ad.c && ! grep -q in_default computed.ad.c
+check "computed: the -D value names the header" $? "$(cat computed.log)"
+
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
