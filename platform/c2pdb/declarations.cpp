@@ -125,7 +125,17 @@ int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>&
                                                   "stdcall",
                                                   "cdecl",
                                                   "fastcall",
-                                                  "thiscall"};
+                                                  "thiscall",
+                                                  "no_reorder",
+                                                  "externally_visible",
+                                                  "target",
+                                                  "target_clones",
+                                                  "simd",
+                                                  "no_profile_instrument_function",
+                                                  "patchable_function_entry",
+                                                  "zero_call_used_regs",
+                                                  "stack_protect",
+                                                  "designated_init"};
     std::string name = spelled;
     if (name.size() > 4 && name.compare(0, 2, "__") == 0 && name.compare(name.size() - 2, 2, "__") == 0)
         name = name.substr(2, name.size() - 4);

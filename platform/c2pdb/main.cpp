@@ -350,9 +350,21 @@ static int convert(int argc, char** argv) {
         bool system = clang_Location_isInSystemHeader(loc) != 0;
         if (sev >= CXDiagnostic_Warning && !system) {
             Presumed p = presumed(loc);
+            std::string text = str(clang_getDiagnosticSpelling(d));
+            // An attribute the parser does not know may be one the compiler
+            // does: judged by its name as the others, it is refused unless
+            // the output is the same without it.
+            static const std::string unknown = "unknown attribute '";
+            if (text.compare(0, unknown.size(), unknown) == 0) {
+                std::string name =
+                    text.substr(unknown.size(), text.find('\'', unknown.size()) - unknown.size());
+                if (c2pdb::Parser::attribute_bits(name, {}) < 0) {
+                    sev = CXDiagnostic_Error;
+                    text = "the attribute " + name + " cannot be stored in the program database";
+                }
+            }
             const char* what = sev >= CXDiagnostic_Error ? "error" : "warning";
-            fprintf(stderr, "%s:%u:%u: %s: %s\n", p.file.c_str(), p.line, p.column, what,
-                    str(clang_getDiagnosticSpelling(d)).c_str());
+            fprintf(stderr, "%s:%u:%u: %s: %s\n", p.file.c_str(), p.line, p.column, what, text.c_str());
             if (sev >= CXDiagnostic_Error) errors++;
         }
         clang_disposeDiagnostic(d);

@@ -68,6 +68,7 @@ aligned|double g(double x)\n{\n    double t[2] __attribute__((aligned(32)));\n  
 asmlabel|double k __asm__("k_label");\ndouble g(double x) { return k * x; }\n|1:[0-9]*: error: an asm label
 tls|#include <math.h>\nstatic __thread double t __attribute__((unused));\ndouble g(double x) { t = x; return t; }\n|2:[0-9]*: error: the thread-local variable t
 notseen|#if 0 && defined(_WIN32)\n__declspec(dllexport) double __stdcall g(double x);\n#elif defined(NEVER)\n__attribute__((section(".x"))) double g(double x);\n#endif\n#define OLD __attribute__((deprecated, section(".old")))\n#define NOTE __attribute__((deprecated, stdcall))\nNOTE double g(double x);\ndouble g(double x) { return x * x; }\n|
+gccattr|struct s { int a; } __attribute__((scalar_storage_order("big-endian")));\ndouble g(double x) __attribute__((no_reorder, optimize("O2")));\ndouble g(double x) { return x; }\n|1:[0-9]*: error: the attribute scalar_storage_order
 weakpragma|#define WEAK _Pragma("weak h")\ndouble h(double x) { return x; }\n_Pragma("GCC diagnostic push")\nWEAK\n|4:[0-9]*: error: #pragma weak cannot be kept
 hints|#define IVDEP _Pragma("GCC ivdep")\ndouble g(double x)\n{\n    double s = 0;\n    int i;\n    _Pragma("GCC diagnostic push")\n    IVDEP\n    for (i = 0; i < 3; i++) s += x;\n#pragma omp simd\n    for (i = 0; i < 3; i++) s += x;\n    return s;\n}\n|
 EOF_CASES
