@@ -44,6 +44,18 @@ check "kept: dropped attributes are gone" $? "$(grep -n 'attribute' kept/user.ad
 $CC -Wall -Wextra -Werror -Wno-missing-braces -I. -Ikept -I"$TAVO/include" -c kept/user.ad.c -o kept.o 2>kept.cc
 check "kept: the output compiles with -Wall -Wextra" $? "$(head -5 kept.cc)"
 
+# A constructor that writes derivative objects runs before AD_Init():
+# kept by default, refused where those objects live only after it.
+printf 'static double scale = 1.0;\n__attribute__((constructor)) static void setup(void) { scale = 3.0 * scale; }\ndouble g(double x) { return scale * x; }\n' >ctor.c
+tavo ctor.c >ctor.log 2>&1 && grep -q '^__attribute__((constructor)) static void   setup' ctor.ad.c
+check "ctor: written back by default" $? "$(cat ctor.log)"
+for opts in "-p" "-m assoc -j"; do
+    rm -f ctor.ad.c
+    tavo $opts ctor.c >ctor.log 2>&1
+    [ $? -eq 1 ] && grep -q "^ctor.c, line 2: the function setup has the attribute constructor and writes derivative objects, which under ${opts% -j} exist" ctor.log && [ ! -e ctor.ad.c ]
+    check "ctor: refused under $opts" $? "$(cat ctor.log)"
+done
+
 # Refused at the use: NAME, TEXT and the message (a pattern after
 # "NAME.c:"). An attribute in a macro is judged at the line that uses it,
 # not at its #define; one in a branch not taken or a macro not used passes.
