@@ -68,8 +68,14 @@ bool Parser::written_in(CXCursor attr, CXCursor decl) {
     if (is_system(attr) && !is_system(decl)) return false;
     // Attributes written after a declaration's extent ("struct s {...}
     // __attribute__((packed))") are its own; those before it come from an
-    // earlier declaration.
-    return !clang_File_isEqual(af, df) || at >= start_offset(decl);
+    // earlier declaration, except a [[...]] list written right before it,
+    // which its extent leaves out.
+    if (!clang_File_isEqual(af, df) || at >= start_offset(decl)) return true;
+    std::pair<const Token*, const Token*> span = tokens_in(af, at, start_offset(decl));
+    if (span.second - span.first < 2 || (span.second - 1)->text != "]" || (span.second - 2)->text != "]")
+        return false;
+    return std::none_of(span.first, span.second,
+                        [](const Token& t) { return t.text == ";" || t.text == "{" || t.text == "}"; });
 }
 
 // What an attribute written in the user's code becomes. The output is
@@ -136,11 +142,14 @@ int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>&
                                                   "zero_call_used_regs",
                                                   "stack_protect",
                                                   "designated_init"};
+    // A scoped name (gnu::cold) is judged by its own name.
+    if ((spelled == "gnu" || spelled == "clang") && toks.size() > 2 && toks[1].text == "::")
+        return attribute_bits(toks[2].text, std::vector<Token>(toks.begin() + 2, toks.end()));
     std::string name = spelled;
     if (name.size() > 4 && name.compare(0, 2, "__") == 0 && name.compare(name.size() - 2, 2, "__") == 0)
         name = name.substr(2, name.size() - 4);
     bool args = toks.size() > 1 && toks[1].text == "(";
-    if (name == "unused") return SYMB_ATTR_UNUSED;
+    if (name == "unused" || name == "maybe_unused") return SYMB_ATTR_UNUSED;
     if (name == "used") return SYMB_ATTR_USED;
     if (name == "weak" && !args) return SYMB_ATTR_WEAK;
     if (name == "constructor" && !args) return SYMB_ATTR_CONSTRUCTOR;
@@ -169,7 +178,10 @@ int Parser::check_attributes(CXCursor decl) {
         std::vector<Token> toks = tokens(c);
         if (toks.empty()) unsupported("an attribute", c);
         int b = attribute_bits(toks[0].text, toks);
-        if (b < 0) unsupported("the attribute " + toks[0].text, c);
+        if (b < 0)
+            unsupported(
+                "the attribute " + (toks.size() > 2 && toks[1].text == "::" ? toks[2].text : toks[0].text),
+                c);
         bits |= b;
     }
     // The bits that only a function or a variable takes.

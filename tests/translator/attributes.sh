@@ -85,6 +85,12 @@ weakpragma|#define WEAK _Pragma("weak h")\ndouble h(double x) { return x; }\n_Pr
 hints|#define IVDEP _Pragma("GCC ivdep")\ndouble g(double x)\n{\n    double s = 0;\n    int i;\n    _Pragma("GCC diagnostic push")\n    IVDEP\n    for (i = 0; i < 3; i++) s += x;\n#pragma omp simd\n    for (i = 0; i < 3; i++) s += x;\n    return s;\n}\n|
 EOF_CASES
 
+# C++ attribute lists are judged by their names, scoped or not.
+printf '[[gnu::section(".x")]] double g(double x) { return x; }\n' >scoped.cpp
+tavo -C scoped.cpp >scoped.log 2>&1
+[ $? -eq 1 ] && grep -q '^scoped.cpp:1:[0-9]*: error: the attribute section cannot be stored' scoped.log
+check "scoped: refused at its use" $? "$(cat scoped.log)"
+
 # Lines: after a skipped block that holds a #define or an include, and at
 # a missing include, the preprocessor's and the front end's messages name
 # the user's line and quote it.
