@@ -36,7 +36,7 @@ int table[] = {
 };
 int main(void) { return (int)sq(N) - 9 + table[0] - 1; }
 C
-printf 'typedef double InactiveDouble;\n#define __attribute__(x) \n' >.tavo.tmp.0
+printf 'typedef double InactiveDouble;\n' >.tavo.tmp.0
 
 perl "$PREPROCESS" a.c a.c_1.c 0 1 ., ".,inc," .tavo.tmp.0 2>pp.err || fail "preprocess.pl failed: $(cat pp.err)"
 grep -n 'g_ad_' a.c_1.c | sed 's/^[0-9]*://' >markers

@@ -90,7 +90,7 @@ roundtrip() {
         if [ "$mode" = pp ]; then
             # The macros file as tavo writes it, and the script's command
             # line with an empty macro-name list (which the shell drops).
-            printf 'typedef double InactiveDouble;\ntypedef float InactiveFloat;\n#define TAVO_ARCH "LINUX"\n#define __attribute__(x) \n#define __NO_MATH_INLINES\n' >.tavo.tmp.0
+            printf 'typedef double InactiveDouble;\ntypedef float InactiveFloat;\n#define TAVO_ARCH "LINUX"\n#define __NO_MATH_INLINES\n' >.tavo.tmp.0
             if ! $PERL "$PREPROCESS" "$base" "${base}_1.c" 0 1 ., ".,$srcdir," .tavo.tmp.0 >pp.log 2>&1; then
                 echo "preprocess.pl failed: $(head -1 pp.log)"; exit 1
             fi

@@ -922,7 +922,9 @@ void s_type(const char*, int*, void* n, int) {
 }
 
 void s_protection(const char*, int*, void* n, int) {
-    int bits = Find_Protection_For_Bif(S(n));
+    // The access bits alone: the word also holds attributes to write back.
+    int bits =
+        Find_Protection_For_Bif(S(n)) & (0x80 | SYMB_ATTR_PRIVATE | SYMB_ATTR_PROTECTED | SYMB_ATTR_PUBLIC);
     if (bits & 0x80)
         BufPutString("public:\n", 0);
     else if (bits == SYMB_ATTR_PRIVATE)

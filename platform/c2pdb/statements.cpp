@@ -41,6 +41,38 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
     if (k == CXCursor_CXXCatchStmt) unsupported("catch", c);
     if (k == CXCursor_CXXForRangeStmt) unsupported("a range-based for", c);
     std::vector<CXCursor> ch = children(c);
+    if (k == CXCursor_UnexposedStmt) {
+        // A statement with attributes (fallthrough, which the output writes
+        // back where a switch section falls through): each is judged as a
+        // declaration's, and the statement is the one it marks.
+        std::vector<Token> toks = tokens(c);
+        bool gnu = !toks.empty() && (toks[0].text == "__attribute__" || toks[0].text == "__attribute");
+        bool scoped = toks.size() > 1 && toks[0].text == "[" && toks[1].text == "[";
+        if (gnu || scoped) {
+            // The names stand two brackets deep: __attribute__((a, b(1)))
+            // or [[a, gnu::b]].
+            const char* open = gnu ? "(" : "[";
+            const char* close = gnu ? ")" : "]";
+            size_t i = gnu ? 1 : 0;
+            for (int depth = 0; i < toks.size(); i++) {
+                const std::string& t = toks[i].text;
+                if (t == open) {
+                    depth++;
+                } else if (t == close) {
+                    if (--depth == 0) break;
+                } else if (depth == 2 && t != "," && t != "::" &&
+                           !(i + 1 < toks.size() && toks[i + 1].text == "::")) {
+                    // The attribute's name, with its arguments after it.
+                    std::vector<Token> attr(toks.begin() + (long)i, toks.end());
+                    if (attribute_bits(t, attr) != 0) unsupported("the attribute " + t, c);
+                    for (int d = 0; i + 1 < toks.size() && (d > 0 || toks[i + 1].text == "("); i++)
+                        d += toks[i + 1].text == "(" ? 1 : toks[i + 1].text == ")" ? -1 : 0;
+                }
+            }
+            for (CXCursor item : ch) statement(item, parent, list);
+            return;
+        }
+    }
     switch (k) {
         case CXCursor_CompoundStmt: {
             bfnd* b = stmt(BASIC_BLOCK_STMT, parent, list, c);
@@ -489,6 +521,17 @@ void Parser::check_parts(CXCursor c, const Token* first, const Token* last,
                         depth++;
                     else if (first[j].text == ")" && --depth == 0)
                         break;
+                for (size_t x = i; x <= j && x < n; x++) state[x] = OWN;
+                i = j;
+            } else if (t == "[" && i + 1 < n && first[i + 1].text == "[") {
+                // [[attributes]], looked at where they are converted too.
+                size_t j = i + 1;
+                for (int depth = 0; j < n; j++)
+                    if (first[j].text == "[")
+                        depth++;
+                    else if (first[j].text == "]" && --depth == 0)
+                        break;
+                if (j + 1 < n && first[j + 1].text == "]") j++;
                 for (size_t x = i; x <= j && x < n; x++) state[x] = OWN;
                 i = j;
             } else if (own.count(t) != 0 || (!name.empty() && t == name)) {

@@ -1,9 +1,12 @@
 #include "translator/ast/FuncDefinition.h"
 
+#include "pdb/classes/dbclasses.h"
+
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
@@ -42,6 +45,24 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
     }
 
     body->canonicalize(cs);
+    // A constructor runs before AD_Init() and a destructor after
+    // AD_Final(): where derivative objects live only between the two (-p,
+    // -m assoc), a function whose translation writes them cannot keep
+    // that attribute, nor go without it.
+    DbSymbol* fs = decl->getSymbol();
+    int when = fs != nullptr ? fs->attributes() & (SYMB_ATTR_CONSTRUCTOR | SYMB_ATTR_DESTRUCTOR) : 0;
+    if (when &&
+        (runview::options().isOption(OPT_POINTER_DERIV) ||
+         runview::options().getMapModel() == MAP_MODEL_ASSOC) &&
+        body->anyInTree([](Node& n) { return n.isActive() != 0; })) {
+        std::string place = sourcePlace(cs);
+        fatal(
+            "%s%sthe function %s has the attribute %s and writes derivative objects, which under %s exist "
+            "only between AD_Init() and AD_Final(): tavo cannot translate it",
+            place.c_str(), place.empty() ? "" : ": ", static_cast<const char*>(decl->getName()),
+            when & SYMB_ATTR_CONSTRUCTOR ? "constructor" : "destructor",
+            runview::options().getMapModel() == MAP_MODEL_ASSOC ? "-m assoc" : "-p");
+    }
     moveBeforeFirstStatement(*body, cs.initStmts);
     moveBeforeFirstStatement(*body, cs.tempDecls);
     cs.leaveFunc();
