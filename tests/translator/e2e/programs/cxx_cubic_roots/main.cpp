@@ -7,7 +7,7 @@
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
 // E2E-REFUSED: -m assoc !-j: cplx.cpp, line 10: the active parameter re of Cplx is passed by value
-// E2E-REFUSED: -m assoc -j: cplx.cpp, line 26: a return of a struct or union holding active values
+// E2E-REFUSED: -m assoc -j: cplx.cpp, line 18: a return of a struct or union holding active values
 #include "roots.h"
 
 static const int kSteps = 40;
