@@ -18,14 +18,13 @@ bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
     return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }
 
-void RegularDeclaration::markConstPointee() {
-    if (pSpec->isNull() || !pDeclarators->count()) return;
-    DbType* fund = getPdbFundType(getBaseType(), 1);
+void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators) {
+    if (isNull() || declarators.empty()) return;
+    DbType* fund = getPdbFundType(type, 1);
     if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
-        !isPdbActive(getBaseType(), 1))
+        !isPdbActive(type, 1))
         return;
-    for (int i = 0; i < pDeclarators->count(); i++) {
-        Expression* e = pDeclarators->getDecl(i)->pExpr;
+    for (Expression* e : declarators) {
         if (!e) return;
         if (e->isA() == ISA_DEREF_EXPRESSION) continue;
         // A parameter passed by address under -j is written as a pointer
@@ -36,7 +35,13 @@ void RegularDeclaration::markConstPointee() {
             isPdbFlag(static_cast<VarExpression*>(v)->getSymbol(), SYM_BY_REFERENCE))
             return;
     }
-    pSpec->constPointee = true;
+    constPointee = true;
+}
+
+void RegularDeclaration::markConstPointee() {
+    std::vector<Expression*> declarators;
+    for (int i = 0; i < pDeclarators->count(); i++) declarators.push_back(pDeclarators->getDecl(i)->pExpr);
+    pSpec->markConstPointee(declarators);
 }
 
 int RegularDeclaration::augment(AugmentState& as) {

@@ -6,11 +6,17 @@
 #include "translator/ast/unparse/Unparser.h"
 
 void FuncDefinition::unparse(std::string* buf, UnparseState& us) {
+    // A result pointing to const keeps it (const double *data()).
+    pSpec->markConstPointee({decl->pExpr});
     Declaration::unparse(buf, us);
     // The function's own name is never written through the value accessor.
     if (decl->pExpr) decl->pExpr->setFlag(NODE_NO_VALUE_WRAP);
     std::string text;
+    // Written as a declarator, so that its result's pointer levels keep
+    // their const.
+    int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);
     decl->unparse(&text, us);
+    us.restoreFlags(saved);
     Unparser::outSpaceAppend(buf, "%s", text.c_str());
     body->unparse(buf, us);
 }
