@@ -339,6 +339,10 @@ private:
     data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
     [[noreturn]] void unsupported(const std::string& what, CXCursor where) { throw Unsupported{what, where}; }
+    // What the user wrote at c, in C or C++ words, for a refusal of a kind
+    // nothing else names: `fallback` ("this expression") when the kind has
+    // no words of its own. Never the parser's name of the kind.
+    static std::string construct_words(CXCursor c, const std::string& fallback);
 
     // -- declarations ---------------------------------------------------------
     symb* tag_symbol(CXCursor decl);

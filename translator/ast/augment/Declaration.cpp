@@ -3,6 +3,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
+#include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -25,6 +26,9 @@ void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators) {
         !isPdbActive(type, 1))
         return;
     for (Expression* e : declarators) {
+        // An array of pointers, or a reference to an array
+        // (const double (&s)[2]), points to const too.
+        while (e && e->isA() == ISA_ARRAY_EXPRESSION) e = static_cast<ArrayExpression*>(e)->base;
         if (!e) return;
         if (e->isA() == ISA_DEREF_EXPRESSION) continue;
         // A parameter passed by address under -j is written as a pointer
