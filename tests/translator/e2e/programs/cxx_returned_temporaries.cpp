@@ -8,6 +8,7 @@
 // E2E-OPTS: -p
 // E2E-CFLAGS: -DE2E_HOOKS_FRESH
 // E2E-REFUSED: -m assoc !-j: cxx_returned_temporaries.cpp, line 14: the active parameter n of Frac is passed by value
+// E2E-REFUSED: -m assoc -j: cxx_returned_temporaries.cpp, line 15: a return of a struct or union holding active values
 
 class Frac {
 public:
