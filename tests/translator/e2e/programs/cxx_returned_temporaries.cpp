@@ -7,8 +7,8 @@
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
 // E2E-CFLAGS: -DE2E_HOOKS_FRESH
-// E2E-REFUSED: -m assoc !-j: cxx_returned_temporaries.cpp, line 14: the active parameter n of Frac is passed by value
-// E2E-REFUSED: -m assoc -j: cxx_returned_temporaries.cpp, line 15: a return of a struct or union holding active values
+// E2E-REFUSED: -m assoc !-j: cxx_returned_temporaries.cpp, line 15: the active parameter n of Frac is passed by value
+// E2E-REFUSED: -m assoc -j: cxx_returned_temporaries.cpp, line 16: a return of a struct or union holding active values
 
 class Frac {
 public:
