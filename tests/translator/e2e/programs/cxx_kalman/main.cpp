@@ -7,7 +7,7 @@
 // E2E-POINTS: 0.1 0.5 1.2; 0.3 0.2 0.9; 0.05 1.5 2.0
 // E2E-INCLUDE: inc
 // E2E-CFLAGS: -DE2E_HOOKS_FRESH
-// E2E-REFUSED: -m assoc !-j: line 11: the active parameter m of Gauss is passed by value
+// E2E-REFUSED: -m assoc !-j: inc/kalman.h, line 11: the active parameter m of Gauss is passed by value
 // E2E-REFUSED: -m assoc -j: kalman.cpp, line 9: a return of a struct or union holding active values
 #include "kalman.h"
 

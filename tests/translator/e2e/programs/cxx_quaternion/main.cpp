@@ -8,7 +8,7 @@
 // E2E-POINTS: 0.3 1.7 -0.4; -1.1 0.4 2.0; 2.5 -0.8 0.6
 // E2E-INCLUDE: inc
 // E2E-CFLAGS: -DE2E_HOOKS_FRESH
-// E2E-REFUSED: -m assoc !-j: line 8: the active parameter w of Quat is passed by value
+// E2E-REFUSED: -m assoc !-j: inc/quat.h, line 8: the active parameter w of Quat is passed by value
 // E2E-REFUSED: -m assoc -j: quat.cpp, line 16: a return of a struct or union holding active values
 #include <cmath>
 
