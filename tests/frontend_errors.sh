@@ -165,6 +165,7 @@ mkdir tavo_cxx
 printf '#!/bin/sh\nexit 0\n' >tavo_cxx/noop
 chmod +x tavo_cxx/noop
 printf '[MODULES]\nnoop = deriv,1,%s/tavo_cxx/noop\n' "$work" >tavo_cxx/tavo.init
+internal_kind='CX[A-Z_]|CXX[A-Z]|Unexposed|[a-z](Decl|Declaration|Expr|Stmt|Attr|Literal|Operator|Specifier)([^a-z]|$)'
 while read -r name line message; do
     IFS= read -r text
     printf "$text" >"$name.cpp"
@@ -177,6 +178,9 @@ while read -r name line message; do
         grep -qF ": error: $message cannot be stored in the program database" "$name.out" ||
         fail "$name: no message '$name.cpp:$line: ... $message' in: $(cat "$name.out")"
     [ ! -e "$name.cpp_2.dep" ] || fail "$name: a database file was left behind"
+    # The construct in the user's words: no kind name of the parser's.
+    grep -E "$internal_kind" "$name.out" >/dev/null &&
+        fail "$name: a message names an internal kind: $(grep -E "$internal_kind" "$name.out")"
     cp "$name.cpp" tavo_cxx/
     (cd tavo_cxx && "$TAVO/bin/tavo" -s -C -d noop "$name.cpp") >"$name.tavo" 2>&1
     status=$?
@@ -283,6 +287,16 @@ staticinit 2 a static variable of floating type initialized by anything but a co
 double f(double x) {\n    static double s = x;\n    return s;\n}\n
 fileobject 2 a file-level object initialized by anything but a constant
 class C { public: C(double v) : x(v) {} double x; };\nC obj(1.0);\n
+conversion 4 a conversion function (operator double)
+class Q {\npublic:\n    double v;\n    operator double() const { return v; }\n};\n
+usingdecl 2 a using declaration (using sin)
+#include <cmath>\nusing std::sin;\ndouble f(double x) { return sin(x); }\n
+staticassert 1 static_assert
+static_assert(sizeof(double) == 8, "size");\ndouble f(double x) { return x; }\n
+stmtexpr 2 a statement expression
+double f(double x) {\n    double y = ({ double t = x; t * 2; });\n    return y;\n}\n
+refarraydefault 1 a default argument
+double f(double (&s)[2], int k = 1) { return s[k]; }\n
 EOF
 
 "$C2PDB" >usage.out 2>&1 && fail "c2pdb without an argument succeeded"

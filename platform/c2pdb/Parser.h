@@ -343,6 +343,10 @@ private:
     data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
     [[noreturn]] void unsupported(const std::string& what, CXCursor where) { throw Unsupported{what, where}; }
+    // What the user wrote at c, in C or C++ words, for a refusal of a kind
+    // nothing else names: `fallback` ("this expression") when the kind has
+    // no words of its own. Never the parser's name of the kind.
+    static std::string construct_words(CXCursor c, const std::string& fallback);
 
     // -- declarations ---------------------------------------------------------
     symb* tag_symbol(CXCursor decl);
@@ -418,6 +422,12 @@ private:
     CXCursor strip(CXCursor c);
     bool is_system(CXCursor c);
     int line_of(CXCursor c) { return (int)presumed_line_of(clang_getCursorLocation(c)); }
+    // The database's record of the file c was written in (a header, or the
+    // user's source for the preprocessed copy), so that a message about a
+    // statement names that file.
+    file_name* source_of(CXCursor c);
+    file_name* source_named(const std::string& name);
+    std::map<std::string, file_name*> sources_;
 
     // -- presumed locations in the main file ------------------------------------
     // The presumed file and line change only at directives, each a line of
@@ -430,6 +440,7 @@ private:
         int prelude = -1; // not yet asked
         bool line_known = false;
         long line_shift = 0; // presumed line less the line in the text
+        file_name* source = nullptr; // the presumed file, once asked
     };
     bool regions_built_ = false, regions_ok_ = false;
     std::vector<unsigned> directive_at_; // offsets of the '#' of the main file's directives

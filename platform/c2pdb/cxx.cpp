@@ -144,10 +144,62 @@ void Parser::check_record(CXCursor rec) {
                 unsupported("a type declared inside a class", m);
             default:
                 if (!clang_isAttribute(clang_getCursorKind(m)))
-                    unsupported("a member of this kind (" +
-                                    str(clang_getCursorKindSpelling(clang_getCursorKind(m))) + ")",
-                                m);
+                    unsupported(construct_words(m, "a member of this kind"), m);
         }
+    }
+}
+
+std::string Parser::construct_words(CXCursor c, const std::string& fallback) {
+    switch (clang_getCursorKind(c)) {
+        case CXCursor_ConversionFunction:
+            return "a conversion function (" + str(clang_getCursorSpelling(c)) + ")";
+        case CXCursor_UsingDeclaration:
+            return "a using declaration";
+        case CXCursor_UsingDirective:
+            return "a using declaration of a namespace";
+        case CXCursor_Namespace:
+            return "a namespace";
+        case CXCursor_NamespaceAlias:
+            return "a namespace alias";
+        case CXCursor_TypeAliasDecl:
+            return "an alias declaration";
+        case CXCursor_TypeAliasTemplateDecl:
+        case CXCursor_FunctionTemplate:
+        case CXCursor_ClassTemplate:
+        case CXCursor_ClassTemplatePartialSpecialization:
+            return "a template";
+        case CXCursor_StaticAssert:
+            return "static_assert";
+        case CXCursor_FriendDecl:
+            return "a friend declaration";
+        case CXCursor_LinkageSpec:
+            return "a linkage block";
+        case CXCursor_CXXTryStmt:
+            return "a try block";
+        case CXCursor_CXXCatchStmt:
+            return "a catch block";
+        case CXCursor_CXXForRangeStmt:
+            return "a range-based for";
+        case CXCursor_GCCAsmStmt:
+        case CXCursor_MSAsmStmt:
+            return "an asm statement";
+        case CXCursor_CompoundLiteralExpr:
+            return "a compound literal";
+        case CXCursor_GenericSelectionExpr:
+            return "_Generic";
+        case CXCursor_StmtExpr:
+            return "a statement expression";
+        case CXCursor_AddrLabelExpr:
+            return "the address of a label";
+        case CXCursor_PackExpansionExpr:
+        case CXCursor_SizeOfPackExpr:
+            return "a parameter pack";
+        case CXCursor_CXXTypeidExpr:
+            return "typeid";
+        case CXCursor_UnaryExpr:
+            return "this operator (alignof or a builtin)";
+        default:
+            return fallback;
     }
 }
 
@@ -218,8 +270,18 @@ void Parser::check_function(CXCursor fn) {
         unsupported("a function returning a reference", fn);
     for (int i = 0, n = clang_Cursor_getNumArguments(fn); i < n; i++) {
         CXCursor pc = clang_Cursor_getArgument(fn, (unsigned)i);
-        for (CXCursor x : children(pc))
-            if (clang_isExpression(clang_getCursorKind(x))) unsupported("a default argument", pc);
+        // A default argument follows '=' outside brackets; an expression
+        // inside them is an array bound (double (&s)[2]).
+        std::pair<const Token*, const Token*> span = token_span(pc);
+        int depth = 0;
+        for (const Token* t = span.first; t != span.second; ++t) {
+            if (t->text == "(" || t->text == "[")
+                depth++;
+            else if (t->text == ")" || t->text == "]")
+                depth--;
+            else if (depth == 0 && t->text == "=")
+                unsupported("a default argument", pc);
+        }
     }
 }
 
@@ -373,7 +435,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                     break;
                 }
                 default:
-                    unsupported("a member of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", m);
+                    unsupported(construct_words(m, "a member of this kind"), m);
             }
         } catch (const Unsupported& u) {
             if (journaling_) throw;
@@ -710,6 +772,8 @@ llnd* Parser::cxx_expression(CXCursor c, int parent_variant, bool* handled) {
                 llnd* l = expression(ch[0], ASSIGN_OP);
                 return expr(ASSIGN_OP, l->type, l, expression(ch[2], ASSIGN_OP));
             }
+            if (clang_getCursorKind(target) == CXCursor_ConversionFunction)
+                unsupported("a conversion by a conversion function (" + name + ")", c);
             if (operator_name(name)) unsupported("operator overloading (" + name + ")", c);
             // A function of a system header whose declaration was left out: the
             // C++ library's own (its overloads of strchr are extern "C++").

@@ -594,7 +594,8 @@ void Parser::user_declaration(const std::vector<CXCursor>& group, bfnd* parent, 
     if (top) check_lost_top(group, until);
     bfnd *saved_scope = scope_, *saved_function = function_;
     try {
-        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert) unsupported("_Static_assert", group[0]);
+        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert)
+            unsupported(cxx_ ? "static_assert" : "_Static_assert", group[0]);
         declaration_group(group, parent, list);
     } catch (const Unsupported& u) {
         report(u);
@@ -664,8 +665,9 @@ void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent,
             case CXCursor_NamespaceAlias:
                 unsupported("a namespace", first);
             case CXCursor_UsingDirective:
-            case CXCursor_UsingDeclaration:
                 unsupported("a using declaration of a namespace", first);
+            case CXCursor_UsingDeclaration:
+                unsupported("a using declaration (using " + str(clang_getCursorSpelling(first)) + ")", first);
             case CXCursor_ClassTemplate:
             case CXCursor_ClassTemplatePartialSpecialization:
             case CXCursor_FunctionTemplate:
@@ -738,7 +740,7 @@ void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent,
             unsupported("a file-scope asm statement", first);
     }
     if (k != CXCursor_VarDecl && k != CXCursor_FunctionDecl && k != CXCursor_TypedefDecl)
-        unsupported("a declaration of this kind (" + str(clang_getCursorKindSpelling(k)) + ")", first);
+        unsupported(construct_words(first, "a declaration of this kind"), first);
     bfnd* s = stmt(VAR_DECL_STMT, parent, list, first);
     s->decl_specs = decl_specs(first);
     bfnd* saved_scope = scope_;

@@ -783,7 +783,7 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
                         items.empty() ? list_of_nothing(nullptr) : elist(items));
         }
         default:
-            unsupported("the expression kind " + str(clang_getCursorKindSpelling(k)), c);
+            unsupported(construct_words(c, "this expression"), c);
     }
 }
 

@@ -12,9 +12,46 @@ namespace c2pdb {
 
 bfnd* Parser::stmt(int variant, bfnd* parent, int list, CXCursor where) {
     bfnd* s = (bfnd*)newNode(variant);
-    if (!clang_Cursor_isNull(where)) s->line = line_of(where);
+    if (!clang_Cursor_isNull(where)) {
+        s->line = line_of(where);
+        s->filename = source_of(where);
+    }
     if (parent != nullptr) append(parent, list, s);
     return s;
+}
+
+file_name* Parser::source_of(CXCursor c) {
+    CXSourceLocation loc = clang_getCursorLocation(c);
+    unsigned offset = 0;
+    Region* r = region_of(loc, &offset);
+    if (r != nullptr && r->source != nullptr) return r->source;
+    CXString fn;
+    unsigned line = 0, column = 0;
+    clang_getPresumedLocation(loc, &fn, &line, &column);
+    file_name* f = source_named(str(fn));
+    if (r != nullptr) r->source = f;
+    return f;
+}
+
+// The user's source (NAME for the copy NAME_2.c the parser reads) is the
+// file's first name; any other file gets a record of its own.
+file_name* Parser::source_named(const std::string& name) {
+    static const std::string copy_suffix = "_2.c";
+    if (name.empty() || name + copy_suffix == input_ || name == input_) return file_->first_filename;
+    auto it = sources_.find(name);
+    if (it != sources_.end()) return it->second;
+    file_name* f = (file_name*)calloc(1, sizeof(file_name));
+    if (f == nullptr) {
+        fprintf(stderr, "%s: out of memory\n", program_name);
+        failRun();
+    }
+    f->id = ++file_->filename_count;
+    f->name = copys(name.c_str());
+    file_name* last = file_->first_filename;
+    while (last->next != nullptr) last = last->next;
+    last->next = f;
+    sources_[name] = f;
+    return f;
 }
 
 // Appends s to child list 1 or 2 of parent and makes parent its control

@@ -226,7 +226,7 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
                 declarations({c}, parent, list);
                 return;
             }
-            unsupported("the statement kind " + str(clang_getCursorKindSpelling(k)), c);
+            unsupported(construct_words(c, "this statement"), c);
     }
 }
 
@@ -366,7 +366,9 @@ void Parser::check_lost(CXCursor c, CXCursorKind parent_kind) {
     }
     if (k == CXCursor_StaticAssert && parent_kind != CXCursor_DeclStmt &&
         parent_kind != CXCursor_TranslationUnit)
-        report_at(clang_getCursorLocation(c), "_Static_assert cannot be stored in the program database");
+        report_at(clang_getCursorLocation(c),
+                  std::string(cxx_ ? "static_assert" : "_Static_assert") +
+                      " cannot be stored in the program database");
     for (CXCursor x : ch) check_lost(x, k);
     switch (k) {
         case CXCursor_CompoundStmt:

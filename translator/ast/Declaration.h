@@ -6,6 +6,7 @@
 // its specifier, declarator list and member lists without owning them.
 
 #include <string>
+#include <vector>
 
 #include "lib/OXRString.h"
 #include "pdb/db/db.h"
@@ -19,6 +20,7 @@ class AugmentState;
 class UnparseState;
 class DbType;
 class DbSymbol;
+class Expression;
 
 class DeclSpec : public Node {
 public:
@@ -44,6 +46,9 @@ public:
     // binds only to such a pointer or reference, and nothing is assigned
     // through it).
     bool constPointee = false;
+    // Sets constPointee when the type is a const floating type and each of
+    // the declarators (their expressions) declares a pointer or reference.
+    void markConstPointee(const std::vector<Expression*>& declarators);
 };
 
 class Declaration : public Node {

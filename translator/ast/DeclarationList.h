@@ -84,6 +84,9 @@ public:
 
     // The walks over the elements.
     void canonicalize(CanonicalState& cs);
+    // Pointer derivatives: the active declarations of list that a jump can
+    // pass over move ahead of its statements.
+    static void hoistJumpedDeclarations(CanonicalState& cs, DeclarationList& list);
     void augment(AugmentState& as);
     void unparse(std::string* buf, UnparseState& us);
 

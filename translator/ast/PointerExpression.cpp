@@ -10,7 +10,7 @@
 // The type an expression of type t points to: the element of a pointer or
 // array (typedefs and references seen through); a function designator
 // stays a function. NULL when t gives nothing to build on.
-static DbType* pointedType(DbType* t) {
+DbType* pointedType(DbType* t) {
     if (!t) return nullptr;
     DbType* tt = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
     if (!tt) return nullptr;

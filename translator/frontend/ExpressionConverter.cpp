@@ -356,8 +356,13 @@ Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
 }
 
 Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
-    if (e.variant() == CONSTRUCT_EXP)
-        return new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), 0));
+    if (e.variant() == CONSTRUCT_EXP) {
+        auto* k = new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), 0));
+        // The object built, not the constructor's function type: a return
+        // or copy of it is judged by its class.
+        if (e.type() != nullptr) k->setType(e.type());
+        return k;
+    }
     if (e.variant() != CAST_EXP) return nullptr;
     DbType* type = e.type();
     if (e.lhs() != nullptr && e.rhs() != nullptr) {

@@ -357,6 +357,26 @@ double F(double *x)
 }
 EOC
 case_ assoc_object_copy 1 '' "f.cpp, line 10: an initialization of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+# An object built in a return may be built at another address and copied
+# (returned in registers): refused as a return of a named one is.
+cat >"$work/src.cpp" <<'EOC'
+class V {
+public:
+    V(double a) : a_(a) {}
+    V twice() const { return V(2.0 * a_); }
+    double get() const { return a_; }
+
+private:
+    double a_;
+};
+double F(double *x)
+{
+    V v(x[0]);
+    V w = v.twice();
+    return w.get();
+}
+EOC
+case_ assoc_object_built_in_return 1 '' "f.cpp, line 4: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
 ext=c
 opts=
 

@@ -31,7 +31,7 @@ static void e2e_fill(const char *call, void *p, size_t size, double v, const cha
         for (k = 0; k < ad_GRAD_MAX; k++) DERIV_grad(((DERIV_TYPE *)p)[i])[k] = v;
 }
 
-void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line)
+static void e2e_make(void *p, size_t size, const char *what, const char *file, int line, double fill)
 {
     char *c = (char *)p;
     int i;
@@ -44,7 +44,7 @@ void e2e_var_init(void *p, size_t size, const char *what, const char *file, int 
         }
     if (e2e_nlive == (int)(sizeof e2e_live / sizeof e2e_live[0]))
         e2e_fail("AD_VAR_INIT", what, file, line, "more live objects than the hooks hold");
-    e2e_fill("AD_VAR_INIT", p, size, 0.0, what, file, line);
+    e2e_fill("AD_VAR_INIT", p, size, fill, what, file, line);
     e2e_live[e2e_nlive].p = c;
     e2e_live[e2e_nlive].size = size;
     e2e_live[e2e_nlive].what = what;
@@ -52,6 +52,16 @@ void e2e_var_init(void *p, size_t size, const char *what, const char *file, int 
     e2e_live[e2e_nlive].line = line;
     e2e_nlive++;
     e2e_inits++;
+}
+
+void e2e_var_init(void *p, size_t size, const char *what, const char *file, int line)
+{
+    e2e_make(p, size, what, file, line, 0.0);
+}
+
+void e2e_var_init_fresh(void *p, size_t size, const char *what, const char *file, int line)
+{
+    e2e_make(p, size, what, file, line, NAN);
 }
 
 void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line)

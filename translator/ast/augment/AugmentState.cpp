@@ -21,8 +21,10 @@
 #include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
+#include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/InitFile.h"
 #include "translator/driver/ModuleManager.h"
@@ -242,13 +244,93 @@ bool holdsLabel(DeclarationList& list, const std::string& name) {
     return false;
 }
 
+// The element of list that is, or holds at any depth, the label name; NULL
+// when there is none.
+Declaration* labelElement(DeclarationList& list, const std::string& name) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e->isA() == ISA_LABEL_STATEMENT && static_cast<LabelStatement*>(e)->getName() == name) return e;
+        bool found = false;
+        forEachBody(*e, [&](DeclarationList& body) { found = found || holdsLabel(body, name); });
+        if (found) return e;
+    }
+    return nullptr;
+}
+
+// The element of list that is, or holds at any depth, the node d.
+Declaration* holderIn(DeclarationList& list, Declaration& d) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e == &d) return e;
+        bool found = false;
+        forEachBody(*e, [&](DeclarationList& body) { found = found || holderIn(body, d); });
+        if (found) return e;
+    }
+    return nullptr;
+}
+
+// Whether the tree n reads the variable of symbol s.
+bool readsSymbol(Node& n, const DbSymbol* s) {
+    if (n.isA() == ISA_VAR_EXPRESSION) {
+        DbSymbol* t = static_cast<VarExpression&>(n).getSymbol();
+        if (t && (t == s || t->record() == s->record())) return true;
+    }
+    bool found = false;
+    n.forEachChild([&](Node& c) { found = found || readsSymbol(c, s); });
+    return found;
+}
+
+DbSymbol* symbolOf(Expression& v) {
+    Expression* var = v.findVar();
+    return var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
+}
+
 } // namespace
+
+void AugmentState::keepReturnValue(ReturnStatement& r) {
+    // The value is computed into a temporary before the variables it reads
+    // are released; the return then reads the temporary alone.
+    if (!r.expr || r.expr->isNull() || !curFunc || !curFunc->decl || !curFunc->decl->pExpr) return;
+    bool reads = false;
+    OXRDListIterator ctl(controls);
+    while (ctl && !reads) {
+        AugmentControl& k = *static_cast<AugmentControl*>(ctl++);
+        if (k.loopFlag == SCOPE_UNIT) break;
+        OXRDListIterator v(k.vars);
+        while (v && !reads) {
+            DbSymbol* s = symbolOf(*static_cast<Expression*>(v++));
+            reads = s && readsSymbol(*r.expr, s);
+        }
+        if (k.loopFlag == SCOPE_FUNCTION_BODY) break;
+    }
+    if (!reads) return;
+    // The function's symbol has the result type (or the function type).
+    Expression* fv = curFunc->decl->pExpr->findVar();
+    DbType* type = fv ? fv->getType(0) : nullptr;
+    if (type && type->variant() == T_FUNCTION) type = type->baseType();
+    if (!type) return;
+    Expression* value = r.expr;
+    Expression* temp;
+    if (cplusplus() && Type::isClassType(type)) {
+        // A class need not have a constructor without arguments.
+        std::string name = tempName("ret", nextNumber("ret"));
+        auto* sym = new DbSymbol(VARIABLE_SYMB, name.c_str(), type, static_cast<DbStatement*>(nullptr));
+        curScope->addDeclBefore(*new VarDeclaration(*new DeclSpec(type, 0), *new Declarator(sym, *value)),
+                                &r);
+        temp = new VarExpression(sym);
+    } else {
+        // Canonicalization's temporaries are named var_N already.
+        temp = tempVar(type, "ret");
+        Expression* target = static_cast<Expression*>(temp->copy());
+        curScope->addDeclBefore(*new ExpressionStatement(*new AssignExpression(*target, *value)), &r);
+    }
+    r.expr = temp;
+}
 
 void AugmentState::addVarFinals(AugmentControl& c) {
     Declaration& last = curScope->last();
     if (curScope->count() > 0 && last.isA() != ISA_RETURN_STATEMENT) c.exits.add(Declaration::nil);
     for (int i = 0; i < c.exits.count(); i++) {
         Declaration& d = *c.exits.getDecl(i);
+        if (d.isA() == ISA_RETURN_STATEMENT) keepReturnValue(static_cast<ReturnStatement&>(d));
         // A goto leaves the scopes up to the one that holds its label.
         std::string label = d.isA() == ISA_GOTO_STATEMENT ? static_cast<GotoStatement&>(d).getName() : "";
         OXRDListIterator ctl(controls);
@@ -256,7 +338,24 @@ void AugmentState::addVarFinals(AugmentControl& c) {
             AugmentControl& k = *static_cast<AugmentControl*>(ctl++);
             // File-level variables are released by the unit's final function.
             if (k.loopFlag == SCOPE_UNIT) break;
-            if (!label.empty() && k.scope && holdsLabel(*k.scope, label)) break;
+            if (!label.empty() && k.scope && holdsLabel(*k.scope, label)) {
+                // A jump back to a label before a declaration of this scope
+                // passes the declaration again, which creates its variable
+                // anew: what the jump passes back over is released first.
+                Declaration* at = labelElement(*k.scope, label);
+                Declaration* from = holderIn(*k.scope, d);
+                OXRDListIterator kv(k.vars);
+                for (size_t j = 0; at && from && kv; j++) {
+                    Expression& var = *static_cast<Expression*>(kv++);
+                    Declaration* decl = j < k.varDecls.size() ? k.varDecls[j] : nullptr;
+                    if (!decl || !k.scope->contains(*decl)) continue;
+                    if (comesBefore(*k.scope, decl, *at) || decl == from ||
+                        !comesBefore(*k.scope, decl, *from))
+                        continue;
+                    addVarFinal(var, d);
+                }
+                break;
+            }
             // An exit of this scope that comes before a declaration leaves
             // before its variable exists: nothing to release there. Outer
             // scopes hold only the variables declared before this one.

@@ -32,6 +32,7 @@ class Expression;
 class Declaration;
 class FuncDefinition;
 class TranslationUnit;
+class ReturnStatement;
 
 // Bits of AugmentLink::groupFlags, set by the list walk.
 enum LinkGroupFlag {
@@ -137,6 +138,9 @@ private:
     void addVarInit(Expression& v, Declaration& first);
     void addVarFinals(AugmentControl& c);
     void addVarFinal(Expression& v, Declaration& exit);
+    // A return whose value reads a variable released before it: the value
+    // goes into a temporary first, which the return reads.
+    void keepReturnValue(ReturnStatement& r);
     // The run-time call of one variable: AD_*_INIT / AD_*_FINAL.
     Declaration* varCall(Expression& v, int init);
     // File-level variables: init and final calls go to the unit's

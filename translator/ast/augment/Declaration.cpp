@@ -3,6 +3,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
+#include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -18,14 +19,16 @@ bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
     return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }
 
-void RegularDeclaration::markConstPointee() {
-    if (pSpec->isNull() || !pDeclarators->count()) return;
-    DbType* fund = getPdbFundType(getBaseType(), 1);
+void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators) {
+    if (isNull() || declarators.empty()) return;
+    DbType* fund = getPdbFundType(type, 1);
     if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
-        !isPdbActive(getBaseType(), 1))
+        !isPdbActive(type, 1))
         return;
-    for (int i = 0; i < pDeclarators->count(); i++) {
-        Expression* e = pDeclarators->getDecl(i)->pExpr;
+    for (Expression* e : declarators) {
+        // An array of pointers, or a reference to an array
+        // (const double (&s)[2]), points to const too.
+        while (e && e->isA() == ISA_ARRAY_EXPRESSION) e = static_cast<ArrayExpression*>(e)->base;
         if (!e) return;
         if (e->isA() == ISA_DEREF_EXPRESSION) continue;
         // A parameter passed by address under -j is written as a pointer
@@ -36,7 +39,13 @@ void RegularDeclaration::markConstPointee() {
             isPdbFlag(static_cast<VarExpression*>(v)->getSymbol(), SYM_BY_REFERENCE))
             return;
     }
-    pSpec->constPointee = true;
+    constPointee = true;
+}
+
+void RegularDeclaration::markConstPointee() {
+    std::vector<Expression*> declarators;
+    for (int i = 0; i < pDeclarators->count(); i++) declarators.push_back(pDeclarators->getDecl(i)->pExpr);
+    pSpec->markConstPointee(declarators);
 }
 
 int RegularDeclaration::augment(AugmentState& as) {

@@ -321,30 +321,43 @@ Expression* CallExpression::pointerResults(CanonicalState& cs, int flags, Expres
 
 // The subscripts in a callee (tab[k](x), (*tab[k])(x), tab[k].f(x)) are
 // evaluated before the call like any operand: a call in one takes its
-// canonical form. What the callee designates stays in place.
-static void canonicalizeCalleeSubscripts(CanonicalState& cs, Expression* e) {
+// canonical form. What the callee designates stays in place, and so does
+// a call that yields it (getf(x)(y), make(x).f(y), get(x)->f(y)), which
+// takes its canonical form there: its value is a function, a structure or
+// a pointer, never a floating value moved into a parameter.
+static Expression* canonicalizeCallee(CanonicalState& cs, Expression* e) {
     switch (e->isA()) {
         case ISA_ARRAY_EXPRESSION:
             e->canonicalize(cs, 0, nullptr);
-            return;
-        case ISA_DEREF_EXPRESSION:
-            canonicalizeCalleeSubscripts(cs, static_cast<DerefExpression*>(e)->operand);
-            return;
-        case ISA_MEMBER_EXPRESSION:
-            canonicalizeCalleeSubscripts(cs, static_cast<MemberExpression*>(e)->object);
-            return;
+            return e;
+        case ISA_CALL_EXPRESSION:
+            return e->canonicalize(cs, 0, nullptr);
+        case ISA_DEREF_EXPRESSION: {
+            auto* d = static_cast<DerefExpression*>(e);
+            d->operand = canonicalizeCallee(cs, d->operand);
+            return e;
+        }
+        case ISA_MEMBER_EXPRESSION: {
+            auto* m = static_cast<MemberExpression*>(e);
+            m->object = canonicalizeCallee(cs, m->object);
+            return e;
+        }
         case ISA_LIST_EXPRESSION: {
             auto* l = static_cast<ListExpression*>(e);
-            if (l->getCount() == 1) canonicalizeCalleeSubscripts(cs, &l->get(0));
-            return;
+            if (l->getCount() == 1) {
+                Expression* inner = &l->get(0);
+                Expression* r = canonicalizeCallee(cs, inner);
+                if (r != inner) l->replace(*r, *inner);
+            }
+            return e;
         }
         default:
-            return;
+            return e;
     }
 }
 
 void CallExpression::canonicalizeOperands(CanonicalState& cs, int flags) {
-    canonicalizeCalleeSubscripts(cs, callee);
+    callee = canonicalizeCallee(cs, callee);
     if (isUntranslated()) {
         // A library function calls the functions it is given as they are.
         ListExpression* l = argList();

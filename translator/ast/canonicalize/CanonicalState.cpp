@@ -62,6 +62,19 @@ DbType* withoutConst(DbType* t) {
     return base && base->variant() != T_DERIVED_TYPE ? plain : t;
 }
 
+// Whether the specifier's qualifiers belong to an object d declares (a
+// variable or an array's elements) and not only to what pointers point to.
+bool specConstIsOwn(Declaration& d) {
+    auto* r = dynamic_cast<RegularDeclaration*>(&d);
+    if (!r || !r->getDeclarator(0)) return true;
+    for (int i = 0; r->getDeclarator(i); i++) {
+        DbType* t = r->getDeclarator(i)->getType();
+        while (t && (t->variant() == T_ARRAY || t->variant() == T_DESCRIPT)) t = t->baseType();
+        if (!t || t->variant() != T_POINTER) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
@@ -72,8 +85,9 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         return;
     }
     // The declaration is no longer initialized but assigned: a const
-    // qualifier of its own would forbid the assignment.
-    if (curDecl && !curDecl->pSpec->isNull() && curDecl->pSpec->type)
+    // qualifier of its own would forbid the assignment. The specifier's
+    // const of a pointer (const double *p) is its pointee's, which stays.
+    if (curDecl && !curDecl->pSpec->isNull() && curDecl->pSpec->type && specConstIsOwn(*curDecl))
         curDecl->pSpec->type = withoutConst(curDecl->pSpec->type);
     bool sameRun = followsSplit();
     DeclarationList* savedScope = splitScope;

@@ -93,11 +93,26 @@ static bool declaresVariableSize(VarDeclaration& d) {
     return false;
 }
 
+// Whether a declarator of d that is not an active variable is const
+// itself and initialized (double *const q = &a[0]; const int n = 2;): its
+// initializer cannot become an assignment.
+static bool initializesConst(VarDeclaration& d) {
+    for (int i = 0; d.getDeclarator(i); i++) {
+        Declarator* dr = d.getDeclarator(i);
+        if (!dr->pInit || dr->pInit->isNull() || !constAtTop(dr->getType())) continue;
+        Expression* var = dr->pExpr ? dr->pExpr->findVar() : nullptr;
+        if (var && var == dr->pExpr && dr->isActive()) continue;
+        return true;
+    }
+    return false;
+}
+
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
     // The size may read a variable whose initialization was split off:
-    // the declaration waits for it, as it does in the source.
+    // the declaration waits for it, as it does in the source. So does a
+    // const initialized one, which keeps its initializer and its const.
     if (cs.curFunc && !runview::options().isOption(OPT_CPLUSPLUS) && cs.followsSplit() &&
-        declaresVariableSize(*this)) {
+        (declaresVariableSize(*this) || initializesConst(*this))) {
         cs.placeAfterSplits(*this);
         return this;
     }

@@ -80,6 +80,15 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     }
     if (evaluated && object && active && runview::options().getMapModel() == MAP_MODEL_ASSOC)
         freshDerivatives(*object, cs);
+    // Under -p an array of active values is created after its declaration:
+    // its values, constants and the zeros the list leaves out too, are
+    // assigned after that, and the declaration keeps no list.
+    if (evaluated && object && active && runview::options().isOption(OPT_POINTER_DERIV) &&
+        object->isA() == ISA_VAR_EXPRESSION && object == d->pExpr->findVar() &&
+        d->pExpr->isA() == ISA_ARRAY_EXPRESSION && splitForCreation(*object, object->getType(0), cs)) {
+        cs.dropNode(*this);
+        return &Expression::nil;
+    }
     if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
         splitNonConstant(*object, object->getType(0), cs);
     if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
@@ -206,7 +215,7 @@ static Expression& zeroFor(const InitTarget& target, int depth) {
 // non-constant element follows it, in order, whatever its type. Before it,
 // an element of a type that is not floating stays in the list.
 static int splitList(ListExpression& elements, Expression& object, const InitTarget& target,
-                     CanonicalState& cs, const std::string& name, bool& splitting) {
+                     CanonicalState& cs, const std::string& name, bool& splitting, bool constants) {
     int made = 0;
     int index = 0;
     ListExpressionIterator it(elements);
@@ -227,12 +236,13 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             if (et.isScalar()) continue;
             Expression* sub = subObject(object, target, i, et);
             if (!sub) continue;
-            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name, splitting);
+            made += splitList(*static_cast<InitListExpression*>(e)->elements, *sub, et, cs, name, splitting,
+                              constants);
             // What was split took copies of it.
             releaseTree(*sub);
             continue;
         }
-        if (isConstantExpression(*e)) continue;
+        if (isConstantExpression(*e) && !(constants && et.isScalar())) continue;
         if (!et.isScalar() && !initializesWhole(*e, et)) {
             // The braces left out around it could not be put back: the
             // elements cannot be matched with their objects.
@@ -263,5 +273,59 @@ int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
         var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
     const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
     bool splitting = cs.followsSplit();
-    return splitList(*elements, object, t, cs, id ? id : "an object", splitting);
+    return splitList(*elements, object, t, cs, id ? id : "an object", splitting, false);
+}
+
+// Completes the list, its braces put back, with a zero for every scalar it
+// leaves out; counts the scalars. False when an extent is not known or an
+// element is not a scalar or a list.
+static bool padList(ListExpression& elements, const InitTarget& target, long& scalars, bool outer) {
+    long n = target.count();
+    if (n < 0) {
+        if (!outer) return false;
+        n = elements.getCount();
+    }
+    for (long k = 0; k < n; k++) {
+        InitTarget et = target.element(int(k));
+        if (!et.isKnown()) return false;
+        if (k >= elements.getCount()) {
+            if (et.isScalar())
+                elements.addLastExpr(*new ConstExpression(0));
+            else
+                elements.addLastExpr(*new InitListExpression(*new ListExpression(0)));
+        }
+        if (et.isScalar()) {
+            if (++scalars > 4096) return false;
+            continue;
+        }
+        Expression& e = elements.getExpr(int(k));
+        if (e.isA() != ISA_INIT_LIST_EXPRESSION ||
+            !padList(*static_cast<InitListExpression&>(e).elements, et, scalars, false))
+            return false;
+    }
+    return elements.getCount() == n;
+}
+
+bool InitListExpression::splitForCreation(Expression& object, DbType* objectType, CanonicalState& cs) {
+    InitTarget t;
+    t.type = objectType;
+    InitTarget inner = t;
+    while (inner.isKnown() && inner.isArray()) inner = inner.element(0);
+    if (!inner.isKnown() || !inner.isFloating()) return false;
+    Expression* var = object.findVar();
+    DbSymbol* s =
+        var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
+    const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
+    long scalars = 0;
+    if (!braceList(*elements, t, true) || !padList(*elements, t, scalars, true)) {
+        std::string place = sourcePlace(cs);
+        fatal(
+            "%s%sunder -p the values of the array %s are assigned once its derivatives are created, and its "
+            "initializer list cannot be: an extent not written as a number, an element that is not a "
+            "number or more than 4096 numbers; assign its elements in a loop",
+            place.c_str(), place.empty() ? "" : ": ", id ? id : "");
+    }
+    bool splitting = true;
+    splitList(*elements, object, t, cs, id ? id : "an object", splitting, true);
+    return true;
 }

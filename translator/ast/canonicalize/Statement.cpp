@@ -1,5 +1,15 @@
 #include "translator/ast/Statement.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/driver/RunView.h"
+
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/FuncDefinition.h"
@@ -194,10 +204,64 @@ Declaration* IfStatement::canonicalize(CanonicalState& cs) {
     return this;
 }
 
+namespace {
+
+// Whether n reads a variable named as one of names.
+bool readsName(Node& n, const std::vector<std::string>& names) {
+    if (n.isA() == ISA_VAR_EXPRESSION) {
+        DbSymbol* s = static_cast<VarExpression&>(n).getSymbol();
+        const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
+        if (id && std::find(names.begin(), names.end(), id) != names.end()) return true;
+    }
+    bool found = false;
+    n.forEachChild([&](Node& c) { found = found || readsName(c, names); });
+    return found;
+}
+
+} // namespace
+
 Declaration* SwitchStatement::canonicalize(CanonicalState& cs) {
     expr = canonicalizeOperand(cs, expr, CANON_VALUE_USED);
     body->canonicalize(cs);
-    return this;
+    if (!runview::options().isOption(OPT_POINTER_DERIV)) return this;
+    // Under pointer derivatives a variable declared ahead of the first case
+    // is created where control never passes (every entry jumps to a case):
+    // it is declared in a block around the switch instead, where control
+    // passes once. Its initializer never runs in the original either.
+    std::vector<Declaration*> head;
+    std::vector<std::string> names;
+    for (Declaration* e = &body->first(); !e->isNull(); e = &body->next(*e)) {
+        int a = e->isA();
+        if (a == ISA_CASE_STATEMENT || a == ISA_DEFAULT_STATEMENT || a == ISA_LABEL_STATEMENT) break;
+        if (a != ISA_VAR_DECLARATION || !e->pSpec ||
+            (e->pSpec->attributes & (DECL_SPEC_STATIC | DECL_SPEC_EXTERN)))
+            continue;
+        auto* r = static_cast<VarDeclaration*>(e);
+        for (int i = 0; r->getDeclarator(i); i++) {
+            Declarator* d = r->getDeclarator(i);
+            if (d->pInit && !d->pInit->isNull()) d->pInit = &Expression::nil;
+            DbSymbol* s = d->getSymbol();
+            if (s && getPdbSymbolIdentifier(s)) names.push_back(getPdbSymbolIdentifier(s));
+        }
+        head.push_back(e);
+    }
+    if (head.empty()) return this;
+    // The controlling expression, then inside the block, must not see them.
+    if (readsName(*expr, names)) {
+        Expression* t = cs.tempVar(expr->getType(0), "var", -1, 0);
+        cs.addPred(
+            *new ExpressionStatement(*new AssignExpression(*static_cast<Expression*>(t->copy()), *expr)));
+        expr = t;
+    }
+    auto* outer = new DeclarationList();
+    for (Declaration* e : head) {
+        body->remove(*e);
+        outer->add(*e);
+    }
+    auto* block = new BlockStatement(*outer);
+    block->pdbStmt = pdbStmt;
+    outer->add(*this);
+    return block;
 }
 
 Declaration* ReturnStatement::canonicalize(CanonicalState& cs) {

@@ -48,6 +48,10 @@ public:
     // before it assign. objectType is the declared type of object. Returns
     // the number of assignments made.
     int splitNonConstant(Expression& object, DbType* objectType, CanonicalState& cs);
+    // Under -p: every scalar of the active array object, the zeros the
+    // list leaves out too, assigned after the declaration; false (nothing
+    // done) when the object is no array of floating values.
+    bool splitForCreation(Expression& object, DbType* objectType, CanonicalState& cs);
 
     ListExpression* elements;
 };

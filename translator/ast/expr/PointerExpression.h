@@ -11,6 +11,11 @@
 
 class Declaration;
 
+// The type an expression of type t points to: the element of a pointer or
+// array (typedefs and references seen through); a function designator
+// stays a function. NULL when t gives nothing to build on.
+DbType* pointedType(DbType* t);
+
 class DerefExpression : public Expression {
 public:
     explicit DerefExpression(Expression& e, DbType* type = nullptr);

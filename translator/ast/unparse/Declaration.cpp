@@ -45,6 +45,10 @@ void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
     if (first && first->getSymbol() && first->getName() == "...") {
         text = " ...";
     } else {
+        // A member, a declared function's result or a parameter of a pointer
+        // to function never passes the augmentation of variables: its const
+        // pointee is found here.
+        markConstPointee();
         text = specText(us);
         text += ' ';
         int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);

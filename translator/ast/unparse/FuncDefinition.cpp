@@ -6,6 +6,8 @@
 #include "translator/ast/unparse/Unparser.h"
 
 void FuncDefinition::unparse(std::string* buf, UnparseState& us) {
+    // A result pointing to const keeps it (const double *data()).
+    pSpec->markConstPointee({decl->pExpr});
     // A definition's attributes stand before it: the compiler takes none
     // after its declarator.
     std::string spec = decl->attributeText();
@@ -15,7 +17,9 @@ void FuncDefinition::unparse(std::string* buf, UnparseState& us) {
     // The function's own name is never written through the value accessor.
     if (decl->pExpr) decl->pExpr->setFlag(NODE_NO_VALUE_WRAP);
     std::string text;
-    int saved = us.setFlags(UNPARSE_DEFINITION);
+    // Written as a declarator, so that its result's pointer levels keep
+    // their const.
+    int saved = us.setFlags(UNPARSE_DEFINITION | UNPARSE_DECLARATOR_LIST);
     decl->unparse(&text, us);
     us.restoreFlags(saved);
     Unparser::outSpaceAppend(buf, "%s", text.c_str());

@@ -4,16 +4,37 @@
 #include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
+#include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
+// The type of a declarator's part, from the declared symbol's type: the
+// types stored in the declarator's pointer levels lack their qualifiers.
+static DbType* declaredType(Expression& e) {
+    if (e.isA() == ISA_VAR_EXPRESSION) {
+        DbSymbol* s = static_cast<VarExpression&>(e).getSymbol();
+        if (s && s->type()) return s->type();
+    } else if (e.isA() == ISA_DEREF_EXPRESSION) {
+        if (DbType* t = declaredType(*static_cast<DerefExpression&>(e).operand)) return pointedType(t);
+    } else if (e.isA() == ISA_FUNC_EXPRESSION) {
+        // A function's declarator: the pointer levels are its result's.
+        Expression* v = e.findVar();
+        DbSymbol* s =
+            v && v->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(v)->getSymbol() : nullptr;
+        if (s && Type::isType(s->type(), T_FUNCTION)) return s->type()->baseType();
+    }
+    return e.getType(0);
+}
+
 void DerefExpression::unparse(std::string* buf, UnparseState& us) {
     // In a declarator, the pointer level keeps its const (double *const q).
-    DbType* level = us.isFlags(UNPARSE_DECLARATOR_LIST) ? operand->getType(0) : nullptr;
+    DbType* level = us.isFlags(UNPARSE_DECLARATOR_LIST) ? declaredType(*operand) : nullptr;
     bool constLevel =
         Type::isType(level, T_POINTER) && (TYPE_QUALIFIER_BITS(level->record()) & DECL_SPEC_CONST);
-    int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
+    // So does each level under it (const double *const *p).
+    int old =
+        operand->isA() == ISA_DEREF_EXPRESSION ? us.setFlags(0) : us.clearFlags(UNPARSE_DECLARATOR_LIST);
     int wrap = wantsValueWrap();
     if (wrap) exprOut(buf, "DERIV_val(");
     exprOut(buf, constLevel ? "*const " : "*");

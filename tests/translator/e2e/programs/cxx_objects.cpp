@@ -5,7 +5,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-REFUSED: -m assoc !-j: cxx_objects.cpp, line 13: the active parameter a of Q is passed by value
-// E2E-REFUSED: -m assoc -j: cxx_objects.cpp, line 43: an assignment or initialization of a struct or union holding active values
+// E2E-REFUSED: -m assoc -j: cxx_objects.cpp, line 34: a return of a struct or union holding active values
 #include <cmath>
 
 class Q {

@@ -5,7 +5,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
 // E2E-REFUSED: -m assoc !-j: cxx_returned_objects.cpp, line 11: the active parameter r of Cplx is passed by value
-// E2E-REFUSED: -m assoc -j: cxx_returned_objects.cpp, line 23: the active parameter c of absq is passed by value
+// E2E-REFUSED: -m assoc -j: cxx_returned_objects.cpp, line 12: a return of a struct or union holding active values
 class Cplx {
 public:
     Cplx(double r, double i) : re_(r), im_(i) {}

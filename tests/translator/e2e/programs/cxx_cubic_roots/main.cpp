@@ -6,8 +6,8 @@
 // E2E-POINTS: 1.0 1.0; 0.8 0.5; 1.5 -0.7
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
-// E2E-REFUSED: -m assoc !-j: cplx.cpp, line 10: the active parameter re of Cplx is passed by value
-// E2E-REFUSED: -m assoc -j: cplx.cpp, line 26: a return of a struct or union holding active values
+// E2E-REFUSED: -m assoc !-j: inc/roots.h, line 10: the active parameter re of Cplx is passed by value
+// E2E-REFUSED: -m assoc -j: inc/roots.h, line 18: a return of a struct or union holding active values
 #include "roots.h"
 
 static const int kSteps = 40;

@@ -8,7 +8,7 @@
 // E2E-POINTS: 0.7 1.3 -0.4; 1.2 -0.6 0.9; 0.3 0.8 0.5
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
-// E2E-REFUSED: -m assoc !-j: diffusion.cpp, line 13: the active parameter length of Grid is passed by value
+// E2E-REFUSED: -m assoc !-j: inc/heat.h, line 13: the active parameter length of Grid is passed by value
 // E2E-REFUSED: -m assoc -j: diffusion.cpp, line 18: a return of a struct or union holding active values
 #include <cmath>
 #include "heat.h"

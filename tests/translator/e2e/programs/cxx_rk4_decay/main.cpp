@@ -8,7 +8,7 @@
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
 // E2E-REFUSED: -m assoc !-j: the active parameter y of State is passed by value
-// E2E-REFUSED: -m assoc -j: rk4.cpp, line 13: a return of a struct or union holding active values
+// E2E-REFUSED: -m assoc -j: inc/ode.h, line 13: a return of a struct or union holding active values
 #include "ode.h"
 
 static const int kSteps = 20;

@@ -8,7 +8,7 @@
 // E2E-INCLUDE: inc
 // E2E-ROAD: both
 // E2E-REFUSED: -m assoc !-j: the active parameter a of Vec3 is passed by value
-// E2E-REFUSED: -m assoc -j: mat.cpp, line 19: a return of a struct or union holding active values
+// E2E-REFUSED: -m assoc -j: main.cpp, line 18: a return of a struct or union holding active values
 #include "springs.h"
 
 static const double kLast = 2.0;
