@@ -69,4 +69,8 @@ derivs_cminpack() {
     } | sum_pairs
 }
 derivs_nlopt() { :; }
-derivs_lbfgs() { :; }
+derivs_lbfgs() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" lbfgs_sample sample | sum_pairs
+}
