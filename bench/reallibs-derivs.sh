@@ -39,7 +39,7 @@ derivs_archive() {
     p=$1
     mapfile -t flags <"$p/flags.txt"
     awk -F'|' '$3 == 1 { print $1 }' "$p/results.txt" | grep -v -x -F -f "$p/mains.txt" |
-        grep -v -e '/test[^/]*\.c$' -e '^test' >"$p/archive.txt"
+        grep -v -e '/test[^/]*\.c$' >"$p/archive.txt"
     mkdir -p "$p/objs"
     # shellcheck disable=SC2016
     xargs -a "$p/archive.txt" -P "$JOBS" -I{} sh -c 'cd "$0" && u=$1 && shift &&

@@ -6,6 +6,9 @@
 #include <gsl/gsl_multimin.h>
 #include "test_funcs.h"
 
+/* Defined by the test program, which the glue stands for. */
+unsigned int fcount, gcount;
+
 static gsl_multimin_function_fdf *const fns[] = {&rosenbrock, &roth, &wood, &simpleabs};
 static const char *const names[] = {"multimin/rosenbrock", "multimin/roth", "multimin/wood", "multimin/simpleabs"};
 static void (*const inits[])(gsl_vector *) = {rosenbrock_initpt, roth_initpt, wood_initpt, simpleabs_initpt1};
