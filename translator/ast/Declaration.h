@@ -90,8 +90,9 @@ public:
     int isActive() override;
     int augment(AugmentState& as) override;
     // Sets the specifier's constPointee when the base type is a const
-    // floating type and every declarator declares a pointer or reference.
-    void markConstPointee();
+    // floating type and every declarator declares a pointer or reference
+    // (or, for a parameter, an array, which is a pointer there).
+    void markConstPointee(bool parameter = false);
 
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;

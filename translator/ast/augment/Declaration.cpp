@@ -18,7 +18,7 @@ bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
     return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }
 
-void RegularDeclaration::markConstPointee() {
+void RegularDeclaration::markConstPointee(bool parameter) {
     if (pSpec->isNull() || !pDeclarators->count()) return;
     DbType* fund = getPdbFundType(getBaseType(), 1);
     if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
@@ -27,7 +27,7 @@ void RegularDeclaration::markConstPointee() {
     for (int i = 0; i < pDeclarators->count(); i++) {
         Expression* e = pDeclarators->getDecl(i)->pExpr;
         if (!e) return;
-        if (e->isA() == ISA_DEREF_EXPRESSION) continue;
+        if (e->isA() == ISA_DEREF_EXPRESSION || (parameter && e->isA() == ISA_ARRAY_EXPRESSION)) continue;
         // A parameter passed by address under -j is written as a pointer
         // but was declared as a value.
         if (e->isA() != ISA_ADDRESS_EXPRESSION) return;

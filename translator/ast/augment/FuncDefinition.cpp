@@ -130,7 +130,7 @@ int FuncDefinition::augment(AugmentState& as) {
     OXRDListIterator params(getParams().decls);
     while (params)
         if (auto* p = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(params++)))
-            p->markConstPointee();
+            p->markConstPointee(true);
     // A definition returning a pointer to const active data keeps the const
     // of its prototype, or the two declare different types.
     DbType* fund = getPdbFundType(getBaseType(), 1);
