@@ -22,13 +22,18 @@
 # found there are left to the preprocessor. Markers are
 # only placed where a declaration may stand (at the start of the file or
 # after ';', '{' or '}'); an #include elsewhere, as inside an initializer,
-# is passed on unmarked. An attribute in the files it processes (other than
-# fallthrough) ends the run with a message for each, and no output.
+# is passed on unmarked. Attributes are left in the text: the front end
+# judges those of the code the compiler sees.
+#
+# Every line of the output stands at the line of the file it came from, for
+# the preprocessor: a #line follows each line this script adds, and each
+# #else, #elif and #endif of a group that holds one, since the #line after
+# an addition in a branch not taken is skipped with it.
 #
 # Perl compiles the whole script at each run, which costs more than running
-# it on a typical unit: the code that only rare texts need (an attribute, a
-# NUL byte) is in preprocess-rare.pl beside this script, compiled only by a
-# run that needs it, and no module is loaded. Warnings are on through -w in
+# it on a typical unit: the code that only rare texts need (a NUL byte) is
+# in preprocess-rare.pl beside this script, compiled only by a run that
+# needs it, and no module is loaded. Warnings are on through -w in
 # the first line; the strictures are those of use strict (refs, subs and
 # vars), set directly: the test perl_scripts checks they are still its bits.
 BEGIN { $^H |= 0x6e2 }
@@ -52,8 +57,13 @@ my $macros_file = $ARGV[-1];
 my @include_dirs = grep { $_ ne '' } split /,/, $incdirs;
 
 my $counter = 0;  # number of the last marker pair
-my %pragma_once_done;
 my @stack;        # headers being copied, to stop recursion
+# The header names that the user's object-like macros stand for
+# (#define CONFIG "config.h"), each macro with every value it was given:
+# an #include of the macro is that of the header when there is one value.
+# A define under a condition (other than a header's include guard), and an
+# #undef, count as another value: the preprocessor alone knows which holds.
+my %header_macros;
 
 sub c_string {
     my ($s) = @_;
@@ -197,10 +207,6 @@ sub at_declaration_boundary {
     return $last eq '' || $last eq ';' || $last eq '{' || $last eq '}';
 }
 
-# The messages of the attributes met (see preprocess-rare.pl): all are
-# written, and nothing else, at the end.
-my @refusals;
-
 # Loads the code that only rare texts need (require loads a file once).
 sub load_rare {
     my $dir = directory_of($0);
@@ -219,16 +225,16 @@ sub process {
         load_rare();
         $text = escape_nul_bytes($text);
     }
-    # A text without the word has no attribute to refuse (the check blanks
-    # comments and literals, which cannot make the word).
-    if (index($text, '__attribute') >= 0) {
-        load_rare();
-        push @refusals, attribute_refusals($path, $text);
-    }
     my @lines = split /\n/, $text, -1;
     pop @lines if @lines && $lines[-1] eq '';
     my $out = line_directive(1, $path);
     my %state = (comment => 0, last => '', word => '', braces => []);
+    # One entry per open #if group: whether this script added a line in it;
+    # and the name of the file's include guard for the group of its first
+    # directive, an #ifndef ('' for any other group).
+    my (@groups, @guards);
+    my $added = sub { $_ = 1 for @groups };
+    my $first_directive = 1;
     my $i = 0;
     while ($i < @lines) {
         # Outside a comment, a run of lines without a directive, and without
@@ -257,12 +263,42 @@ sub process {
             my $next = $i + 2;  # line number after the directive
             my $joined = join("\n", @parts);
             my $logical = join('', map { my $p = $_; $p =~ s/\\\s*$//; $p } @parts);
+            my ($kind, $name);
             if ($logical =~ /^\s*#\s*include\s*([<"])([^>"]*)[>"]/) {
-                my ($kind, $name) = ($1, $2);
+                ($kind, $name) = ($1, $2);
+            } elsif ($logical =~ m{^\s*#\s*include\s+([A-Za-z_]\w*)\s*(?:/[/*].*)?$}
+                && $header_macros{$1} && keys %{$header_macros{$1}} == 1) {
+                # A computed include of a header the macro names in the
+                # user's files: the header is copied as for its plain
+                # include, so that one #pragma once covers both.
+                ($kind, $name) = (keys %{$header_macros{$1}})[0] =~ /^(.)(.*).$/;
+            }
+            my $first = $first_directive;
+            $first_directive = 0;
+            if ($logical =~ /^\s*#\s*(if|ifdef|ifndef)\b\s*(\w*)/) {
+                push @groups, 0;
+                push @guards, $first && $1 eq 'ifndef' ? $2 : '';
+                $out .= "$joined\n";
+            } elsif ($logical =~ /^\s*#\s*(else|elif|endif)\b/) {
+                my $which = $1;
+                my $resync = @groups && $groups[-1];
+                $guards[-1] = '' if @guards;
+                if ($which eq 'endif') {
+                    pop @groups;
+                    pop @guards;
+                }
+                $out .= "$joined\n";
+                $out .= line_directive($next, $path) if $resync;
+            } elsif ($logical =~ /^\s*#\s*pragma\s+once\b/ && @stack > 1) {
+                # A copied header's #pragma once would be the main file's:
+                # the guard around its copy (below) stands for it.
+                $out .= "\n" x @parts;
+            } elsif (defined $kind) {
                 if (!at_declaration_boundary(\%state)) {
                     $out .= "$joined\n";
                 } else {
                     my $n = ++$counter;
+                    $added->();
                     # A header of a directory the user gave (-I, include_dirs)
                     # is the user's, whatever its brackets.
                     my $header = find_user_header($name, $path, $kind);
@@ -273,16 +309,22 @@ sub process {
                     # path is spelled.
                     my $canon = defined $header ? file_identity($header) : undef;
                     if (defined $header && !grep { $_ eq $canon } @stack) {
-                        if (!$pragma_once_done{$canon}) {
-                            my $body = read_file($header);
-                            fail("$path:$lineno: cannot read $header: $!") unless defined $body;
-                            $pragma_once_done{$canon} = 1 if $body =~ /^\s*#\s*pragma\s+once\b/m;
-                            push @stack, $canon;
-                            $out .= process($header, $body);
-                            pop @stack;
-                        }
+                        my $body = read_file($header);
+                        fail("$path:$lineno: cannot read $header: $!") unless defined $body;
+                        # Each copy of a #pragma once header is guarded by a
+                        # macro of the file: the first copy the preprocessor
+                        # takes is the one it keeps, as for the header itself.
+                        my $once = $body =~ /^\s*#\s*pragma\s+once\b/m;
+                        (my $guard = "g_ad_ONCE_$canon") =~ s/\W/_/g;
+                        $out .= "#ifndef $guard\n#define $guard\n" if $once;
+                        push @stack, $canon;
+                        $out .= process($header, $body);
+                        pop @stack;
+                        $out .= "#endif\n" if $once;
                     } else {
-                        $out .= "$joined\n";
+                        # The preprocessor's messages about the include name
+                        # its line.
+                        $out .= line_directive($lineno, $path) . "$joined\n";
                     }
                     $out .= "char *g_ad_${which}_INCLUDE_END$n = \"$str\";\n";
                     $out .= line_directive($next, $path);
@@ -295,12 +337,19 @@ sub process {
                 $out .= "$joined\n";
                 (my $def = $logical) =~ s/^\s+//;
                 $def =~ s/\s+$//;
+                if ($def =~ /^#\s*(?:define|undef)\s+([A-Za-z_]\w*)(?:\s+("[^"]*"|<[^>]*>))?/) {
+                    my ($macro, $value) = ($1, $2);
+                    $value = '?' if !defined $value || $def !~ /^#\s*define\s+\w+\s+\S+$/
+                        || grep { $_ eq '' || $_ eq $macro } @guards;
+                    $header_macros{$macro}{$value} = 1 if $value ne '?' || $header_macros{$macro};
+                }
                 if ($def =~ /\\"/) {
                     print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
                 } elsif ($directive eq 'undef' && !at_declaration_boundary(\%state)) {
                     print STDERR "$prog: $path:$lineno: warning: #undef inside a declaration or statement is not carried into the output\n";
                 } elsif (at_declaration_boundary(\%state)) {
                     my $n = ++$counter;
+                    $added->();
                     $out .= "char *g_ad_USER_DEFINE_DEF$n = \"" . c_string($def) . "\";\n";
                     $out .= line_directive($next, $path);
                 }
@@ -329,10 +378,6 @@ $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
 push @stack, file_identity($source);
 $text .= process($source, $src);
-if (@refusals) {
-    print STDERR "$prog: $_\n" for @refusals;
-    exit 1;
-}
 
 # Written beside the output and renamed, so that a failure leaves no
 # half-written file behind: also one by a signal, or by a file size limit

@@ -2,8 +2,7 @@
 # Failures of the front-end stand-ins: c2pdb on a file the compiler rejects
 # or that holds what the database cannot store exits 1 with a message naming
 # the file and line and leaves no database behind; preprocess.pl refuses a
-# wrong command line, a missing macros file and packed or aligned attributes
-# without writing its output.
+# wrong command line and a missing macros file without writing its output.
 : "${TAVO:?}" "${TAVO_ARCH:?}"
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
 PREPROCESS="$TAVO/bin/preprocess.pl"
@@ -40,8 +39,8 @@ expect_c2pdb_failure syntax '^syntax.c:3:[0-9]*: error: '
 printf 'int main(void)\n{\n    int v[2] = {[1] = 3};\n    return v[1];\n}\n' >designated.c
 expect_c2pdb_failure designated '^designated.c:3:[0-9]*: error: a designated initializer cannot be stored'
 
-printf '#include <math.h>\nstatic int helper(void) __attribute__((unused));\nint main(void) { return 0; }\n' >attribute.c
-expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: the attribute unused cannot be stored'
+printf '#include <math.h>\nstatic int helper(void) __attribute__((unused, section(".text.h")));\nint main(void) { return 0; }\n' >attribute.c
+expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: the attribute section cannot be stored'
 
 printf 'int counter __asm__("other_name");\nint main(void) { return counter; }\n' >asmlabel.c
 expect_c2pdb_failure asmlabel '^asmlabel.c:1:[0-9]*: error: an asm label cannot be stored'
@@ -60,9 +59,10 @@ printf '#include <stdarg.h>\nint first(int n, ...)\n{\n    va_list ap;\n    int 
 expect_c2pdb_failure vaarg '^vaarg.c:7:[0-9]*: error: va_arg cannot be stored'
 
 # The database has no thread-local storage class; a variable must not
-# silently become one shared by all threads.
-printf 'static _Thread_local int counter = 1;\nint main(void)\n{\n    return counter - 1;\n}\n' >tls.c
-expect_c2pdb_failure tls '^tls.c:1:[0-9]*: error: a thread-local variable cannot be stored'
+# silently become one shared by all threads. It is named before the
+# attributes it carries.
+printf 'static __thread int counter __attribute__((tls_model("initial-exec"))) = 1;\nint main(void)\n{\n    return counter - 1;\n}\n' >tls.c
+expect_c2pdb_failure tls '^tls.c:1:[0-9]*: error: the thread-local variable counter cannot be stored'
 
 # The database keeps no packing: a struct laid out under #pragma pack (which
 # survives the preprocessor) or with a packed attribute is refused rather
@@ -76,12 +76,12 @@ expect_c2pdb_failure packenum '^packenum.c:1:[0-9]*: error: the attribute packed
 
 # An attribute is judged where it is written: a program's own redeclaration
 # of a library function does not carry the header's attributes as its own
-# (tests/frontend/library_redeclaration.c), but one it writes is refused,
+# (tests/frontend/library_redeclaration.c), but one it writes is judged,
 # before or after the declarator.
-printf '#include <math.h>\ndouble sqrt(double) __attribute__((const));\nint main(void) { return (int)sqrt(4.0) - 2; }\n' >ownattr.c
-expect_c2pdb_failure ownattr '^ownattr.c:2:[0-9]*: error: the attribute const cannot be stored'
-printf '__attribute__((noinline)) static int one(void) { return 1; }\nint main(void) { return one() - 1; }\n' >leadattr.c
-expect_c2pdb_failure leadattr '^leadattr.c:1:[0-9]*: error: the attribute noinline cannot be stored'
+printf '#include <math.h>\ndouble sqrt(double) __attribute__((const, section(".text.s")));\nint main(void) { return (int)sqrt(4.0) - 2; }\n' >ownattr.c
+expect_c2pdb_failure ownattr '^ownattr.c:2:[0-9]*: error: the attribute section cannot be stored'
+printf '__attribute__((noinline, aligned(32))) static int one(void) { return 1; }\nint main(void) { return one() - 1; }\n' >leadattr.c
+expect_c2pdb_failure leadattr '^leadattr.c:1:[0-9]*: error: the attribute aligned cannot be stored'
 
 # offsetof of a member of a struct that a system header holds in a form the
 # database cannot store (and that is left out) names offsetof and the member.
@@ -302,28 +302,6 @@ perl "$PREPROCESS" p.c r.c_1.c 0 1 ., . >/dev/null 2>&1 && fail "preprocess.pl w
 [ ! -e r.c_1.c ] || fail "preprocess.pl with 6 arguments wrote its output"
 perl "$PREPROCESS" p.c s.c_1.c 0 1 ., ., nosuchfile >/dev/null 2>&1 && fail "preprocess.pl without macros file succeeded"
 [ ! -e s.c_1.c ] || fail "preprocess.pl without macros file wrote its output"
-
-# preprocess.pl refuses the attributes of the user's own files, each with
-# its file and line, and writes nothing: the macros file defines
-# __attribute__ away, which would change the layout (packed, aligned) or
-# what the program does (constructor). fallthrough, which the output writes
-# back, and the words in comments and strings pass.
-printf '#include "layout.h"\nstruct a { char c; int i; } __attribute__((packed));\nstruct b { char c; int i __attribute__ ((__aligned__(16))); };\nstruct d { char c; int i; } __attribute__ ((\n    __packed__));\n/* __attribute__((packed)) */\nint main(void) { return 0; }\n' >layout.c
-printf 'struct h { char c; short s; } __attribute__((unused, aligned(8)));\n' >layout.h
-perl "$PREPROCESS" layout.c layout.c_1.c 0 1 ., ., macros >layout.out 2>&1 && fail "preprocess.pl accepted packed and aligned attributes"
-for where in 'layout.c:2: .*packed' 'layout.c:3: .*aligned' 'layout.c:4: .*packed' 'layout.h:1: .*unused' \
-        'layout.h:1: .*aligned'; do
-    grep -q "^preprocess.pl: $where" layout.out || fail "preprocess.pl: no message matching '$where' in: $(cat layout.out)"
-done
-[ "$(grep -c 'error:' layout.out)" -eq 5 ] || fail "preprocess.pl: not 5 refusals in: $(cat layout.out)"
-[ ! -e layout.c_1.c ] || fail "preprocess.pl wrote its output despite a refused attribute"
-printf 'static int helper(void) __attribute__((unused));\n__attribute__((__constructor__)) static void setup(void) {}\nint report(const char *f, ...) __attribute__ ((format (printf, 1, 2)));\n' >unused.c
-perl "$PREPROCESS" unused.c unused.c_1.c 0 1 ., ., macros >unused.out 2>&1 && fail "preprocess.pl accepted unused, constructor and format"
-for where in 'unused.c:1: .*unused' 'unused.c:2: .*constructor' 'unused.c:3: .*format'; do
-    grep -q "^preprocess.pl: $where" unused.out || fail "preprocess.pl: no message matching '$where' in: $(cat unused.out)"
-done
-printf 'int f(int k)\n{\n    switch (k) {\n    case 1:\n        k++;\n        __attribute__((fallthrough));\n    default:\n        return k;\n    }\n}\nconst char *s = "__attribute__((packed))";\n' >fall.c
-perl "$PREPROCESS" fall.c fall.c_1.c 0 1 ., ., macros || fail "preprocess.pl refused a fallthrough attribute"
 
 if [ $failures -eq 0 ]; then
     echo "all front-end failure checks passed"

@@ -27,17 +27,12 @@ for script in preprocess.pl postprocess.pl; do
     grep -q 'Global symbol "$undeclared"' "$work/out" || fail "$script: $(cat "$work/out")"
 done
 
-# Run from another directory by a relative path, on texts that need the
-# rare code: an attribute is refused, a NUL byte in a literal is escaped.
+# Run from another directory by a relative path, on a text that needs the
+# rare code: a NUL byte in a literal is escaped.
 mkdir "$work/bin" "$work/run"
 cp "$TAVO/bin/preprocess.pl" "$TAVO/bin/preprocess-rare.pl" "$work/bin/"
 cd "$work/run" || exit 1
 : >macros
-printf 'struct s { char c; int i; } __attribute__((packed));\n' >attr.c
-perl ../bin/preprocess.pl attr.c attr.c_1.c 0 1 ., ., macros >attr.out 2>&1 &&
-    fail "preprocess.pl by a relative path accepted a packed attribute"
-grep -q '^preprocess.pl: attr.c:1: error: the attribute packed' attr.out ||
-    fail "preprocess.pl by a relative path: $(cat attr.out)"
 printf 'const char *s = "a\0b";\n' >nul.c
 perl ../bin/preprocess.pl nul.c nul.c_1.c 0 1 ., ., macros || fail "preprocess.pl by a relative path failed on a NUL byte"
 grep -q 'a\\000b' nul.c_1.c || fail "preprocess.pl by a relative path left the NUL byte unescaped"

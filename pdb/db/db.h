@@ -77,11 +77,22 @@ enum {
 };
 
 // Access bits of a symbol's attr word (the C++ member access of a field or
-// member function), and the bit of an overloaded operator.
+// member function), the bit of an overloaded operator, and the attributes of
+// a function or variable that its declarations write back.
 enum {
+    SYMB_ATTR_UNUSED = 0x1,
+    SYMB_ATTR_USED = 0x2,
+    SYMB_ATTR_WEAK = 0x4,
+    SYMB_ATTR_CONSTRUCTOR = 0x8,
     SYMB_ATTR_PRIVATE = 0x10,
     SYMB_ATTR_PROTECTED = 0x20,
     SYMB_ATTR_PUBLIC = 0x40,
+    SYMB_ATTR_DESTRUCTOR = 0x100,
+    SYMB_ATTR_VISIBILITY_DEFAULT = 0x200,
+    SYMB_ATTR_VISIBILITY_HIDDEN = 0x400,
+    SYMB_ATTR_VISIBILITY_PROTECTED = 0x800,
+    SYMB_ATTR_VISIBILITY_INTERNAL = 0x1000,
+    SYMB_ATTR_WRITTEN_BACK = 0x1f0f,
     SYMB_ATTR_OPERATOR = 0x4000
 };
 

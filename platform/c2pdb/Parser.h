@@ -232,6 +232,9 @@ public:
     Parser(const Parser&) = delete;
     Parser& operator=(const Parser&) = delete;
     int run(const std::string& output);
+    // What an attribute of the user's code becomes, by its name and tokens:
+    // -1 refused, else the symbol's bits that write it back (0: dropped).
+    static int attribute_bits(const std::string& spelled, const std::vector<Token>& toks);
 
 private:
     // First: the states of this conversion, running while it lasts.
@@ -287,6 +290,7 @@ private:
     void report_at(CXSourceLocation loc, const std::string& message);
     void report(const Unsupported& u);
     void flush_reports();
+    void check_pragmas();
     void user_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list, unsigned until);
     void placeholders(CXCursor decl);
     // The top-level declaration of the user's code that made the most
@@ -356,7 +360,7 @@ private:
     llnd* build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec);
     llnd* params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, bfnd* scope);
     int decl_specs(CXCursor decl);
-    void check_attributes(CXCursor decl);
+    int check_attributes(CXCursor decl);
     void check_layout(CXCursor rec);
 
     // -- statements -----------------------------------------------------------

@@ -339,7 +339,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                         symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)),
                                           map_type(ft, f, 0, &dims), global_);
                         fs->scope = s;
-                        fs->attr = attr;
+                        fs->attr = attr | check_attributes(f);
                         SYMB_OWNER(fs) = tag;
                         remember(symbols_, decl_key(f), fs);
                         if (prev_field == nullptr)
@@ -362,7 +362,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                     data_type* rt =
                         k == CXCursor_CXXMethod ? map_type(clang_getResultType(ft), m, 0) : t_default_;
                     symb* fs = symbol(MEMBER_FUNC_SYMB, str(clang_getCursorSpelling(m)), rt, s);
-                    fs->attr = attr;
+                    fs->attr = attr | check_attributes(m);
                     SYMB_MEMBER_CLASS(fs) = tag;
                     if (k == CXCursor_CXXMethod && clang_CXXMethod_isConst(m))
                         SYMB_FUNC_BITS(fs) |= SYMB_FUNC_CONST;

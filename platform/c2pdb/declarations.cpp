@@ -72,17 +72,112 @@ bool Parser::written_in(CXCursor attr, CXCursor decl) {
     return !clang_File_isEqual(af, df) || at >= start_offset(decl);
 }
 
-// Attributes and asm labels written in the user's code have no place in
-// the database; in system headers they are left out.
-void Parser::check_attributes(CXCursor decl) {
-    if (in_system_) return;
+// What an attribute written in the user's code becomes. The output is
+// compiled without those that change neither what the program computes nor
+// how it links (warnings, optimization hints, calling conventions this
+// target ignores), and without const and pure, which a translation that
+// writes derivative objects would break; those the symbol's attribute bits
+// hold are written back; any other is refused at its use, since the output
+// would behave otherwise without it.
+int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>& toks) {
+    static const std::set<std::string> dropped = {"deprecated",
+                                                  "unavailable",
+                                                  "noreturn",
+                                                  "_Noreturn",
+                                                  "format",
+                                                  "format_arg",
+                                                  "nonnull",
+                                                  "warn_unused_result",
+                                                  "always_inline",
+                                                  "noinline",
+                                                  "cold",
+                                                  "hot",
+                                                  "malloc",
+                                                  "returns_nonnull",
+                                                  "sentinel",
+                                                  "fallthrough",
+                                                  "const",
+                                                  "pure",
+                                                  "nothrow",
+                                                  "leaf",
+                                                  "flatten",
+                                                  "artificial",
+                                                  "no_instrument_function",
+                                                  "nonstring",
+                                                  "access",
+                                                  "alloc_size",
+                                                  "alloc_align",
+                                                  "assume_aligned",
+                                                  "warning",
+                                                  "error",
+                                                  "optimize",
+                                                  "noclone",
+                                                  "noipa",
+                                                  "no_icf",
+                                                  "no_sanitize",
+                                                  "no_sanitize_address",
+                                                  "no_sanitize_undefined",
+                                                  "no_stack_protector",
+                                                  "no_split_stack",
+                                                  "warn_unused",
+                                                  "nodiscard",
+                                                  "maybe_unused",
+                                                  "stdcall",
+                                                  "cdecl",
+                                                  "fastcall",
+                                                  "thiscall",
+                                                  "no_reorder",
+                                                  "externally_visible",
+                                                  "target",
+                                                  "target_clones",
+                                                  "simd",
+                                                  "no_profile_instrument_function",
+                                                  "patchable_function_entry",
+                                                  "zero_call_used_regs",
+                                                  "stack_protect",
+                                                  "designated_init"};
+    std::string name = spelled;
+    if (name.size() > 4 && name.compare(0, 2, "__") == 0 && name.compare(name.size() - 2, 2, "__") == 0)
+        name = name.substr(2, name.size() - 4);
+    bool args = toks.size() > 1 && toks[1].text == "(";
+    if (name == "unused") return SYMB_ATTR_UNUSED;
+    if (name == "used") return SYMB_ATTR_USED;
+    if (name == "weak" && !args) return SYMB_ATTR_WEAK;
+    if (name == "constructor" && !args) return SYMB_ATTR_CONSTRUCTOR;
+    if (name == "destructor" && !args) return SYMB_ATTR_DESTRUCTOR;
+    if (name == "visibility" && toks.size() > 2) {
+        const std::string& v = toks[2].text;
+        if (v == "\"default\"") return SYMB_ATTR_VISIBILITY_DEFAULT;
+        if (v == "\"hidden\"") return SYMB_ATTR_VISIBILITY_HIDDEN;
+        if (v == "\"protected\"") return SYMB_ATTR_VISIBILITY_PROTECTED;
+        if (v == "\"internal\"") return SYMB_ATTR_VISIBILITY_INTERNAL;
+    }
+    if (dropped.count(name) != 0) return 0;
+    return -1;
+}
+
+// Attributes and asm labels written in the user's code, judged as above;
+// in system headers they are left out. Returns the bits of those written
+// back.
+int Parser::check_attributes(CXCursor decl) {
+    if (in_system_) return 0;
+    int bits = 0;
     for (CXCursor c : children(decl)) {
         CXCursorKind k = clang_getCursorKind(c);
         if (!clang_isAttribute(k) || !written_in(c, decl)) continue;
         if (k == CXCursor_AsmLabelAttr) unsupported("an asm label", c);
         std::vector<Token> toks = tokens(c);
-        unsupported(toks.empty() ? std::string("an attribute") : "the attribute " + toks[0].text, c);
+        if (toks.empty()) unsupported("an attribute", c);
+        int b = attribute_bits(toks[0].text, toks);
+        if (b < 0) unsupported("the attribute " + toks[0].text, c);
+        bits |= b;
     }
+    // The bits that only a function or a variable takes.
+    CXCursorKind dk = clang_getCursorKind(decl);
+    if (dk != CXCursor_FunctionDecl && dk != CXCursor_VarDecl && dk != CXCursor_ParmDecl &&
+        dk != CXCursor_CXXMethod && dk != CXCursor_Constructor && dk != CXCursor_Destructor)
+        bits &= SYMB_ATTR_UNUSED;
+    return bits;
 }
 
 // The database keeps no packing: a struct or union of the user's code that
@@ -228,11 +323,12 @@ llnd* Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, b
             at = clang_getCursorType(pc);
         }
         bool have_pc = !clang_Cursor_isNull(pc);
-        if (have_pc) check_attributes(pc);
+        int bits = have_pc ? check_attributes(pc) : 0;
         Dims dims;
         if (have_pc) dims = dims_of(pc);
         data_type* full = map_type(at, have_pc ? pc : fn, 0, &dims);
         symb* ps = symbol(VARIABLE_SYMB, name, full, scope);
+        ps->attr |= bits;
         if (make_symbols && have_pc) remember(symbols_, decl_key(pc), ps);
         if (first == nullptr)
             first = ps;
@@ -263,11 +359,12 @@ llnd* Parser::params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, b
 llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_init) {
     CXType t = clang_getCursorType(decl);
     CXCursorKind kind = clang_getCursorKind(decl);
-    check_attributes(decl);
     // The database has no storage class for it: one copy per thread would
-    // become one copy for all.
+    // become one copy for all. Named before its attributes, which a
+    // library's thread-local variable often carries.
     if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
-        unsupported("a thread-local variable", decl);
+        unsupported("the thread-local variable " + str(clang_getCursorSpelling(decl)), decl);
+    s->attr |= check_attributes(decl);
     llnd* d;
     bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor;
     if (kind == CXCursor_FunctionDecl || member) {
@@ -942,7 +1039,7 @@ void Parser::function_definition(CXCursor fn, bfnd* parent, int list) {
                      global_);
         remember(symbols_, decl_key(fn), sym);
     }
-    check_attributes(fn);
+    sym->attr |= check_attributes(fn);
     if (cxx_) enter_function(fn);
     bfnd* h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;

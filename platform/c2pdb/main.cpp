@@ -99,6 +99,8 @@ int Parser::run(const std::string& output) {
             report(u);
         }
         flush_reports();
+        check_pragmas();
+        flush_reports();
     } catch (const TooManyErrors&) {
         fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(),
                 kErrorLimit);
@@ -116,6 +118,35 @@ int Parser::run(const std::string& output) {
         return 1;
     }
     return 0;
+}
+
+// Pragmas of the user's code (written, or made by _Pragma) reach no output:
+// those that change how the program links are refused where they stand.
+// The others change nothing the output computes: diagnostics, optimization
+// and loop hints, OpenMP (whose programs compute the same in one thread),
+// and packing (a layout it changes is refused with its struct).
+void Parser::check_pragmas() {
+    size_t size = 0;
+    const char* text = clang_getFileContents(tu_, main_file_, &size);
+    if (text == nullptr) return;
+    std::string_view all(text, size);
+    static const char* const refused[] = {"weak", "redefine_extname", "GCC visibility",
+                                          "scalar_storage_order"};
+    for (size_t at = all.find("#pragma"); at != std::string_view::npos; at = all.find("#pragma", at + 1)) {
+        if (at > 0 && all[at - 1] != '\n') continue;
+        size_t from = all.find_first_not_of(" \t", at + 7);
+        size_t end = all.find('\n', at);
+        std::string_view line = all.substr(from, (end == std::string_view::npos ? size : end) - from);
+        for (const char* r : refused) {
+            size_t n = strlen(r);
+            if (line.compare(0, n, r) != 0 ||
+                (line.size() > n && (isalnum((unsigned char)line[n]) || line[n] == '_')))
+                continue;
+            CXSourceLocation loc = clang_getLocationForOffset(tu_, main_file_, (unsigned)at);
+            if (!clang_Location_isInSystemHeader(loc) && !in_prelude(loc))
+                report_at(loc, std::string("#pragma ") + r + " cannot be kept in the output");
+        }
+    }
 }
 
 // A message for the user's code at loc, kept with the other messages of the
@@ -214,8 +245,10 @@ static std::string mark_system_includes(const std::string& text) {
                 bool enters = std::find(flags.begin(), flags.end(), "1") != flags.end();
                 if (enters && std::find(flags.begin(), flags.end(), "3") != flags.end())
                     system.insert(pending);
+                // The line marker the script writes before an include it
+                // leaves to the preprocessor enters nothing.
+                if (!flags.empty()) pending.clear();
             }
-            pending.clear();
             continue;
         }
         size_t m = line.find(begin);
@@ -223,6 +256,10 @@ static std::string mark_system_includes(const std::string& text) {
             size_t d = m + begin.size();
             size_t e = line.find_first_not_of("0123456789", d);
             pending = std::string(line.substr(d, e == std::string::npos ? std::string::npos : e - d));
+        } else if (!pending.empty() && !line.empty()) {
+            // Code after the marker: the include entered no file (a header
+            // read once already).
+            pending.clear();
         }
     }
     if (system.empty()) return std::string();
@@ -313,9 +350,21 @@ static int convert(int argc, char** argv) {
         bool system = clang_Location_isInSystemHeader(loc) != 0;
         if (sev >= CXDiagnostic_Warning && !system) {
             Presumed p = presumed(loc);
+            std::string text = str(clang_getDiagnosticSpelling(d));
+            // An attribute the parser does not know may be one the compiler
+            // does: judged by its name as the others, it is refused unless
+            // the output is the same without it.
+            static const std::string unknown = "unknown attribute '";
+            if (text.compare(0, unknown.size(), unknown) == 0) {
+                std::string name =
+                    text.substr(unknown.size(), text.find('\'', unknown.size()) - unknown.size());
+                if (c2pdb::Parser::attribute_bits(name, {}) < 0) {
+                    sev = CXDiagnostic_Error;
+                    text = "the attribute " + name + " cannot be stored in the program database";
+                }
+            }
             const char* what = sev >= CXDiagnostic_Error ? "error" : "warning";
-            fprintf(stderr, "%s:%u:%u: %s: %s\n", p.file.c_str(), p.line, p.column, what,
-                    str(clang_getDiagnosticSpelling(d)).c_str());
+            fprintf(stderr, "%s:%u:%u: %s: %s\n", p.file.c_str(), p.line, p.column, what, text.c_str());
             if (sev >= CXDiagnostic_Error) errors++;
         }
         clang_disposeDiagnostic(d);

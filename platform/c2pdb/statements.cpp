@@ -41,6 +41,31 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
     if (k == CXCursor_CXXCatchStmt) unsupported("catch", c);
     if (k == CXCursor_CXXForRangeStmt) unsupported("a range-based for", c);
     std::vector<CXCursor> ch = children(c);
+    if (k == CXCursor_UnexposedStmt) {
+        // A statement with attributes (fallthrough, which the output writes
+        // back where a switch section falls through): each is judged as a
+        // declaration's, and the statement is the one it marks.
+        std::vector<Token> toks = tokens(c);
+        if (!toks.empty() && (toks[0].text == "__attribute__" || toks[0].text == "__attribute")) {
+            size_t i = 1;
+            for (int depth = 0; i < toks.size(); i++) {
+                const std::string& t = toks[i].text;
+                if (t == "(") {
+                    depth++;
+                } else if (t == ")") {
+                    if (--depth == 0) break;
+                } else if (depth == 2 && t != ",") {
+                    // The attribute's name, with its arguments after it.
+                    std::vector<Token> attr(toks.begin() + (long)i, toks.end());
+                    if (attribute_bits(t, attr) != 0) unsupported("the attribute " + t, c);
+                    for (int d = 0; i + 1 < toks.size() && (d > 0 || toks[i + 1].text == "("); i++)
+                        d += toks[i + 1].text == "(" ? 1 : toks[i + 1].text == ")" ? -1 : 0;
+                }
+            }
+            for (CXCursor item : ch) statement(item, parent, list);
+            return;
+        }
+    }
     switch (k) {
         case CXCursor_CompoundStmt: {
             bfnd* b = stmt(BASIC_BLOCK_STMT, parent, list, c);

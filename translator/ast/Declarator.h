@@ -49,6 +49,9 @@ public:
     DbType* getBaseType();
     DbSymbol* getSymbol();
     OXRString getName();
+    // The attributes of the declared function or variable that the output
+    // keeps, as the compiler takes them ("" or "__attribute__((...))").
+    std::string attributeText();
 
     Declarator* canonicalize(CanonicalState& cs);
     // Splits the initializer of a plain variable into a statement where

@@ -297,9 +297,7 @@ OXRString StateManager::createUnexpandedMacrosFile() {
     std::string text =
         "typedef double InactiveDouble;\n"
         "typedef float InactiveFloat;\n"
-        "#define TAVO_ARCH \"" TAVO_PLATFORM
-        "\"\n"
-        "#define __attribute__(x) \n";
+        "#define TAVO_ARCH \"" TAVO_PLATFORM "\"\n";
     if (strcmp(TAVO_PLATFORM, "AIX") == 0)
         text += "#undef __MATH__\n";
     else if (strcmp(TAVO_PLATFORM, "SOLARIS") == 0)

@@ -170,17 +170,27 @@ double F(double *x)
 EOC
 case_ variadic_pointer_translated 1 '' "f.c, line 15: argument 3 of scan points to active floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it"
 
-# Attributes are gone by the time the code is parsed: each one of the
-# user's code is refused (a constructor would no longer run before main).
+# Attributes are judged where the compiler sees them: the constructor is
+# written back and still runs before main, unused keeps the compiler quiet;
+# a section attribute, which the output cannot keep, is refused at the line
+# that uses its macro.
 cat >"$work/src.c" <<'EOC'
 static double scale = 1.0;
 __attribute__((constructor)) static void setup(void) { scale = 3.0; }
 static int helper(void) __attribute__((unused));
+static int helper(void) { return 1; }
 double F(double *x) { return scale * x[0]; }
 EOC
-case_ attributes 1 '' "preprocess.pl: f.c:2: error: the attribute constructor cannot be translated: attributes are removed before parsing, and the translation would be compiled without it
-preprocess.pl: f.c:3: error: the attribute unused cannot be translated: attributes are removed before parsing, and the translation would be compiled without it
-The preprocessing script (preprocess.pl) refused f.c."
+case_ attributes 0 '' ""
+cat >"$work/src.c" <<'EOC'
+#define HOT __attribute__((section(".hot")))
+double F(double *x);
+HOT double k = 2.0;
+double F(double *x) { return k * x[0]; }
+EOC
+case_ attribute_refused 1 '' "f.c:3:16: error: the attribute section cannot be stored in the program database
+c2pdb: f.c_2.c: 1 error; no database written
+The front end (c2pdb) refused f.c."
 
 # The compiler's builtins (va_start's) keep their names under a prefix.
 cat >"$work/src.c" <<'EOC'

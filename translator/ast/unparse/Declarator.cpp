@@ -1,5 +1,6 @@
 #include "translator/ast/Declarator.h"
 
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
@@ -26,13 +27,43 @@ void Declarator::unparse(std::string* buf, UnparseState& us) {
     pExpr->setFlag(NODE_NO_VALUE_WRAP);
     Expression* e = declaredForm(pExpr);
     e->setFlag(NODE_NO_VALUE_WRAP);
+    // Only the function's own declarator is a definition's: its
+    // parameters take their attributes after them.
+    int saved = us.clearFlags(UNPARSE_DEFINITION);
     e->unparse(buf, us);
+    us.restoreFlags(saved);
+    if (!(saved & UNPARSE_DEFINITION)) {
+        std::string attributes = attributeText();
+        if (!attributes.empty()) buf->append(" " + attributes);
+    }
     if (!pInit->isNull()) {
         buf->append(" = ");
         int saved = us.clearFlags(UNPARSE_DECLARATOR_LIST);
         pInit->unparse(buf, us);
         us.restoreFlags(saved);
     }
+}
+
+std::string Declarator::attributeText() {
+    DbSymbol* s = getSymbol();
+    int a = s != nullptr ? s->attributes() & SYMB_ATTR_WRITTEN_BACK : 0;
+    if (a == 0) return "";
+    static const struct {
+        int bit;
+        const char* text;
+    } names[] = {{SYMB_ATTR_UNUSED, "unused"},
+                 {SYMB_ATTR_USED, "used"},
+                 {SYMB_ATTR_WEAK, "weak"},
+                 {SYMB_ATTR_CONSTRUCTOR, "constructor"},
+                 {SYMB_ATTR_DESTRUCTOR, "destructor"},
+                 {SYMB_ATTR_VISIBILITY_DEFAULT, "visibility(\"default\")"},
+                 {SYMB_ATTR_VISIBILITY_HIDDEN, "visibility(\"hidden\")"},
+                 {SYMB_ATTR_VISIBILITY_PROTECTED, "visibility(\"protected\")"},
+                 {SYMB_ATTR_VISIBILITY_INTERNAL, "visibility(\"internal\")"}};
+    std::string text;
+    for (const auto& n : names)
+        if (a & n.bit) text += std::string(text.empty() ? "" : ", ") + n.text;
+    return "__attribute__((" + text + "))";
 }
 
 void DeclaratorList::unparse(std::string* buf, UnparseState& us) {

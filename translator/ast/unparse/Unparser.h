@@ -29,7 +29,8 @@ class DbStatement;
 enum UnparseFlag {
     UNPARSE_DECLARATOR_LIST = 2, // declared names are written bare
     UNPARSE_NO_BRACES = 4, // next list: no braces, no extra level
-    UNPARSE_IN_CLASS = 8 // the members of a class: its functions' names are bare
+    UNPARSE_IN_CLASS = 8, // the members of a class: its functions' names are bare
+    UNPARSE_DEFINITION = 16 // a function definition's declarator: its attributes stand before it
 };
 
 class UnparseState : public VisitState {

@@ -205,7 +205,6 @@ TEST_F(RunOptions, MacrosFile) {
         "typedef double InactiveDouble;\n"
         "typedef float InactiveFloat;\n"
         "#define TAVO_ARCH \"LINUX\"\n"
-        "#define __attribute__(x) \n"
         "#define __NO_MATH_INLINES\n";
     std::string first = static_cast<const char*>(sm.createUnexpandedMacrosFile());
     std::string second = static_cast<const char*>(sm.createUnexpandedMacrosFile());
