@@ -95,6 +95,12 @@ static void augmentEach(DeclarationList& list, AugmentState& as, bool functionsO
 
 int CompoundTypeDeclaration::augment(AugmentState& as) {
     RegularDeclaration::augment(as);
+    // A member pointing to const data keeps the const, or assigning a
+    // pointer to const to it discards the qualifier.
+    OXRDListIterator members(pMembers->decls);
+    while (members)
+        if (auto* m = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(members++)))
+            m->markConstPointee();
     // The data members take the active type with the type itself; only the
     // member functions have statements to differentiate.
     augmentEach(*pMembers, as, true, *this);
