@@ -11,7 +11,14 @@ unsigned int fcount, gcount;
 
 static gsl_multimin_function_fdf *const fns[] = {&rosenbrock, &roth, &wood, &simpleabs};
 static const char *const names[] = {"multimin/rosenbrock", "multimin/roth", "multimin/wood", "multimin/simpleabs"};
-static void (*const inits[])(gsl_vector *) = {rosenbrock_initpt, roth_initpt, wood_initpt, simpleabs_initpt1};
+/* simpleabs's own starting points lie on its kinks, where the hand-coded
+   gradient takes the sign of 0 as 1: a point beside them. */
+static void simpleabs_beside(gsl_vector *x)
+{
+    gsl_vector_set(x, 0, 1.5);
+    gsl_vector_set(x, 1, 1.25);
+}
+static void (*const inits[])(gsl_vector *) = {rosenbrock_initpt, roth_initpt, wood_initpt, simpleabs_beside};
 
 int glue_count(void) { return 4; }
 const char *glue_name(int k) { return names[k]; }

@@ -6,6 +6,16 @@
 #include "test.c"
 #undef main
 
+/* ieee-utils/fp.c sets the floating-point unit with inline assembly, which
+   tavo refuses; the test program's gsl_ieee_env_setup needs the symbol. */
+int gsl_ieee_set_mode(int precision, int rounding, int exception_mask)
+{
+    (void) precision;
+    (void) rounding;
+    (void) exception_mask;
+    return 0;
+}
+
 static gsl_odeiv2_system *const fns[] = {&rhs_func_lin, &rhs_func_exp, &rhs_func_sin, &rhs_func_stiff,
                                          &rhs_func_cos, &rhs_func_vanderpol, &rhs_func_stifftrig,
                                          &rhs_func_oregonator, &rhs_func_e5, &rhs_func_robertson,
