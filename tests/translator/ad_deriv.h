@@ -15,5 +15,5 @@ typedef struct {
 } DERIV_TYPE;
 #define DERIV_val(a) ((a).value)
 #define DERIV_grad(a) ((a).grad)
-#define _FLOAT_INITIALIZER_(x) { x, 0.0 }
+#define _FLOAT_INITIALIZER_(x) { x, { 0 } }
 #endif

@@ -2,9 +2,7 @@
 # A synthetic library of many units, each holding idioms of real C
 # libraries, translated on the README's per-file road: each unit in a tavo
 # run of its own with -t, and the program's AD_Init/AD_Final from a run on
-# an empty file. Every output must compile with -Wall -Wextra -Werror (as
-# the end-to-end tests, without -Wmissing-braces: an active element of an
-# initializer list is written through the initializer macro); the
+# an empty file. Every output must compile with -Wall -Wextra -Werror; the
 # program linked from them must give the library's values and the
 # derivative of one of its functions.
 #
@@ -57,6 +55,10 @@ double poly(const double *c, int n, double v);
 double sorted_first(double a, double b);
 double report(double v);
 double model(double a, double b);
+typedef const double *cptr_t;
+typedef struct { int m; double eps; double ftol; } params_t;
+const double *vec_cptr(const pt *p, int i);
+double view_sum(const pt *p);
 #ifdef __cplusplus
 }
 #endif
@@ -243,6 +245,18 @@ double report(double v)
     return v + (buf[0] == '\0');
 }
 EOC
+unit u25_view <<'EOC'
+#include "lib.h"
+/* A parameter block initialized at file level, and a view that returns
+   pointers to const elements as inline accessors of vector libraries do. */
+static const params_t defaults = {6, 1e-5, 0.5};
+const double *vec_cptr(const pt *p, int i) { return (const double *) (p->x + i); }
+double view_sum(const pt *p)
+{
+    cptr_t a = vec_cptr(p, 0);
+    return *a + defaults.ftol * *vec_cptr(p, 1);
+}
+EOC
 unit u24_model <<'EOC'
 #include <stdlib.h>
 #include "lib.h"
@@ -267,7 +281,7 @@ double model(double a, double b)
     r = vec_sumsq(w, 2) + m + o.f(a) + via_munge(&o, v) * ordered(&o, v) + pick(a, b);
     r += checked(v) + scaled(b) + constant_term() + inactive_const() + by_mode(M_SCALED, a);
     r += waves(a, b) + centroid(p, 2) + apply(sq, b) + counter_step(a) + poly(c, 3, b);
-    r += sorted_first(a, b) + report(a);
+    r += sorted_first(a, b) + report(a) + view_sum(p);
     free(w);
     return r;
 }
@@ -305,9 +319,9 @@ int main(int argc, char **argv)
     double ga, gb;
     (void) argc;
     /* d/da and d/db of the model, written out term by term (a < b) */
-    ga = 2 * a + b + 2 * a + b + 1 + 2 + cos(a) * exp(b) + 1 + 2 + (a < b) + 1;
+    ga = 2 * a + b + 2 * a + b + 1 + 2 + cos(a) * exp(b) + 1 + 2 + (a < b) + 1 + 1;
     gb = 2 * b + a + 1 + a + ((int) (6 * a) % 2 ? 1 : 2 * b) + 2 + sin(a) * exp(b) + 1 + 2 * b + 2 + 6 * b +
-        (a >= b);
+        (a >= b) + 0.5;
     printf("%.17g %.17g %.17g\n", model(a, b), ga, gb);
     return 0;
 }
@@ -335,7 +349,7 @@ for s in $sources ad_init.c; do
 done
 grep -q "^Warning" ../tavo.log && fail "warnings: $(grep '^Warning' ../tavo.log | head -3)"
 # shellcheck disable=SC2086
-$CC -std=gnu11 -O1 -ffp-contract=off -Wall -Wextra -Wno-missing-braces -Werror -I. -I"$TAVO/include" -c $outs main.c >../cc-ad.log 2>&1 ||
+$CC -std=gnu11 -O1 -ffp-contract=off -Wall -Wextra -Werror -I. -I"$TAVO/include" -c $outs main.c >../cc-ad.log 2>&1 ||
     fail "the outputs do not compile cleanly: $(grep -E 'error|warning' ../cc-ad.log | head -5)"
 # shellcheck disable=SC2086
 $CC -o prog ./*.o -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm >>../cc-ad.log 2>&1 ||

@@ -47,8 +47,9 @@ public:
     // through it).
     bool constPointee = false;
     // Sets constPointee when the type is a const floating type and each of
-    // the declarators (their expressions) declares a pointer or reference.
-    void markConstPointee(const std::vector<Expression*>& declarators);
+    // the declarators (their expressions) declares a pointer or reference
+    // (or, for a parameter, an array, which is a pointer there).
+    void markConstPointee(const std::vector<Expression*>& declarators, bool parameter = false);
 };
 
 class Declaration : public Node {
@@ -95,8 +96,9 @@ public:
     int isActive() override;
     int augment(AugmentState& as) override;
     // Sets the specifier's constPointee when the base type is a const
-    // floating type and every declarator declares a pointer or reference.
-    void markConstPointee();
+    // floating type and every declarator declares a pointer or reference
+    // (or, for a parameter, an array, which is a pointer there).
+    void markConstPointee(bool parameter = false);
 
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;

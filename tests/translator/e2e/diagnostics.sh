@@ -53,7 +53,7 @@ case_() {
         if [ ! -f "$d/f.ad.$ext" ]; then
             why="$why; no f.ad.$ext"
         else
-            $comp -Wall -Wextra -Wno-missing-braces -Werror -I"$d" -I"$TAVO/include" \
+            $comp -Wall -Wextra -Werror -I"$d" -I"$TAVO/include" \
                 -c -o "$d/f.o" "$d/f.ad.$ext" >"$d/cc.log" 2>&1 ||
                 why="$why; the output does not compile: $(head -c 300 "$d/cc.log" | tr '\n' ' ')"
             [ -n "$forbid" ] && grep -Eq "$forbid" "$d/f.ad.$ext" && why="$why; the output holds $forbid"

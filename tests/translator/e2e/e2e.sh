@@ -92,7 +92,7 @@
 # multiply-adds, which would make the values differ in the last bits.
 CFLAGS="-std=gnu11 -O1 -ffp-contract=off"
 CXXFLAGS="-std=c++17 -O1 -ffp-contract=off"
-WARN="-Wall -Wextra -Wno-missing-braces -Werror"
+WARN="-Wall -Wextra -Werror"
 CXX=${CXX:-c++}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source-path=SCRIPTDIR source=../common.sh

@@ -1,5 +1,6 @@
 #include "translator/ast/augment/Bindings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -331,7 +332,17 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             fieldLines() + "} DERIV_TYPE;\n");
         h.push_back("#define DERIV_val(a) ((a).value)\n");
         fieldMacros("#define DERIV_%s(a) ((void*)(a).%s)\n", "#define DERIV_%s(a) ((a).%s)\n");
-        h.push_back("#define _FLOAT_INITIALIZER_(x) { x, 0.0 }\n");
+        // Every field written with the braces of its dimensions, so that
+        // -Wmissing-braces and -Wmissing-field-initializers stay quiet.
+        std::string init = "#define _FLOAT_INITIALIZER_(x) { x";
+        OXRListIterator fi(fields);
+        while (fi) {
+            const char* dims =
+                static_cast<const char*>(static_cast<OXR_DeclSpec*>(fi++)->typeSpec->arraySuffix);
+            size_t depth = std::count(dims, dims + std::strlen(dims), '[');
+            init += ", " + std::string(depth, '{') + " 0 " + std::string(depth, '}');
+        }
+        h.push_back(init + " }\n");
     }
     // The wrapper of a library function used as a value is defined in every
     // unit that uses it, and is one function of the program, as the library

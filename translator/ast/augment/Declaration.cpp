@@ -19,13 +19,15 @@ bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
     return (pSpec->attributes & DECL_SPEC_EXTERN) && (!d.pInit || d.pInit->isNull());
 }
 
-void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators) {
+void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators, bool parameter) {
     if (isNull() || declarators.empty()) return;
     DbType* fund = getPdbFundType(type, 1);
     if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
         !isPdbActive(type, 1))
         return;
     for (Expression* e : declarators) {
+        // A parameter declared as an array is a pointer.
+        if (parameter && e && e->isA() == ISA_ARRAY_EXPRESSION) continue;
         // An array of pointers, or a reference to an array
         // (const double (&s)[2]), points to const too.
         while (e && e->isA() == ISA_ARRAY_EXPRESSION) e = static_cast<ArrayExpression*>(e)->base;
@@ -42,10 +44,10 @@ void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators) {
     constPointee = true;
 }
 
-void RegularDeclaration::markConstPointee() {
+void RegularDeclaration::markConstPointee(bool parameter) {
     std::vector<Expression*> declarators;
     for (int i = 0; i < pDeclarators->count(); i++) declarators.push_back(pDeclarators->getDecl(i)->pExpr);
-    pSpec->markConstPointee(declarators);
+    pSpec->markConstPointee(declarators, parameter);
 }
 
 int RegularDeclaration::augment(AugmentState& as) {
@@ -104,6 +106,12 @@ static void augmentEach(DeclarationList& list, AugmentState& as, bool functionsO
 
 int CompoundTypeDeclaration::augment(AugmentState& as) {
     RegularDeclaration::augment(as);
+    // A member pointing to const data keeps the const, or assigning a
+    // pointer to const to it discards the qualifier.
+    OXRDListIterator members(pMembers->decls);
+    while (members)
+        if (auto* m = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(members++)))
+            m->markConstPointee();
     // The data members take the active type with the type itself; only the
     // member functions have statements to differentiate.
     augmentEach(*pMembers, as, true, *this);

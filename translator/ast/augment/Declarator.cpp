@@ -20,7 +20,7 @@ void Declarator::markConstParams() {
     OXRDListIterator it(f->pParams->decls);
     while (it)
         if (auto* r = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(it++)))
-            r->markConstPointee();
+            r->markConstPointee(true);
 }
 
 void Declarator::augment(AugmentState& as) {

@@ -14,6 +14,11 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/augment/AugmentState.h"
 #include "translator/ast/augment/Interface.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/db.h"
+#include "pdb/db/variants.h"
 #include "translator/driver/RunView.h"
 #include "translator/augment/ModulePass.h"
 
@@ -125,7 +130,14 @@ int FuncDefinition::augment(AugmentState& as) {
     OXRDListIterator params(getParams().decls);
     while (params)
         if (auto* p = dynamic_cast<RegularDeclaration*>(static_cast<Declaration*>(params++)))
-            p->markConstPointee();
+            p->markConstPointee(true);
+    // A definition returning a pointer to const active data keeps the const
+    // of its prototype, or the two declare different types.
+    DbType* fund = getPdbFundType(getBaseType(), 1);
+    if (!pSpec->isNull() && decl->pExpr && decl->pExpr->isA() == ISA_DEREF_EXPRESSION &&
+        Type::isType(fund, T_DESCRIPT) && (TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) &&
+        isPdbActive(getBaseType(), 1))
+        pSpec->constPointee = true;
     if (isFlag(NODE_NO_AUGMENT)) return 0;
     as.enterFunc(*this);
     body->augment(as);

@@ -264,14 +264,36 @@ void CallExpression::pullArgs(CanonicalState& cs) {
     }
 }
 
+// Whether t is a const struct or union, itself or through typedef names
+// (a library's `typedef const struct_view const_view;`).
+static bool constRecord(DbType* t) {
+    bool qualified = false;
+    for (int depth = 0; t && depth < 64; depth++) {
+        if (t->variant() == T_DESCRIPT) {
+            if (TYPE_DECL_BITS(t->record()) & DECL_SPEC_CONST) qualified = true;
+            t = t->baseType();
+        } else if (t->variant() == T_DERIVED_TYPE) {
+            DbSymbol* name = SymbMapping(TYPE_TYPE_SYMBOL(t->record()));
+            if (!name) return false;
+            if (name->variant() == STRUCT_SYMB || name->variant() == UNION_SYMB) return qualified;
+            if (name->variant() != TYPENAME_SYMB) return false;
+            t = name->type();
+        } else {
+            return qualified && (t->variant() == T_STRUCT || t->variant() == T_UNION);
+        }
+    }
+    return false;
+}
+
 // The statement holds a copy of the target; the parent gets the target
 // itself, so each node stands in one place.
 Expression* CallExpression::pull(CanonicalState& cs, Expression* target) {
     // An object a call returns is initialized in its temporary's
     // declaration: declared ahead and assigned, it would need a constructor
-    // without arguments.
-    if (!target && !shouldConvert() && runview::options().isOption(OPT_CPLUSPLUS) &&
-        Type::isClassType(getType(0)))
+    // without arguments, and a const struct could not be assigned at all.
+    if (!target && !shouldConvert() &&
+        (runview::options().isOption(OPT_CPLUSPLUS) ? Type::isClassType(getType(0)) != nullptr
+                                                    : constRecord(getType(0))))
         return cs.tempObject(getType(0), *this);
     if (!target) target = cs.tempVar(getType(0), "var", -1, 0);
     Expression* t = static_cast<Expression*>(target->copy());

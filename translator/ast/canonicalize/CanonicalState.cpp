@@ -49,7 +49,8 @@ namespace {
 
 // The type without a const qualifier at its top, written by the specifier
 // or by a typedef name of a qualified arithmetic type (typedef const int
-// cint), which is then written as that type.
+// cint) or of a qualified typedef name (typedef const view_s const_view),
+// which is then written as that type.
 DbType* withoutConst(DbType* t) {
     DbType* own = t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr);
     if (own != t || t->variant() != T_DERIVED_TYPE) return own;
@@ -59,7 +60,11 @@ DbType* withoutConst(DbType* t) {
         return t;
     DbType* plain = named->maskDescriptors(~(DECL_SPEC_CONST | DECL_SPEC_TYPEDEF), TYPE_FOLLOW_NONE, nullptr);
     DbType* base = plain->getTrueType(0, TYPE_FOLLOW_NONE, nullptr);
-    return base && base->variant() != T_DERIVED_TYPE ? plain : t;
+    if (!base) return t;
+    if (base->variant() != T_DERIVED_TYPE) return plain;
+    // A struct's tag may be missing; another typedef name is always written.
+    DbSymbol* name = SymbMapping(TYPE_TYPE_SYMBOL(base->record()));
+    return name && name->variant() == TYPENAME_SYMB ? plain : t;
 }
 
 // Whether the specifier's qualifiers belong to an object d declares (a

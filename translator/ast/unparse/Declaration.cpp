@@ -22,8 +22,10 @@ void DeclSpec::unparse(std::string* buf, UnparseState&) {
     if (attributes & DECL_SPEC_FRIEND) buf->append("friend ");
     if (!type) return;
     int active = isActive();
-    if (active && constPointee) buf->append("const ");
-    unparseType(buf, getPdbFundType(type, 1), active, 0);
+    std::string text = typeText(getPdbFundType(type, 1), active, 0);
+    // typedef stays first (gcc warns of a typedef after a qualifier).
+    if (active && constPointee) text.insert(text.compare(0, 8, "typedef ") == 0 ? 8 : 0, "const ");
+    buf->append(text);
 }
 
 std::string Declaration::specText(UnparseState& us) {

@@ -123,7 +123,7 @@ TEST(Bindings, CoupledModelHeaderOfTheGradientModule) {
               "typedef struct {\n\tdouble value;\n\tdouble  grad[ad_GRAD_MAX];\n} DERIV_TYPE;\n|"
               "#define DERIV_val(a) ((a).value)\n|"
               "#define DERIV_grad(a) ((a).grad)\n|"
-              "#define _FLOAT_INITIALIZER_(x) { x, 0.0 }\n|"
+              "#define _FLOAT_INITIALIZER_(x) { x, { 0 } }\n|"
               "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n#elif defined(__GNUC__)\n"
               "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n|"
               "void AD_Init();|void AD_Final();|"

@@ -1,0 +1,76 @@
+# The hand-coded derivatives of the libraries against tavo's, sourced by
+# bench/reallibs. Each derivs_LIB PROJECT prints "compared agreeing
+# central" (central: where the hand-coded derivative is off and a central
+# difference agrees with tavo's), or
+# nothing when the library carries none), and the details on stderr. A
+# glue unit of bench/reallibs-glue, translated as the user's own code
+# beside the library's test problems, hands the problems to deriv_main.c,
+# which seeds one direction per input; the hand-coded derivatives are
+# values the translation computes as the original does.
+
+glue=$root/bench/reallibs-glue
+
+# derivs_link PROJECT NAME DIR OBJECTS...: translate the glue NAME into DIR
+# of the project, link it with the objects and the library archive
+# (ad.a), run it; prints "compared agreeing central".
+derivs_link() {
+    p=$1 name=$2 dir=$3
+    shift 3
+    mapfile -t flags <"$p/flags.txt"
+    cp "$glue/$name.c" "$p/$dir/$name.c" || return
+    (cd "$p" && "$TAVO/bin/tavo" -s -t -d grad "${flags[@]}" "$dir/$name.c") >&2 || {
+        echo "$name: tavo failed" >&2
+        return
+    }
+    (cd "$p" && $CC -O0 -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "${flags[@]}" -o "derivs-$name" \
+        "$dir/$name.ad.c" "$@" "$glue/deriv_main.c" ad_init.ad.c ad.a \
+        -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm) >&2 || {
+        echo "$name: does not compile or link" >&2
+        return
+    }
+    (cd "$p" && "./derivs-$name") >"$p/derivs-$name.txt" 2>&1
+    cat "$p/derivs-$name.txt" >&2
+    sed -n 's/^compared \([0-9]*\) agree \([0-9]*\) central \([0-9]*\)$/\1 \2 \3/p' "$p/derivs-$name.txt"
+}
+
+# derivs_archive PROJECT: the library units whose output compiled, as
+# objects with 32 directions, in PROJECT/ad.a.
+derivs_archive() {
+    p=$1
+    mapfile -t flags <"$p/flags.txt"
+    awk -F'|' '$3 == 1 { print $1 }' "$p/results.txt" | grep -v -x -F -f "$p/mains.txt" |
+        grep -v -e '/test[^/]*\.c$' >"$p/archive.txt"
+    mkdir -p "$p/objs"
+    # shellcheck disable=SC2016
+    xargs -a "$p/archive.txt" -P "$JOBS" -I{} sh -c 'cd "$0" && u=$1 && shift &&
+        $CC -O0 -w -c -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "$@" -o "objs/$(echo "${u%.c}" | tr / _).o" "${u%.c}.ad.c"' \
+        "$p" {} "${flags[@]}" >&2
+    rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
+}
+
+sum_pairs() { awk '{ c += $1; a += $2; d += $3 } END { if (NR) print c + 0, a + 0, d + 0 }'; }
+
+derivs_gsl() {
+    p=$1
+    derivs_archive "$p"
+    {
+        derivs_link "$p" gsl_multimin multimin multimin/test_funcs.ad.c
+        derivs_link "$p" gsl_multiroots multiroots multiroots/test_funcs.ad.c
+        derivs_link "$p" gsl_multifit_nlinear multifit_nlinear
+        derivs_link "$p" gsl_odeiv2 ode-initval2
+    } | sum_pairs
+}
+derivs_cminpack() {
+    p=$1
+    derivs_archive "$p"
+    {
+        derivs_link "$p" cminpack_ssq examples
+        derivs_link "$p" cminpack_vec examples
+    } | sum_pairs
+}
+derivs_nlopt() { :; }
+derivs_lbfgs() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" lbfgs_sample sample | sum_pairs
+}
