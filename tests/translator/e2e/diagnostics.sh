@@ -423,6 +423,24 @@ double F(double *x)
 }
 EOC
 case_ p_array_list_extent 1 '' "f.c, line 3: under -p $array_refused"
+# A goto into a block past an active variable's declaration: the variable
+# would be released without having been created.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double s = x[0];
+    if (s > 1.0)
+        goto in;
+    {
+        double t = s * 2.0;
+        s = t;
+    in:
+        s += x[1];
+    }
+    return s;
+}
+EOC
+case_ p_goto_into_block 1 '' 'f.c, line 5: under -p the goto to in enters a block past the declaration of an active variable, which would be released without having been created: move the label or the declaration'
 opts=
 
 echo "$passed passed, $failed failed"
