@@ -70,6 +70,8 @@ const Feature features[] = {
     {"neg-cast", "the negation of a cast"},
     {"mixed-logic", "&& as an operand of ||"},
     {"fallthrough", "switch cases falling through"},
+    {"switch-head", "variables declared ahead of a switch's first case"},
+    {"goto-back", "a backward goto to a label before a declaration in its block"},
     {"value-params", "floating parameters passed by value"},
     {"struct-copy", "structs passed by value"},
     {"unsigned", "unsigned, unsigned long and size_t factors of floating values"},
@@ -1455,11 +1457,31 @@ struct Gen {
         budgetLeft++;
     }
 
+    // Variables declared ahead of the next block's statements (a switch's
+    // head variable, assigned at the start of each case).
+    std::vector<Var *> pendingVars;
+
     void switchStmt(int nest)
     {
         beginStmt();
         Ex e = intExpr(2);
-        line("switch (" + e.c + ") {", "switch (" + e.o + ") {");
+        // A variable declared ahead of the first case, where control never
+        // passes: each case assigns it before reading it. C++ may not jump
+        // over its declaration, so the oracle declares it around the switch.
+        Var *head = nullptr;
+        if (on("switch-head") && chance(30)) {
+            head = newVar();
+            head->name = fresh("sh");
+            head->vb = 1e3;
+            line("{", "{");
+            indent += "    ";
+            line("", "Dd " + head->name + ";");
+            indent.resize(indent.size() - 4);
+            line("switch (" + e.c + ") {", "switch (" + e.o + ") {");
+            line("    double " + head->name + ";", "");
+        } else {
+            line("switch (" + e.c + ") {", "switch (" + e.o + ") {");
+        }
         int cases = 1 + rnd(4);
         std::set<long> used;
         for (int i = 0; i < cases; i++) {
@@ -1468,6 +1490,7 @@ struct Gen {
             used.insert(v);
             line("case " + std::to_string(v) + ": {", "case " + std::to_string(v) + ": {");
             budgetLeft++;
+            headAssign(head);
             block(nest + 1, 1 + rnd(3));
             if (on("fallthrough") && chance(25) && i + 1 < cases) {
                 line("}", "}");
@@ -1482,6 +1505,7 @@ struct Gen {
         if (chance(60)) {
             line("default: {", "default: {");
             budgetLeft++;
+            headAssign(head);
             block(nest + 1, 1 + rnd(2));
             line("    break;", "    break;");
             line("}", "}");
@@ -1489,6 +1513,64 @@ struct Gen {
         }
         line("}", "}");
         budgetLeft++;
+        if (head) line("}", "}");
+    }
+
+    // The switch's head variable given a value at the start of a case, and
+    // visible to the case's block.
+    void headAssign(Var *head)
+    {
+        if (!head) return;
+        beginStmt(head->name);
+        Ex a = bounded(head->vb / 2, 2);
+        head->budget = head->vb / 2;
+        head->used = false;
+        line("    " + head->name + " = " + a.c + ";", "    " + head->name + " = " + conv(a, TD) + ";");
+        pendingVars.push_back(head);
+    }
+
+    // A loop made of a backward goto to a label before a declaration of its
+    // block: each pass creates the variable anew.
+    void gotoLoopStmt(int nest)
+    {
+        int id = uid++;
+        std::string i = "i_" + std::to_string(id), lbl = "back_" + std::to_string(id);
+        int trips = 1 + rnd(mult >= 16 ? 2 : 4);
+        Var *lv = newVar();
+        lv->name = i;
+        lv->kind = LOOPVAR;
+        lv->t = TI;
+        lv->lo = 0;
+        lv->hi = trips - 1;
+        loopVars.push_back(i);
+        line(i + " = 0;", i + " = 0;");
+        line("{", "{");
+        std::string savedIndent = indent;
+        indent += "    ";
+        line(lbl + ":;", lbl + ":;");
+        scopes.emplace_back();
+        declare(lv);
+        activeCounters.push_back(id);
+        double saved = mult;
+        mult *= trips;
+        Var *v = newVar();
+        v->name = fresh("gd");
+        beginStmt(v->name);
+        Ex e = squash(dexpr(exprDepth()), 1e3);
+        v->vb = std::max(10.0, e.mag * 4);
+        v->budget = v->vb / 2;
+        line("double " + v->name + " = " + e.c + ";", "Dd " + v->name + " = " + conv(e, TD) + ";");
+        declare(v);
+        int body = 1 + rnd(std::min(4, std::max(1, budgetLeft)));
+        for (int k = 0; k < body && budgetLeft > 0; k++) stmt(nest + 1);
+        flushScope();
+        line("if (++" + i + " < " + std::to_string(trips) + ")", "if (++" + i + " < " + std::to_string(trips) + ")");
+        line("    goto " + lbl + ";", "    goto " + lbl + ";");
+        mult = saved;
+        activeCounters.pop_back();
+        scopes.pop_back();
+        indent = savedIndent;
+        line("}", "}");
     }
 
     void loopStmt(int nest)
@@ -1702,6 +1784,7 @@ struct Gen {
         if (nest < 3 && k < 10) return loopStmt(nest);
         if (nest < 3 && k < 18) return ifStmt(nest);
         if (nest < 3 && k < 21 && on("switch")) return switchStmt(nest);
+        if (nest < 3 && k < 23 && on("goto-back")) return gotoLoopStmt(nest);
         if (k < 34) return declStmt();
         if (k < 40) return callStmt();
         if (k < 42 && on("comma-stmt")) return commaStmt();
@@ -1721,6 +1804,8 @@ struct Gen {
         indent += "    ";
         (void)scoped;
         scopes.emplace_back();
+        for (Var *v : pendingVars) declare(v);
+        pendingVars.clear();
         for (int s = 0; s < n && budgetLeft > -20; s++) stmt(nest);
         flushScope();
         scopes.pop_back();

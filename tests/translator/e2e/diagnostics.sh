@@ -413,5 +413,65 @@ EOC
 case_ cpp_writes_nothing 1 '[SYSTEM]
 cpp = true' 'The C preprocessor wrote nothing for f.c: check the preprocessor command of the init file ("true"); a value with blanks is written in double quotes.'
 
+# Under -p a variable that a goto can jump over is declared ahead of its
+# block's statements: refused where it would hide a variable of its name
+# read before it. An array's initializer list is assigned after its
+# creation: refused where it cannot be (an extent not written as a number,
+# more than 4096 numbers).
+opts=-p
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double t = x[0];
+    {
+        double s = t;
+        if (s > 1.0) goto out;
+        double t = s * 2.0;
+        s = t;
+    out:
+        x[1] = s;
+    }
+    return t;
+}
+EOC
+case_ p_jumped_hides 1 '' "f.c, line 7: under -p a goto or case label can jump over the declaration of the active variable t, which is then declared ahead of its block's statements, where it would hide the variable of its name read before it: rename it"
+array_refused="the values of the array a are assigned once its derivatives are created, and its initializer list cannot be: an extent not written as a number, an element that is not a number or more than 4096 numbers; assign its elements in a loop"
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double a[5000] = {0};
+    a[1] = x[0];
+    return a[1] + a[4999];
+}
+EOC
+case_ p_array_list_long 1 '' "f.c, line 3: under -p $array_refused"
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double a[2][1 + 1] = {{x[0]}, {1.0}};
+    return a[0][0] + a[1][1];
+}
+EOC
+case_ p_array_list_extent 1 '' "f.c, line 3: under -p $array_refused"
+# A goto into a block past an active variable's declaration: the variable
+# would be released without having been created.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double s = x[0];
+    if (s > 1.0)
+        goto in;
+    {
+        double t = s * 2.0;
+        s = t;
+    in:
+        s += x[1];
+    }
+    return s;
+}
+EOC
+case_ p_goto_into_block 1 '' 'f.c, line 5: under -p the goto to in enters a block past the declaration of an active variable, which would be released without having been created: move the label or the declaration'
+opts=
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -22,6 +22,7 @@
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
@@ -278,6 +279,29 @@ bool readsSymbol(Node& n, const DbSymbol* s) {
     return found;
 }
 
+// Whether a jump from `from` to the label, nested in list, enters a block
+// (one that does not hold `from`) past the declaration of an active
+// variable: that variable would be released without having been created.
+bool entersPastActive(DeclarationList& list, const std::string& label, Declaration& from) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e->isA() == ISA_LABEL_STATEMENT && static_cast<LabelStatement*>(e)->getName() == label)
+            return false;
+        bool found = false;
+        forEachBody(*e, [&](DeclarationList& body) {
+            if (found || !holdsLabel(body, label)) return;
+            if (!holderIn(body, from)) {
+                Declaration* at = labelElement(body, label);
+                for (Declaration* b = &body.first(); !b->isNull() && b != at && !found; b = &body.next(*b))
+                    found = b->isA() == ISA_VAR_DECLARATION && b->isActive() && b->pSpec &&
+                        !(b->pSpec->attributes & (DECL_SPEC_STATIC | DECL_SPEC_EXTERN));
+            }
+            found = found || entersPastActive(body, label, from);
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
 DbSymbol* symbolOf(Expression& v) {
     Expression* var = v.findVar();
     return var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
@@ -344,6 +368,14 @@ void AugmentState::addVarFinals(AugmentControl& c) {
                 // anew: what the jump passes back over is released first.
                 Declaration* at = labelElement(*k.scope, label);
                 Declaration* from = holderIn(*k.scope, d);
+                if (entersPastActive(*k.scope, label, d)) {
+                    std::string place = sourcePlace(d.pdbStmt);
+                    fatal(
+                        "%s%sunder -p the goto to %s enters a block past the declaration of an active "
+                        "variable, which would be released without having been created: move the label or "
+                        "the declaration",
+                        place.c_str(), place.empty() ? "" : ": ", label.c_str());
+                }
                 OXRDListIterator kv(k.vars);
                 for (size_t j = 0; at && from && kv; j++) {
                     Expression& var = *static_cast<Expression*>(kv++);

@@ -96,13 +96,14 @@ void DeclarationList::hoistJumpedDeclarations(CanonicalState& cs, DeclarationLis
         if (hides) {
             cs.setCurDecl(*e);
             std::string place = sourcePlace(cs);
+            Declarator* d = static_cast<VarDeclaration*>(e)->getDeclarator(0);
+            DbSymbol* s = d ? d->getSymbol() : nullptr;
+            const char* name = s ? getPdbSymbolIdentifier(s) : nullptr;
             fatal(
-                "%s%sunder -p, an active variable that a goto or case label can jump over is declared ahead "
-                "of "
-                "its block's statements, and this one would hide a variable of its name used before it "
-                "there: "
-                "rename it",
-                place.c_str(), place.empty() ? "" : ": ");
+                "%s%sunder -p a goto or case label can jump over the declaration of the active variable %s, "
+                "which is then declared ahead of its block's statements, where it would hide the variable of "
+                "its name read before it: rename it",
+                place.c_str(), place.empty() ? "" : ": ", name ? name : "");
         }
         list.remove(*e);
         list.addDeclBefore(*e, &list.getFirstStatement());

@@ -279,12 +279,9 @@ int InitListExpression::splitNonConstant(Expression& object, DbType* objectType,
 // Completes the list, its braces put back, with a zero for every scalar it
 // leaves out; counts the scalars. False when an extent is not known or an
 // element is not a scalar or a list.
-static bool padList(ListExpression& elements, const InitTarget& target, long& scalars, bool outer) {
+static bool padList(ListExpression& elements, const InitTarget& target, long& scalars) {
     long n = target.count();
-    if (n < 0) {
-        if (!outer) return false;
-        n = elements.getCount();
-    }
+    if (n < 0) return false;
     for (long k = 0; k < n; k++) {
         InitTarget et = target.element(int(k));
         if (!et.isKnown()) return false;
@@ -300,7 +297,7 @@ static bool padList(ListExpression& elements, const InitTarget& target, long& sc
         }
         Expression& e = elements.getExpr(int(k));
         if (e.isA() != ISA_INIT_LIST_EXPRESSION ||
-            !padList(*static_cast<InitListExpression&>(e).elements, et, scalars, false))
+            !padList(*static_cast<InitListExpression&>(e).elements, et, scalars))
             return false;
     }
     return elements.getCount() == n;
@@ -317,7 +314,7 @@ bool InitListExpression::splitForCreation(Expression& object, DbType* objectType
         var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
     const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
     long scalars = 0;
-    if (!braceList(*elements, t, true) || !padList(*elements, t, scalars, true)) {
+    if (!braceList(*elements, t, true) || !padList(*elements, t, scalars)) {
         std::string place = sourcePlace(cs);
         fatal(
             "%s%sunder -p the values of the array %s are assigned once its derivatives are created, and its "
