@@ -39,7 +39,10 @@ void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
         DbSymbol* p = f->param(i);
         if (p == nullptr) continue;
         if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
-        if (isPdbFloat(p->type(), 1)) r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
+        // A parameter of an inactive type name (InactiveDouble) takes a
+        // plain value: an active argument passes its value.
+        if (isPdbFloat(p->type(), 1) && isPdbActive(p->type(), 1))
+            r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
     }
 }
 
