@@ -87,6 +87,14 @@ int isPdbSingleFloatParam(DbSymbol* s, int i) {
     return f->params[i] & PdbSymbolFlags::PARAM_SINGLE ? 1 : 0;
 }
 
+int isSystemHeaderSymbol(DbSymbol* s) {
+    DbStatement* d = s ? s->declaredInStmt() : nullptr;
+    const auto& system = SymbolState::ofRun().systemStatements;
+    for (const bfnd* b = d ? d->record() : nullptr; b; b = parent_stmt(b))
+        if (system.count(b)) return 1;
+    return 0;
+}
+
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }
 
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {

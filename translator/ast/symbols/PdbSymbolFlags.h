@@ -82,6 +82,10 @@ int isPdbSingleFloatParam(DbSymbol* s, int i);
 void setPdbPlainParam(DbSymbol* s, int i);
 int isPdbPlainParam(DbSymbol* s, int i);
 
+// Whether s is declared by a system header (its declaring statement is
+// one the converter noted as such, or inside one).
+int isSystemHeaderSymbol(DbSymbol* s);
+
 // The identifier, NULL for a NULL symbol.
 const char* getPdbSymbolIdentifier(DbSymbol* s);
 // Replaces the identifier by a heap copy of name (the old text stays, as
