@@ -21,6 +21,7 @@ TEST(HeaderNames, DeclarationsOfEveryFormWithTheirFiles) {
     const char* text =
         "# 1 \"/usr/include/math.h\" 1 3 4\n"
         "extern double sin (double __x) __attribute__ ((__nothrow__ , __leaf__));\n"
+        "#define SOME_TEXT \"/elsewhere.h\"\n"
         "extern int signgam;\n"
         "typedef float float_t;\n"
         "enum { FP_NAN = (0), FP_INFINITE = 1 };\n"

@@ -154,10 +154,12 @@ void HeaderNames::scanDeclarations(const std::string& text,
             continue;
         }
         if (lineStart && c == '#') {
-            // A line marker: # N "file" ...
+            // A line marker, # N "file" ...; any other directive (the
+            // #define lines of -dD) is passed over.
             size_t end = text.find('\n', i);
             if (end == std::string::npos) end = n;
-            size_t q = text.find('"', i);
+            size_t d = text.find_first_not_of(" \t", i + 1);
+            size_t q = d < end && isdigit(static_cast<unsigned char>(text[d])) ? text.find('"', d) : end;
             if (q < end) {
                 size_t r = text.find('"', q + 1);
                 if (r < end) file = text.substr(q + 1, r - q - 1);
@@ -297,11 +299,15 @@ bool HeaderNames::read(const std::string& header) {
     if (int err = writeNewFile(probe.c_str(), "#include \"" + header + "\"\n"))
         fatal("Cannot write file: %s (%s).", probe.c_str(), strerror(err));
     std::string include = "-I" + shellWord(std::string(runview::home()) + "/include");
-    std::string text, defined;
-    bool ok = preprocess(include, probe, text) && preprocess(include + " -dM", probe, defined);
+    // One run gives both: with -dD the text keeps the #define lines of the
+    // header and of what it includes. The preprocessor's own macros are
+    // not among them; a name of the program cannot be one, and a prefixed
+    // name is asked of the unit's -dM, which has them.
+    std::string text;
+    bool ok = preprocess(include + " -dD", probe, text);
     removeFile(probe);
     if (!ok) return false;
-    scanMacros(defined, macros);
+    scanMacros(text, macros);
     std::string home = std::string(runview::home()) + "/include/";
     scanDeclarations(text, [&](const std::string& name, const std::string& file) {
         bool runtime = file.find(header) != std::string::npos || file.compare(0, home.size(), home) == 0;

@@ -33,7 +33,7 @@ public:
     // with the file its line markers name.
     static void scanDeclarations(const std::string& text,
                                  const std::function<void(const std::string&, const std::string&)>& add);
-    // The names of the #define lines of a preprocessor's -dM output.
+    // The names of the #define lines of a preprocessor's -dM or -dD output.
     static void scanMacros(const std::string& text, std::unordered_set<std::string>& into);
 
     std::unordered_set<std::string> macros;
