@@ -24,7 +24,10 @@
 # the source with -t, AD_Init and AD_Final from an empty unit, and the
 # unit's own init and final functions called where tavo asks for them).
 # Under assoc the generator leaves out what the README lists as refused
-# there. "all" spreads the seeds over MODES below by the seed's remainder.
+# there. Seeds whose tens digit leaves 1 by 3 (10-19, 40-49, ...) set
+# prefix, var_prefix and type_prefix to one of PREFIXES below, beginnings
+# of names of math.h and the run-time: tavo's refusal of a prefixed name
+# that a header has counts as REFUSED. "all" spreads the seeds over MODES below by the seed's remainder.
 #
 # One line per seed: PASS, INVALID or FAIL with the mode and the stage (tavo
 # refused, tavo crashed, tavo hung, output does not compile, warning of
@@ -57,6 +60,10 @@ limit=${DIFFTEST_TIMEOUT:-60}
 intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fabs atan2 fmod"
 # The run modes that -M all spreads the seeds over (seed modulo their number).
 MODES="default j p b1 assoc t j-p assoc-j p-t b1-j"
+# The prefixes of the prefixed seeds: beginnings of names of math.h, its
+# macros and the run-time.
+PREFIXES="M_ s err is ad_ ad_grad_ DERIV_ f"
+
 
 # one SEED: the program of SEED through every stage, in $work/SEED; prints
 # its result line.
@@ -92,7 +99,18 @@ one() {
         [ "$byref" = 1 ] || MODEGEN="$MODEGEN,value-params"
     fi
     gen="$GENOPTS $MODEGEN"
-    echo "$DIFFTEST_GEN $gen $seed DIR; tavo$TOPTS${ROAD#single}" >"$d/gen"
+    # Every third seed of a mode gives functions, file-level variables and
+    # types a prefix drawn from names that math.h and ad_deriv.h use: the
+    # output must still compile and compute, or tavo refuse a name that
+    # meets a header's as the README states.
+    PFX=
+    if [ $((seed / 10 % 3)) = 1 ]; then
+        # shellcheck disable=SC2086
+        set -- $PREFIXES
+        shift $((seed / 30 % $#))
+        PFX=$1
+    fi
+    echo "$DIFFTEST_GEN $gen $seed DIR; tavo$TOPTS${ROAD#single}${PFX:+ prefix $PFX}" >"$d/gen"
     result=$(
         cd "$d" || exit 1
         verdict() { echo "$1"; exit 0; }
@@ -145,6 +163,7 @@ one() {
             printf '[GENERAL]\noxr_version = 10\n[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n'
             printf '[fwdgrad]\ngrad_max = %s\n[INTRINSIC_FUNCTIONS]\n' "$K"
             for f in $intrinsics; do echo "$f"; done
+            [ -z "$PFX" ] || printf '[GENERAL]\nprefix = %s\nvar_prefix = %s\ntype_prefix = %s\n' "$PFX" "$PFX" "$PFX"
         } >tavo.init
         # tavo's run on SOURCE with OPTIONS, its messages into LOG.
         translate() {
@@ -169,6 +188,11 @@ one() {
                     grep -q "^$src: error: the program database holds at most 65535 [a-z]* and this file needs [0-9]*; split $src" "$log"; then
                     verdict "REFUSED as documented: larger than a database file holds"
                 fi
+                # A prefixed name that a header has (README).
+                line=$(sed -n "s/^$src, line \([0-9]*\): the [a-z ]* [A-Za-z0-9_]* is written [A-Za-z0-9_]* under the configured prefix, .*rename \(it\|one of them\)$/\1/p" "$log" | head -n 1)
+                if [ -n "$PFX" ] && [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ]; then
+                    verdict "REFUSED as documented: a prefixed name that a header has, line $line"
+                fi
                 if [ -f "$out" ]; then
                     verdict "FAIL tavo failed (status $st) and left $out: $(head -c 300 "$log" | tr '\n' ' ')"
                 fi
@@ -188,10 +212,12 @@ one() {
             translate prog.c tavo.log
         fi
         # The unit's own init and final functions, where tavo asks for them.
-        uinit=$(sed -n "s/.*Add the call '\(AD_Init_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
-        ufinal=$(sed -n "s/.*Add the call '\(AD_Final_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
+        uinit=$(sed -n "s/.*Add the call '\([A-Za-z0-9_]*AD_Init_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
+        ufinal=$(sed -n "s/.*Add the call '\([A-Za-z0-9_]*AD_Final_[A-Za-z0-9_]*\)()'.*/\1/p" tavo.log)
         mflags=
-        [ -n "$uinit" ] && mflags="-DDT_UNIT_INIT=$uinit -DDT_UNIT_FINAL=${ufinal:-$uinit}"
+        # The driver calls the prefixed functions by their plain names.
+        [ -z "$PFX" ] || mflags="-DF=${PFX}F -DAD_Init=${PFX}AD_Init -DAD_Final=${PFX}AD_Final"
+        [ -n "$uinit" ] && mflags="$mflags -DDT_UNIT_INIT=$uinit -DDT_UNIT_FINAL=${ufinal:-$uinit}"
         hflags= hobj=
         if [ "$HOOKS" = 1 ]; then
             hflags="-include $here/hooks.h"
@@ -202,7 +228,7 @@ one() {
             # Every floating variable and array the program declares is
             # created under -p.
             for v in $(sed '/^struct S {/,/^};/d' prog.c | sed -n 's/^ *\(static \)\{0,1\}\(const \)\{0,1\}\(double\|float\) \([A-Za-z_][A-Za-z0-9_]*\)\( *\[[^]]*\]\)* *[=;].*/\4/p'); do
-                grep -q -E "AD_(VAR|ARRAY)_INIT\($v\)" $units ||
+                grep -q -E "AD_(VAR|ARRAY)_INIT\(($PFX)?$v\)" $units ||
                     verdict "FAIL pointer-derivative hooks: no AD_VAR_INIT or AD_ARRAY_INIT of $v"
             done
         fi

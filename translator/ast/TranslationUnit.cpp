@@ -12,6 +12,7 @@
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "pdb/db/variants.h"
+#include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
 #include "translator/ast/Program.h"
@@ -63,10 +64,14 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
     }
     TranslationUnit& m = initMainUnit();
     if (m.isNull()) {
+        // The name the output gives it, with the function prefix.
+        std::string written;
+        if (!SymbolTable::writtenName(f.decl->getSymbol(), written))
+            written = static_cast<const char*>(fname);
         if (init)
-            msg("\n==> Add the call '%s()' to the main init function!", static_cast<const char*>(fname));
+            msg("\n==> Add the call '%s()' to the main init function!", written.c_str());
         else
-            msg("\n==> Add the call '%s()' to the main cleanup function!", static_cast<const char*>(fname));
+            msg("\n==> Add the call '%s()' to the main cleanup function!", written.c_str());
     } else if (&m != this) {
         // Under -M every init function takes (pargc, pargv); the main one
         // hands its own on.

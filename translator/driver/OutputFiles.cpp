@@ -239,6 +239,12 @@ std::string OutputFiles::stage(const std::string& output) {
     return part;
 }
 
+std::string OutputFiles::stagedName(const std::string& output) const {
+    for (const auto& s : staged)
+        if (s.second == output) return s.first;
+    return std::string();
+}
+
 void OutputFiles::commit() {
     // A signal must not leave some outputs moved and others not: it is
     // taken once all are in place.

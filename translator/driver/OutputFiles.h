@@ -51,6 +51,8 @@ public:
 
     // The name to write `output` under; registered for removal at exit.
     std::string stage(const std::string& output);
+    // The staging name of `output`; empty when it was not staged.
+    std::string stagedName(const std::string& output) const;
     // Renames every staged file to its output, in staging order. The files
     // of an earlier run get a second name first: when one output cannot be
     // moved, those already moved are removed, the earlier files are put

@@ -194,6 +194,7 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
                 openIncludes--;
             }
         } else if (open != nullptr) {
+            if (inSystemInclude) SymbolState::ofRun().systemStatements.insert(t->record());
             // An included file's declarations at file level are never
             // canonicalized, augmented or written, nor walked: only what
             // converting them notes in the database counts. A plain

@@ -39,7 +39,10 @@ void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
         DbSymbol* p = f->param(i);
         if (p == nullptr) continue;
         if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
-        if (isPdbFloat(p->type(), 1)) r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
+        // A parameter of an inactive type name (InactiveDouble) takes a
+        // plain value: an active argument passes its value.
+        if (isPdbFloat(p->type(), 1) && isPdbActive(p->type(), 1))
+            r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
     }
 }
 
@@ -209,6 +212,15 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
         DbSymbol* prefixed = isPdbFlag(s, SYM_PREFIX) && name != id ? s : other;
         DbSymbol* named = prefixed == s ? other : s;
         std::string where = sourcePlace(prefixed->declaredInStmt());
+        // A system header's line is one of the preprocessed text, which the
+        // user never sees: the header is named instead.
+        if (isSystemHeaderSymbol(named))
+            fatal(
+                "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s of "
+                "a "
+                "system header: the output would make them one; rename it",
+                where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(),
+                name.c_str(), kindWord(named), named->identifier());
         std::string there = sourcePlace(named->declaredInStmt());
         fatal(
             "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s%s%s%s: "

@@ -403,6 +403,59 @@ var_prefix = p_
 [NO_PREFIX_FUNCTIONS]
 p_k' 'f.c, line 1: the variable k is written p_k under the configured prefix, which is the name of the function p_k (f.c, line 2): the output would make them one; rename one of them'
 
+# A prefixed name that a system header declares names that header, not a
+# line of the preprocessed text.
+cat >"$work/src.c" <<'EOC'
+#include <stddef.h>
+typedef unsigned long ize_t;
+double F(double *x) { ize_t n = 2; return x[0] * n; }
+EOC
+case_ prefixed_meets_system_type 1 '[GENERAL]
+type_prefix = s' 'f.c, line 2: the type name ize_t is written size_t under the configured prefix, which is the name of the type name size_t of a system header: the output would make them one; rename it'
+
+# A prefixed name that a macro of the unit or of ad_deriv.h has, or that a
+# system header ad_deriv.h includes declares (math.h's sin, though the
+# unit includes no math.h): refused with the user's line, in every mode.
+cat >"$work/src.c" <<'EOC'
+#include <errno.h>
+double E = 2.0;
+static double no(double v) { return v + errno; }
+static double in(double v) { return v * E; }
+double F(double *x) { return no(x[0]) * in(x[1]); }
+EOC
+taken='the output would take it for that; rename it'
+for opts in '' -j -p '-b 1' '-m assoc -j'; do
+    m=$(echo "$opts" | tr -d ' ')
+    case_ "prefixed_macro$m" 1 '[GENERAL]
+var_prefix = M_' "f.c, line 2: the variable E is written M_E under the configured prefix, a name that ad_deriv.h or a header it includes defines as a macro: $taken"
+    case_ "prefixed_unit_macro$m" 1 '[GENERAL]
+prefix = err' "f.c, line 3: the function no is written errno under the configured prefix, a name that the unit defines as a macro (in a header it includes, or the preprocessor's own): $taken"
+    case_ "prefixed_header_function$m" 1 '[GENERAL]
+prefix = s' "f.c, line 4: the function in is written sin under the configured prefix, a name that a system header that ad_deriv.h includes declares: $taken"
+done
+opts=
+
+# A name of the program that is a name of tavo's run-time (a macro or a
+# declaration of ad_deriv.h and the headers of the home) is refused: the
+# output would not compile, or would call the run-time's function.
+for n in DERIV_val DERIV_TYPE ad_GRAD_MAX ad_grad_copy AD_FUNC_ENTER _FLOAT_INITIALIZER_ ad_grad_axpy_2; do
+    printf 'static double %s(double v) { return v; }\ndouble F(double *x) { return %s(x[0]); }\n' "$n" "$n" >"$work/src.c"
+    case $n in
+    DERIV_TYPE | ad_grad_copy | ad_grad_axpy_2) why="ad_deriv.h declares for tavo's run-time" ;;
+    *) why='ad_deriv.h or a header it includes defines as a macro' ;;
+    esac
+    case_ "runtime_name_$n" 1 '' "f.c, line 1: the function $n has a name that $why: $taken"
+done
+printf 'double ad_grad_zero = 1.0;\ndouble F(double *x) { return ad_grad_zero * x[0]; }\n' >"$work/src.c"
+for opts in -j -p '-b 1' '-m assoc -j'; do
+    case_ "runtime_name$(echo "$opts" | tr -d ' ')" 1 '' "f.c, line 1: the variable ad_grad_zero has a name that ad_deriv.h declares for tavo's run-time: $taken"
+done
+opts=
+ext=cpp
+printf 'static double AD_VAR_INIT(double v) { return v; }\ndouble F(double *x) { return AD_VAR_INIT(x[0]); }\n' >"$work/src.cpp"
+case_ runtime_name_cxx 1 '' "f.cpp, line 1: the function AD_VAR_INIT has a name that ad_deriv.h or a header it includes defines as a macro: $taken"
+ext=c
+
 # A preprocessor entry that exits 0 and writes nothing is refused, rather
 # than translating an empty file (a compiler without -E is refused before it
 # runs: first_contact.sh).

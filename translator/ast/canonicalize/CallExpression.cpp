@@ -162,10 +162,15 @@ void CallExpression::checkAssocArgs(CanonicalState& cs) {
 
 int CallExpression::takesPlainValue(int i) const {
     DbFunctionSymb* f = isDbFunctionSymb(getSymbol());
-    if (!f || i >= f->paramListLength()) return 0;
+    // A call through a pointer: its declarator recorded the parameters of
+    // inactive type names.
+    if (!f) return isPdbPlainParam(paramMaskSymbol(), i);
+    if (i >= f->paramListLength()) return 0;
     DbSymbol* p = f->param(i);
     if (!p || !p->type() || (p->identifier() && std::strcmp(p->identifier(), "...") == 0)) return 0;
-    return isPdbFloat(p->type(), 0) || Type::isClassType(p->type()) ? 0 : 1;
+    // A parameter of an inactive type name (InactiveDouble) is a plain
+    // value as an int one is.
+    return (isPdbFloat(p->type(), 0) && isPdbActive(p->type(), 1)) || Type::isClassType(p->type()) ? 0 : 1;
 }
 
 int CallExpression::takesReference(int i) const {

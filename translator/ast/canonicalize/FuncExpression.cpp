@@ -135,6 +135,11 @@ void FuncExpression::recordFloatParams() {
         if (e && e->isA() == ISA_ADDRESS_EXPRESSION) e = static_cast<AddressExpression*>(e)->operand;
         if (e && e->isA() != ISA_VAR_EXPRESSION) continue;
         DbType* t = p.getBaseType();
-        if (isFloatingResultType(t)) setPdbFloatParam(s, i, isPdbSingleFloat(t));
+        if (!isFloatingResultType(t)) continue;
+        // A parameter of an inactive type name takes a plain value.
+        if (isPdbActive(t, 1))
+            setPdbFloatParam(s, i, isPdbSingleFloat(t));
+        else
+            setPdbPlainParam(s, i);
     }
 }

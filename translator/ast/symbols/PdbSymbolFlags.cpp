@@ -64,10 +64,35 @@ void setPdbFloatParam(DbSymbol* s, int i, int single) {
     if (PdbSymbolFlags* f = getAddPdbSymbolFlags(s)) f->markFloatParam(i, single != 0);
 }
 
+void PdbSymbolFlags::markPlainParam(int i) {
+    size_t k = static_cast<size_t>(i);
+    if (k >= params.size()) params.resize(k + 1, 0);
+    params[k] |= PARAM_PLAIN;
+}
+
+void setPdbPlainParam(DbSymbol* s, int i) {
+    if (i < 0) return;
+    if (PdbSymbolFlags* f = getAddPdbSymbolFlags(s)) f->markPlainParam(i);
+}
+
+int isPdbPlainParam(DbSymbol* s, int i) {
+    PdbSymbolFlags* f = findPdbSymbolFlags(s);
+    if (!f || i < 0 || static_cast<size_t>(i) >= f->params.size()) return 0;
+    return f->params[i] & PdbSymbolFlags::PARAM_PLAIN ? 1 : 0;
+}
+
 int isPdbSingleFloatParam(DbSymbol* s, int i) {
     PdbSymbolFlags* f = findPdbSymbolFlags(s);
     if (!f || i < 0 || static_cast<size_t>(i) >= f->params.size()) return 0;
     return f->params[i] & PdbSymbolFlags::PARAM_SINGLE ? 1 : 0;
+}
+
+int isSystemHeaderSymbol(DbSymbol* s) {
+    DbStatement* d = s ? s->declaredInStmt() : nullptr;
+    const auto& system = SymbolState::ofRun().systemStatements;
+    for (const bfnd* b = d ? d->record() : nullptr; b; b = parent_stmt(b))
+        if (system.count(b)) return 1;
+    return 0;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }

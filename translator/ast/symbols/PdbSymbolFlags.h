@@ -46,11 +46,15 @@ struct PdbSymbolFlags {
     // parameters has every one recorded; empty when none is floating. One
     // byte a parameter: every symbol with a flag keeps its record to the end
     // of the run.
-    enum { PARAM_FLOATING = 1, PARAM_SINGLE = 2 };
+    // PARAM_PLAIN: a floating parameter of an inactive type name
+    // (InactiveDouble), which takes a plain value (recorded for pointers to
+    // functions, whose calls have no function symbol to ask).
+    enum { PARAM_FLOATING = 1, PARAM_SINGLE = 2, PARAM_PLAIN = 4 };
     std::vector<unsigned char> params;
     bool hasFloatParams() const { return !params.empty(); }
     // Marks parameter i (not negative) floating, and a float when single.
     void markFloatParam(int i, bool single);
+    void markPlainParam(int i);
 };
 
 // The record of a symbol, or NULL when it has none (or s is NULL).
@@ -74,6 +78,13 @@ int isPdbFloatParam(DbSymbol* s, int i);
 void setPdbFloatParam(DbSymbol* s, int i, int single = 0);
 // Whether parameter i is a float (as isPdbFloatParam).
 int isPdbSingleFloatParam(DbSymbol* s, int i);
+// Marks parameter i a plain floating one (PARAM_PLAIN); whether it is one.
+void setPdbPlainParam(DbSymbol* s, int i);
+int isPdbPlainParam(DbSymbol* s, int i);
+
+// Whether s is declared by a system header (its declaring statement is
+// one the converter noted as such, or inside one).
+int isSystemHeaderSymbol(DbSymbol* s);
 
 // The identifier, NULL for a NULL symbol.
 const char* getPdbSymbolIdentifier(DbSymbol* s);

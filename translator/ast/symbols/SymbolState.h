@@ -23,6 +23,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 
+struct bfnd;
 struct file_obj;
 struct symb;
 
@@ -39,6 +40,9 @@ public:
     std::unordered_set<std::string> usedNames;
     std::unordered_set<std::string> macroNames;
     std::map<std::string, std::vector<long>> takenNumbers;
+    // The file-level statements of system headers (the converter notes
+    // them), so that a message names the user's line, not a header's.
+    std::unordered_set<const bfnd*> systemStatements;
     // The translator's flags per symbol record (PdbSymbolFlags).
     std::unordered_map<const symb*, PdbSymbolFlags> flags;
     // The generation counter (moved on by each phase of each unit) and the

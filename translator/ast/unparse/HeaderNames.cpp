@@ -1,0 +1,410 @@
+#include "translator/ast/unparse/HeaderNames.h"
+
+#include <unistd.h>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "lib/Messages.h"
+#include "lib/NewFile.h"
+#include "lib/OXRList.h"
+#include "pdb/classes/dbclasses.h"
+#include "pdb/db/variants.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolTable.h"
+#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/RunView.h"
+#include "translator/driver/TempFiles.h"
+
+namespace {
+
+std::string readAll(const std::string& name) {
+    std::string text;
+    if (FILE* f = fopen(name.c_str(), "rb")) {
+        char buf[1 << 16];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// The run's preprocessor command with its include directories and macros,
+// as the sources are preprocessed, then `extra` words, the input and the
+// output.
+std::string cppCommand(const std::string& extra, const std::string& input, const std::string& output) {
+    StateManager& sm = runview::options();
+    std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
+    OXRList& dirs = sm.getIncludeDirs();
+    for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr) continue;
+        cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
+    }
+    const char* defines = sm.getMacroDefinesLine();
+    if (defines != nullptr && *defines != '\0') {
+        cmd += " ";
+        cmd += defines;
+    }
+    return cmd + " " + extra + " " + fileWord(input) + " > " + shellWord(output);
+}
+
+// The text a preprocessor command writes; false when it failed.
+bool preprocess(const std::string& extra, const std::string& input, std::string& text) {
+    std::string out = ".tavo." + std::to_string(getpid()) + ".names.i";
+    runview::tempFiles().add(out);
+    bool ok = runShellCommand(cppCommand(extra, input, out)) == 0;
+    if (ok) text = readAll(out);
+    removeFile(out);
+    return ok;
+}
+
+bool identStart(char c) { return isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool identChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// Words that never name what a declaration declares.
+bool isKeyword(const std::string& w) {
+    static const std::unordered_set<std::string> words = {
+        "auto",       "break",         "case",          "char",
+        "const",      "continue",      "default",       "do",
+        "double",     "else",          "enum",          "extern",
+        "float",      "for",           "goto",          "if",
+        "inline",     "int",           "long",          "register",
+        "restrict",   "return",        "short",         "signed",
+        "sizeof",     "static",        "struct",        "switch",
+        "typedef",    "union",         "unsigned",      "void",
+        "volatile",   "while",         "_Bool",         "_Complex",
+        "_Noreturn",  "_Thread_local", "_Atomic",       "__inline",
+        "__inline__", "__restrict",    "__restrict__",  "__const",
+        "__const__",  "__volatile__",  "__signed__",    "__extension__",
+        "__thread",   "__float128",    "__int128",      "bool",
+        "class",      "namespace",     "template",      "typename",
+        "using",      "operator",      "virtual",       "constexpr",
+        "noexcept",   "throw",         "public",        "private",
+        "protected",  "friend",        "explicit",      "mutable",
+        "this",       "new",           "delete",        "wchar_t",
+        "char16_t",   "char32_t",      "static_assert", "decltype",
+        "nullptr",    "true",          "false"};
+    return words.count(w) != 0;
+}
+
+// Words followed by a parenthesized group that is no declarator.
+bool takesGroup(const std::string& w) {
+    static const std::unordered_set<std::string> words = {
+        "__attribute__", "__attribute",    "__asm__",       "__asm",      "asm",
+        "__declspec",    "_Alignas",       "alignas",       "__typeof__", "__typeof",
+        "typeof",        "_Static_assert", "static_assert", "decltype",   "noexcept",
+        "__alignof__",   "_Alignof",       "alignof",       "sizeof",     "throw"};
+    return words.count(w) != 0;
+}
+
+bool isTagKeyword(const std::string& w) {
+    return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "namespace";
+}
+
+} // namespace
+
+void HeaderNames::scanMacros(const std::string& text, std::unordered_set<std::string>& into) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, 8, "#define ") == 0) {
+            size_t i = at + 8, j = i;
+            while (j < end && identChar(text[j])) j++;
+            if (j > i) into.insert(text.substr(i, j - i));
+        }
+        at = end + 1;
+    }
+}
+
+void HeaderNames::scanDeclarations(const std::string& text,
+                                   const std::function<void(const std::string&, const std::string&)>& add) {
+    // Brace kinds: 'T' passes through (extern "C"), 'E' an enum body whose
+    // enumerators are declared, 'S' anything else (a body, an initializer,
+    // a struct's members), whose names are not the file's.
+    std::vector<char> braces;
+    int skipped = 0; // 'S' braces open
+    std::string file;
+    std::string cand, last; // candidate name, last token
+    bool found = false; // the current declarator has its name
+    bool initializer = false; // after '=' up to the next ',' or ';'
+    bool tagNext = false; // the next word is a tag
+    bool groupNext = false; // the next '(' opens a group to pass over
+    bool enumSeen = false; // the declaration so far holds 'enum'
+    bool enumName = true; // in an enum body: the next word is an enumerator
+    int parens = 0;
+    auto reset = [&]() {
+        cand.clear();
+        found = initializer = tagNext = groupNext = enumSeen = false;
+        parens = 0;
+    };
+    size_t i = 0, n = text.size();
+    bool lineStart = true;
+    while (i < n) {
+        char c = text[i];
+        if (c == '\n') {
+            lineStart = true;
+            i++;
+            continue;
+        }
+        if (isspace(static_cast<unsigned char>(c))) {
+            i++;
+            continue;
+        }
+        if (lineStart && c == '#') {
+            // A line marker, # N "file" ...; any other directive (the
+            // #define lines of -dD) is passed over.
+            size_t end = text.find('\n', i);
+            if (end == std::string::npos) end = n;
+            size_t d = text.find_first_not_of(" \t", i + 1);
+            size_t q = d < end && isdigit(static_cast<unsigned char>(text[d])) ? text.find('"', d) : end;
+            if (q < end) {
+                size_t r = text.find('"', q + 1);
+                if (r < end) file = text.substr(q + 1, r - q - 1);
+            }
+            i = end;
+            continue;
+        }
+        lineStart = false;
+        if (c == '"' || c == '\'') {
+            size_t j = i + 1;
+            while (j < n && text[j] != c) j += text[j] == '\\' ? 2 : 1;
+            last = c == '"' ? "\"" : "'";
+            i = j + 1;
+            continue;
+        }
+        std::string tok;
+        if (identStart(c)) {
+            size_t j = i;
+            while (j < n && identChar(text[j])) j++;
+            tok = text.substr(i, j - i);
+            i = j;
+        } else {
+            tok = std::string(1, c);
+            i++;
+        }
+        bool word = identStart(tok[0]);
+        if (skipped > 0) {
+            if (tok == "{") {
+                braces.push_back('S');
+                skipped++;
+            } else if (tok == "}") {
+                char kind = braces.back();
+                braces.pop_back();
+                // A function's body ends its definition.
+                if (--skipped == 0 && kind == 'F') reset();
+            }
+            if (skipped > 0 || tok != "}") continue;
+            last = "}";
+            continue;
+        }
+        bool inEnum = !braces.empty() && braces.back() == 'E';
+        if (inEnum) {
+            if (tok == "}") {
+                braces.pop_back();
+            } else if (tok == "{" || tok == "(") {
+                // Braces or parentheses in an enumerator's value: passed
+                // over as a body.
+                if (tok == "{") {
+                    braces.push_back('S');
+                    skipped++;
+                }
+            } else if (tok == ",") {
+                enumName = true;
+            } else if (word && enumName) {
+                add(tok, file);
+                enumName = false;
+            }
+            last = tok;
+            continue;
+        }
+        if (groupNext && tok == "(") {
+            // __attribute__((...)), __asm__("..."): passed over whole.
+            int depth = 1;
+            while (i < n && depth > 0) {
+                if (text[i] == '(') depth++;
+                if (text[i] == ')') depth--;
+                if (text[i] == '"') {
+                    size_t j = i + 1;
+                    while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+                    i = j;
+                }
+                i++;
+            }
+            groupNext = false;
+            continue;
+        }
+        groupNext = false;
+        if (word) {
+            if (takesGroup(tok)) {
+                groupNext = true;
+            } else if (isTagKeyword(tok)) {
+                tagNext = true;
+                if (tok == "enum") enumSeen = true;
+                if (tok == "namespace") enumSeen = false;
+            } else if (tagNext) {
+                tagNext = false;
+            } else if (!isKeyword(tok) && !initializer) {
+                cand = tok;
+            }
+            if (!groupNext) last = tok;
+            continue;
+        }
+        tagNext = false;
+        if (tok == "{") {
+            if (last == "\"") {
+                braces.push_back('T'); // extern "C" {
+                reset();
+            } else if (enumSeen && parens == 0 && !initializer) {
+                braces.push_back('E');
+                enumName = true;
+                enumSeen = false;
+            } else {
+                braces.push_back(last == ")" ? 'F' : 'S');
+                skipped++;
+            }
+            cand.clear();
+            continue;
+        }
+        if (tok == "}") {
+            // The end of an extern "C" block.
+            if (!braces.empty()) braces.pop_back();
+            reset();
+            last = tok;
+            continue;
+        }
+        if (tok == "(" || tok == ")" || tok == "[" || tok == ";" || tok == "," || tok == "=") {
+            if (!cand.empty() && !found && !initializer) {
+                add(cand, file);
+                found = true;
+            }
+            cand.clear();
+            if (tok == "(") parens++;
+            if (tok == ")" && parens > 0) parens--;
+            if (tok == "=" && parens == 0) initializer = true;
+            if (tok == "," && parens == 0) found = initializer = false;
+            if (tok == ";" && parens == 0) reset();
+        } else if (tok != "*" && tok != "&" && tok != ":" && tok != "<" && tok != ">") {
+            cand.clear();
+        }
+        last = tok;
+    }
+}
+
+bool HeaderNames::read(const std::string& header) {
+    std::string probe = ".tavo." + std::to_string(getpid()) + ".names.c";
+    runview::tempFiles().add(probe);
+    if (int err = writeNewFile(probe.c_str(), "#include \"" + header + "\"\n"))
+        fatal("Cannot write file: %s (%s).", probe.c_str(), strerror(err));
+    std::string include = "-I" + shellWord(std::string(runview::home()) + "/include");
+    // One run gives both: with -dD the text keeps the #define lines of the
+    // header and of what it includes. The preprocessor's own macros are
+    // not among them; a name of the program cannot be one, and a prefixed
+    // name is asked of the unit's -dM, which has them.
+    std::string text;
+    bool ok = preprocess(include + " -dD", probe, text);
+    removeFile(probe);
+    if (!ok) return false;
+    scanMacros(text, macros);
+    std::string home = std::string(runview::home()) + "/include/";
+    scanDeclarations(text, [&](const std::string& name, const std::string& file) {
+        bool runtime = file.find(header) != std::string::npos || file.compare(0, home.size(), home) == 0;
+        (runtime ? runtimeNames : systemNames).insert(name);
+    });
+    return true;
+}
+
+namespace {
+
+const char* kindWord(DbSymbol* s) {
+    switch (s->variant()) {
+        case VARIABLE_SYMB:
+            return "variable";
+        case TYPENAME_SYMB:
+            return "type name";
+        case FIELD_SYMB:
+            return enumOf(s) != nullptr ? "enumerator" : "member";
+        case STRUCT_SYMB:
+        case UNION_SYMB:
+        case CLASS_SYMB:
+        case ENUM_SYMB:
+            return "type";
+        case FUNCTION_SYMB:
+        case PROCEDURE_SYMB:
+        case PROGRAM_SYMB:
+        case MEMBER_FUNC_SYMB:
+            return "function";
+        default:
+            return "name";
+    }
+}
+
+// Named where ordinary identifiers of the file are: a file-level variable,
+// a function, a typedef name, an enumerator.
+bool isFileLevelName(DbSymbol* s) {
+    switch (s->variant()) {
+        case FUNCTION_SYMB:
+        case PROCEDURE_SYMB:
+        case PROGRAM_SYMB:
+        case TYPENAME_SYMB:
+            return true;
+        case VARIABLE_SYMB: {
+            DbStatement* scope = s->scope();
+            return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
+        }
+        case FIELD_SYMB:
+            return enumOf(s) != nullptr;
+        default:
+            return false;
+    }
+}
+
+} // namespace
+
+void HeaderNames::check(DbFile* file, const std::string& source) const {
+    if (file == nullptr) return;
+    std::unordered_set<std::string> unitMacros;
+    bool unitRead = false;
+    for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        const char* id = s->identifier();
+        if (id == nullptr || !identStart(*id)) continue;
+        // Only what the user wrote: the translator's own symbols (the
+        // active type, AD_Init) and the system headers' are the header's.
+        DbStatement* d = s->declaredInStmt();
+        if (d == nullptr || d->record() == nullptr || d->record()->line <= 0 || isSystemHeaderSymbol(s))
+            continue;
+        std::string name;
+        if (!SymbolTable::writtenName(s, name)) name = id;
+        bool prefixed = name != id;
+        bool fileLevel = isFileLevelName(s);
+        const char* why = nullptr;
+        if (macros.count(name)) {
+            why = "ad_deriv.h or a header it includes defines as a macro";
+        } else if (fileLevel && runtimeNames.count(name) &&
+                   !(s->variant() == TYPENAME_SYMB &&
+                     (name == "InactiveDouble" || name == "InactiveFloat"))) {
+            why = "ad_deriv.h declares for tavo's run-time";
+        } else if (prefixed && fileLevel && systemNames.count(name)) {
+            why = "a system header that ad_deriv.h includes declares";
+        } else if (prefixed) {
+            if (!unitRead) {
+                unitRead = true;
+                std::string defined;
+                if (preprocess("-dM", source + "_1.c", defined)) scanMacros(defined, unitMacros);
+            }
+            if (unitMacros.count(name))
+                why = "the unit defines as a macro (in a header it includes, or the preprocessor's own)";
+        }
+        if (why == nullptr) continue;
+        std::string where = sourcePlace(d);
+        if (prefixed)
+            fatal(
+                "%s%sthe %s %s is written %s under the configured prefix, a name that %s: the output would "
+                "take it for that; rename it",
+                where.c_str(), where.empty() ? "" : ": ", kindWord(s), id, name.c_str(), why);
+        fatal("%s%sthe %s %s has a name that %s: the output would take it for that; rename it", where.c_str(),
+              where.empty() ? "" : ": ", kindWord(s), id, why);
+    }
+}
