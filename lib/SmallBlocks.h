@@ -7,11 +7,12 @@
 // Small blocks carved from large ones, each released block kept on a list of
 // its size for the next request of that size. The trees that a long
 // function's passes build and free hold millions of nodes, attributes, list
-// cells and texts; the general heap spent more on them than the passes'
-// own work. Blocks go back to the lists, never to the heap: memory in use
+// cells and texts; on them the general heap took two fifths of tavo's work
+// and half of the module program's. Blocks go back to the lists, never to the heap: memory in use
 // stays at what the most blocks alive at once needed. Each thread has its
-// own lists. Under AddressSanitizer every block is a heap block of its own,
-// so that a use after release is still caught.
+// own lists. Blocks are aligned to 16 bytes, as the heap's; no class that
+// takes them asks for more. Under AddressSanitizer every block is a heap
+// block of its own, so that a use after release is still caught.
 class SmallBlocks {
 public:
     // Blocks of up to kLargest bytes come from the lists, larger ones from
