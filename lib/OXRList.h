@@ -2,6 +2,7 @@
 #define TAVO_LIB_OXRLIST_H
 
 #include "lib/Container.h"
+#include "lib/SmallBlocks.h"
 
 // One cell of a singly linked list. The cell owns its element: deleting the
 // cell deletes the element, so a list that does not own its elements clears
@@ -25,6 +26,11 @@ public:
         data = nullptr;
         return o;
     }
+
+    // Cells are small blocks. Deleted as the class they were made (the
+    // destructor is not virtual), so the size is theirs.
+    static void* operator new(size_t size) { return SmallBlocks::take(size); }
+    static void operator delete(void* block, size_t size) noexcept { SmallBlocks::give(block, size); }
 
 protected:
     Element* next;

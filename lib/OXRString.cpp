@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "lib/SmallBlocks.h"
+
 char OXRString::empty[1] = {0};
 OXRString OXRString::nil{OXRString::NilTag{}};
 
@@ -15,6 +17,29 @@ static char* heapCopy(const char* s, size_t len) {
     memcpy(t, s, len);
     t[len] = 0;
     return t;
+}
+
+// A string's own text: a small block whose first byte, before the text,
+// keeps the block's size in grains (0 for a block from the heap), since the
+// text may have been shortened in place.
+static char* textBlock(size_t len) {
+    size_t size = len + 2;
+    char* b = static_cast<char*>(SmallBlocks::take(size));
+    b[0] = static_cast<char>(size <= SmallBlocks::kLargest ? (size + 15) / 16 : 0);
+    return b + 1;
+}
+
+static char* textCopy(const char* s, size_t len) {
+    char* t = textBlock(len);
+    memcpy(t, s, len);
+    t[len] = 0;
+    return t;
+}
+
+static void freeText(char* text) {
+    char* b = text - 1;
+    size_t grains = static_cast<unsigned char>(b[0]);
+    SmallBlocks::give(b, grains != 0 ? grains * 16 : SmallBlocks::kLargest + 1);
 }
 
 static std::string intText(int n) {
@@ -30,7 +55,7 @@ static std::string doubleText(double d) {
 }
 
 OXRString::OXRString(const char* s) : text(empty) {
-    if (s && *s) text = heapCopy(s, strlen(s));
+    if (s && *s) text = textCopy(s, strlen(s));
 }
 
 OXRString::OXRString(int n) : text(empty) { *this = intText(n).c_str(); }
@@ -38,13 +63,13 @@ OXRString::OXRString(int n) : text(empty) { *this = intText(n).c_str(); }
 OXRString::OXRString(double d) : text(empty) { *this = doubleText(d).c_str(); }
 
 OXRString::OXRString(const OXRString& other) : Object(other), text(empty) {
-    if (other.text != empty) text = heapCopy(other.text, strlen(other.text));
+    if (other.text != empty) text = textCopy(other.text, strlen(other.text));
 }
 
 OXRString::~OXRString() { release(); }
 
 void OXRString::release() {
-    if (text != empty) delete[] text;
+    if (text != empty) freeText(text);
     text = empty;
 }
 
@@ -69,7 +94,7 @@ OXRString& OXRString::operator=(const char* s) {
     }
     size_t len = strlen(s);
     if (text == empty || len > strlen(text)) {
-        char* t = heapCopy(s, len);
+        char* t = textCopy(s, len);
         release();
         text = t;
     } else {
@@ -91,7 +116,7 @@ OXRString& OXRString::operator=(double d) { return *this = doubleText(d).c_str()
 OXRString& OXRString::operator+=(const char* s) {
     if (!s || !*s) return *this;
     size_t a = strlen(text), b = strlen(s);
-    char* t = new char[a + b + 1];
+    char* t = textBlock(a + b);
     memcpy(t, text, a);
     memcpy(t + a, s, b + 1);
     release();
@@ -103,7 +128,7 @@ OXRString& OXRString::operator+=(const OXRString& other) { return *this += other
 
 OXRString& OXRString::operator+=(char c) {
     size_t a = strlen(text);
-    char* t = new char[a + 2];
+    char* t = textBlock(a + 1);
     memcpy(t, text, a);
     t[a] = c;
     t[a + 1] = 0;

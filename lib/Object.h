@@ -1,6 +1,10 @@
 #ifndef TAVO_LIB_OBJECT_H
 #define TAVO_LIB_OBJECT_H
 
+#include <cstddef>
+
+#include "lib/SmallBlocks.h"
+
 // Root of nearly every class of tavo. The order of the virtual operations is
 // fixed: other components derive many classes from it and override them.
 
@@ -31,6 +35,11 @@ public:
     // Nonzero when `other` is equivalent. The root accepts nothing, not even
     // the object itself, so plain objects are never found by a search.
     virtual int isEquiv(const Object* other) const;
+
+    // Objects come and go by the million on a long function: small blocks.
+    // The virtual destructor gives delete the size of the object's own class.
+    static void* operator new(size_t size) { return SmallBlocks::take(size); }
+    static void operator delete(void* block, size_t size) noexcept { SmallBlocks::give(block, size); }
 };
 
 // The match rule of every container search: same class code, and the
