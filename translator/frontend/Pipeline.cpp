@@ -248,17 +248,7 @@ std::string PdbAdaptor::scriptCommand(TAVO& driver, const std::string& source, c
 
 std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
     StateManager& sm = driver.stateManager;
-    std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
-    OXRList& dirs = sm.getIncludeDirs();
-    for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
-        if (e->getData() == nullptr) continue;
-        cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
-    }
-    const char* defines = sm.getMacroDefinesLine();
-    if (defines != nullptr && *defines != '\0') {
-        cmd += " ";
-        cmd += defines;
-    }
+    std::string cmd = preprocessorCommand(sm);
     cmd += " " + fileWord(source + "_1.c");
     cmd += " > " + shellWord(source + "_2.c");
     return cmd;

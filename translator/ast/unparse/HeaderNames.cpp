@@ -35,19 +35,8 @@ std::string readAll(const std::string& name) {
 // as the sources are preprocessed, then `extra` words, the input and the
 // output.
 std::string cppCommand(const std::string& extra, const std::string& input, const std::string& output) {
-    StateManager& sm = runview::options();
-    std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
-    OXRList& dirs = sm.getIncludeDirs();
-    for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
-        if (e->getData() == nullptr) continue;
-        cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
-    }
-    const char* defines = sm.getMacroDefinesLine();
-    if (defines != nullptr && *defines != '\0') {
-        cmd += " ";
-        cmd += defines;
-    }
-    return cmd + " " + extra + " " + fileWord(input) + " > " + shellWord(output);
+    return preprocessorCommand(runview::options()) + " " + extra + " " + fileWord(input) + " > " +
+        shellWord(output);
 }
 
 // The text a preprocessor command writes; false when it failed.

@@ -22,6 +22,21 @@ std::string fileWord(const std::string& name) {
     return shellWord(!name.empty() && name[0] == '-' ? "./" + name : name);
 }
 
+std::string preprocessorCommand(StateManager& sm) {
+    std::string cmd = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
+    OXRList& dirs = sm.getIncludeDirs();
+    for (Element* e = dirs.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr) continue;
+        cmd += " -I" + shellWord(static_cast<const char*>(*static_cast<OXRString*>(e->getData())));
+    }
+    const char* defines = sm.getMacroDefinesLine();
+    if (defines != nullptr && *defines != '\0') {
+        cmd += " ";
+        cmd += defines;
+    }
+    return cmd;
+}
+
 namespace {
 
 // Characters the shell gives no meaning of their own outside quotes.

@@ -18,6 +18,12 @@ std::string shellWord(const std::string& text);
 // no program takes it for an option.
 std::string fileWord(const std::string& name);
 
+class StateManager;
+// The run's preprocessor command (the init file's cpp) with the include
+// directories and the macros of the run, as every source is preprocessed;
+// the input and output are the caller's.
+std::string preprocessorCommand(StateManager& sm);
+
 // What runShellCommand returns for a command that could not be started or
 // found (the shell's 126 and 127) or that was ended by a signal.
 const int SHELL_NOT_RUN = -1;
