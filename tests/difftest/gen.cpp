@@ -198,6 +198,7 @@ struct Var {
     bool isParam = false;
     int fnArity = 0;
     std::string ctype;       // unsigned, unsigned long or size_t (an UNSIGNED or a counter)
+    double argBound = 0;     // a floating parameter by value: what callers pass
 };
 
 struct Func {
@@ -891,7 +892,7 @@ struct Gen {
                     if (on("int-param-active") && chance(15)) e = bounded(50, depth);
                     else e = intWithin(p.lo, p.hi, depth);
                 } else {
-                    e = bounded(p.vb, depth);
+                    e = bounded(p.argBound > 0 ? p.argBound : p.vb, depth);
                 }
                 a = e.c;
                 oa = conv(e, p.t);
@@ -1849,6 +1850,14 @@ struct Gen {
         return oracle ? "Dd" : "double";
     }
 
+    // A floating parameter passed by value: callers pass at most half its
+    // bound, and the body may step its copy (++, --, +=, -=) by the other.
+    static void byValue(Var &p)
+    {
+        p.argBound = p.vb / 2;
+        p.budget = p.vb / 2;
+    }
+
     void helper(int idx, int size)
     {
         Func *f = new Func;
@@ -1867,7 +1876,10 @@ struct Gen {
             if (k < 5 || np > 8) {
                 p.t = k == 0 ? TI : (k == 1 && on("float") ? TF : TD);
                 if (p.t == TI) { p.lo = -intBound / 2; p.hi = intBound / 2; p.budget = intBound / 2; }
-                else { p.vb = 1e3; p.budget = 0; }
+                else {
+                    p.vb = 1e3;
+                    byValue(p);
+                }
             } else if (k < 8) {
                 p.kind = DPTR;
                 p.n1 = 1 + rnd(4);
@@ -1883,6 +1895,7 @@ struct Gen {
             } else {
                 p.t = TD;
                 p.vb = 1e3;
+                byValue(p);
             }
             if (p.kind == STRUCTV && !on("struct-copy")) {
                 p.kind = STRUCTP;
@@ -1899,6 +1912,7 @@ struct Gen {
                 } else {
                     p.t = TD;
                     p.kind = DPTR;
+                    p.argBound = 0;
                     p.n1 = 1 + rnd(4);
                     p.vb = arrayBound;
                     p.readonly = f->pure || chance(40);
