@@ -308,15 +308,18 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
     // them, and passes them *p (DERIV_val(*a)-- steps the value, not a).
     if (options.assoc) {
         // Written with their ';': each statement is a line of its own, and
-        // the macros expand to a call.
+        // the macros expand to a call. The keys go to the map as integers:
+        // generated code asks for the derivative of a variable before its
+        // first assignment, and compilers take a pointer to it passed to a
+        // function that is not inlined (at -O0) for a read of it.
         out.initStmts.push_back("AD_INIT_MAP();");
         out.finalStmts.push_back("AD_CLEANUP_MAP();");
         h.push_back(
             "#define AD_INIT_MAP() ad_map_init(sizeof(DERIV_OBJ_TYPE),0,0,0)\n"
             "#define AD_CLEANUP_MAP() ad_map_cleanup()\n"
-            "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&(x)))\n"
-            "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n"
-            "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range(p,n)\n"
+            "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get_at((uintptr_t)&(x)))\n"
+            "#define AD_FREE_DERIV_OBJ(x) ad_map_free_at((uintptr_t)(x))\n"
+            "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range_at((uintptr_t)(p),n)\n"
             "#define AD_MAP_CALLOC(n,size) ad_map_calloc(n,size)\n"
             "#include \"run-map.h\"\n"
             "typedef double DERIV_TYPE;\ntypedef struct {\n" +
