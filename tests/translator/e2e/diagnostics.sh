@@ -264,6 +264,24 @@ opts="-m assoc"
 case_ assoc_by_value 1 '' "f.c, line 1: the active parameter v of scale is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
 opts="-m assoc -j"
 case_ assoc_by_reference 0 '' ''
+# The unnamed parameters of pointers to functions are counted as written,
+# whatever their function returns.
+cat >"$work/src.c" <<'EOC'
+typedef void (*vf)(int, double *);
+typedef double (*df)(int, double);
+double F(double *x)
+{
+    vf v = 0;
+    df d = 0;
+    (void)v;
+    (void)d;
+    return x[0];
+}
+EOC
+opts="-m assoc"
+case_ assoc_by_value_pointer 1 '' "f.c, line 2: the active parameter number 2 of df is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
+opts="-m assoc -j"
+case_ assoc_by_reference_pointer 0 '' ''
 cat >"$work/src.c" <<'EOC'
 struct P { int n; struct { double a[2]; } in; };
 double F(double *x)
