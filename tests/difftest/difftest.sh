@@ -11,10 +11,11 @@
 # must give the original's values bit for bit and, when the program keeps no
 # state across calls, agree with central differences (else ORACLE: a fault of
 # the tester). Then the user's road: tavo -d fwdgrad with the intrinsics in
-# the init file, the output compiled with -Wall -Wextra, linked with the
-# run-time library and run with seeded directions. Its values must equal the
-# original's bit for bit, its derivatives the oracle's (relative 1e-12 of the
-# oracle's scale of the summed terms, which covers values near 0).
+# the init file, the output compiled with -Wall -Wextra (no warning at -O0,
+# -O1 or -O2), linked with the run-time library and run with seeded
+# directions. Its values must equal the original's bit for bit, its
+# derivatives the oracle's (relative 1e-12 of the oracle's scale of the
+# summed terms, which covers values near 0).
 #
 # MODE is the run mode: "default", or words joined by '-': j (tavo -j), p
 # (-p, with the hooks of hooks.h, which create and release every derivative
@@ -237,6 +238,12 @@ one() {
             if ! $CC $CFLAGS $WARN $hflags -I. -I"$TAVO/include" -c "$u" >>cc-ad.log 2>&1; then
                 verdict "FAIL output does not compile: $(grep -m2 'error' cc-ad.log | tr '\n' ' ')"
             fi
+            # Warnings come at other levels too: some only without
+            # inlining, some only from the optimizer's flow analysis.
+            for lvl in -O0 -O2; do
+                # shellcheck disable=SC2086
+                $CC $CFLAGS $lvl $WARN $hflags -I. -I"$TAVO/include" -c -o /dev/null "$u" >>cc-ad.log 2>&1
+            done
         done
         # The original compiles without a warning, so any warning is tavo's.
         grep -q 'warning:' cc-ad.log &&

@@ -162,6 +162,19 @@ inline Dd fmod(Dd a, Dd b)
     return dt_chain(r, a, 1.0, b, -std::rint((a.v - r) / b.v));
 }
 
+// Library functions of float that tavo does not translate (they are not
+// among the intrinsics): piecewise constant, so their derivative is zero
+// wherever they have one, and tavo takes it as zero.
+inline Df dt_untranslated(float v)
+{
+    Df r;
+    r.v = v;
+    return r;
+}
+inline Df dt_floorf(Df a) { return dt_untranslated(std::floor(a.v)); }
+inline Df dt_ceilf(Df a) { return dt_untranslated(std::ceil(a.v)); }
+inline Df dt_truncf(Df a) { return dt_untranslated(std::trunc(a.v)); }
+
 // One line: the value, the K gradient entries and their K scales.
 inline void dt_print(const Dd &r)
 {

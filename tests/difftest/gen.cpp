@@ -77,6 +77,8 @@ const Feature features[] = {
     {"unsigned", "unsigned, unsigned long and size_t factors of floating values"},
     {"variadic", "floating values in the variadic part of a call of the program's function"},
     {"sscanf", "sscanf into floating variables (in one program of ten; tavo refuses it)"},
+    {"untranslated", "float arithmetic on library calls tavo does not translate (floorf, ceilf, truncf)"},
+    {"cond-chain", "chains of conditional expressions (k1 ? a : k2 ? b : c)"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -114,6 +116,7 @@ struct Ex {
     double mag = 0;
     long lo = 0, hi = 0;
     bool atom = true;  // needs no parentheses as an operand
+    bool isCond = false;  // a conditional expression, unparenthesized
 };
 
 std::string fmtd(double v)
@@ -200,6 +203,7 @@ struct Var {
     bool isParam = false;
     int fnArity = 0;
     std::string ctype;       // unsigned, unsigned long or size_t (an UNSIGNED or a counter)
+    double argBound = 0;     // a floating parameter by value: what callers pass
 };
 
 struct Func {
@@ -893,7 +897,7 @@ struct Gen {
                     if (on("int-param-active") && chance(15)) e = bounded(50, depth);
                     else e = intWithin(p.lo, p.hi, depth);
                 } else {
-                    e = bounded(p.vb, depth);
+                    e = bounded(p.argBound > 0 ? p.argBound : p.vb, depth);
                 }
                 a = e.c;
                 oa = conv(e, p.t);
@@ -930,6 +934,7 @@ struct Gen {
                 }
                 return i;
             }
+            if (k == 8 && on("float") && on("untranslated") && chance(30)) return untranslatedFloat(0);
             if (k == 8 && on("float")) {
                 Ex a;
                 if (readScalar(TD, true, a, 1e30)) {
@@ -966,21 +971,20 @@ struct Gen {
         if (k < 14) return intrinsic(depth);
         if (k < 16 && pureCall(depth - 1, e)) return e;
         if (k == 16) {
+            if (on("cond-chain") && chance(30)) {
+                // k1 ? a1 : k2 ? a2 : ... : an, built from the last arm:
+                // each arm converts to the type of its own conditional.
+                int arms = 2 + rnd(5);
+                Ex r = dexpr(depth - 1);
+                for (int i = 0; i < arms; i++) {
+                    Ex cnd = cond(depth - 1);
+                    r = conditional(cnd, dexpr(depth - 1), r);
+                }
+                return r;
+            }
             Ex cnd = cond(depth - 1);
             Ex a = dexpr(depth - 1), b = dexpr(depth - 1);
-            Ty t = std::max(a.t, b.t);
-            Ex r;
-            r.t = t;
-            r.atom = false;
-            r.c = paren(cnd, false) + " ? " + paren(a, false) + " : " + paren(b, false);
-            Ex ao = a, bo = b;
-            ao.o = conv(a, t);
-            bo.o = conv(b, t);
-            if (a.t != t) ao.atom = true;
-            if (b.t != t) bo.atom = true;
-            r.o = paren(cnd, true) + " ? " + paren(ao, true) + " : " + paren(bo, true);
-            r.mag = std::max(a.mag, b.mag);
-            return r;
+            return conditional(cnd, a, b);
         }
         if (k == 17) {
             Ex a = dexpr(depth - 1);
@@ -1043,6 +1047,65 @@ struct Gen {
         return intrinsic(depth);
     }
 
+    // cnd ? a : b, of the usual arithmetic conversion of a and b. As the
+    // else arm of another, it is not parenthesized: a chain reads as users
+    // write it.
+    Ex conditional(const Ex &cnd, const Ex &a, const Ex &b)
+    {
+        Ty t = std::max(a.t, b.t);
+        Ex r;
+        r.t = t;
+        r.atom = false;
+        r.c = paren(cnd, false) + " ? " + paren(a, false) + " : " + (b.isCond ? b.c : paren(b, false));
+        Ex ao = a, bo = b;
+        ao.o = conv(a, t);
+        bo.o = conv(b, t);
+        if (a.t != t) ao.atom = true;
+        if (b.t != t) bo.atom = true;
+        r.o = paren(cnd, true) + " ? " + paren(ao, true) + " : " + paren(bo, true);
+        r.mag = std::max(a.mag, b.mag);
+        r.isCond = true;
+        return r;
+    }
+
+    // A float value of library calls that tavo does not translate (floorf,
+    // ceilf, truncf) of float arguments: the original computes in float.
+    Ex untranslatedTerm(int depth)
+    {
+        static const char *fs[] = {"floorf", "ceilf", "truncf"};
+        std::string f = fs[rnd(3)];
+        Ex a = bounded(1e3, depth);
+        Ex k = dblConst(niceConsts[rnd(14)] * 8, TF);
+        // The oracle's conversion is a call, never in parentheses: (Df(a)) * k
+        // would read as a cast of *k.
+        std::string ca = a.t == TF ? paren(a, false) : "(float)" + paren(a, false);
+        std::string oa = a.t == TF ? paren(a, true) : conv(a, TF);
+        Ex r;
+        r.t = TF;
+        r.c = f + "(" + ca + " * " + k.c + ")";
+        r.o = "dt_" + f + "(" + oa + " * " + k.o + ")";
+        r.mag = a.mag * k.mag + 1;
+        r.atom = true;
+        return r;
+    }
+
+    // Two such values in one float operation (fabsf(a) + fabsf(b)): in the
+    // translation both operands are active temporaries, holding doubles.
+    Ex untranslatedFloat(int depth)
+    {
+        Ex a = untranslatedTerm(depth), b = untranslatedTerm(depth);
+        switch (rnd(4)) {
+        case 0: return binop(a, b, '+');
+        case 1: return binop(a, b, '-');
+        case 2: return binop(a, binop(b, dblConst(1.0 / 64, TF), '*'), '*');
+        default: {
+            Ex q = binop(b, dblConst(7.0, TF), '/');
+            q.mag = b.mag / 7;
+            return binop(a, q, '+');
+        }
+        }
+    }
+
     // ------------------------------------------------------- statements
 
     int exprDepth() { return 1 + rnd(3); }
@@ -1089,7 +1152,11 @@ struct Gen {
                 v->hi = intBound;
                 v->budget = intBound / 2;
             } else {
-                e = squash(dexpr(exprDepth()), 1e6);
+                // A float fed by untranslated calls, as users write it.
+                if (v->t == TF && on("untranslated") && chance(40))
+                    e = squash(untranslatedFloat(exprDepth() - 1), 1e6);
+                else
+                    e = squash(dexpr(exprDepth()), 1e6);
                 v->vb = std::max(10.0, e.mag * 4);
                 v->budget = v->vb / 2;
                 if (e.t == TI) {
@@ -1934,6 +2001,14 @@ struct Gen {
         return oracle ? "Dd" : "double";
     }
 
+    // A floating parameter passed by value: callers pass at most half its
+    // bound, and the body may step its copy (++, --, +=, -=) by the other.
+    static void byValue(Var &p)
+    {
+        p.argBound = p.vb / 2;
+        p.budget = p.vb / 2;
+    }
+
     void helper(int idx, int size)
     {
         Func *f = new Func;
@@ -1952,7 +2027,10 @@ struct Gen {
             if (k < 5 || np > 8) {
                 p.t = k == 0 ? TI : (k == 1 && on("float") ? TF : TD);
                 if (p.t == TI) { p.lo = -intBound / 2; p.hi = intBound / 2; p.budget = intBound / 2; }
-                else { p.vb = 1e3; p.budget = 0; }
+                else {
+                    p.vb = 1e3;
+                    byValue(p);
+                }
             } else if (k < 8) {
                 p.kind = DPTR;
                 p.n1 = 1 + rnd(4);
@@ -1968,6 +2046,7 @@ struct Gen {
             } else {
                 p.t = TD;
                 p.vb = 1e3;
+                byValue(p);
             }
             if (p.kind == STRUCTV && !on("struct-copy")) {
                 p.kind = STRUCTP;
@@ -1984,6 +2063,7 @@ struct Gen {
                 } else {
                     p.t = TD;
                     p.kind = DPTR;
+                    p.argBound = 0;
                     p.n1 = 1 + rnd(4);
                     p.vb = arrayBound;
                     p.readonly = f->pure || chance(40);

@@ -7,7 +7,7 @@ typedef double InactiveDouble;
 typedef float InactiveFloat;
 #define AD_INIT_MAP()
 #define AD_CLEANUP_MAP()
-#define AD_GET_DERIV_OBJ(x) ((void*)(&x.value+1))
+#define AD_GET_DERIV_OBJ(x) ((void*)(&(x).value+1))
 #define AD_FREE_DERIV_OBJ(x)
 typedef struct {
 	double value;

@@ -279,7 +279,13 @@ void CallExpression::checkArgs() {
     for (int i = 0; i < n; i++) {
         Expression& e = l->get(i);
         // An inactive floating value has no derivative object to pass either.
-        if (isPdbFloatParam(s, i) && (!e.isFloat() || !e.isActive())) e.setFlag(NODE_PROMOTE_TO_DOUBLE);
+        // One that canonicalizing made active (an operation on the values
+        // of untranslated calls, now in active temporaries) has one now.
+        if (!isPdbFloatParam(s, i)) continue;
+        if (!e.isFloat() || !e.isActive())
+            e.setFlag(NODE_PROMOTE_TO_DOUBLE);
+        else
+            e.clearFlag(NODE_PROMOTE_TO_DOUBLE);
     }
 }
 

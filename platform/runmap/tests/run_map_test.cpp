@@ -13,9 +13,9 @@ typedef struct {
 } DERIV_OBJ_TYPE;
 #define AD_INIT_MAP() ad_map_init(sizeof(DERIV_OBJ_TYPE), 0, 0, 0)
 #define AD_CLEANUP_MAP() ad_map_cleanup()
-#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&x))
+#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&(x)))
 #define AD_FREE_DERIV_OBJ(x) ad_map_free(x)
-#define DERIV_val(a) a
+#define DERIV_val(a) (a)
 #define DERIV_grad(a) ((void*)AD_GET_DERIV_OBJ(a)->grad)
 
 namespace {

@@ -274,6 +274,41 @@ opts="-m assoc"
 case_ assoc_by_value 1 '' "f.c, line 1: the active parameter v of scale is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
 opts="-m assoc -j"
 case_ assoc_by_reference 0 '' ''
+# The unnamed parameters of pointers to functions are counted as written,
+# whatever their function returns.
+cat >"$work/src.c" <<'EOC'
+typedef void (*vf)(int, double *);
+typedef double (*df)(int, double);
+double F(double *x)
+{
+    vf v = 0;
+    df d = 0;
+    (void)v;
+    (void)d;
+    return x[0];
+}
+EOC
+opts="-m assoc"
+case_ assoc_by_value_pointer 1 '' "f.c, line 2: the active parameter number 2 of df is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
+opts="-m assoc -j"
+case_ assoc_by_reference_pointer 0 '' ''
+# The derivative of a variable is asked for before its first assignment:
+# its output compiles without a warning, in C and in C++.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double c = 0.0, r;
+    r = x[1] * (c = x[0], c * x[1]);
+    return r;
+}
+EOC
+cp "$work/src.c" "$work/src.cpp"
+for opts in '-m assoc' '-m assoc -j'; do
+    case_ "assoc_fresh_variable$(echo "$opts" | tr -d ' ')" 0 '' ''
+    ext=cpp
+    case_ "assoc_fresh_variable_cxx$(echo "$opts" | tr -d ' ')" 0 '' ''
+    ext=c
+done
 cat >"$work/src.c" <<'EOC'
 struct P { int n; struct { double a[2]; } in; };
 double F(double *x)

@@ -3,8 +3,8 @@
 #   - a raw NUL byte inside a string or character literal keeps its place
 #     (values and derivatives as the original program's);
 #   - a source that starts with a UTF-8 byte-order mark is translated;
-#   - an else-if chain gives output linear in its length, nested no deeper
-#     than the source, that gcc and clang compile;
+#   - an else-if chain and a chain of ?: give output linear in their
+#     length, nested no deeper than the source, that gcc and clang compile;
 #   - an INCLUDE chain of init files is read to a fixed depth, with each
 #     file closed before the next (a low open-file limit does not cut it
 #     short), and deeper chains are refused with their own message;
@@ -84,54 +84,69 @@ why=
 [ -z "$why" ] && { derivative f 3.0 9.0 6.0 || why="$(tr '\n' ' ' <"$d.run")"; }
 check "a source with a UTF-8 byte-order mark" "$([ -z "$why" ]; echo $?)" "$why"
 
-# 3. Else-if chains of 300 and 1200 arms (clang refuses brackets nested
-#    256 deep): the output grows as the chain does, and compiles with gcc
-#    and clang; the derivative of an arm near the end is right.
-chain() {  # chain ARMS: p.c with a chain of ARMS arms on an integer
+# 3. Else-if chains and chains of ?: of 300 and 1200 arms (clang refuses
+#    brackets nested 256 deep): the output grows as the chain does, and
+#    compiles with gcc and clang; the derivative of an arm near the end is
+#    right.
+chain() {  # chain FORM ARMS: p.c with a chain of ARMS arms on an integer
     {
         echo 'double f(double x)'
         echo '{'
         echo '    double y = 0.0;'
         echo '    int k = (int)x;'
         i=0
-        while [ $i -lt "$1" ]; do
-            if [ $i -eq 0 ]; then printf '    if'; else printf '    else if'; fi
-            printf ' (k == %d) {\n        y = %d.0 * x * x;\n    }\n' $i $i
+        [ "$1" = cond ] && printf '    y ='
+        while [ $i -lt "$2" ]; do
+            if [ "$1" = cond ]; then
+                printf ' k == %d ? %d.0 * x * x :
+' $i $i
+            else
+                if [ $i -eq 0 ]; then printf '    if'; else printf '    else if'; fi
+                printf ' (k == %d) {\n        y = %d.0 * x * x;\n    }\n' $i $i
+            fi
             i=$((i + 1))
         done
-        echo '    else {'
-        echo '        y = x;'
-        echo '    }'
+        if [ "$1" = cond ]; then
+            echo '    x;'
+        else
+            echo '    else {'
+            echo '        y = x;'
+            echo '    }'
+        fi
         echo '    return y;'
         echo '}'
     } >"$d/p.c"
 }
-sizes=
-for arms in 300 1200; do
-    fresh "chain$arms"
-    chain $arms
-    tavo p.c
-    why=
-    [ $st -eq 0 ] || why="status $st: $(tr '\n' ' ' <"$d.log")"
-    size=$(wc -c <"$d/p.ad.c" 2>/dev/null || echo 0)
-    sizes="$sizes $size"
-    # Nesting: no line is indented deeper than a few levels.
-    deep=$(awk '{ match($0, /^ */); if (RLENGTH > m) m = RLENGTH } END { print m + 0 }' "$d/p.ad.c" 2>/dev/null)
-    [ "${deep:-0}" -le 24 ] || why="$why; indented $deep columns"
-    for cc in gcc clang-14; do
-        command -v $cc >/dev/null 2>&1 || { why="$why; no $cc"; continue; }
-        (cd "$d" && $cc -c -I. -I"$TAVO/include" -o p.$cc.o p.ad.c) >"$d.$cc" 2>&1 ||
-            why="$why; $cc: $(head -c 300 "$d.$cc" | tr '\n' ' ')"
+for form in if cond; do
+    what="an else-if chain"
+    [ $form = cond ] && what="a chain of conditional expressions"
+    sizes=
+    for arms in 300 1200; do
+        fresh "chain$form$arms"
+        chain $form $arms
+        tavo p.c
+        why=
+        [ $st -eq 0 ] || why="status $st: $(tr '\n' ' ' <"$d.log")"
+        size=$(wc -c <"$d/p.ad.c" 2>/dev/null || echo 0)
+        sizes="$sizes $size"
+        # Nesting: no line is indented deeper than a few levels.
+        deep=$(awk '{ match($0, /^ */); if (RLENGTH > m) m = RLENGTH } END { print m + 0 }' "$d/p.ad.c" 2>/dev/null)
+        [ "${deep:-0}" -le 24 ] || why="$why; indented $deep columns"
+        for cc in gcc clang-14; do
+            command -v $cc >/dev/null 2>&1 || { why="$why; no $cc"; continue; }
+            (cd "$d" && $cc -c -I. -I"$TAVO/include" -o p.$cc.o p.ad.c) >"$d.$cc" 2>&1 ||
+                why="$why; $cc: $(head -c 300 "$d.$cc" | tr '\n' ' ')"
+        done
+        [ -z "$why" ] && { derivative f "$((arms - 2)).25" "$((arms - 2)).0 * $((arms - 2)).25 * $((arms - 2)).25" \
+            "2.0 * $((arms - 2)).0 * $((arms - 2)).25" || why="$(tr '\n' ' ' <"$d.run")"; }
+        check "$what of $arms arms" "$([ -z "$why" ]; echo $?)" "$why"
     done
-    [ -z "$why" ] && { derivative f "$((arms - 2)).25" "$((arms - 2)).0 * $((arms - 2)).25 * $((arms - 2)).25" \
-        "2.0 * $((arms - 2)).0 * $((arms - 2)).25" || why="$(tr '\n' ' ' <"$d.run")"; }
-    check "an else-if chain of $arms arms" "$([ -z "$why" ]; echo $?)" "$why"
+    set -- $sizes
+    # Four times the arms: at most about four times the text (quadratic
+    # growth would give sixteen).
+    [ "$#" -eq 2 ] && [ "$1" -gt 0 ] && [ "$2" -le $(($1 * 5)) ]
+    check "the output of $what linear in its length" $? "sizes $sizes"
 done
-set -- $sizes
-# Four times the arms: at most about four times the text (quadratic growth
-# would give sixteen).
-[ "$#" -eq 2 ] && [ "$1" -gt 0 ] && [ "$2" -le $(($1 * 5)) ]
-check "else-if output linear in the chain's length" $? "sizes $sizes"
 
 # 4. INCLUDE chains: 60 files deep is read, also with at most 20 open
 #    files; 65 deep is refused with its own message.

@@ -304,29 +304,35 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             h.push_back(format(f->typeSpec->dimensions > 1 ? many : one, static_cast<const char*>(*f)));
         }
     };
+    // Every accessor expands to one parenthesized expression, and takes its
+    // argument in parentheses: generated code applies ++, -- and & to
+    // them, and passes them *p (DERIV_val(*a)-- steps the value, not a).
     if (options.assoc) {
         // Written with their ';': each statement is a line of its own, and
-        // the macros expand to a call.
+        // the macros expand to a call. The keys go to the map as integers:
+        // generated code asks for the derivative of a variable before its
+        // first assignment, and compilers take a pointer to it passed to a
+        // function that is not inlined (at -O0) for a read of it.
         out.initStmts.push_back("AD_INIT_MAP();");
         out.finalStmts.push_back("AD_CLEANUP_MAP();");
         h.push_back(
             "#define AD_INIT_MAP() ad_map_init(sizeof(DERIV_OBJ_TYPE),0,0,0)\n"
             "#define AD_CLEANUP_MAP() ad_map_cleanup()\n"
-            "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get(&x))\n"
-            "#define AD_FREE_DERIV_OBJ(x) ad_map_free(x)\n"
-            "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range(p,n)\n"
+            "#define AD_GET_DERIV_OBJ(x) ((DERIV_OBJ_TYPE*)ad_map_get_at((uintptr_t)&(x)))\n"
+            "#define AD_FREE_DERIV_OBJ(x) ad_map_free_at((uintptr_t)(x))\n"
+            "#define AD_FREE_DERIV_OBJS(p,n) ad_map_free_range_at((uintptr_t)(p),n)\n"
             "#define AD_MAP_CALLOC(n,size) ad_map_calloc(n,size)\n"
             "#include \"run-map.h\"\n"
             "typedef double DERIV_TYPE;\ntypedef struct {\n" +
             fieldLines() + "} DERIV_OBJ_TYPE;\n");
-        h.push_back("#define DERIV_val(a) a\n");
+        h.push_back("#define DERIV_val(a) (a)\n");
         fieldMacros("#define DERIV_%s(a) ((void*)AD_GET_DERIV_OBJ(a)->%s)\n",
-                    "#define DERIV_%s(a) AD_GET_DERIV_OBJ(a)->%s\n");
-        h.push_back("#define _FLOAT_INITIALIZER_(x) x\n");
+                    "#define DERIV_%s(a) (AD_GET_DERIV_OBJ(a)->%s)\n");
+        h.push_back("#define _FLOAT_INITIALIZER_(x) (x)\n");
     } else {
         h.push_back(
             "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
-            "#define AD_GET_DERIV_OBJ(x) ((void*)(&x.value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
+            "#define AD_GET_DERIV_OBJ(x) ((void*)(&(x).value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
             "#define AD_FREE_DERIV_OBJS(p,n)\n"
             "typedef struct {\n\tdouble value;\n" +
             fieldLines() + "} DERIV_TYPE;\n");

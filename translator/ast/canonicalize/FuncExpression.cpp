@@ -109,7 +109,9 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
 void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int index) {
     std::string place = sourcePlace(cs);
     std::string name = param.getName().operator const char*();
-    if (name.empty()) name = "number " + std::to_string(index + 1);
+    // An unnamed one (of a pointer to function) is counted as the user
+    // wrote it, without the result parameter put first.
+    if (name.empty()) name = "number " + std::to_string(index + 1 - (procConverted ? 1 : 0));
     // -j passes scalars by reference, never a structure or object.
     bool scalar = param.isActive();
     fatal(

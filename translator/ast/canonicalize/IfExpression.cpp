@@ -5,9 +5,11 @@
 #include "translator/ast/Statement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
+#include "translator/ast/symbols/Type.h"
 
 // The value is not used: the if statement did all there is to do, and a
 // constant stands where the conditional was.
@@ -65,29 +67,69 @@ Expression* IfExpression::canonicalize(CanonicalState& cs, int flags, Expression
     return r ? r : inactiveZero();
 }
 
+// Whether the else branch e of a conditional converted to code is itself one
+// that converts (the next arm of a chain k1 ? a : k2 ? b : c), whose arms can
+// go into the same temporary: its value converts to the outer type as its
+// arms' values do (a float chain, or a double one, inside its own type).
+static IfExpression* chainedArm(Expression* e, Expression* outer) {
+    if (e->isA() != ISA_IF_EXPRESSION) return nullptr;
+    auto* arm = static_cast<IfExpression*>(e);
+    if (arm->isFunctionDesignator() ||
+        !(arm->isActive() || arm->thenExpr->isActive() || arm->elseExpr->isActive()))
+        return nullptr;
+    DbType* a = arm->getType(0);
+    DbType* b = outer->getType(0);
+    if (!isFloatingResultType(a) || !isFloatingResultType(b) || isPdbSingleFloat(a) != isPdbSingleFloat(b))
+        return nullptr;
+    return arm;
+}
+
 // The branches are assigned to a temporary made here, never through a
 // branch's own pull: an assignment branch would otherwise make its left
-// side the temporary, and the other branch would overwrite it.
+// side the temporary, and the other branch would overwrite it. A chain
+// k1 ? a : k2 ? b : c becomes one flat else-if chain over one temporary,
+// not an if nested two braces deeper for each arm.
 Expression* IfExpression::convertToCode(CanonicalState& cs, DeclarationList* thenPre,
                                         DeclarationList* elsePre, int valueUsed) {
     int canonical = thenPre != nullptr;
-    DeclarationList* thenPart = thenPre ? thenPre : new DeclarationList(LIST_OWNS_ELEMENTS);
-    DeclarationList* elsePart = elsePre ? elsePre : new DeclarationList(LIST_OWNS_ELEMENTS);
-    Expression* result = nullptr;
+    Expression* t = nullptr;
     if (valueUsed) {
         int inactive = !isActive() && isFloat();
-        Expression* t = cs.tempVar(getType(0), "var", -1, inactive);
-        thenPart->add(*new ExpressionStatement(*new AssignExpression(*t, *thenExpr)));
-        elsePart->add(*new ExpressionStatement(*new AssignExpression(copyExpr(*t), *elseExpr)));
-        result = &copyExpr(*t);
-    } else {
-        thenPart->add(*new ExpressionStatement(*thenExpr));
-        elsePart->add(*new ExpressionStatement(*elseExpr));
+        t = cs.tempVar(getType(0), "var", -1, inactive);
     }
-    auto* stmt = new IfStatement(*cond, *thenPart, *elsePart);
+    // The branch e of the arm as a statement of list.
+    auto branch = [&](DeclarationList& list, Expression& e) {
+        if (t)
+            list.add(*new ExpressionStatement(*new AssignExpression(copyExpr(*t), e)));
+        else
+            list.add(*new ExpressionStatement(e));
+    };
+    IfStatement* stmt = nullptr;
+    DeclarationList* into = nullptr;
+    IfExpression* arm = this;
+    while (arm) {
+        DeclarationList* thenPart = thenPre ? thenPre : new DeclarationList(LIST_OWNS_ELEMENTS);
+        DeclarationList* elsePart = elsePre ? elsePre : new DeclarationList(LIST_OWNS_ELEMENTS);
+        thenPre = elsePre = nullptr;
+        branch(*thenPart, *arm->thenExpr);
+        // Hoisted branches were canonicalized already: they stay as they are.
+        IfExpression* next = canonical ? nullptr : chainedArm(arm->elseExpr, this);
+        if (!next) branch(*elsePart, *arm->elseExpr);
+        auto* s = new IfStatement(*arm->cond, *thenPart, *elsePart);
+        if (into)
+            into->add(*s);
+        else
+            stmt = s;
+        // The parts of a chained arm went into the statements; the node
+        // itself goes.
+        if (arm != this) cs.dropNode(*arm);
+        into = elsePart;
+        arm = next;
+    }
     // Branches not yet canonicalized are canonicalized in their own lists,
     // so what they hoist or convert stays under the condition.
     if (!canonical) stmt->canonicalize(cs);
     cs.addPred(*stmt);
-    return result;
+    // The temporary itself stands for the value; the statements hold copies.
+    return t;
 }

@@ -71,6 +71,10 @@ Expression* BinaryOpExpression::canonicalize(CanonicalState& cs, int flags, Expr
     lhs = canonicalizeOperand(cs, lhs, flags);
     if (opCode != OPC_LOGICAL_AND && opCode != OPC_LOGICAL_OR) {
         rhs = canonicalizeOperand(cs, rhs, flags);
+        // The value of an untranslated call is taken into an active
+        // temporary: an operation on such values became one on active
+        // values, which hold doubles, and must round as the original does.
+        if (isInactive() && (lhs->isActive() || rhs->isActive())) clearFlag(NODE_INACTIVE);
         // C computes a float operation in float; the active type holds a
         // double, so its value is rounded in a float temporary (a double
         // result rounded to float is the float result for + - * /).

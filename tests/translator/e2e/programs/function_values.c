@@ -6,7 +6,7 @@
    parameter, for functions of one and of two arguments. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
-// E2E-REFUSED: -m assoc !-j: function_values.c, line 12: the active parameter number 2 of outer is passed by value
+// E2E-REFUSED: -m assoc !-j: function_values.c, line 12: the active parameter number 1 of outer is passed by value
 #include <math.h>
 
 static double (*outer)(double) = cos;

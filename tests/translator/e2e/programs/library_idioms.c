@@ -4,7 +4,7 @@
    table of functions indexed by an active call, and assert. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.05 -0.5
-// E2E-REFUSED: -m assoc !-j: library_idioms.c, line 15: the active parameter number 2 of f is passed by value
+// E2E-REFUSED: -m assoc !-j: library_idioms.c, line 15: the active parameter number 1 of f is passed by value
 #include <assert.h>
 #include <stddef.h>
 #include <stdlib.h>

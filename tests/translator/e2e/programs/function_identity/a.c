@@ -5,7 +5,7 @@
 // E2E-N: 2
 // E2E-POINTS: 0.5 1.5; -1.25 2.0
 // E2E-ROAD: both
-// E2E-REFUSED: -m assoc !-j: a.c, line 11: the active parameter number 2 of chosen is passed by value
+// E2E-REFUSED: -m assoc !-j: a.c, line 11: the active parameter number 1 of chosen is passed by value
 #include <math.h>
 
 extern double (*chosen)(double);
