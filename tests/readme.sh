@@ -18,6 +18,21 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/readme.XXXXXX") || exit 1
 if [ "${KEEP:-0}" = 1 ]; then echo "work directory: $work" >&2; else trap 'rm -rf "$work"' EXIT; fi
 passed=0
 failed=0
+# The README's commands name cc and c++: where the test is given other
+# compilers (the sanitizer build's), those names run them.
+# Each runs the first word of its variable found before the names were
+# put first on the path, so that it never runs itself.
+if [ "$CC" != cc ] || [ "$CXX" != c++ ]; then
+    mkdir -p "$work/bin"
+    set -- $CC
+    printf '#!/bin/sh\nexec %s %s "$@"\n' "$(command -v "$1")" "$(shift; echo "$*")" >"$work/bin/cc"
+    set -- $CXX
+    printf '#!/bin/sh\nexec %s %s "$@"\n' "$(command -v "$1")" "$(shift; echo "$*")" >"$work/bin/c++"
+    set --
+    chmod +x "$work/bin/cc" "$work/bin/c++"
+    PATH="$work/bin:$PATH"
+    export PATH
+fi
 
 check() {
     if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"

@@ -86,6 +86,8 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     if (evaluated && object && active && runview::options().isOption(OPT_POINTER_DERIV) &&
         object->isA() == ISA_VAR_EXPRESSION && object == d->pExpr->findVar() &&
         d->pExpr->isA() == ISA_ARRAY_EXPRESSION && splitForCreation(*object, object->getType(0), cs)) {
+        // What stays in the list is the zeros put in the elements' places.
+        releaseTree(*elements);
         cs.dropNode(*this);
         return &Expression::nil;
     }
