@@ -95,13 +95,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 // line cost more than the rest of this check.
 std::vector<std::string> filesRead(const std::string& preprocessed) {
     std::vector<std::string> names;
-    std::string text;
-    if (FILE* f = fopen(preprocessed.c_str(), "rb")) {
-        char buf[1 << 16];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        fclose(f);
-    }
+    std::string text = readWholeFile(preprocessed);
     const char* at = text.data();
     const char* end = at + text.size();
     while (at < end) {

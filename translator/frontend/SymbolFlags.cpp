@@ -10,6 +10,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
@@ -156,31 +157,10 @@ bool isOrdinaryName(DbSymbol* s, bool cplusplus) {
         case CLASS_SYMB:
         case ENUM_SYMB:
             return cplusplus;
-        case FIELD_SYMB: {
-            DbFieldSymb* f = isDbFieldSymb(s);
-            DbSymbol* owner = f != nullptr ? f->owner() : nullptr;
-            return owner != nullptr && owner->variant() == ENUM_SYMB;
-        }
+        case FIELD_SYMB:
+            return enumOf(s) != nullptr;
         default:
             return false;
-    }
-}
-
-const char* kindWord(DbSymbol* s) {
-    switch (s->variant()) {
-        case VARIABLE_SYMB:
-            return "variable";
-        case TYPENAME_SYMB:
-            return "type name";
-        case FIELD_SYMB:
-            return "enumerator";
-        case STRUCT_SYMB:
-        case UNION_SYMB:
-        case CLASS_SYMB:
-        case ENUM_SYMB:
-            return "type";
-        default:
-            return "function";
     }
 }
 
@@ -201,7 +181,7 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
             fatal(
                 "%s%sthe %s %s is written %s under the configured prefix, which is the name of a macro "
                 "of the program: the macro would replace it in the output; rename one of them",
-                where.c_str(), where.empty() ? "" : ": ", kindWord(s), id, name.c_str());
+                where.c_str(), where.empty() ? "" : ": ", symbolKindWord(s), id, name.c_str());
         }
         auto seen = written.emplace(name, s);
         DbSymbol* other = seen.first->second;
@@ -219,14 +199,14 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
                 "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s of "
                 "a "
                 "system header: the output would make them one; rename it",
-                where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(),
-                name.c_str(), kindWord(named), named->identifier());
+                where.c_str(), where.empty() ? "" : ": ", symbolKindWord(prefixed), prefixed->identifier(),
+                name.c_str(), symbolKindWord(named), named->identifier());
         std::string there = sourcePlace(named->declaredInStmt());
         fatal(
             "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s%s%s%s: "
             "the output would make them one; rename one of them",
-            where.c_str(), where.empty() ? "" : ": ", kindWord(prefixed), prefixed->identifier(),
-            name.c_str(), kindWord(named), named->identifier(), there.empty() ? "" : " (", there.c_str(),
-            there.empty() ? "" : ")");
+            where.c_str(), where.empty() ? "" : ": ", symbolKindWord(prefixed), prefixed->identifier(),
+            name.c_str(), symbolKindWord(named), named->identifier(), there.empty() ? "" : " (",
+            there.c_str(), there.empty() ? "" : ")");
     }
 }

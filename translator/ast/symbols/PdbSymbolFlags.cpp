@@ -116,6 +116,29 @@ DbSymbol* enumOf(DbSymbol* s) {
     return owner && owner->variant() == ENUM_SYMB ? owner : nullptr;
 }
 
+const char* symbolKindWord(DbSymbol* s) {
+    switch (s->variant()) {
+        case VARIABLE_SYMB:
+            return "variable";
+        case TYPENAME_SYMB:
+            return "type name";
+        case FIELD_SYMB:
+            return enumOf(s) != nullptr ? "enumerator" : "member";
+        case STRUCT_SYMB:
+        case UNION_SYMB:
+        case CLASS_SYMB:
+        case ENUM_SYMB:
+            return "type";
+        case FUNCTION_SYMB:
+        case PROCEDURE_SYMB:
+        case PROGRAM_SYMB:
+        case MEMBER_FUNC_SYMB:
+            return "function";
+        default:
+            return "name";
+    }
+}
+
 int isConstMemberFunction(DbSymbol* s) {
     return memberFunctionClass(s) && (SYMB_FUNC_BITS(s->record()) & SYMB_FUNC_CONST) ? 1 : 0;
 }

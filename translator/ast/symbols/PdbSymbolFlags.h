@@ -97,6 +97,9 @@ void setPdbSymbolIdentifier(DbSymbol* s, const char* name);
 DbSymbol* memberFunctionClass(DbSymbol* s);
 // The enum tag symbol whose enumerator s is; NULL for any other symbol.
 DbSymbol* enumOf(DbSymbol* s);
+// What a message calls the symbol: "variable", "type name", "enumerator",
+// "member", "type", "function" or "name".
+const char* symbolKindWord(DbSymbol* s);
 int isConstMemberFunction(DbSymbol* s);
 int isConstructorOrDestructor(DbSymbol* s);
 // A new database symbol of that kind and name in the current file, of the

@@ -20,17 +20,6 @@
 
 namespace {
 
-std::string readAll(const std::string& name) {
-    std::string text;
-    if (FILE* f = fopen(name.c_str(), "rb")) {
-        char buf[1 << 16];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        fclose(f);
-    }
-    return text;
-}
-
 // The run's preprocessor command with its include directories and macros,
 // as the sources are preprocessed, then `extra` words, the input and the
 // output.
@@ -44,7 +33,7 @@ bool preprocess(const std::string& extra, const std::string& input, std::string&
     std::string out = ".tavo." + std::to_string(getpid()) + ".names.i";
     runview::tempFiles().add(out);
     bool ok = runShellCommand(cppCommand(extra, input, out)) == 0;
-    if (ok) text = readAll(out);
+    if (ok) text = readWholeFile(out);
     removeFile(out);
     return ok;
 }
@@ -307,29 +296,6 @@ bool HeaderNames::read(const std::string& header) {
 
 namespace {
 
-const char* kindWord(DbSymbol* s) {
-    switch (s->variant()) {
-        case VARIABLE_SYMB:
-            return "variable";
-        case TYPENAME_SYMB:
-            return "type name";
-        case FIELD_SYMB:
-            return enumOf(s) != nullptr ? "enumerator" : "member";
-        case STRUCT_SYMB:
-        case UNION_SYMB:
-        case CLASS_SYMB:
-        case ENUM_SYMB:
-            return "type";
-        case FUNCTION_SYMB:
-        case PROCEDURE_SYMB:
-        case PROGRAM_SYMB:
-        case MEMBER_FUNC_SYMB:
-            return "function";
-        default:
-            return "name";
-    }
-}
-
 // Named where ordinary identifiers of the file are: a file-level variable,
 // a function, a typedef name, an enumerator.
 bool isFileLevelName(DbSymbol* s) {
@@ -392,8 +358,8 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
             fatal(
                 "%s%sthe %s %s is written %s under the configured prefix, a name that %s: the output would "
                 "take it for that; rename it",
-                where.c_str(), where.empty() ? "" : ": ", kindWord(s), id, name.c_str(), why);
+                where.c_str(), where.empty() ? "" : ": ", symbolKindWord(s), id, name.c_str(), why);
         fatal("%s%sthe %s %s has a name that %s: the output would take it for that; rename it", where.c_str(),
-              where.empty() ? "" : ": ", kindWord(s), id, why);
+              where.empty() ? "" : ": ", symbolKindWord(s), id, why);
     }
 }

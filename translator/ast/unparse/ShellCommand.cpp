@@ -148,3 +148,14 @@ int runShellCommand(const std::string& command) {
 void removeFile(const std::string& name) {
     if (!name.empty()) unlink(name.c_str());
 }
+
+std::string readWholeFile(const std::string& name) {
+    std::string text;
+    if (FILE* f = fopen(name.c_str(), "rb")) {
+        char buf[1 << 16];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        fclose(f);
+    }
+    return text;
+}

@@ -47,6 +47,9 @@ int runShellCommand(const std::string& command);
 // only the shell can run.
 bool splitCommand(const std::string& command, std::vector<std::string>& words, std::string& outFile);
 
+// The whole content of a file, empty when it cannot be read.
+std::string readWholeFile(const std::string& name);
+
 // unlink() that ignores a missing file.
 void removeFile(const std::string& name);
 
