@@ -107,7 +107,7 @@ protected:
         return *new BinaryOpExpression(l, r, op, nullptr);
     }
     static CallExpression& call(const char* fn, std::vector<Expression*> es) {
-        auto* l = new ListExpression(0);
+        auto* l = new ListExpression(LIST_OWNS_ELEMENTS);
         for (Expression* e : es) l->addLastExpr(*e);
         return *new CallExpression(sym(fn), *l);
     }
@@ -170,7 +170,7 @@ protected:
     // The definition canonicalized in a unit of its own; what takes its
     // place there.
     static Declaration* canonicalizeFunc(FuncDefinition& fd) {
-        DeclarationList unit(0);
+        DeclarationList unit(LIST_OWNS_ELEMENTS);
         unit.add(fd);
         TranslationUnit tu;
         CanonicalState cs(tu);
@@ -210,7 +210,7 @@ CommentDeclaration& cm(const char* t) { return *new CommentDeclaration(t); }
 // ---- Declaration lists
 
 TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     auto& a = cm("a");
     auto& b = cm("b");
     l.addDeclBefore(a, nullptr);
@@ -222,7 +222,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
     l.addDeclAfter(cm("e"), &stranger);
     EXPECT_EQ(names(l), (std::vector<std::string>{"d", "a", "b", "e"}));
 
-    DeclarationList src(0);
+    DeclarationList src(LIST_OWNS_ELEMENTS);
     src.add(cm("x"));
     src.add(cm("y"));
     l.moveDeclListBefore(src, &b);
@@ -232,7 +232,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
     l.moveDeclListAfter(src, nullptr);
     EXPECT_EQ(names(l).back(), "z");
 
-    DeclarationList copies(0);
+    DeclarationList copies(LIST_OWNS_ELEMENTS);
     copies.add(cm("c1"));
     copies.add(cm("c2"));
     l.copyDeclListBefore(copies, &a);
@@ -245,7 +245,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
 }
 
 TEST(DeclarationListTest, ReplaceAndRemoveUnlinkWithoutDeleting) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     auto& a = cm("a");
     auto& b = cm("b");
     auto& r = cm("r");
@@ -271,7 +271,7 @@ TEST(DeclarationListTest, TheNullListNeverReceivesElements) {
 }
 
 TEST(DeclarationListTest, FirstStatementSkipsDeclarations) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     l.add(cm("c"));
     EXPECT_TRUE(l.getFirstStatement().isNull());
     auto* b = new BreakStatement();
@@ -365,7 +365,7 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
     delete second;
     EXPECT_TRUE(releaseTreeIfPlain(*big));
 
-    auto* withNil = new ListExpression(0);
+    auto* withNil = new ListExpression(LIST_OWNS_ELEMENTS);
     withNil->exprs.add(&Expression::nil);
     EXPECT_FALSE(releaseTreeIfPlain(*withNil));
     withNil->exprs.detachHead();
@@ -382,9 +382,9 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
 
 TEST_F(TreeTest, AnExpressionStatementOfAOneElementListHoldsTheElement) {
     auto& x = v("x");
-    auto* one = new ListExpression(x, 0);
+    auto* one = new ListExpression(x, LIST_OWNS_ELEMENTS);
     EXPECT_EQ(keep(st(*one)).expr, &x);
-    auto* two = new ListExpression(v("x"), 0);
+    auto* two = new ListExpression(v("x"), LIST_OWNS_ELEMENTS);
     two->addLastExpr(v("y"));
     EXPECT_EQ(keep(st(*two)).expr, two);
 }
@@ -452,7 +452,7 @@ TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
     cs.leaveFunc();
 
     // During augmentation a double temporary is always inactive.
-    VisitState as(1);
+    VisitState as(VISIT_AUGMENT_AND_OUTPUT);
     as.enterFunc(fd);
     Expression* t = &keep(*as.tempVar(dbl()));
     EXPECT_TRUE(t->isInactive());
@@ -462,8 +462,8 @@ TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
 }
 
 TEST_F(TreeTest, PredecessorsAndSuccessorsKeepTheOrderOfTheCalls) {
-    DeclarationList scope(0);
-    VisitState vs(0);
+    DeclarationList scope(LIST_OWNS_ELEMENTS);
+    VisitState vs(VISIT_CANONICALIZE);
     vs.popScope();
     EXPECT_EQ(vs.curScope, nullptr);
     vs.pushScope(scope);
@@ -554,7 +554,7 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
 
     // A parameter list: ", " between the parameters, no trailing separator,
     // no newline; an ellipsis as " ...".
-    DeclarationList params(0);
+    DeclarationList params(LIST_OWNS_ELEMENTS);
     params.separator = ',';
     params.add(decl(integer(), {{&local("j", integer()), nullptr}}));
     params.add(decl(integer(), {{&local("...", integer()), nullptr}}));
@@ -564,7 +564,7 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     EXPECT_EQ(out, "g(int  j, ...");
     EXPECT_EQ(Unparser::sep, ';');
     EXPECT_EQ(Unparser::lnMode, 1);
-    DeclarationList none(0);
+    DeclarationList none(LIST_OWNS_ELEMENTS);
     none.separator = ',';
     out = "g(a,";
     none.unparse(&out, us);
@@ -891,7 +891,7 @@ TEST_F(TreeTest, KeptInitializersOfActiveVariablesGoThroughTheInitializerMacro) 
     // File level: double g1 = 2.0; int g2 = 3;
     auto& d = keep(decl(dbl(), {{&local("g1", dbl()), &c("2.0", T_DOUBLE)}}));
     auto& e = keep(decl(integer(), {{&local("g2", integer()), &c("3")}}));
-    DeclarationList unit(0);
+    DeclarationList unit(LIST_OWNS_ELEMENTS);
     unit.add(d);
     unit.add(e);
     CanonicalState cs(testUnit);
@@ -978,7 +978,7 @@ TEST_F(TreeTest, APrototypeWhoseResultMovesIntoAParameterIsSplitOff) {
     // double q1, rg(double u);
     auto& params = list({&decl(dbl(), {{&local("u", dbl()), nullptr}})});
     auto& d = decl(dbl(), {{&local("q1", dbl()), nullptr}, {new FuncExpression(sym("rg"), params), nullptr}});
-    DeclarationList unit(0);
+    DeclarationList unit(LIST_OWNS_ELEMENTS);
     unit.add(d);
     CanonicalState cs(testUnit);
     unit.canonicalize(cs);

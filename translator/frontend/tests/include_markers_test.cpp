@@ -86,7 +86,7 @@ protected:
                     out.push_back("d");
             }
         }
-        lastState = h.isIncludeState1() ? 1 : h.isIncludeState2() ? 2 : h.isIncludeState3() ? 3 : 4;
+        lastState = h.includeState();
         return out;
     }
 
@@ -98,7 +98,7 @@ protected:
         return "char *g_ad_SYSTEM_INCLUDE_BEGIN" + std::to_string(n) + " = \"" + name + "\";\n" + body +
             "char *g_ad_SYSTEM_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
     }
-    int lastState = 0;
+    int lastState = 0; // no walk yet
 };
 
 using V = std::vector<std::string>;
@@ -106,7 +106,7 @@ using V = std::vector<std::string>;
 TEST_F(HandlerTest, InlinedUserIncludeKeepsItsDeclarations) {
     V got = answers(userInclude(1, "inc.h", "int a;\n") + "int b;\n");
     EXPECT_EQ(got, (V{"-", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 3);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_IN_USER_INCLUDE);
 }
 
 TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
@@ -115,7 +115,7 @@ TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], "I:" + IncludeHandler::includeText("inc.h", IncludeHandler::SIGNAL_USER_BEGIN, 0));
     EXPECT_EQ((V{got[1], got[2], got[3]}), (V{"d", "E", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 TEST_F(HandlerTest, StandardAndSystemIncludes) {
@@ -133,7 +133,7 @@ TEST_F(HandlerTest, SystemIncludeInsideInlinedUserInclude) {
                             (systemInclude(2, "stdio.h", "int puts(const char*);\n") + "int a;\n").c_str()) +
                 "int b;\n");
     EXPECT_EQ(got, (V{"-", "I:#include <stdio.h>", "d", "E", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 3);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_IN_USER_INCLUDE);
 }
 
 TEST_F(HandlerTest, DefineLineLosesItsQuoteEscapes) {
@@ -151,13 +151,13 @@ TEST_F(HandlerTest, UnpairedAndUnnumberedMarkersNeverOpenOrClose) {
         "char *g_ad_SYSTEM_INCLUDE_BEGIN = \"y.h\";\nint a;\n"
         "char *g_ad_SYSTEM_INCLUDE_BEGIN0 = \"z.h\";\nint b;\n");
     EXPECT_EQ(got, (V{"d", "-", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 TEST_F(HandlerTest, MarkerShapedDeclarationsThatAreNoMarkers) {
     V got = answers("char *g_ad_OTHER1 = \"x\";\nint *g_ad_USER_INCLUDE_BEGIN1 = 0;\n");
     EXPECT_EQ(got, (V{"d", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 } // namespace
