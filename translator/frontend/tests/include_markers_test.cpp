@@ -136,6 +136,26 @@ TEST_F(HandlerTest, SystemIncludeInsideInlinedUserInclude) {
     EXPECT_EQ(lastState, IncludeHandler::STATE_IN_USER_INCLUDE);
 }
 
+// Where a walk that stops before the end markers is left: each of the four
+// states by its name.
+TEST_F(HandlerTest, EachStateIsReachedAndNamed) {
+    const std::string userBegin = "char *g_ad_USER_INCLUDE_BEGIN1 = \"inc.h\";\n";
+    const std::string systemBegin = "char *g_ad_SYSTEM_INCLUDE_BEGIN2 = \"stdio.h\";\n";
+    const struct {
+        std::string text;
+        IncludeHandler::IncludeState state;
+    } cases[] = {
+        {"int a;\n", IncludeHandler::STATE_TOP_LEVEL},
+        {systemBegin + "int a;\n", IncludeHandler::STATE_IN_INCLUDE_LINE},
+        {userBegin + "int a;\n", IncludeHandler::STATE_IN_USER_INCLUDE},
+        {userBegin + systemBegin + "int a;\n", IncludeHandler::STATE_IN_NESTED_INCLUDE_LINE},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(answers(c.text).empty()) << c.text;
+        EXPECT_EQ(lastState, c.state) << c.text;
+    }
+}
+
 TEST_F(HandlerTest, DefineLineLosesItsQuoteEscapes) {
     V got = answers(
         "char *g_ad_USER_DEFINE_DEF1 = \"#define N 3\";\nchar *g_ad_USER_DEFINE_DEF2 = "
