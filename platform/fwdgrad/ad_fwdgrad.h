@@ -28,23 +28,38 @@
 #error "ad_GRAD_MAX is not defined: include ad_deriv.h instead of ad_fwdgrad.h"
 #endif
 
+/* A translated inline function of the user's (an accessor defined inline in
+   a header) calls these helpers too, and an inline definition with external
+   linkage may not refer to a static function.  They depend on ad_GRAD_MAX,
+   which the user's compile sets, so no library can hold them: where the
+   compiler has GNU inline semantics they have external linkage, are inlined
+   at every call, also at -O0, and are never emitted; other compilers get
+   static ones. */
+#if defined(__GNUC__)
+#define AD_GRAD_INLINE extern __inline__ __attribute__((__gnu_inline__, __always_inline__))
+#elif defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
+#define AD_GRAD_INLINE static inline
+#else
+#define AD_GRAD_INLINE static
+#endif
+
 /* Called by AD_Init and AD_Final; a gradient lives inside DERIV_TYPE, so
    there is nothing to set up or release. */
-static inline void ad_fwdgrad_init(void) {}
+AD_GRAD_INLINE void ad_fwdgrad_init(void) {}
 
-static inline void ad_fwdgrad_init_mpi(int* pargc, char*** pargv) {
+AD_GRAD_INLINE void ad_fwdgrad_init_mpi(int* pargc, char*** pargv) {
     (void)pargc;
     (void)pargv;
 }
 
-static inline void ad_fwdgrad_final(void) {}
+AD_GRAD_INLINE void ad_fwdgrad_final(void) {}
 
-static inline void ad_grad_zero(double* g) {
+AD_GRAD_INLINE void ad_grad_zero(double* g) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) g[i] = 0.0;
 }
 
-static inline void ad_grad_copy(double* g, const double* g1) {
+AD_GRAD_INLINE void ad_grad_copy(double* g, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g1[i];
@@ -52,7 +67,7 @@ static inline void ad_grad_copy(double* g, const double* g1) {
     }
 }
 
-static inline void ad_grad_axpy_1(double* g, double a1, const double* g1) {
+AD_GRAD_INLINE void ad_grad_axpy_1(double* g, double a1, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i];
@@ -60,7 +75,7 @@ static inline void ad_grad_axpy_1(double* g, double a1, const double* g1) {
     }
 }
 
-static inline void ad_grad_axpy_2(double* g, double a1, const double* g1, double a2, const double* g2) {
+AD_GRAD_INLINE void ad_grad_axpy_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i];
@@ -68,8 +83,8 @@ static inline void ad_grad_axpy_2(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_3(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3) {
+AD_GRAD_INLINE void ad_grad_axpy_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
@@ -77,8 +92,8 @@ static inline void ad_grad_axpy_3(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_4(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3, double a4, const double* g4) {
+AD_GRAD_INLINE void ad_grad_axpy_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3, double a4, const double* g4) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
@@ -86,9 +101,9 @@ static inline void ad_grad_axpy_4(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_5(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3, double a4, const double* g4, double a5,
-                                  const double* g5) {
+AD_GRAD_INLINE void ad_grad_axpy_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3, double a4, const double* g4, double a5,
+                                   const double* g5) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
@@ -96,9 +111,9 @@ static inline void ad_grad_axpy_5(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_6(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3, double a4, const double* g4, double a5,
-                                  const double* g5, double a6, const double* g6) {
+AD_GRAD_INLINE void ad_grad_axpy_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3, double a4, const double* g4, double a5,
+                                   const double* g5, double a6, const double* g6) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
@@ -106,10 +121,10 @@ static inline void ad_grad_axpy_6(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_7(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3, double a4, const double* g4, double a5,
-                                  const double* g5, double a6, const double* g6, double a7,
-                                  const double* g7) {
+AD_GRAD_INLINE void ad_grad_axpy_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3, double a4, const double* g4, double a5,
+                                   const double* g5, double a6, const double* g6, double a7,
+                                   const double* g7) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
@@ -117,10 +132,10 @@ static inline void ad_grad_axpy_7(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_axpy_8(double* g, double a1, const double* g1, double a2, const double* g2,
-                                  double a3, const double* g3, double a4, const double* g4, double a5,
-                                  const double* g5, double a6, const double* g6, double a7, const double* g7,
-                                  double a8, const double* g8) {
+AD_GRAD_INLINE void ad_grad_axpy_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                   double a3, const double* g3, double a4, const double* g4, double a5,
+                                   const double* g5, double a6, const double* g6, double a7, const double* g7,
+                                   double a8, const double* g8) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] +
@@ -129,7 +144,7 @@ static inline void ad_grad_axpy_8(double* g, double a1, const double* g1, double
     }
 }
 
-static inline void ad_grad_acc_1(double* g, double a1, const double* g1) {
+AD_GRAD_INLINE void ad_grad_acc_1(double* g, double a1, const double* g1) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i];
@@ -137,7 +152,7 @@ static inline void ad_grad_acc_1(double* g, double a1, const double* g1) {
     }
 }
 
-static inline void ad_grad_acc_2(double* g, double a1, const double* g1, double a2, const double* g2) {
+AD_GRAD_INLINE void ad_grad_acc_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i];
@@ -145,8 +160,8 @@ static inline void ad_grad_acc_2(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3) {
+AD_GRAD_INLINE void ad_grad_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
@@ -154,8 +169,8 @@ static inline void ad_grad_acc_3(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3, double a4, const double* g4) {
+AD_GRAD_INLINE void ad_grad_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
@@ -163,9 +178,9 @@ static inline void ad_grad_acc_4(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3, double a4, const double* g4, double a5,
-                                 const double* g5) {
+AD_GRAD_INLINE void ad_grad_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
@@ -173,9 +188,9 @@ static inline void ad_grad_acc_5(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3, double a4, const double* g4, double a5,
-                                 const double* g5, double a6, const double* g6) {
+AD_GRAD_INLINE void ad_grad_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
@@ -183,9 +198,10 @@ static inline void ad_grad_acc_6(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3, double a4, const double* g4, double a5,
-                                 const double* g5, double a6, const double* g6, double a7, const double* g7) {
+AD_GRAD_INLINE void ad_grad_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6, double a7,
+                                  const double* g7) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t =
@@ -194,10 +210,10 @@ static inline void ad_grad_acc_7(double* g, double a1, const double* g1, double 
     }
 }
 
-static inline void ad_grad_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
-                                 double a3, const double* g3, double a4, const double* g4, double a5,
-                                 const double* g5, double a6, const double* g6, double a7, const double* g7,
-                                 double a8, const double* g8) {
+AD_GRAD_INLINE void ad_grad_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                  double a3, const double* g3, double a4, const double* g4, double a5,
+                                  const double* g5, double a6, const double* g6, double a7, const double* g7,
+                                  double a8, const double* g8) {
     int i;
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] +
@@ -214,7 +230,7 @@ static inline void ad_grad_acc_8(double* g, double a1, const double* g1, double 
 #define AD_GRAD_ONE_PASS_MIN 8
 #endif
 
-static inline void ad_grad_axpy_acc_1(double* g, double a1, const double* g1, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_1(double* g, double a1, const double* g1, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_1(g, a1, g1);
@@ -229,8 +245,8 @@ static inline void ad_grad_axpy_acc_1(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_2(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_2(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_2(g, a1, g1, a2, g2);
@@ -245,8 +261,8 @@ static inline void ad_grad_axpy_acc_2(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_3(g, a1, g1, a2, g2, a3, g3);
@@ -261,9 +277,9 @@ static inline void ad_grad_axpy_acc_3(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double a4, const double* g4, double* h,
-                                      double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double a4, const double* g4, double* h,
+                                       double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_4(g, a1, g1, a2, g2, a3, g3, a4, g4);
@@ -278,9 +294,9 @@ static inline void ad_grad_axpy_acc_4(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double a4, const double* g4, double a5,
-                                      const double* g5, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_5(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double a4, const double* g4, double a5,
+                                       const double* g5, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_5(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5);
@@ -295,9 +311,9 @@ static inline void ad_grad_axpy_acc_5(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double a4, const double* g4, double a5,
-                                      const double* g5, double a6, const double* g6, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_6(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double a4, const double* g4, double a5,
+                                       const double* g5, double a6, const double* g6, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_6(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6);
@@ -312,10 +328,10 @@ static inline void ad_grad_axpy_acc_6(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double a4, const double* g4, double a5,
-                                      const double* g5, double a6, const double* g6, double a7,
-                                      const double* g7, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_7(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double a4, const double* g4, double a5,
+                                       const double* g5, double a6, const double* g6, double a7,
+                                       const double* g7, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_7(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7);
@@ -330,10 +346,10 @@ static inline void ad_grad_axpy_acc_7(double* g, double a1, const double* g1, do
     }
 }
 
-static inline void ad_grad_axpy_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
-                                      double a3, const double* g3, double a4, const double* g4, double a5,
-                                      const double* g5, double a6, const double* g6, double a7,
-                                      const double* g7, double a8, const double* g8, double* h, double b) {
+AD_GRAD_INLINE void ad_grad_axpy_acc_8(double* g, double a1, const double* g1, double a2, const double* g2,
+                                       double a3, const double* g3, double a4, const double* g4, double a5,
+                                       const double* g5, double a6, const double* g6, double a7,
+                                       const double* g7, double a8, const double* g8, double* h, double b) {
     int i;
     if (ad_GRAD_MAX <= AD_GRAD_ONE_PASS_MIN) {
         ad_grad_axpy_8(g, a1, g1, a2, g2, a3, g3, a4, g4, a5, g5, a6, g6, a7, g7, a8, g8);
