@@ -91,8 +91,21 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
         cs.dropNode(*this);
         return &Expression::nil;
     }
-    if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
-        splitNonConstant(*object, object->getType(0), cs);
+    // A const member cannot be assigned: the list stays whole, which is
+    // sound only where no floating member takes a value from it.
+    bool split = evaluated && object && !isConstantList() && (active || cs.followsSplit());
+    if (split && holdsConstMembers(object->getType(0))) {
+        if (holdsFloatingMembers(object->getType(0))) {
+            std::string place = sourcePlace(cs);
+            fatal(
+                "%s%sthe initializer list of an object with a const member and floating members reads values "
+                "that tavo must assign to differentiate them: initialize it with constants and assign the "
+                "rest",
+                place.c_str(), place.empty() ? "" : ": ");
+        }
+        split = false;
+    }
+    if (split) splitNonConstant(*object, object->getType(0), cs);
     if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
     // The object is written with the active type from now on, also when
     // no augmentation follows.
