@@ -128,5 +128,17 @@ printf '#ifndef HDR\n#define HDR "default.h"\n#endif\n#include HDR\ndouble g(dou
 tavo -D 'HDR="other.h"' computed.c >computed.log 2>&1 && grep -q 'in_other;' computed.ad.c && ! grep -q in_default computed.ad.c
 check "computed: the -D value names the header" $? "$(cat computed.log)"
 
+# A computed include whose macro only -D defines is followed as the header
+# itself: a #pragma once header also included plainly is read once, and a
+# system header named so stays an include line.
+mkdir -p dinc
+printf '#pragma once\nstatic double twice(double v) { return 2.0 * v; }\n' >dinc/cfg.h
+printf '#include HDR\n#include "cfg.h"\n#include MATHHDR\ndouble g(double x) { return twice(sin(x)); }\n' >donly.c
+tavo -I dinc -D 'HDR="cfg.h"' -D 'MATHHDR=<math.h>' donly.c >donly.log 2>&1 && [ ! -s donly.log ] &&
+    grep -q '^#include <math.h>' donly.ad.c && [ "$(grep -c 'twice(DERIV_TYPE' donly.ad.c)" -eq 1 ]
+check "computed: a macro of -D alone names the header" $? "$(cat donly.log)"
+$CC -Wall -Wextra -Werror -I. -Idinc -I"$TAVO/include" -c donly.ad.c -o donly.o 2>donly.cc
+check "computed: the output compiles" $? "$(head -5 donly.cc)"
+
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]
