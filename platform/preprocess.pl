@@ -376,6 +376,11 @@ my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
 $text .= $macros;
 $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
+# The macros ahead of the source (those of -D and DEFINES that name a
+# header among them) hold from its first line.
+while ($macros =~ /^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)[ \t]+("[^"\n]*"|<[^>\n]*>)[ \t]*$/mg) {
+    $header_macros{$1}{$2} = 1;
+}
 push @stack, file_identity($source);
 $text .= process($source, $src);
 

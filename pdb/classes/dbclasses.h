@@ -219,6 +219,8 @@ public:
 
     DbStatement* declaredInStmt();
     int attributes() const { return thesymb->attr; }
+    // A variable's alignment as SYMB_ALIGN codes it; 0 for any other symbol.
+    int alignment() const { return thesymb->variant == VARIABLE_SYMB ? SYMB_ALIGN(thesymb) : 0; }
     DbStatement* body();
     int variant() const { return thesymb->variant; }
     char* identifier() const { return thesymb->name; }

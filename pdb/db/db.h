@@ -321,6 +321,10 @@ struct proj_obj {
 // Payload words of symbols, by variant.
 #define SYMB_CONST_VALUE(s) ((s)->payload[0].expr) // CONSTANT_SYMB
 #define SYMB_NEXT_PARAM(s) ((s)->payload[1].symbol) // VARIABLE_SYMB
+// VARIABLE_SYMB: the alignment its declarations ask for (aligned(N)), as
+// log2(N) + 1; SYMB_ALIGN_LARGEST for the largest one; 0 for none.
+#define SYMB_ALIGN(s) ((s)->payload[0].i)
+enum { SYMB_ALIGN_LARGEST = 0x100 };
 #define SYMB_NEXT_FIELD(s) ((s)->payload[3].symbol) // FIELD_SYMB, ENUM_SYMB
 #define SYMB_OWNER(s) ((s)->payload[4].symbol) // FIELD_SYMB, ENUM_SYMB
 #define SYMB_PARAM_LIST(s) ((s)->payload[4].symbol) // functions

@@ -233,7 +233,9 @@ public:
     Parser& operator=(const Parser&) = delete;
     int run(const std::string& output);
     // What an attribute of the user's code becomes, by its name and tokens:
-    // -1 refused, else the symbol's bits that write it back (0: dropped).
+    // -1 refused, kAlignedAttribute for an alignment (refused but on a
+    // variable), else the symbol's bits that write it back (0: dropped).
+    static constexpr int kAlignedAttribute = -2;
     static int attribute_bits(const std::string& spelled, const std::vector<Token>& toks);
 
 private:
@@ -364,7 +366,7 @@ private:
     llnd* build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec);
     llnd* params_of(CXCursor fn, CXType ft, bool make_symbols, symb* fsym, bfnd* scope);
     int decl_specs(CXCursor decl);
-    int check_attributes(CXCursor decl);
+    int check_attributes(CXCursor decl, int* align = nullptr);
     void check_layout(CXCursor rec);
 
     // -- statements -----------------------------------------------------------

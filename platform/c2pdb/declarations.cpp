@@ -1,6 +1,10 @@
 // c2pdb: declarations, tag definitions and function definitions.
 #include "Parser.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
 namespace c2pdb {
 
 // ---------------------------------------------------------------------------
@@ -154,6 +158,7 @@ int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>&
     if (name == "weak" && !args) return SYMB_ATTR_WEAK;
     if (name == "constructor" && !args) return SYMB_ATTR_CONSTRUCTOR;
     if (name == "destructor" && !args) return SYMB_ATTR_DESTRUCTOR;
+    if (name == "aligned") return kAlignedAttribute;
     if (name == "visibility" && toks.size() > 2) {
         const std::string& v = toks[2].text;
         if (v == "\"default\"") return SYMB_ATTR_VISIBILITY_DEFAULT;
@@ -165,10 +170,33 @@ int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>&
     return -1;
 }
 
+// The alignment an aligned attribute asks for, as SYMB_ALIGN codes it:
+// log2 of a number written as an integer constant, plus 1; the largest
+// alignment for "aligned" alone; 0 for an argument that is not such a
+// number (a type, an expression), which is refused.
+static int alignment_code(const std::vector<Token>& toks) {
+    size_t i = 0;
+    while (i < toks.size() && toks[i].text != "(") i++;
+    if (i == toks.size() || (i + 1 < toks.size() && toks[i + 1].text == ")")) return SYMB_ALIGN_LARGEST;
+    if (i + 2 >= toks.size() || toks[i + 2].text != ")") return 0;
+    const std::string& n = toks[i + 1].text;
+    char* end = nullptr;
+    unsigned long v = std::strtoul(n.c_str(), &end, 0);
+    while (end != nullptr && *end != '\0' && std::strchr("uUlL", *end) != nullptr) end++;
+    if (!std::isdigit(static_cast<unsigned char>(n[0])) || end == nullptr || *end != '\0' || v == 0 ||
+        (v & (v - 1)) != 0)
+        return 0;
+    int log = 0;
+    while ((1ul << log) < v) log++;
+    return log < 31 ? log + 1 : 0;
+}
+
 // Attributes and asm labels written in the user's code, judged as above;
 // in system headers they are left out. Returns the bits of those written
-// back.
-int Parser::check_attributes(CXCursor decl) {
+// back; *align receives a variable's alignment (SYMB_ALIGN) when align is
+// given, and an aligned attribute elsewhere is refused: on a type or a
+// member it would change a layout the output does not write.
+int Parser::check_attributes(CXCursor decl, int* align) {
     if (in_system_) return 0;
     int bits = 0;
     for (CXCursor c : children(decl)) {
@@ -178,6 +206,12 @@ int Parser::check_attributes(CXCursor decl) {
         std::vector<Token> toks = tokens(c);
         if (toks.empty()) unsupported("an attribute", c);
         int b = attribute_bits(toks[0].text, toks);
+        if (b == kAlignedAttribute && align != nullptr) {
+            int code = alignment_code(toks);
+            if (code == 0) unsupported("the attribute aligned with an argument other than a number", c);
+            *align = std::max(*align, code);
+            continue;
+        }
         if (b < 0)
             unsupported(
                 "the attribute " + (toks.size() > 2 && toks[1].text == "::" ? toks[2].text : toks[0].text),
@@ -376,7 +410,9 @@ llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_ini
     // library's thread-local variable often carries.
     if (kind == CXCursor_VarDecl && clang_getCursorTLSKind(decl) != CXTLS_None)
         unsupported("the thread-local variable " + str(clang_getCursorSpelling(decl)), decl);
-    s->attr |= check_attributes(decl);
+    int align = 0;
+    s->attr |= check_attributes(decl, kind == CXCursor_VarDecl ? &align : nullptr);
+    if (align != 0) SYMB_ALIGN(s) = align;
     llnd* d;
     bool member = kind == CXCursor_CXXMethod || kind == CXCursor_Constructor || kind == CXCursor_Destructor;
     if (kind == CXCursor_FunctionDecl || member) {

@@ -35,7 +35,8 @@ check "kept: translates" $? "$(cat kept.log)"
 for a in 'attr_norm2(DERIV_TYPE  \*var_ret,const struct attr_pt  \*p) __attribute__((visibility("default")));' \
         '^__attribute__((constructor)) static void   setup_scale' '^static int  spare() __attribute__((unused));' \
         '^__attribute__((used)) static int  noted' '^__attribute__((weak)) void   attr_weak_twice' \
-        '^ *__attribute__((fallthrough));' 'int  unused_local __attribute__((unused)) ='; do
+        '^ *__attribute__((fallthrough));' 'int  unused_local __attribute__((unused)) =' \
+        '^static DERIV_TYPE  unit_gain __attribute__((aligned(64))) =' 'DERIV_TYPE  w\[2\] __attribute__((aligned(32)));'; do
     grep -q "$a" kept/user.ad.c
     check "kept: $a" $? "$(grep -n attribute kept/user.ad.c | head -20)"
 done
@@ -76,7 +77,10 @@ while IFS='|' read -r name text message; do
 done <<'EOF_CASES'
 section|#define PLACE __attribute__((section(".data.k")))\ndouble g(double x);\nPLACE double k = 1.0;\ndouble g(double x) { return k * x; }\n|3:[0-9]*: error: the attribute section
 cleanup|static void rel(double *p) { (void)p; }\ndouble g(double x)\n{\n    double t __attribute__((cleanup(rel))) = x;\n    return t;\n}\n|4:[0-9]*: error: the attribute cleanup
-aligned|double g(double x)\n{\n    double t[2] __attribute__((aligned(32)));\n    t[0] = x;\n    return t[0];\n}\n|3:[0-9]*: error: the attribute aligned
+alignedtype|typedef double adbl __attribute__((aligned(32)));\ndouble g(adbl x) { return x; }\n|1:[0-9]*: error: the attribute aligned
+alignedmember|struct s { int n; double a __attribute__((aligned(32))); };\ndouble g(double x) { struct s v; v.a = x; return v.a; }\n|1:[0-9]*: error: the attribute aligned
+alignedexpr|double g(double x)\n{\n    double t __attribute__((aligned(4 * sizeof(double)))) = x;\n    return t;\n}\n|3:[0-9]*: error: the attribute aligned with an argument other than a number
+packed|struct s { char c; double a; } __attribute__((packed));\ndouble g(double x) { struct s v; v.a = x; return v.a; }\n|1:[0-9]*: error: .*packed
 asmlabel|double k __asm__("k_label");\ndouble g(double x) { return k * x; }\n|1:[0-9]*: error: an asm label
 tls|#include <math.h>\nstatic __thread double t __attribute__((unused));\ndouble g(double x) { t = x; return t; }\n|2:[0-9]*: error: the thread-local variable t
 notseen|#if 0 && defined(_WIN32)\n__declspec(dllexport) double __stdcall g(double x);\n#elif defined(NEVER)\n__attribute__((section(".x"))) double g(double x);\n#endif\n#define OLD __attribute__((deprecated, section(".old")))\n#define NOTE __attribute__((deprecated, stdcall))\nNOTE double g(double x);\ndouble g(double x) { return x * x; }\n|
@@ -123,6 +127,18 @@ printf 'double in_other;\n' >other.h
 printf '#ifndef HDR\n#define HDR "default.h"\n#endif\n#include HDR\ndouble g(double x) { return in_other * x; }\n' >computed.c
 tavo -D 'HDR="other.h"' computed.c >computed.log 2>&1 && grep -q 'in_other;' computed.ad.c && ! grep -q in_default computed.ad.c
 check "computed: the -D value names the header" $? "$(cat computed.log)"
+
+# A computed include whose macro only -D defines is followed as the header
+# itself: a #pragma once header also included plainly is read once, and a
+# system header named so stays an include line.
+mkdir -p dinc
+printf '#pragma once\nstatic double twice(double v) { return 2.0 * v; }\n' >dinc/cfg.h
+printf '#include HDR\n#include "cfg.h"\n#include MATHHDR\ndouble g(double x) { return twice(sin(x)); }\n' >donly.c
+tavo -I dinc -D 'HDR="cfg.h"' -D 'MATHHDR=<math.h>' donly.c >donly.log 2>&1 && [ ! -s donly.log ] &&
+    grep -q '^#include <math.h>' donly.ad.c && [ "$(grep -c 'twice(DERIV_TYPE' donly.ad.c)" -eq 1 ]
+check "computed: a macro of -D alone names the header" $? "$(cat donly.log)"
+$CC -Wall -Wextra -Werror -I. -Idinc -I"$TAVO/include" -c donly.ad.c -o donly.o 2>donly.cc
+check "computed: the output compiles" $? "$(head -5 donly.cc)"
 
 echo "$passed passed, $failed failed"
 [ $failed -eq 0 ]

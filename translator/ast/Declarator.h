@@ -15,6 +15,7 @@
 #include "translator/ast/Node.h"
 
 class Expression;
+class Declaration;
 class CanonicalState;
 class AugmentState;
 class UnparseState;
@@ -58,6 +59,10 @@ public:
     // needed (active variable, or an initializer whose canonical form needs
     // statements of its own).
     void pullInit(CanonicalState& cs);
+    // Whether the initializer of this declarator, not the first of owner,
+    // may need statements of its own (a call, ?:, an assignment, ++) while an earlier declarator of owner is initialized or read
+    // in it: those statements cannot go before the whole declaration.
+    bool initWaitsForEarlier(Declaration* owner);
     void augment(AugmentState& as);
     // For a function declarator, keeps const on the active pointees of its
     // parameters; a member function declared in its class is not augmented

@@ -165,6 +165,22 @@ bool holdsFloatingMembers(DbType* t, int depth) {
     return false;
 }
 
+bool holdsConstMembers(DbType* t, int depth) {
+    std::vector<DbSymbol*> fields;
+    while (DbType* at = arrayType(t)) t = at->baseType();
+    if (!t || depth > 32 || !aggregateFields(t, &fields, true)) return false;
+    for (DbSymbol* f : fields) {
+        DbType* ft = f->type();
+        while (DbType* at = arrayType(ft)) ft = at->baseType();
+        if (!ft) continue;
+        bool own = ft->variant() == T_POINTER
+            ? (TYPE_QUALIFIER_BITS(ft->record()) & DECL_SPEC_CONST) != 0
+            : ft->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != ft;
+        if (own || holdsConstMembers(ft, depth + 1)) return true;
+    }
+    return false;
+}
+
 bool InitTarget::isScalar() const {
     return type && dims == 0 && !arrayType(type) && !aggregateFields(type, nullptr);
 }

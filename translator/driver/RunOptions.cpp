@@ -215,10 +215,26 @@ void StateManager::buildMacroDefinesLine(OXRList& defines) {
     std::string line;
     // One shell word per definition, so quotes, '$', '`' and '\' reach the
     // preprocessor as written.
-    auto piece = [&line](const char* definition) {
+    // A macro that names a header ("cfg.h" or <cfg.h>) is also written
+    // into the macros file ahead of the source, where the preprocessing
+    // script sees it and follows an #include of it as of the header itself.
+    headerMacroDefines.clear();
+    auto piece = [&line, this](const char* definition) {
         line += "-D";
         line += static_cast<const char*>(shellQuote(definition));
         line += " ";
+        std::string d = definition;
+        size_t eq = d.find('=');
+        if (eq == std::string::npos || eq == 0 || isdigit(static_cast<unsigned char>(d[0]))) return;
+        for (size_t i = 0; i < eq; i++)
+            if (!isalnum(static_cast<unsigned char>(d[i])) && d[i] != '_') return;
+        std::string value = d.substr(eq + 1);
+        bool quoted = value.size() > 2 && value.front() == '"' && value.back() == '"' &&
+            value.find('"', 1) == value.size() - 1;
+        bool angled = value.size() > 2 && value.front() == '<' && value.back() == '>' &&
+            value.find('>') == value.size() - 1;
+        if ((quoted || angled) && value.find_first_of("\n\\") == std::string::npos)
+            headerMacroDefines += "#define " + d.substr(0, eq) + " " + value + "\n";
     };
     OXRListIterator it(defines);
     while (it) piece(*static_cast<OXRString*>(it++));
@@ -310,6 +326,7 @@ OXRString StateManager::createUnexpandedMacrosFile() {
         text += "#undef __BUILTIN_VA_ARG_INCR\n";
     else if (strcmp(TAVO_PLATFORM, "LINUX") == 0)
         text += "#define __NO_MATH_INLINES\n";
+    text += headerMacroDefines;
     initManager.selectSection("UNEXPANDED_MACROS");
     while (initManager.more()) {
         text += static_cast<const char*>(initManager.next()->getValue());

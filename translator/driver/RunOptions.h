@@ -13,6 +13,8 @@
 // at the start of TAVO::process; afterwards only addIntrinsicName, the
 // reporting level and the routine symbols change.
 
+#include <string>
+
 #include "lib/HashTable.h"
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
@@ -162,6 +164,9 @@ public:
     OXRString typePrefix;
     OXRString model;
     OXRString macroDefinesLine;
+    // "#define NAME VALUE" lines of the -D and DEFINES macros whose value
+    // names a header.
+    std::string headerMacroDefines;
     OXRString reportingLevel;
     // The init and control files; the module table reads it directly.
     InitManager initManager;

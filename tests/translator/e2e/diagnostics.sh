@@ -501,6 +501,18 @@ EOC
 case_ cpp_writes_nothing 1 '[SYSTEM]
 cpp = true' 'The C preprocessor wrote nothing for f.c: check the preprocessor command of the init file ("true"); a value with blanks is written in double quotes.'
 
+# A structure with a const member keeps its initializer list, where a
+# floating value would pass without its derivative: refused.
+cat >"$work/src.c" <<'EOC'
+struct cv { double *const p; double w; };
+double F(double *x)
+{
+    struct cv c = {x, x[1]};
+    return c.p[0] * c.w;
+}
+EOC
+case_ const_member_list 1 '' "f.c, line 4: the initializer list of an object with a const member gives a floating member a value that tavo must assign to differentiate it: give it a constant there and assign it after"
+
 # Under -p a variable that a goto can jump over is declared ahead of its
 # block's statements: refused where it would hide a variable of its name
 # read before it. An array's initializer list is assigned after its

@@ -144,6 +144,16 @@ void CanonicalState::placeAfterSplits(Declaration& d) {
     splitLast = &d;
 }
 
+void CanonicalState::placeAfterEarlier(Declaration& d) {
+    if (followsSplit()) {
+        d.origin = sourceStmt();
+        curScope->addDeclAfter(d, splitLast);
+        splitLast = &d;
+    } else {
+        addSucc(d);
+    }
+}
+
 void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s); }
 
 void CanonicalState::leaveFunc() {

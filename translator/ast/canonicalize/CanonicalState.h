@@ -45,6 +45,11 @@ public:
     // where the walk meets it again: a variable-length array is sized where
     // it is declared. Later initializations of the run follow it.
     void placeAfterSplits(Declaration& d);
+    // Places d, the later declarators of the current declaration that must
+    // wait for the earlier ones, after the initializations split off so
+    // far in the current run (and the later ones follow it), or right
+    // after the current declaration when there are none.
+    void placeAfterEarlier(Declaration& d);
 
     void leaveFunc() override;
 

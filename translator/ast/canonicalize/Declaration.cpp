@@ -8,6 +8,7 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/RunOptions.h"
@@ -93,18 +94,37 @@ static bool declaresVariableSize(VarDeclaration& d) {
     return false;
 }
 
+// Whether an object of type t is const itself or holds a const member
+// (struct { double *const p; } w = {...}): its initializer cannot become
+// assignments.
+static bool constObject(DbType* t) { return constAtTop(t) || holdsConstMembers(t); }
+
 // Whether a declarator of d that is not an active variable is const
-// itself and initialized (double *const q = &a[0]; const int n = 2;): its
+// itself or holds a const member, and initialized (double *const q = &a[0]; const int n = 2;): its
 // initializer cannot become an assignment.
 static bool initializesConst(VarDeclaration& d) {
     for (int i = 0; d.getDeclarator(i); i++) {
         Declarator* dr = d.getDeclarator(i);
-        if (!dr->pInit || dr->pInit->isNull() || !constAtTop(dr->getType())) continue;
+        if (!dr->pInit || dr->pInit->isNull() || !constObject(dr->getType())) continue;
         Expression* var = dr->pExpr ? dr->pExpr->findVar() : nullptr;
         if (var && var == dr->pExpr && dr->isActive()) continue;
         return true;
     }
     return false;
+}
+
+// Whether d, a later declarator of decl in a function, is const itself
+// and initialized by what must wait for the declarators before it (an
+// initialization split off them, or statements its own initializer needs
+// that read them): it cannot become an assignment, so it keeps its
+// initializer and its const in a declaration of its own placed after them.
+static bool constMustWait(CanonicalState& cs, VarDeclaration& decl, Declarator& d) {
+    if (!cs.curFunc || (decl.pSpec->attributes & DECL_SPEC_STATIC) || decl.getDeclarator(0) == &d)
+        return false;
+    if (!d.pInit || d.pInit->isNull() || !constObject(d.getType())) return false;
+    Expression* var = d.pExpr ? d.pExpr->findVar() : nullptr;
+    if (var && var == d.pExpr && d.isActive()) return false;
+    return cs.followsSplit() || d.initWaitsForEarlier(&decl);
 }
 
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
@@ -120,6 +140,23 @@ Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);
+        if (constMustWait(cs, *this, *d)) {
+            auto* rest = new VarDeclaration(*static_cast<DeclSpec*>(pSpec->copy()), *d);
+            pDeclarators->remove(*d);
+            while (it) {
+                auto* e = static_cast<Declarator*>(it++);
+                pDeclarators->remove(*e);
+                rest->pDeclarators->add(*e);
+            }
+            // The walk has passed the place: the rest is canonicalized here.
+            DoubleElement* cell = cs.curCell;
+            cs.placeAfterEarlier(*rest);
+            cs.setCurDecl(*rest);
+            Declaration* r = rest->canonicalize(cs);
+            if (r != rest) internalError("a declaration split off another was replaced");
+            cs.setCurDecl(*this, cell);
+            break;
+        }
         DbType* old = d->getBaseType();
         d->canonicalize(cs);
         if (keepsPlainForm(*d)) {

@@ -132,6 +132,23 @@ static bool namesSymbol(Node& n, DbSymbol* s) {
     });
 }
 
+bool Declarator::initWaitsForEarlier(Declaration* owner) {
+    auto* r = dynamic_cast<RegularDeclaration*>(owner);
+    if (!r || !pInit || pInit->isNull() || r->getDeclarator(0) == this) return false;
+    bool needsStatements = pInit->anyInTree([](Node& c) {
+        int k = c.isA();
+        return k == ISA_CALL_EXPRESSION || k == ISA_IF_EXPRESSION || k == ISA_ASSIGN_EXPRESSION ||
+            k == ISA_STEP_EXPRESSION;
+    });
+    if (!needsStatements) return false;
+    for (int i = 0; r->getDeclarator(i) && r->getDeclarator(i) != this; i++) {
+        Declarator* e = r->getDeclarator(i);
+        if (e->pInit && !e->pInit->isNull()) return true;
+        if (e->getSymbol() && namesSymbol(*pInit, e->getSymbol())) return true;
+    }
+    return false;
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
     if (Type::isReferenceType(getType())) {
@@ -193,7 +210,12 @@ void Declarator::pullInit(CanonicalState& cs) {
     bool list = pInit->isA() == ISA_INIT_LIST_EXPRESSION;
     bool namesItself = assignable && !list && var->isA() == ISA_VAR_EXPRESSION &&
         namesSymbol(*pInit, static_cast<VarExpression*>(var)->getSymbol());
-    if (active || (assignable && !list && (namesItself || cs.followsSplit()))) {
+    // So does one whose canonical form needs statements that read or must
+    // follow an earlier declarator of its declaration.
+    // (A C++ object keeps its construction.)
+    bool waits = cs.followsSplit() ||
+        ((!runview::options().isOption(OPT_CPLUSPLUS) || declared.isScalar()) && initWaitsForEarlier(owner));
+    if (active || (assignable && !list && (namesItself || waits))) {
         if (active && pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
             if (owner)
                 warning(*owner, "Please check the following initializer!");

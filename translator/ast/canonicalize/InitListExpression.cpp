@@ -16,6 +16,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunOptions.h"
 #include "translator/driver/RunView.h"
 #include "translator/ast/Statement.h"
@@ -58,6 +59,20 @@ static void freshDerivatives(Expression& object, CanonicalState& cs) {
     cs.addStatement(*call, 0);
 }
 
+// Whether an element of the list, at any depth, is a floating value other
+// than a constant.
+static bool holdsFloatingValue(ListExpression& elements) {
+    for (int i = 0; i < elements.getCount(); i++) {
+        Expression& e = elements.getExpr(i);
+        if (e.isA() == ISA_INIT_LIST_EXPRESSION) {
+            if (holdsFloatingValue(*static_cast<InitListExpression&>(e).elements)) return true;
+        } else if (!isConstantExpression(e) && isPdbFloat(e.getType(0), 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
@@ -91,8 +106,20 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
         cs.dropNode(*this);
         return &Expression::nil;
     }
-    if (evaluated && object && !isConstantList() && (active || cs.followsSplit()))
-        splitNonConstant(*object, object->getType(0), cs);
+    // A const member cannot be assigned: the list stays whole, which is
+    // sound only where no floating value but a constant is in it.
+    bool split = evaluated && object && !isConstantList() && (active || cs.followsSplit());
+    if (split && holdsConstMembers(object->getType(0))) {
+        if (holdsFloatingValue(*elements)) {
+            std::string place = sourcePlace(cs);
+            fatal(
+                "%s%sthe initializer list of an object with a const member gives a floating member a value "
+                "that tavo must assign to differentiate it: give it a constant there and assign it after",
+                place.c_str(), place.empty() ? "" : ": ");
+        }
+        split = false;
+    }
+    if (split) splitNonConstant(*object, object->getType(0), cs);
     if (evaluated) elements->canonicalize(cs, CANON_VALUE_USED, nullptr);
     // The object is written with the active type from now on, also when
     // no augmentation follows.

@@ -67,6 +67,10 @@ int isConstantExpression(Expression& e);
 // 1 when t is a structure, union or class with a floating member, at any depth of
 // members and member arrays (typedef names seen through).
 bool holdsFloatingMembers(DbType* t, int depth = 0);
+// Whether the structure or union behind t (through arrays and typedef
+// names) has a const member at any depth: its list cannot become
+// assignments.
+bool holdsConstMembers(DbType* t, int depth = 0);
 
 // What one element of a brace initializer initializes: a type, and, for a
 // database array type of several dimensions, how many of them are still to

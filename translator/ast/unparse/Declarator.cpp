@@ -1,5 +1,7 @@
 #include "translator/ast/Declarator.h"
 
+#include <string>
+
 #include "pdb/classes/dbclasses.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -47,7 +49,8 @@ void Declarator::unparse(std::string* buf, UnparseState& us) {
 std::string Declarator::attributeText() {
     DbSymbol* s = getSymbol();
     int a = s != nullptr ? s->attributes() & SYMB_ATTR_WRITTEN_BACK : 0;
-    if (a == 0) return "";
+    int align = s != nullptr ? s->alignment() : 0;
+    if (a == 0 && align == 0) return "";
     static const struct {
         int bit;
         const char* text;
@@ -63,6 +66,11 @@ std::string Declarator::attributeText() {
     std::string text;
     for (const auto& n : names)
         if (a & n.bit) text += std::string(text.empty() ? "" : ", ") + n.text;
+    // Written on the object, the alignment holds whatever the active type
+    // made of its type.
+    if (align != 0)
+        text += std::string(text.empty() ? "" : ", ") +
+            (align == SYMB_ALIGN_LARGEST ? "aligned" : "aligned(" + std::to_string(1ul << (align - 1)) + ")");
     return "__attribute__((" + text + "))";
 }
 

@@ -8,10 +8,11 @@
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.05 -0.5
 // E2E-INCLUDE: inc
-// E2E-REFUSED: -m assoc !-j: user.c, line 27: the active parameter v of attr_weak_twice is passed by value
+// E2E-REFUSED: -m assoc !-j: user.c, line 28: the active parameter v of attr_weak_twice is passed by value
 #define ATTR_HEADER "attrlib.h"
 #include ATTR_HEADER
 #include "attrlib.h"
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -62,11 +63,15 @@ static double pick(int k, double a, double b)
     return r;
 }
 
+/* Alignments are written on the objects: at least what was asked. */
+static double unit_gain __attribute__((aligned(64))) = 1.0;
+
 double F(double *x)
 {
     struct attr_pt p;
     double *c = cells(2);
     double r;
+    double w[2] __attribute__((aligned(32)));
     int unused_local __attribute__((unused)) = noted(1);
     p.x = x[0];
     p.y = x[1];
@@ -74,7 +79,11 @@ double F(double *x)
     c[1] = cube(x[0]) + attr_weak_twice(x[1]);
     r = scale_ready * c[0] + c[1] + pick(count_args("a", "b", (char *) NULL) - 2, x[0], x[1]) * M_PI;
     free(c);
-    return r;
+    if ((uintptr_t) (void *) w % 32 != 0 || (uintptr_t) (void *) &unit_gain % 64 != 0)
+        give_up("an alignment was lost\n");
+    w[0] = r;
+    w[1] = unit_gain;
+    return w[0] * w[1];
 }
 
 #ifdef E2E_ANALYTIC
