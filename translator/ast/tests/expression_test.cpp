@@ -42,7 +42,7 @@ using namespace treetest;
 
 namespace {
 
-const char* kSource = R"(struct pt { double v; int n; };
+constexpr const char* kExprSource = R"(struct pt { double v; int n; };
 struct mix { int c; double w; };
 double x, y, z;
 int i, j, k, n;
@@ -57,19 +57,14 @@ struct mix mx;
 int ia[4];
 )";
 
-class ExprTest : public TreeBuildingTest {
-protected:
-    static void SetUpTestSuite() { project = openTestDatabases("tavo_expr", {{"e", kSource}}, dir); }
-    static void TearDownTestSuite() { removeTestDatabases(dir); }
-    void SetUp() override {
-        ASSERT_NE(project, nullptr) << "the test databases were not made";
-        project->file(0);
-        runview::options().prefix = "";
-        runview::options().optionFlags = 0;
-        HandleTable::clear();
-    }
+class ExprTest : public DatabaseTreeTest<ExprTest> {
+public:
+    static constexpr const char* kStem = "tavo_expr";
+    static constexpr const char* kUnit = "e";
+    static constexpr const char* kSource = kExprSource;
+    static void prepare() {}
 
-    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
+protected:
     static VarExpression& var(const char* name) { return *new VarExpression(sym(name)); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
     static DbType* intT() { return getSimpleType(T_INT); }
@@ -94,10 +89,8 @@ protected:
         char* mem = nullptr;
         size_t size = 0;
         FILE* f = open_memstream(&mem, &size);
+        Unparser writer;
         Unparser::attach(f);
-        Unparser::nLevel = 0;
-        Unparser::lnMode = 1;
-        Unparser::sep = ';';
         UnparseState us;
         us.unparseFlags = UNPARSE_NO_BRACES;
         l.unparse(nullptr, us);
@@ -114,13 +107,7 @@ protected:
         n->OXR2Text(s, 10);
         return s.str();
     }
-
-    static std::string dir;
-    static DbProject* project;
 };
-
-std::string ExprTest::dir;
-DbProject* ExprTest::project = nullptr;
 
 // One statement `e;` being canonicalized with the value-used bit `flags`;
 // the hoisted statements land before it in `body`.
