@@ -159,9 +159,16 @@ struct TestRun {
     TreeState tree;
 };
 
+// The database file of a suite: its directory's stem, the unit's name and
+// its C text.
+struct TestDatabase {
+    const char* stem;
+    const char* unit;
+    const char* source;
+};
+
 // A fixture whose tests build trees over the symbols of one database file,
-// which c2pdb writes once for the suite from Suite::kSource (unit
-// Suite::kUnit, in a directory named after Suite::kStem). Each test runs
+// which c2pdb writes once for the suite as Suite::database() says. Each test runs
 // in a run of its own, to which Suite::prepare() gives what the suite's
 // trees take for granted (intrinsic names, symbols' flags); a test that
 // starts again within itself calls newRun().
@@ -169,7 +176,8 @@ template <class Suite>
 class DatabaseTreeTest : public TreeBuildingTest {
 protected:
     static void SetUpTestSuite() {
-        project = openTestDatabases(Suite::kStem, {{Suite::kUnit, Suite::kSource}}, dir);
+        const TestDatabase db = Suite::database();
+        project = openTestDatabases(db.stem, {{db.unit, db.source}}, dir);
         if (!project) return;
         project->file(0);
         Init_Unparser();

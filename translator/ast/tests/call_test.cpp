@@ -44,7 +44,7 @@ using namespace treetest;
 
 namespace {
 
-constexpr const char* kCallSource = R"(struct S { double v; };
+const char* kSource = R"(struct S { double v; };
 double x, y, z, w;
 int i, n, m;
 double a[3];
@@ -74,9 +74,7 @@ ftype *pickf(int k);
 
 class CallTest : public DatabaseTreeTest<CallTest> {
 public:
-    static constexpr const char* kStem = "tavo_call";
-    static constexpr const char* kUnit = "c";
-    static constexpr const char* kSource = kCallSource;
+    static TestDatabase database() { return {"tavo_call", "c", kSource}; }
     // The intrinsic function of these tests; a function declared in a
     // system header carries SYM_INACTIVE and SYM_SYSTEM_HEADER from the front end.
     static void prepare() {

@@ -42,7 +42,7 @@ using namespace treetest;
 
 namespace {
 
-constexpr const char* kExprSource = R"(struct pt { double v; int n; };
+const char* kSource = R"(struct pt { double v; int n; };
 struct mix { int c; double w; };
 double x, y, z;
 int i, j, k, n;
@@ -59,9 +59,7 @@ int ia[4];
 
 class ExprTest : public DatabaseTreeTest<ExprTest> {
 public:
-    static constexpr const char* kStem = "tavo_expr";
-    static constexpr const char* kUnit = "e";
-    static constexpr const char* kSource = kExprSource;
+    static TestDatabase database() { return {"tavo_expr", "e", kSource}; }
     static void prepare() {}
 
 protected:

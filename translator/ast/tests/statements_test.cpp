@@ -47,7 +47,7 @@ using namespace treetest;
 
 namespace {
 
-constexpr const char* kTreeSource = R"(struct S { double v; int k; };
+const char* kSource = R"(struct S { double v; int k; };
 double x, y, z;
 int i, n;
 double a[3];
@@ -65,9 +65,7 @@ const int *pci;
 
 class TreeTest : public DatabaseTreeTest<TreeTest> {
 public:
-    static constexpr const char* kStem = "tavo_tree";
-    static constexpr const char* kUnit = "t";
-    static constexpr const char* kSource = kTreeSource;
+    static TestDatabase database() { return {"tavo_tree", "t", kSource}; }
     static void prepare() {
         StateManager::addIntrinsicName("sin");
         StateManager::addIntrinsicName("pow");
