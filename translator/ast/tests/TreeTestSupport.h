@@ -168,10 +168,10 @@ struct TestDatabase {
 };
 
 // A fixture whose tests build trees over the symbols of one database file,
-// which c2pdb writes once for the suite as Suite::database() says. Each test runs
-// in a run of its own, to which Suite::prepare() gives what the suite's
-// trees take for granted (intrinsic names, symbols' flags); a test that
-// starts again within itself calls newRun().
+// which c2pdb writes once for the suite as Suite::database() says. Each
+// test runs in a run of its own, to which Suite::prepare() gives what the
+// suite's trees take for granted (intrinsic names, symbols' flags); a test
+// that starts again within itself goes through SetUp() again.
 template <class Suite>
 class DatabaseTreeTest : public TreeBuildingTest {
 protected:
@@ -187,7 +187,7 @@ protected:
         ASSERT_NE(project, nullptr) << "the test databases were not made";
         newRun();
     }
-    // The trees of the run before must be released already.
+    // A new run; the trees of the run before must be released already.
     void newRun() {
         run.reset();
         run = std::make_unique<TestRun>();
