@@ -18,6 +18,7 @@
 #include "oxr/OXR.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/OperatorTable.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/ShellCommand.h"
@@ -131,6 +132,26 @@ TEST_F(WriterTest, OutEndWritesSeparatorBlankNewlineInThatOrder) {
     buf.clear();
     Unparser::outEnd(&buf, OUT_END_SEP | OUT_END_NEWLINE);
     EXPECT_EQ(buf, ";");
+}
+
+// A later run's writer (a test's own tree state) starts with its own level,
+// separator and line mode; the earlier one's are there again after it.
+TEST_F(WriterTest, ALaterRunWritesWithItsOwnModesAndTheEarlierOnesComeBack) {
+    writer.nLevel = 2;
+    writer.sep = ',';
+    writer.lnMode = 0;
+    {
+        TreeState later;
+        EXPECT_EQ(&Unparser::ofRun(), &later.writer);
+        std::string buf;
+        Unparser::outSepln(&buf, "x");
+        EXPECT_EQ(buf, "x;\n");
+    }
+    std::string buf;
+    Unparser::outSepln(&buf, "x");
+    EXPECT_EQ(buf, "x,");
+    Unparser::out(nullptr, "y");
+    EXPECT_EQ(written(), "        y");
 }
 
 TEST(UnparseStateTest, FlagsAreChangedForASubtreeAndPutBack) {
