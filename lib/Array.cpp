@@ -11,7 +11,7 @@ Array::Array(int capacity, int increment, int noDelete)
 }
 
 Array::Array(const Array& other)
-    : Container(other), increment(0), capacity(0), hint(0), slots(nullptr), noDelete(1) {
+    : Container(other), increment(0), capacity(0), hint(0), slots(nullptr), noDelete(LIST_OF_REFERENCES) {
     assert(0);
 }
 

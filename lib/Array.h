@@ -5,7 +5,7 @@
 
 // Growable slot array of Object*. increment 0 makes it fixed-size; growing
 // rounds the capacity up to the smallest multiple of the increment above the
-// wanted size. noDelete 0: the array owns its elements.
+// wanted size. noDelete LIST_OWNS_ELEMENTS: the array owns its elements.
 class Array : public Container {
 public:
     Array(int capacity, int increment, int noDelete);

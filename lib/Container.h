@@ -5,6 +5,13 @@
 
 class ContainerIterator;
 
+// What a list or an array does with its elements: the noDelete argument
+// of their constructors.
+enum {
+    LIST_OWNS_ELEMENTS = 0, // deletes them when destroyed or flushed
+    LIST_OF_REFERENCES = 1 // only refers to them
+};
+
 // Abstract interface of the lists, the array and the hash table.
 class Container : public Object {
 public:

@@ -11,7 +11,8 @@ void Element::setData(Object* o) {
 
 OXRList::OXRList(int noDelete) : noDelete(noDelete), head(nullptr), tail(nullptr) {}
 
-OXRList::OXRList(const OXRList& other) : Container(), noDelete(0), head(nullptr), tail(nullptr) {
+OXRList::OXRList(const OXRList& other)
+    : Container(), noDelete(LIST_OWNS_ELEMENTS), head(nullptr), tail(nullptr) {
     for (Element* e = other.head; e; e = e->getNext()) {
         Object* d = e->getData();
         OXRList::add(d ? d->copy() : nullptr);

@@ -50,13 +50,6 @@ private:
     DoubleElement* prev;
 };
 
-// What a list does with its elements: the noDelete argument of the lists'
-// constructors.
-enum {
-    LIST_OWNS_ELEMENTS = 0, // deletes them when destroyed or flushed
-    LIST_OF_REFERENCES = 1 // only refers to them
-};
-
 // Singly linked list of Object*. noDelete LIST_OWNS_ELEMENTS: the list owns
 // and deletes its elements; LIST_OF_REFERENCES: a list of references.
 class OXRList : public Container {

@@ -44,8 +44,8 @@ OXR* keepForProgram(OXR* node) {
 
 Module::Module(const char* inName, const char* outName, OXR* proto)
     : in(nullptr), out(nullptr), version(defaultVersion), prototype(proto), bindings(nullptr),
-      returnBindings(nullptr), varList(0), globalCount(0), localCount(0), outName(outName), inPos(0),
-      inLoaded(false), treeCount(0), fault(nullptr) {
+      returnBindings(nullptr), varList(LIST_OWNS_ELEMENTS), globalCount(0), localCount(0), outName(outName),
+      inPos(0), inLoaded(false), treeCount(0), fault(nullptr) {
     if (inName) {
         in = new std::ifstream(inName, std::ios::in | std::ios::binary);
         if (!*in) openError(inName, "reading");

@@ -4,7 +4,8 @@
 
 OXRDList::OXRDList(int noDelete) : noDelete(noDelete), head(nullptr), tail(nullptr) {}
 
-OXRDList::OXRDList(const OXRDList& other) : Container(), noDelete(0), head(nullptr), tail(nullptr) {
+OXRDList::OXRDList(const OXRDList& other)
+    : Container(), noDelete(LIST_OWNS_ELEMENTS), head(nullptr), tail(nullptr) {
     for (DoubleElement* e = other.head; e; e = e->getNext()) {
         Object* d = e->getData();
         linkBefore(new DoubleElement(d ? d->copy() : nullptr), nullptr);

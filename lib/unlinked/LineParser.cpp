@@ -53,7 +53,7 @@ Parser::Parser(const char* fmt, char comment)
         else if (*p == '>')
             inGroup = false;
         else if (isalpha(static_cast<unsigned char>(*p))) {
-            if (inGroup) fields.addAt(new Array(10, 10, 0), k);
+            if (inGroup) fields.addAt(new Array(10, 10, LIST_OWNS_ELEMENTS), k);
             k++;
         }
     }

@@ -44,13 +44,13 @@ void checkLinks(const OXRDList& l) {
 TEST(ObjectRoot, RootEquivalenceMatchesNothingNotEvenItself) {
     Plain a;
     EXPECT_EQ(a.isEquiv(&a), 0);
-    OXRList refs(1);
+    OXRList refs(LIST_OF_REFERENCES);
     refs.add(&a);
     EXPECT_EQ(refs.find(&a, 0), nullptr);
 }
 
 TEST(ObjectRoot, StringProbeFindsKeyedRecordsOfTheSameCode) {
-    OXRList l(0);
+    OXRList l(LIST_OWNS_ELEMENTS);
     l.add(new Probe(1));
     l.add(new StringPair("k", "v"));
     l.add(new StringNum("n", 4));
@@ -120,7 +120,7 @@ TEST(OXRList, RemovingTheTailKeepsAppendingRight) {
 TEST(OXRList, CopyAndAppendWithNullAndSelf) {
     int before = Probe::live;
     {
-        OXRList refs(1);
+        OXRList refs(LIST_OF_REFERENCES);
         Probe a(1), b(2);
         refs.add(&a);
         refs.add(nullptr);
@@ -144,11 +144,11 @@ TEST(OXRList, OwnershipOnFlush) {
     int before = Probe::live;
     Probe* kept = new Probe(9);
     {
-        OXRList refs(1);
+        OXRList refs(LIST_OF_REFERENCES);
         refs.add(kept);
         refs.flush();
         EXPECT_EQ(refs.getCount(), 0);
-        OXRList owning(0);
+        OXRList owning(LIST_OWNS_ELEMENTS);
         fill(owning, {1, 2});
         EXPECT_EQ(Probe::live, before + 3);
     }
@@ -376,7 +376,7 @@ TEST(OXRDList, ReferenceListFlushKeepsElements) {
     int before = Probe::live;
     Probe a(1);
     {
-        OXRDList refs(1);
+        OXRDList refs(LIST_OF_REFERENCES);
         refs.add(&a);
         refs.flush();
         EXPECT_EQ(refs.getHead(), nullptr);

@@ -322,7 +322,7 @@ TEST(OXRNode, ReplaceTreeMovesTheAttributeList) {
 }
 
 TEST(OXRNode, ContainersCompareNodesByType) {
-    OXRList l(1);
+    OXRList l(LIST_OF_REFERENCES);
     OXR a(VAR_T), b(CONST_T), key(CONST_T);
     l.add(&a);
     l.add(&b);

@@ -69,7 +69,7 @@ public:
         numtabletypeAttribute[DB_MAX_FILES] = {}, numtablesymbolAttribute[DB_MAX_FILES] = {},
         numtablelabelAttribute[DB_MAX_FILES] = {};
 
-    // Per kind of table (db_tables.cpp): entries of records whose slot in
+    // Per kind of table (dbtables.cpp): entries of records whose slot in
     // the installed table belongs to another record, keyed by the record;
     // and the file number whose table holds each record's slot, kept from
     // the first switch to another file on.
@@ -85,7 +85,7 @@ public:
     // tables above it are all empty.
     int highestFileNumber = 0;
 
-    // What spares the lookups their hash tables (db_tables.cpp). Per kind,
+    // What spares the lookups their hash tables (dbtables.cpp). Per kind,
     // whether any of its tables or its side table may hold an entry: most
     // attribute tables never do. A count of the changes to the tables, the
     // side tables, homes and readBlocks; and the last lookup that found no

@@ -253,6 +253,10 @@ enum {
     TYPE_FOLLOW_ALL = TYPE_FOLLOW_TYPEDEFS | TYPE_FOLLOW_REFERENCES
 };
 
+// The mask of getTrueType that keeps every declaration-specifier bit of a
+// descriptor layer.
+enum { TYPE_KEEP_ALL_SPECIFIERS = ~0 };
+
 class DbType {
 public:
     explicit DbType(int variant);

@@ -41,7 +41,7 @@ DbType* withoutTypedef(DbType* t) {
 DbType* callResultType(DbType* t) {
     if (!t) return nullptr;
     if (Type::isType(t, T_FUNCTION)) return withoutTypedef(t->baseType());
-    DbType* u = t->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr);
+    DbType* u = t->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr);
     if (Type::isType(u, T_FUNCTION)) return withoutTypedef(u->baseType());
     // A function type named by a typedef (typedef int cmp_t(...); the
     // callee (*compar) of cmp_t *compar) is a function type too.
@@ -55,7 +55,7 @@ DbType* callResultType(DbType* t) {
         else if (!Type::isType(u, T_DESCRIPT))
             break;
         DbType* b = u->baseType();
-        u = b ? b->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+        u = b ? b->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     }
     return t;
 }
@@ -208,12 +208,12 @@ int CallExpression::isIntrinsic() {
 int CallExpression::isUntranslated() const { return isUntranslatedFunction(getSymbol()); }
 
 void CallExpression::addFirstArg(Expression& e) {
-    if (args->isNull()) args = new ListExpression(0);
+    if (args->isNull()) args = new ListExpression(LIST_OWNS_ELEMENTS);
     static_cast<ListExpression*>(args)->addFirstExpr(e);
 }
 
 void CallExpression::addLastArg(Expression& e) {
-    if (args->isNull()) args = new ListExpression(0);
+    if (args->isNull()) args = new ListExpression(LIST_OWNS_ELEMENTS);
     static_cast<ListExpression*>(args)->addLastExpr(e);
 }
 
@@ -297,7 +297,7 @@ MethodCallExpression::MethodCallExpression(Expression& obj, Expression& method, 
     if (Type::isClassType(ot)) {
         setFlag(NODE_OBJECT_BY_VALUE);
     } else if (ot) {
-        DbType* u = ot->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr);
+        DbType* u = ot->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr);
         if (u && !Type::isType(u, T_POINTER) && !Type::isType(u, T_ARRAY)) setFlag(NODE_OBJECT_BY_VALUE);
     }
 }

@@ -3,7 +3,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 
-DeclarationList DeclarationList::nil(0);
+DeclarationList DeclarationList::nil(LIST_OWNS_ELEMENTS);
 
 DeclarationList::DeclarationList(int noDelete) : decls(noDelete) {}
 

@@ -88,7 +88,7 @@ DbType* Declarator::removeDecorators(DbType* type) {
 // The dimension of an array type as a subscript list; its text is the
 // database's own, so the declaration reads as the type was written.
 static Expression& dimensionOf(DbType* arrayType) {
-    auto* subscripts = new ListExpression(0);
+    auto* subscripts = new ListExpression(LIST_OWNS_ELEMENTS);
     DbExpression* dim = static_cast<DbArrayType*>(arrayType)->dimensions();
     std::string text;
     if (dim) unparseConst(&text, dim);
@@ -123,7 +123,7 @@ Declarator& Declarator::buildDecorators(Expression& var) {
 
 // ---- DeclaratorList
 
-DeclaratorList::DeclaratorList(Declarator& d) : declarators(0) { declarators.add(&d); }
+DeclaratorList::DeclaratorList(Declarator& d) : declarators(LIST_OWNS_ELEMENTS) { declarators.add(&d); }
 
 Object* DeclaratorList::copy() const {
     auto* l = new DeclaratorList();

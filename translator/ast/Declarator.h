@@ -92,7 +92,7 @@ private:
 
 class DeclaratorList : public Node {
 public:
-    DeclaratorList() : declarators(0) {}
+    DeclaratorList() : declarators(LIST_OWNS_ELEMENTS) {}
     explicit DeclaratorList(Declarator& d);
     ~DeclaratorList() override = default;
 

@@ -45,5 +45,5 @@ ExpressionStatement* Statement::buildCall(DbSymbol* sym, ListExpression& args) {
 }
 
 ExpressionStatement* Statement::buildCall(DbSymbol* sym, Expression& arg) {
-    return buildCall(sym, *new ListExpression(arg, 0));
+    return buildCall(sym, *new ListExpression(arg, LIST_OWNS_ELEMENTS));
 }

@@ -53,7 +53,7 @@ public:
     Expression* retVar = nullptr;
     // The result moved into retVar is a float: returned values are rounded.
     int floatResult = 0;
-    OXRList moduleList{0}; // StringPair bindings of the module pass
+    OXRList moduleList{LIST_OWNS_ELEMENTS}; // StringPair bindings of the module pass
 };
 
 #endif

@@ -27,7 +27,7 @@ Object* ConstExpression::copy() const {
 
 Expression* ConstExpression::buildInitCall() {
     if (!isActive()) return nullptr;
-    auto* args = new ListExpression(*this, 0);
+    auto* args = new ListExpression(*this, LIST_OWNS_ELEMENTS);
     CallExpression* call = new CallExpression(StateManager::getInitializerCallSymbol(), *args);
     TreeState::ofRun().initializerCall = call;
     return call;

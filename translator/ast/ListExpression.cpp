@@ -14,7 +14,7 @@ ListExpression::ListExpression(Expression& e, int noDelete)
 }
 
 Object* ListExpression::copy() const {
-    auto* c = new ListExpression(0);
+    auto* c = new ListExpression(LIST_OWNS_ELEMENTS);
     c->copyNodeInfo(*this);
     OXRDListIterator it(exprs);
     while (it) c->exprs.add(&copyExpr(*static_cast<Expression*>(it++)));

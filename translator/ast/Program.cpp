@@ -13,7 +13,7 @@ Program Program::nil;
 
 // Units are never deleted: the tree is used to the end of the run and the
 // run ends without tearing it down.
-Program::Program() : units(20, 5, 1), typeSpecs(0) {}
+Program::Program() : units(20, 5, LIST_OF_REFERENCES), typeSpecs(LIST_OWNS_ELEMENTS) {}
 
 Program::~Program() {}
 

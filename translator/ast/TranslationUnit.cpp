@@ -77,7 +77,7 @@ FuncDefinition& TranslationUnit::specialFunction(int init) {
         // hands its own on.
         Expression* args = &Expression::nil;
         if (init && mpi) {
-            ListExpression* l = new ListExpression(0);
+            ListExpression* l = new ListExpression(LIST_OWNS_ELEMENTS);
             l->addLastExpr(*new VarExpression(OXRString("pargc"), getSimpleType(T_INT)));
             l->addLastExpr(*new VarExpression(OXRString("pargv"), getSimpleType(T_CHAR)));
             args = l;

@@ -219,7 +219,7 @@ Expression* VisitState::tempVar(DbType* type, const char* kind, int num, int ina
     }
     // Reuse: look the declaration up as tempVarCreate made it.
     type = adjustTempType(type);
-    if (visitMode != 0 && Type::isType(type, T_DOUBLE)) inactive = 1;
+    if (visitMode != VISIT_CANONICALIZE && Type::isType(type, T_DOUBLE)) inactive = 1;
     std::string name = tempName(kind, num);
     VarDeclaration* decl = findTempDeclaration(tempDecls, tempBaseType(type), inactive);
     if (!decl) internalError("a reused temporary has no declaration");
@@ -243,7 +243,7 @@ Expression* VisitState::tempVarCreate(DbType* type, const char* kind, int num, i
 
     DbType* base = tempBaseType(type);
     Declarator& declarator = Declarator::buildDecorators(*var);
-    if (visitMode != 0 && Type::isType(type, T_DOUBLE)) inactive = 1;
+    if (visitMode != VISIT_CANONICALIZE && Type::isType(type, T_DOUBLE)) inactive = 1;
 
     VarDeclaration* decl = findTempDeclaration(tempDecls, base, inactive);
     if (decl) {

@@ -35,10 +35,16 @@ public:
     DoubleElement* pCell;
 };
 
+// Which walk a visit state serves: the visitMode of its constructor.
+enum {
+    VISIT_CANONICALIZE = 0,
+    // Double temporaries are then always inactive.
+    VISIT_AUGMENT_AND_OUTPUT = 1
+};
+
 class VisitState {
 public:
-    // 0 canonicalization; 1 augmentation and output (double temporaries are
-    // then always inactive).
+    // VISIT_CANONICALIZE or VISIT_AUGMENT_AND_OUTPUT.
     explicit VisitState(int visitMode);
     virtual ~VisitState();
     VisitState(const VisitState&) = delete;
@@ -83,16 +89,16 @@ public:
     int visitMode;
     DeclarationList* curScope = nullptr;
     FuncDefinition* curFunc = nullptr;
-    DeclarationList tempDecls{1};
+    DeclarationList tempDecls{LIST_OF_REFERENCES};
     Declaration* curDecl = nullptr;
     // The cell of curDecl in curCellScope (see setCurDecl); a caller that
     // unlinks curDecl from its scope clears it.
     DoubleElement* curCell = nullptr;
     DeclarationList* curCellScope = nullptr;
     DeclarationList* savedScope = nullptr;
-    DeclarationList initStmts{1};
-    OXRDList scopeStack{1};
-    OXRDList tempCounters{0}; // StringNum: the kind, the last number given
+    DeclarationList initStmts{LIST_OF_REFERENCES};
+    OXRDList scopeStack{LIST_OF_REFERENCES};
+    OXRDList tempCounters{LIST_OWNS_ELEMENTS}; // StringNum: the kind, the last number given
 
 protected:
     // curCell, when it still holds curDecl in the current scope.

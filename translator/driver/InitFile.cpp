@@ -64,7 +64,7 @@ void InitSection::put(const char* key, const char* value, const InitPlace& place
     before[key] = last;
 }
 
-InitManager::InitManager() : sections(0), selection(nullptr) {}
+InitManager::InitManager() : sections(LIST_OWNS_ELEMENTS), selection(nullptr) {}
 
 InitManager::~InitManager() { delete selection; }
 

@@ -43,8 +43,9 @@ OXRString shellQuote(const char* text) {
 
 StateManager::StateManager()
     : optionFlags(0), order(-1), activeVarNames(101), inactiveVarNames(101), activeFuncNames(101),
-      inactiveFuncNames(101), noPrefixFuncNames(101), intrinsicNames(101), uninlinedIncludeNames(0),
-      inactiveTypeNames(0), standardIncludeNames(0), includeDirs(0) {}
+      inactiveFuncNames(101), noPrefixFuncNames(101), intrinsicNames(101),
+      uninlinedIncludeNames(LIST_OWNS_ELEMENTS), inactiveTypeNames(LIST_OWNS_ELEMENTS),
+      standardIncludeNames(LIST_OWNS_ELEMENTS), includeDirs(LIST_OWNS_ELEMENTS) {}
 
 StateManager& StateManager::ofRun() { return runview::options(); }
 

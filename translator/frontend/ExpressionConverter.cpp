@@ -51,7 +51,7 @@ Expression& forcedList(DbExpression* x, int context) {
     Expression* l = Pdb2Expression::convertListExpr(*x, context, 1);
     if (l != nullptr) return *l;
     // A single operand where a list is expected: a list of one.
-    ListExpression* list = new ListExpression(0);
+    ListExpression* list = new ListExpression(LIST_OWNS_ELEMENTS);
     Expression* el = Pdb2Expression::convertExpr(*x, context);
     if (el != nullptr) list->addLastExpr(*el);
     return *list;
@@ -60,10 +60,11 @@ Expression& forcedList(DbExpression* x, int context) {
 // A subscript list; a dimension without expression (m[][3]) is kept as an
 // empty element so that the declarator still writes its brackets.
 Expression& subscriptList(DbExpression* x) {
-    if (x == nullptr || x->variant() != EXPR_LIST) return forcedList(x, 0);
-    ListExpression* list = new ListExpression(0);
+    if (x == nullptr || x->variant() != EXPR_LIST) return forcedList(x, EXPRESSION_CONTEXT);
+    ListExpression* list = new ListExpression(LIST_OWNS_ELEMENTS);
     for (DbExpression* cell = x; cell != nullptr && cell->variant() == EXPR_LIST; cell = cell->rhs()) {
-        Expression* el = cell->lhs() != nullptr ? Pdb2Expression::convertExpr(*cell->lhs(), 0) : nullptr;
+        Expression* el =
+            cell->lhs() != nullptr ? Pdb2Expression::convertExpr(*cell->lhs(), EXPRESSION_CONTEXT) : nullptr;
         // A plain expression node writes nothing.
         list->addLastExpr(el != nullptr ? *el : *new Expression(nullptr));
     }
@@ -194,7 +195,7 @@ void noteExpr(llnd* e, int c) {
             return;
         case FUNCTION_REF: {
             DbSymbol* sym = symbolOf(e);
-            noteForcedList(llnd_operand1_node(e), 1);
+            noteForcedList(llnd_operand1_node(e), DECLARATOR_CONTEXT);
             systemIncludeRuleForFunctionSymbol(sym);
             return;
         }
@@ -206,10 +207,10 @@ void noteExpr(llnd* e, int c) {
             DbSymbol* sym = symbolOf(e);
             llnd* x = llnd_operand1_node(e);
             if (x == nullptr || x->variant != EXPR_LIST) {
-                noteForcedList(x, 0);
+                noteForcedList(x, EXPRESSION_CONTEXT);
             } else {
                 for (llnd* cell = x; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2)
-                    if (llnd* el = llnd_operand1_node(cell)) noteExpr(el, 0);
+                    if (llnd* el = llnd_operand1_node(cell)) noteExpr(el, EXPRESSION_CONTEXT);
             }
             systemIncludeRuleForVariableSymbol(sym);
             return;
@@ -236,7 +237,7 @@ void requireRunning(PdbState* state) {
 bool Pdb2Expression::noteDeclarators(PdbState* state, llnd* list) {
     requireRunning(state);
     if (list == nullptr || list->variant != EXPR_LIST || !noteable(list, 0)) return false;
-    noteList(list, 1, 1);
+    noteList(list, DECLARATOR_CONTEXT, 1);
     return true;
 }
 
@@ -281,7 +282,7 @@ Expression* Pdb2Expression::convertListExpr(DbExpression& e, int c, int force) {
         DbExpression* only = e.lhs();
         return only != nullptr ? convertExpr(*only, c) : nullptr;
     }
-    ListExpression* list = new ListExpression(0);
+    ListExpression* list = new ListExpression(LIST_OWNS_ELEMENTS);
     DbType* t = e.type();
     for (DbExpression* cell = &e; cell != nullptr; cell = cell->rhs()) {
         DbExpression* el = cell->lhs();
@@ -313,7 +314,7 @@ VarExpression* Pdb2Expression::convertVarExpr(DbExpression& e, int) {
 AssignExpression* Pdb2Expression::convertAssignExpr(DbExpression& e, int c) {
     if (e.variant() != ASSIGN_OP) return nullptr;
     Expression& l = orNil(operand(e, 1, c));
-    Expression& r = orNil(operand(e, 2, 0));
+    Expression& r = orNil(operand(e, 2, EXPRESSION_CONTEXT));
     return new AssignExpression(l, r);
 }
 
@@ -326,7 +327,7 @@ CallExpression* Pdb2Expression::convertCallExpr(DbExpression& e) {
     if (e.variant() != FUNCTION_CALL) return nullptr;
     DbSymbol* sym = e.symbol();
     VarExpression* callee = new VarExpression(sym);
-    Expression& args = forcedList(e.lhs(), 0);
+    Expression& args = forcedList(e.lhs(), EXPRESSION_CONTEXT);
     CallExpression* call = new CallExpression(*callee, args, nullptr);
     checkPdbAttr(*call, sym);
     if (getPdbFlags(sym) & SYM_OPERATOR) call->setFlag(NODE_NO_PROC_CONVERT);
@@ -336,7 +337,7 @@ CallExpression* Pdb2Expression::convertCallExpr(DbExpression& e) {
 Expression* Pdb2Expression::convertFuncExpr(DbExpression& e) {
     if (e.variant() != FUNCTION_REF) return nullptr;
     DbSymbol* sym = e.symbol();
-    Expression& params = forcedList(e.lhs(), 1);
+    Expression& params = forcedList(e.lhs(), DECLARATOR_CONTEXT);
     FuncExpression* f = new FuncExpression(sym, params);
     releaseParamList(params);
     checkPdbAttr(*f, sym);
@@ -359,7 +360,7 @@ Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
 
 Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     if (e.variant() == CONSTRUCT_EXP) {
-        auto* k = new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), 0));
+        auto* k = new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), EXPRESSION_CONTEXT));
         // The object built, not the constructor's function type: a return
         // or copy of it is judged by its class.
         if (e.type() != nullptr) k->setType(e.type());
@@ -369,20 +370,21 @@ Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     DbType* type = e.type();
     if (e.lhs() != nullptr && e.rhs() != nullptr) {
         e.rhs()->setType(type);
-        return new CastExpression(orNil(operand(e, 1, 0)), *new TypeExpression(type));
+        return new CastExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), *new TypeExpression(type));
     }
-    if (e.lhs() != nullptr) return new ConstructExpression(*new TypeExpression(type), forcedList(e.lhs(), 0));
+    if (e.lhs() != nullptr)
+        return new ConstructExpression(*new TypeExpression(type), forcedList(e.lhs(), EXPRESSION_CONTEXT));
     return new TypeExpression(type);
 }
 
 Expression* Pdb2Expression::convertSizeofExpr(DbExpression& e) {
     if (e.variant() != SIZE_OF_OP) return nullptr;
-    return new SizeofExpression(orNil(operand(e, 1, 0)));
+    return new SizeofExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)));
 }
 
 Expression* Pdb2Expression::convertNewExpr(DbExpression& e) {
     if (e.variant() != NEW_EXP) return nullptr;
-    return new NewExpression(orNil(operand(e, 1, 0)), e.type());
+    return new NewExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), e.type());
 }
 
 AddressExpression* Pdb2Expression::convertAddrExpr(DbExpression& e, int c) {
@@ -420,8 +422,8 @@ int Pdb2Expression::opAssignCode(int variant) {
 Expression* Pdb2Expression::convertOpAssignExpr(DbExpression& e) {
     int code = opAssignCode(e.variant());
     if (code == 0) return nullptr;
-    Expression& l = orNil(operand(e, 1, 0));
-    Expression& r = orNil(operand(e, 2, 0));
+    Expression& l = orNil(operand(e, 1, EXPRESSION_CONTEXT));
+    Expression& r = orNil(operand(e, 2, EXPRESSION_CONTEXT));
     return new OpAssignExpression(l, r, code);
 }
 
@@ -429,9 +431,9 @@ Expression* Pdb2Expression::convertStepExpr(DbExpression& e) {
     int v = e.variant();
     if (v != PLUSPLUS_OP && v != MINUSMINUS_OP) return nullptr;
     if (e.lhs() != nullptr)
-        return new StepExpression(orNil(operand(e, 1, 0)),
+        return new StepExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)),
                                   v == PLUSPLUS_OP ? OPC_PRE_INCREMENT : OPC_PRE_DECREMENT);
-    return new StepExpression(orNil(operand(e, 2, 0)),
+    return new StepExpression(orNil(operand(e, 2, EXPRESSION_CONTEXT)),
                               v == PLUSPLUS_OP ? OPC_POST_INCREMENT : OPC_POST_DECREMENT);
 }
 
@@ -483,15 +485,16 @@ int Pdb2Expression::binaryOpCode(int variant) {
 Expression* Pdb2Expression::convertBinaryOpExpr(DbExpression& e) {
     int code = binaryOpCode(e.variant());
     if (code == 0) return nullptr;
-    Expression& l = orNil(operand(e, 1, 0));
-    Expression& r = orNil(operand(e, 2, 0));
+    Expression& l = orNil(operand(e, 1, EXPRESSION_CONTEXT));
+    Expression& r = orNil(operand(e, 2, EXPRESSION_CONTEXT));
     return new BinaryOpExpression(l, r, code, e.type());
 }
 
 Expression* Pdb2Expression::convertUnaryOpExpr(DbExpression& e) {
     int v = e.variant();
     if (v != UMINUS_OP && v != NOT_OP) return nullptr;
-    return new UnaryOpExpression(orNil(operand(e, 1, 0)), v == UMINUS_OP ? MINUS_T : NOT_T, e.type());
+    return new UnaryOpExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), v == UMINUS_OP ? MINUS_T : NOT_T,
+                                 e.type());
 }
 
 ConstExpression* Pdb2Expression::convertConstExpr(DbExpression& e) {
@@ -525,7 +528,8 @@ Expression* Pdb2Expression::convertArrayExpr(DbExpression& e) {
     if (e.variant() != PNTR_ARR_REF) return nullptr;
     DbExpression* var = findPdbVar(e.lhs(), PDB_VAR_NONE);
     DbSymbol* sym = var != nullptr ? var->symbol() : nullptr;
-    ArrayExpression* a = new ArrayExpression(orNil(operand(e, 1, 0)), subscriptList(e.rhs()), e.type());
+    ArrayExpression* a =
+        new ArrayExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), subscriptList(e.rhs()), e.type());
     checkPdbAttr(*a, sym);
     systemIncludeRuleForVariables(*a, sym);
     return a;
@@ -534,8 +538,8 @@ Expression* Pdb2Expression::convertArrayExpr(DbExpression& e) {
 Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
     int v = e.variant();
     if (v != RECORD_REF && v != POINTST_OP) return nullptr;
-    Expression& obj = orNil(operand(e, 1, 0));
-    Expression& m = orNil(operand(e, 2, 0));
+    Expression& obj = orNil(operand(e, 1, EXPRESSION_CONTEXT));
+    Expression& m = orNil(operand(e, 2, EXPRESSION_CONTEXT));
     if (m.isA() == ISA_CALL_EXPRESSION) {
         CallExpression& call = static_cast<CallExpression&>(m);
         auto* method = new MethodCallExpression(obj, *call.callee, *call.args, nullptr);
@@ -553,20 +557,20 @@ Expression* Pdb2Expression::convertMemberExpr(DbExpression& e) {
 
 Expression* Pdb2Expression::convertIfExpr(DbExpression& e) {
     if (e.variant() != EXPR_IF) return nullptr;
-    Expression& cond = orNil(operand(e, 1, 0));
+    Expression& cond = orNil(operand(e, 1, EXPRESSION_CONTEXT));
     DbExpression* branches = e.rhs();
     Expression* t = nullptr;
     Expression* f = nullptr;
     if (branches != nullptr) {
-        t = operand(*branches, 1, 0);
-        f = operand(*branches, 2, 0);
+        t = operand(*branches, 1, EXPRESSION_CONTEXT);
+        f = operand(*branches, 2, EXPRESSION_CONTEXT);
     }
     return new IfExpression(cond, orNil(t), orNil(f));
 }
 
 Expression* Pdb2Expression::convertInitListExpr(DbExpression& e) {
     if (e.variant() != INIT_LIST) return nullptr;
-    return new InitListExpression(forcedList(e.lhs(), 0));
+    return new InitListExpression(forcedList(e.lhs(), EXPRESSION_CONTEXT));
 }
 
 void Pdb2Expression::propagateOrFixType(DbExpression* x, DbType* t, int c) {

@@ -4,7 +4,7 @@
 // Database expression trees to syntax-tree expressions.
 //
 // convert() takes one database expression (a list always gives a
-// ListExpression) in expression context (0) or declarator context (1: the
+// ListExpression) in EXPRESSION_CONTEXT or DECLARATOR_CONTEXT (the
 // declarator lists and parameter lists), within the conversion under way:
 // `state` is the running PdbState. Besides building nodes it applies
 // the symbol flags to them, repairs missing types of list elements, and
@@ -26,13 +26,16 @@ class CallExpression;
 class AddressExpression;
 class ConstExpression;
 
+// The declaratorContext argument of the converters.
+enum { EXPRESSION_CONTEXT = 0, DECLARATOR_CONTEXT = 1 };
+
 class Pdb2Expression {
 public:
     Pdb2Expression() {}
 
     static Expression& convert(PdbState* state, DbExpression* e, int declaratorContext);
     static Expression* convertExpr(DbExpression& e, int declaratorContext);
-    // What convert(state, list, 1) does to the database for a declarator
+    // What convert(state, list, DECLARATOR_CONTEXT) does to the database for a declarator
     // list, without building the nodes: the repaired types and the flags
     // of the system-include rules. False, having changed nothing, when the
     // list holds a kind of node it does not follow; convert is for those.

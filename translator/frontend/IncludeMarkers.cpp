@@ -194,7 +194,7 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
     long id = m.id;
     DbExpression* list = s->expr(0);
 
-    if (isIncludeState1()) {
+    if (includeState() == STATE_TOP_LEVEL) {
         if (sig == SIGNAL_SYSTEM_BEGIN || (sig == SIGNAL_USER_BEGIN && isStandard(list))) {
             outerId = id;
             changeToIncludeStatement(s, sig);
@@ -204,23 +204,23 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
         if (sig == SIGNAL_USER_BEGIN) {
             outerId = id;
             if (isInline(list)) {
-                setIncludeState3(1);
+                setIncludeState3(INLINED);
                 return nullptr;
             }
             changeToIncludeStatement(s, sig);
-            setIncludeState3(0);
+            setIncludeState3(WRITTEN_AS_INCLUDE_LINE);
             return s;
         }
         return s;
     }
-    if (isIncludeState2()) {
+    if (includeState() == STATE_IN_INCLUDE_LINE) {
         if ((sig == SIGNAL_SYSTEM_END || sig == SIGNAL_USER_END) && id == outerId) {
             s->setVariant(INCLUDE_END_STMT);
             setIncludeState1();
         }
         return s;
     }
-    if (isIncludeState3()) {
+    if (includeState() == STATE_IN_USER_INCLUDE) {
         if (!inlining) {
             if (sig == SIGNAL_USER_END && id == outerId) {
                 s->setVariant(INCLUDE_END_STMT);
@@ -247,7 +247,7 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
         }
         return sig != SIGNAL_NONE ? nullptr : s;
     }
-    // State 4.
+    // STATE_IN_NESTED_INCLUDE_LINE.
     if ((sig == SIGNAL_SYSTEM_END || sig == SIGNAL_USER_END) && id == nestedId) {
         nestedId = 0;
         setIncludeState3(savedInlining);

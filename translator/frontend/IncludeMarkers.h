@@ -29,6 +29,19 @@ public:
         SIGNAL_USER_END = 4
     };
 
+    // Where the walk stands, the number of isIncludeStateN/setIncludeStateN.
+    enum IncludeState {
+        STATE_TOP_LEVEL = 1,
+        // In an include written as an include line, opened at top level.
+        STATE_IN_INCLUDE_LINE = 2,
+        // In a user include opened at top level, inlined or not.
+        STATE_IN_USER_INCLUDE = 3,
+        // In an include written as an include line, opened in the above.
+        STATE_IN_NESTED_INCLUDE_LINE = 4
+    };
+    // The argument of setIncludeState3.
+    enum { WRITTEN_AS_INCLUDE_LINE = 0, INLINED = 1 };
+
     explicit IncludeHandler(StateManager& sm);
     virtual ~IncludeHandler() {}
 
@@ -43,6 +56,12 @@ public:
     int isIncludeState2() const { return inReplacedInclude && !inUserInclude; }
     int isIncludeState3() const { return !inReplacedInclude && inUserInclude; }
     int isIncludeState4() const { return inReplacedInclude && inUserInclude; }
+    IncludeState includeState() const {
+        return isIncludeState1() ? STATE_TOP_LEVEL
+            : isIncludeState2()  ? STATE_IN_INCLUDE_LINE
+            : isIncludeState3()  ? STATE_IN_USER_INCLUDE
+                                 : STATE_IN_NESTED_INCLUDE_LINE;
+    }
     void setIncludeState1() {
         inReplacedInclude = 0;
         inUserInclude = 0;

@@ -231,8 +231,8 @@ Expression& Pdb2TranslationUnit::convertExpression(DbStatement* s, int index, in
 }
 
 DeclarationList* Pdb2TranslationUnit::convertBody(DbStatement* s, int which) {
-    if (which != 1 && which != 2) internalError("convertBody: child list 1 or 2");
-    DbStatement* first = which == 1 ? s->childList1(0) : s->childList2(0);
+    if (which != CHILD_LIST_BODY && which != CHILD_LIST_ELSE) internalError("convertBody: child list 1 or 2");
+    DbStatement* first = which == CHILD_LIST_BODY ? s->childList1(0) : s->childList2(0);
     if (first == nullptr) return &DeclarationList::nil;
     return &convertDeclarationList(s, first, nullptr);
 }
@@ -257,7 +257,7 @@ DeclSpec& Pdb2TranslationUnit::convertDeclSpec(DbStatement* s) {
 }
 
 DeclaratorList& Pdb2TranslationUnit::convertDeclarators(DbStatement* s) {
-    Expression& e = convertExpression(s, 0, 1);
+    Expression& e = convertExpression(s, 0, DECLARATOR_CONTEXT);
     if (e.isNull()) return DeclaratorList::nil;
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
     ListExpression& list = static_cast<ListExpression&>(e);
@@ -269,7 +269,7 @@ DeclaratorList& Pdb2TranslationUnit::convertDeclarators(DbStatement* s) {
 }
 
 Declarator& Pdb2TranslationUnit::convertSingleDeclarator(DbStatement* s) {
-    Expression& e = convertExpression(s, 0, 1);
+    Expression& e = convertExpression(s, 0, DECLARATOR_CONTEXT);
     if (e.isNull()) return Declarator::nil;
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("expr.isA() == ISA_LIST_EXPRESSION");
     ListExpression& list = static_cast<ListExpression&>(e);
@@ -336,7 +336,7 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             checkTypeName(s);
             DeclSpec& spec = convertDeclSpec(s);
             DeclaratorList& decls = convertDeclarators(s);
-            DeclarationList& members = *convertBody(s, 1);
+            DeclarationList& members = *convertBody(s, CHILD_LIST_BODY);
             if (s->variant() == STRUCT_STMT)
                 d = new StructDeclaration(spec, decls, members);
             else if (s->variant() == UNION_STMT)
@@ -349,11 +349,11 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             if (inSystemInclude) keepEnumNames(s->symbol());
             DeclSpec& spec = convertDeclSpec(s);
             DeclaratorList& decls = convertDeclarators(s);
-            d = new EnumDeclaration(spec, decls, *convertBody(s, 1));
+            d = new EnumDeclaration(spec, decls, *convertBody(s, CHILD_LIST_BODY));
             break;
         }
         case EXTERN_C_STMT:
-            d = new ExternLanguageDeclaration("C", *convertBody(s, 1));
+            d = new ExternLanguageDeclaration("C", *convertBody(s, CHILD_LIST_BODY));
             break;
         case FUNC_HEDR_STMT: {
             DeclSpec& spec = convertDeclSpec(s);
@@ -363,7 +363,7 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
                 DbStatement* first = s->childList1(old);
                 body = first != nullptr ? &convertDeclarationList(s, first, nullptr) : &DeclarationList::nil;
             } else {
-                body = convertBody(s, 1);
+                body = convertBody(s, CHILD_LIST_BODY);
             }
             FuncDefinition* f = new FuncDefinition(spec, decl, *body);
             int flags = getPdbFlags(s->symbol());
@@ -380,42 +380,42 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             d = new CommentDeclaration(statementText(s));
             break;
         case FOR_STMT: {
-            Expression& init = convertExpression(s, 0, 0);
-            Expression& cond = convertExpression(s, 1, 0);
-            Expression& step = convertExpression(s, 2, 0);
-            d = new ForStatement(init, cond, step, *convertBody(s, 1));
+            Expression& init = convertExpression(s, 0, EXPRESSION_CONTEXT);
+            Expression& cond = convertExpression(s, 1, EXPRESSION_CONTEXT);
+            Expression& step = convertExpression(s, 2, EXPRESSION_CONTEXT);
+            d = new ForStatement(init, cond, step, *convertBody(s, CHILD_LIST_BODY));
             break;
         }
         case DO_WHILE_STMT: {
-            Expression& cond = convertExpression(s, 0, 0);
-            d = new DoWhileStatement(cond, *convertBody(s, 1));
+            Expression& cond = convertExpression(s, 0, EXPRESSION_CONTEXT);
+            d = new DoWhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
             break;
         }
         case WHILE_STMT: {
-            Expression& cond = convertExpression(s, 0, 0);
-            d = new WhileStatement(cond, *convertBody(s, 1));
+            Expression& cond = convertExpression(s, 0, EXPRESSION_CONTEXT);
+            d = new WhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
             break;
         }
         case BASIC_BLOCK_STMT:
-            d = new BlockStatement(*convertBody(s, 1));
+            d = new BlockStatement(*convertBody(s, CHILD_LIST_BODY));
             break;
         case IF_STMT: {
-            Expression& cond = convertExpression(s, 0, 0);
-            DeclarationList* thenPart = convertBody(s, 1);
-            DeclarationList* elsePart = convertBody(s, 2);
+            Expression& cond = convertExpression(s, 0, EXPRESSION_CONTEXT);
+            DeclarationList* thenPart = convertBody(s, CHILD_LIST_BODY);
+            DeclarationList* elsePart = convertBody(s, CHILD_LIST_ELSE);
             d = new IfStatement(cond, *thenPart, *elsePart);
             break;
         }
         case SWITCH_STMT: {
-            Expression& e = convertExpression(s, 0, 0);
-            d = new SwitchStatement(e, *convertBody(s, 1));
+            Expression& e = convertExpression(s, 0, EXPRESSION_CONTEXT);
+            d = new SwitchStatement(e, *convertBody(s, CHILD_LIST_BODY));
             break;
         }
         case C_EXP_STMT:
-            d = new ExpressionStatement(convertExpression(s, 0, 0));
+            d = new ExpressionStatement(convertExpression(s, 0, EXPRESSION_CONTEXT));
             break;
         case C_RETURN_STMT: {
-            Expression* e = &convertExpression(s, 0, 0);
+            Expression* e = &convertExpression(s, 0, EXPRESSION_CONTEXT);
             // The parser wraps a return value in a one-element list; a list of
             // more elements is a comma expression and stays whole.
             if (e->isA() == ISA_LIST_EXPRESSION && static_cast<ListExpression*>(e)->getCount() == 1) {
@@ -427,7 +427,7 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             break;
         }
         case CASE_OPTION_STMT:
-            d = new CaseStatement(convertExpression(s, 0, 0));
+            d = new CaseStatement(convertExpression(s, 0, EXPRESSION_CONTEXT));
             break;
         case C_CONTINUE_STMT:
             d = new ContinueStatement();

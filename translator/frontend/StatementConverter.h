@@ -48,7 +48,7 @@ public:
 
 class PdbState : public RunNesting<PdbState> {
 public:
-    PdbState() : stack(0), inSystemInclude(0), current(nullptr) {}
+    PdbState() : stack(LIST_OWNS_ELEMENTS), inSystemInclude(0), current(nullptr) {}
     virtual ~PdbState() {}
 
     void push(DbStatement* s);
@@ -62,6 +62,11 @@ public:
     DbStatement* current; // the statement being converted
 };
 
+// A statement's child lists: 1 holds the body (of a block, loop, function
+// or switch, an if's then part, a class's members, an enum's enumerators),
+// 2 an if's else part.
+enum { CHILD_LIST_BODY = 1, CHILD_LIST_ELSE = 2 };
+
 class Pdb2TranslationUnit : public PdbState {
 public:
     Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* file);
@@ -72,6 +77,7 @@ public:
     DeclarationList& convertDeclarationList(DbStatement* parent, DbStatement* first, DeclarationList* list);
     Declaration& convertDeclStmt(DbStatement* s);
     bool noteDeclaration(DbStatement* s);
+    // which: the statement's child list, CHILD_LIST_BODY or CHILD_LIST_ELSE.
     DeclarationList* convertBody(DbStatement* s, int which);
     int oldStyleDeclarations(DbStatement* s);
     DeclSpec& convertDeclSpec(DbStatement* s);

@@ -48,7 +48,7 @@ Expression* wholeArray(ArrayExpression& a) {
 
 } // namespace
 
-AugmentState::AugmentState(TranslationUnit* unit) : VisitState(1), pUnit(unit) {}
+AugmentState::AugmentState(TranslationUnit* unit) : VisitState(VISIT_AUGMENT_AND_OUTPUT), pUnit(unit) {}
 
 AugmentState::~AugmentState() { curLink = nullptr; }
 

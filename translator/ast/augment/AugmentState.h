@@ -76,9 +76,9 @@ public:
     ~AugmentControl() override = default;
     int isA() const override { return ISA_AUGMENT_CONTROL; }
 
-    OXRDList vars{1}; // Expression: declarator expressions, in order
+    OXRDList vars{LIST_OF_REFERENCES}; // Expression: declarator expressions, in order
     std::vector<Declaration*> varDecls; // the declaration of each of vars
-    DeclarationList exits{1}; // return/break/continue/goto; Declaration::nil = scope end
+    DeclarationList exits{LIST_OF_REFERENCES}; // return/break/continue/goto; Declaration::nil = scope end
     int loopFlag = SCOPE_OTHER;
     DeclarationList* scope = nullptr; // the scope's list
 };
@@ -123,10 +123,10 @@ public:
     // Fills binds (module protocol; defined with the module manager).
     static void init();
 
-    OXRDList links{0}; // AugmentLink, in registration order (owned)
-    OXRDList controls{0}; // AugmentControl, innermost first (owned)
+    OXRDList links{LIST_OWNS_ELEMENTS}; // AugmentLink, in registration order (owned)
+    OXRDList controls{LIST_OWNS_ELEMENTS}; // AugmentControl, innermost first (owned)
     AugmentLink* curLink = nullptr;
-    DeclarationList results{1};
+    DeclarationList results{LIST_OF_REFERENCES};
     TranslationUnit* pUnit;
 
     // StringPair: bindings sent with every pass of the run (TreeState).

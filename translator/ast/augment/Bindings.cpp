@@ -16,17 +16,25 @@ namespace {
 
 const char* const keys[] = {"typename", "decltype", "scope", "type", "default", "shape"};
 
+// The words of text between runs of the separator characters, in order.
+std::vector<std::string> words(const std::string& text, const char* separators) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while ((start = text.find_first_not_of(separators, start)) != std::string::npos) {
+        size_t end = text.find_first_of(separators, start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
 // The key=value words of a binding value; a later word replaces an earlier
 // value of its key, an absent key reads empty.
 std::map<std::string, std::string> parseSpec(const char* spec) {
     std::map<std::string, std::string> values;
     std::string text = spec ? spec : "";
-    size_t start = 0;
-    while ((start = text.find_first_not_of(" \t", start)) != std::string::npos) {
-        size_t end = text.find_first_of(" \t", start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        start = end;
+    for (const std::string& word : words(text, " \t")) {
         size_t eq = word.find('=');
         bool known = false;
         if (eq != std::string::npos)
@@ -208,17 +216,53 @@ OXR_DeclSpec::OXR_DeclSpec(const char* name, const char* spec, OXRDList& typeSpe
     defaultValue = v["default"].c_str();
 }
 
-void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions& options,
-                     HeaderPieces& out) {
-    OXRList fields(0), vars(0), consts(0);
-    std::string headerName, initFunc, finalFunc, initArgs, initParams;
+namespace {
 
+// What the returned bindings say, read and checked: all that the writing
+// of the pieces needs besides the run's options.
+struct ReadBindings {
+    OXRList fields{LIST_OWNS_ELEMENTS}; // OXR_DeclSpec: the derivative type's fields
+    OXRList vars{LIST_OWNS_ELEMENTS}; // OXR_DeclSpec: globals of the main unit
+    OXRList consts{LIST_OWNS_ELEMENTS}; // OXR_DeclSpec: constants of the header
+    std::string headerName, initFunc, finalFunc;
+    std::string initArgs; // "arg0,arg1...", the init function's arguments
+    std::string initParams; // their declarations, comma-separated
+};
+
+// AD_INIT_FUNC_ARGS: comma-separated type names, parameters argK of those
+// types.
+void readInitArgs(const char* value, OXRDList& typeSpecs, ReadBindings& b) {
+    b.initArgs.clear();
+    b.initParams.clear();
+    int k = 0;
+    for (const std::string& typeName : words(value, ",")) {
+        TypeSpec* t = findType(typeSpecs, typeName.c_str());
+        if (!t) fatal("Module error! type name not defined: %s", typeName.c_str());
+        std::string arg = "arg" + std::to_string(k++);
+        std::string param = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) + arg +
+            static_cast<const char*>(t->arraySuffix);
+        b.initArgs += (b.initArgs.empty() ? "" : ",") + arg;
+        b.initParams += (b.initParams.empty() ? "" : ",") + param;
+    }
+}
+
+void checkDefaults(const OXRList& decls) {
+    OXRListIterator it(decls);
+    while (it) {
+        OXR_DeclSpec* d = static_cast<OXR_DeclSpec*>(it++);
+        checkDefault(*d, static_cast<const char*>(d->defaultValue));
+    }
+}
+
+// The returned bindings in file order; the types are appended to typeSpecs.
+// Ends the run at the first binding in error.
+void readBindings(OXRList& returned, OXRDList& typeSpecs, ReadBindings& b) {
     OXRListIterator it(returned);
     while (it) {
-        StringPair* b = static_cast<StringPair*>(it++);
-        const char* name = *b;
-        const char* value = b->getValue();
-        if (*b == AD_OXR_VERSION || *b == AD_DERIV_ORDER || *b == AD_PREFIX || *b == AD_GENERATE_MPI)
+        StringPair* p = static_cast<StringPair*>(it++);
+        const char* name = *p;
+        const char* value = p->getValue();
+        if (*p == AD_OXR_VERSION || *p == AD_DERIV_ORDER || *p == AD_PREFIX || *p == AD_GENERATE_MPI)
             continue;
         auto rest = [&](const char* prefix) -> const char* {
             return strncmp(name, prefix, strlen(prefix)) == 0 ? name + strlen(prefix) : nullptr;
@@ -229,81 +273,75 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             typeSpecs.add(new TypeSpec(r, value));
         } else if ((r = rest("AD_DERIV_"))) {
             checkIdentifier("derivative field", r);
-            fields.add(new OXR_DeclSpec(r, (std::string("decltype=deriv ") + value).c_str(), typeSpecs));
+            b.fields.add(new OXR_DeclSpec(r, (std::string("decltype=deriv ") + value).c_str(), typeSpecs));
         } else if ((r = rest("AD_VAR_"))) {
             checkIdentifier("global variable", r);
-            vars.add(new OXR_DeclSpec(r, (std::string("decltype=var ") + value).c_str(), typeSpecs));
+            b.vars.add(new OXR_DeclSpec(r, (std::string("decltype=var ") + value).c_str(), typeSpecs));
         } else if ((r = rest("AD_CONST_"))) {
             checkIdentifier("constant", r);
-            consts.add(new OXR_DeclSpec(r, (std::string("decltype=const ") + value).c_str(), typeSpecs));
+            b.consts.add(new OXR_DeclSpec(r, (std::string("decltype=const ") + value).c_str(), typeSpecs));
         } else if (rest(AD_HEADER)) {
-            headerName = value;
-            if (headerName.find_first_of("\"\\\n\r") != std::string::npos)
+            b.headerName = value;
+            if (b.headerName.find_first_of("\"\\\n\r") != std::string::npos)
                 fatal("Module error: the header name \"%s\" cannot be included", value);
         } else if (rest(AD_INIT_FUNC_ARGS)) {
-            // Comma-separated type names: parameters argK of those types.
-            initArgs.clear();
-            initParams.clear();
-            std::string list = value;
-            size_t start = 0;
-            int k = 0;
-            while ((start = list.find_first_not_of(',', start)) != std::string::npos) {
-                size_t end = list.find(',', start);
-                if (end == std::string::npos) end = list.size();
-                std::string typeName = list.substr(start, end - start);
-                start = end;
-                TypeSpec* t = findType(typeSpecs, typeName.c_str());
-                if (!t) fatal("Module error! type name not defined: %s", typeName.c_str());
-                std::string arg = "arg" + std::to_string(k++);
-                std::string param = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) +
-                    arg + static_cast<const char*>(t->arraySuffix);
-                initArgs += (initArgs.empty() ? "" : ",") + arg;
-                initParams += (initParams.empty() ? "" : ",") + param;
-            }
+            readInitArgs(value, typeSpecs, b);
         } else if (rest(AD_INIT_FUNC)) {
-            initFunc = value;
-            if (!initFunc.empty()) checkIdentifier("init function", value);
+            b.initFunc = value;
+            if (!b.initFunc.empty()) checkIdentifier("init function", value);
         } else if (rest(AD_FINAL_FUNC)) {
-            finalFunc = value;
-            if (!finalFunc.empty()) checkIdentifier("final function", value);
+            b.finalFunc = value;
+            if (!b.finalFunc.empty()) checkIdentifier("final function", value);
         }
     }
+    // The constants' defaults first: the header names them before the
+    // globals.
+    checkDefaults(b.consts);
+    checkDefaults(b.vars);
+}
 
-    std::vector<std::string>& h = out.header;
-    h.push_back("#if !defined(AD_DERIV_H)\n#define AD_DERIV_H\n");
-    h.push_back("typedef double InactiveDouble;\ntypedef float InactiveFloat;\n");
+void writeConstants(const OXRList& consts, std::vector<std::string>& h) {
     OXRListIterator ci(consts);
     while (ci) {
         OXR_DeclSpec* c = static_cast<OXR_DeclSpec*>(ci++);
         std::string n = static_cast<const char*>(*c);
         std::string d = static_cast<const char*>(c->defaultValue);
-        checkDefault(n.c_str(), d);
         if (!d.empty())
             h.push_back("#if !defined(" + n + ") \n#define " + n + " " + d + "\n#endif\n");
         else
             h.push_back("#if !defined(" + n + ") \n#error Please define the following name: " + n +
                         "\n#endif");
     }
+}
 
-    auto fieldLines = [&]() {
-        std::string s;
-        OXRListIterator fi(fields);
-        while (fi) {
-            OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
-            TypeSpec* t = f->typeSpec;
-            s += std::string("\t") + static_cast<const char*>(t->cType) + " " +
-                static_cast<const char*>(t->pointerMark) + static_cast<const char*>(*f) +
-                static_cast<const char*>(t->arraySuffix) + ";\n";
-        }
-        return s;
-    };
-    auto fieldMacros = [&](const char* many, const char* one) {
-        OXRListIterator fi(fields);
-        while (fi) {
-            OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
-            h.push_back(format(f->typeSpec->dimensions > 1 ? many : one, static_cast<const char*>(*f)));
-        }
-    };
+// The fields' declarations, one line each, for the body of a struct.
+std::string fieldLines(const OXRList& fields) {
+    std::string s;
+    OXRListIterator fi(fields);
+    while (fi) {
+        OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
+        TypeSpec* t = f->typeSpec;
+        s += std::string("\t") + static_cast<const char*>(t->cType) + " " +
+            static_cast<const char*>(t->pointerMark) + static_cast<const char*>(*f) +
+            static_cast<const char*>(t->arraySuffix) + ";\n";
+    }
+    return s;
+}
+
+// One accessor macro per field: `many` for fields of more than one
+// dimension, else `one`, each with the field's name for every %s.
+void writeFieldMacros(const OXRList& fields, const char* many, const char* one, std::vector<std::string>& h) {
+    OXRListIterator fi(fields);
+    while (fi) {
+        OXR_DeclSpec* f = static_cast<OXR_DeclSpec*>(fi++);
+        h.push_back(format(f->typeSpec->dimensions > 1 ? many : one, static_cast<const char*>(*f)));
+    }
+}
+
+// The derivative type, its accessors and the initializer of active
+// constants, for the map model of the run.
+void writeDerivType(const OXRList& fields, const HeaderOptions& options, HeaderPieces& out) {
+    std::vector<std::string>& h = out.header;
     // Every accessor expands to one parenthesized expression, and takes its
     // argument in parentheses: generated code applies ++, -- and & to
     // them, and passes them *p (DERIV_val(*a)-- steps the value, not a).
@@ -324,32 +362,58 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
             "#define AD_MAP_CALLOC(n,size) ad_map_calloc(n,size)\n"
             "#include \"run-map.h\"\n"
             "typedef double DERIV_TYPE;\ntypedef struct {\n" +
-            fieldLines() + "} DERIV_OBJ_TYPE;\n");
+            fieldLines(fields) + "} DERIV_OBJ_TYPE;\n");
         h.push_back("#define DERIV_val(a) (a)\n");
-        fieldMacros("#define DERIV_%s(a) ((void*)AD_GET_DERIV_OBJ(a)->%s)\n",
-                    "#define DERIV_%s(a) (AD_GET_DERIV_OBJ(a)->%s)\n");
+        writeFieldMacros(fields, "#define DERIV_%s(a) ((void*)AD_GET_DERIV_OBJ(a)->%s)\n",
+                         "#define DERIV_%s(a) (AD_GET_DERIV_OBJ(a)->%s)\n", h);
         h.push_back("#define _FLOAT_INITIALIZER_(x) (x)\n");
-    } else {
-        h.push_back(
-            "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
-            "#define AD_GET_DERIV_OBJ(x) ((void*)(&(x).value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
-            "#define AD_FREE_DERIV_OBJS(p,n)\n"
-            "typedef struct {\n\tdouble value;\n" +
-            fieldLines() + "} DERIV_TYPE;\n");
-        h.push_back("#define DERIV_val(a) ((a).value)\n");
-        fieldMacros("#define DERIV_%s(a) ((void*)(a).%s)\n", "#define DERIV_%s(a) ((a).%s)\n");
-        // Every field written with the braces of its dimensions, so that
-        // -Wmissing-braces and -Wmissing-field-initializers stay quiet.
-        std::string init = "#define _FLOAT_INITIALIZER_(x) { x";
-        OXRListIterator fi(fields);
-        while (fi) {
-            const char* dims =
-                static_cast<const char*>(static_cast<OXR_DeclSpec*>(fi++)->typeSpec->arraySuffix);
-            size_t depth = std::count(dims, dims + std::strlen(dims), '[');
-            init += ", " + std::string(depth, '{') + " 0 " + std::string(depth, '}');
-        }
-        h.push_back(init + " }\n");
+        return;
     }
+    h.push_back(
+        "#define AD_INIT_MAP()\n#define AD_CLEANUP_MAP()\n"
+        "#define AD_GET_DERIV_OBJ(x) ((void*)(&(x).value+1))\n#define AD_FREE_DERIV_OBJ(x)\n"
+        "#define AD_FREE_DERIV_OBJS(p,n)\n"
+        "typedef struct {\n\tdouble value;\n" +
+        fieldLines(fields) + "} DERIV_TYPE;\n");
+    h.push_back("#define DERIV_val(a) ((a).value)\n");
+    writeFieldMacros(fields, "#define DERIV_%s(a) ((void*)(a).%s)\n", "#define DERIV_%s(a) ((a).%s)\n", h);
+    // Every field written with the braces of its dimensions, so that
+    // -Wmissing-braces and -Wmissing-field-initializers stay quiet.
+    std::string init = "#define _FLOAT_INITIALIZER_(x) { x";
+    OXRListIterator fi(fields);
+    while (fi) {
+        const char* dims = static_cast<const char*>(static_cast<OXR_DeclSpec*>(fi++)->typeSpec->arraySuffix);
+        size_t depth = std::count(dims, dims + std::strlen(dims), '[');
+        init += ", " + std::string(depth, '{') + " 0 " + std::string(depth, '}');
+    }
+    h.push_back(init + " }\n");
+}
+
+// The globals: defined once, in the main unit, and set to their defaults
+// by the init function; every unit that includes the header only declares
+// them.
+void writeGlobals(const OXRList& vars, HeaderPieces& out) {
+    OXRListIterator vi(vars);
+    while (vi) {
+        OXR_DeclSpec* v = static_cast<OXR_DeclSpec*>(vi++);
+        TypeSpec* t = v->typeSpec;
+        std::string n = static_cast<const char*>(*v);
+        std::string line = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) + n +
+            static_cast<const char*>(t->arraySuffix) + ";\n";
+        out.mainDecls.push_back(line);
+        out.header.push_back("extern " + line);
+        std::string d = static_cast<const char*>(v->defaultValue);
+        if (!d.empty()) out.initStmts.push_back(n + " = " + d + ";\n");
+    }
+}
+
+// The pieces of what was read, in the order they are handed over.
+void writePieces(const ReadBindings& b, const HeaderOptions& options, HeaderPieces& out) {
+    std::vector<std::string>& h = out.header;
+    h.push_back("#if !defined(AD_DERIV_H)\n#define AD_DERIV_H\n");
+    h.push_back("typedef double InactiveDouble;\ntypedef float InactiveFloat;\n");
+    writeConstants(b.consts, h);
+    writeDerivType(b.fields, options, out);
     // The wrapper of a library function used as a value is defined in every
     // unit that uses it, and is one function of the program, as the library
     // function is: pointers to it compare equal whatever unit took them.
@@ -359,41 +423,36 @@ void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions
         "#else\n#define AD_ONE_DEFINITION\n#endif\n");
 
     // The declaration of AD_Init states the parameters its definition gets.
-    bool params = !initFunc.empty() && !initParams.empty() && options.specialFuncs;
+    bool params = !b.initFunc.empty() && !b.initParams.empty() && options.specialFuncs;
     std::string initDecl = "void " + options.prefix + "AD_Init(";
     if (options.mpi)
-        initDecl += std::string("int*,char***") + (params ? "," + initParams : "");
+        initDecl += std::string("int*,char***") + (params ? "," + b.initParams : "");
     else if (params)
-        initDecl += initParams;
+        initDecl += b.initParams;
     h.push_back(initDecl + ");");
     h.push_back("void " + options.prefix + "AD_Final();");
-    if (!headerName.empty()) h.push_back("#include \"" + headerName + ".h\"\n");
+    if (!b.headerName.empty()) h.push_back("#include \"" + b.headerName + ".h\"\n");
     // Converted intrinsic calls use the macros of this header, also in
     // units that never include math.h.
     if (options.intrinsics) h.push_back("#include \"pdfunlib.h\"\n");
-    if (!initFunc.empty()) {
-        out.initStmts.push_back(initFunc + (options.mpi ? "(pargc,pargv);\n" : "(" + initArgs + ");\n"));
-        if (!initParams.empty()) out.initParams.push_back(initParams);
+    if (!b.initFunc.empty()) {
+        out.initStmts.push_back(b.initFunc + (options.mpi ? "(pargc,pargv);\n" : "(" + b.initArgs + ");\n"));
+        if (!b.initParams.empty()) out.initParams.push_back(b.initParams);
     }
-    if (!finalFunc.empty()) out.finalStmts.push_back(finalFunc + "();\n");
-    OXRListIterator vi(vars);
-    while (vi) {
-        OXR_DeclSpec* v = static_cast<OXR_DeclSpec*>(vi++);
-        TypeSpec* t = v->typeSpec;
-        std::string n = static_cast<const char*>(*v);
-        std::string line = std::string(t->cType) + " " + static_cast<const char*>(t->pointerMark) + n +
-            static_cast<const char*>(t->arraySuffix) + ";\n";
-        out.mainDecls.push_back(line);
-        // Defined once, in the main unit; every unit that includes the
-        // header only declares it.
-        h.push_back("extern " + line);
-        std::string d = static_cast<const char*>(v->defaultValue);
-        checkDefault(n.c_str(), d);
-        if (!d.empty()) out.initStmts.push_back(n + " = " + d + ";\n");
-    }
+    if (!b.finalFunc.empty()) out.finalStmts.push_back(b.finalFunc + "();\n");
+    writeGlobals(b.vars, out);
     h.push_back("#define nullFunc(x) 0\n");
     if (options.garbageCollection) h.push_back("#define GC_calloc(m,n) GC_malloc((m)*(n))\n");
     h.push_back("#endif\n");
+}
+
+} // namespace
+
+void Bindings::build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions& options,
+                     HeaderPieces& out) {
+    ReadBindings read;
+    readBindings(returned, typeSpecs, read);
+    writePieces(read, options, out);
 }
 
 HeaderOptions Bindings::runOptions() {

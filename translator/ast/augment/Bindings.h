@@ -80,7 +80,8 @@ public:
     Bindings() = delete;
 
     // The first half over the returned bindings (StringPairs in file order): the
-    // types are appended to typeSpecs, the texts to `out`.
+    // types are appended to typeSpecs, the texts to `out`. Every binding is
+    // read and checked before any text is written.
     static void build(OXRList& returned, OXRDList& typeSpecs, const HeaderOptions& options,
                       HeaderPieces& out);
     // Hands the pieces to the program: header, main unit, init and final

@@ -61,7 +61,7 @@ int RegularDeclaration::augment(AugmentState& as) {
     // Arrays and typedef names of them count as active objects here, though
     // isActive() does not take them.
     bool objects = !isInactive() && !Type::isTypedef(getBaseType());
-    OXRDList statics(1);
+    OXRDList statics(LIST_OF_REFERENCES);
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);

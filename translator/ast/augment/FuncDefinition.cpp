@@ -153,11 +153,11 @@ int FuncDefinition::augment(AugmentState& as) {
     if (sm.isOption(OPT_POINTER_DERIV)) as.addParamInits(getParams());
     DbSymbol* sym = decl->getSymbol();
     if (sm.isOption(OPT_PASS_BY_REFERENCE)) {
-        auto* args = new ListExpression(*new StringExpression(sym), 0);
+        auto* args = new ListExpression(*new StringExpression(sym), LIST_OWNS_ELEMENTS);
         putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getFunctionEnterSymbol(), *args));
     }
     if (isUnionFlag(UNION_INTRINSIC)) {
-        auto* args = new ListExpression(*new StringExpression(sym), 0);
+        auto* args = new ListExpression(*new StringExpression(sym), LIST_OWNS_ELEMENTS);
         putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getIntrinsicSetupSymbol(), *args));
     }
     Declaration& first = body->getFirstStatement();

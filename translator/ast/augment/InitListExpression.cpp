@@ -16,7 +16,8 @@ static int isInitCall(Expression& e) {
 }
 
 static Expression* initCall(Expression& e) {
-    auto* call = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(e, 0));
+    auto* call = new CallExpression(StateManager::getInitializerCallSymbol(),
+                                    *new ListExpression(e, LIST_OWNS_ELEMENTS));
     TreeState::ofRun().initializerCall = call;
     return call;
 }

@@ -24,7 +24,7 @@ void Program::augment(const SelectFile& select) {
     if (!Bindings::ran() && units.getCount() > 0) {
         AugmentState as(&getMainUnit());
         Interface iface(as);
-        OXRList returned(0);
+        OXRList returned(LIST_OWNS_ELEMENTS);
         OXR* result = TreeState::ofRun().modulePass().process(nullptr, AugmentState::binds(), &returned);
         int count = 0;
         for (OXR* r = result; r; r = r->nextSibling()) count++;

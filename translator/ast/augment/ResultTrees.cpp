@@ -153,7 +153,7 @@ Expression* Interface::walk(OXR* node, int depth) {
             return new AssignExpression(*l, CastExpression::storedValue(*r, storedType(target)));
         }
         case LIST_T: {
-            ListExpression* list = new ListExpression(0);
+            ListExpression* list = new ListExpression(LIST_OWNS_ELEMENTS);
             for (OXR* c = node->firstChild(); c; c = c->nextSibling()) list->addLastExpr(*walk(c, depth + 1));
             return list;
         }

@@ -47,11 +47,11 @@ namespace {
 // Pointer or array levels over a floating type (levels counted in *levels).
 DbType* pointeeType(DbType* t, int* levels) {
     *levels = 0;
-    DbType* u = t ? t->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+    DbType* u = t ? t->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     while (u && (Type::isType(u, T_POINTER) || Type::isType(u, T_ARRAY))) {
         ++*levels;
         DbType* b = u->baseType();
-        u = b ? b->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+        u = b ? b->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     }
     return u;
 }
@@ -125,7 +125,8 @@ bool pointsToActive(Expression& e) {
 // Whether parameter p takes a pointer to const data, which the function
 // only reads.
 bool readsOnly(DbSymbol* p) {
-    DbType* t = p && p->type() ? p->type()->getTrueType(-1, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+    DbType* t =
+        p && p->type() ? p->type()->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_ALL, nullptr) : nullptr;
     if (!t || !Type::isType(t, T_POINTER)) return false;
     DbType* b = t->baseType();
     return b && b->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != b;

@@ -54,7 +54,7 @@ namespace {
 DbType* withoutConst(DbType* t) {
     DbType* own = t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr);
     if (own != t || t->variant() != T_DERIVED_TYPE) return own;
-    DbType* named = t->getTrueType(~0, TYPE_FOLLOW_TYPEDEFS, nullptr);
+    DbType* named = t->getTrueType(TYPE_KEEP_ALL_SPECIFIERS, TYPE_FOLLOW_TYPEDEFS, nullptr);
     if (!named || named->variant() != T_DESCRIPT ||
         !(static_cast<DbDescriptType*>(named)->modifiers() & DECL_SPEC_CONST))
         return t;
@@ -99,7 +99,7 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     Declaration* savedFirst = splitFirst;
     Declaration* savedLast = splitLast;
 
-    DeclarationList scratch(1);
+    DeclarationList scratch(LIST_OF_REFERENCES);
     if (canonicalizeFirst) {
         pushScope(scratch);
         s.canonicalize(*this);
@@ -187,7 +187,7 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     DbFunctionSymb* fs = isDbFunctionSymb(f);
     int n = fs ? fs->paramListLength() : 0;
     auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
-    auto* args = new ListExpression(0);
+    auto* args = new ListExpression(LIST_OWNS_ELEMENTS);
     for (int i = 0; i < n; i++) {
         DbSymbol* p = fs->param(i);
         DbType* t = p ? p->type() : nullptr;

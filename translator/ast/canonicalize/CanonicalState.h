@@ -14,7 +14,7 @@ class DbSymbol;
 
 class CanonicalState : public VisitState {
 public:
-    explicit CanonicalState(TranslationUnit& unit) : VisitState(0), pUnit(&unit) {}
+    explicit CanonicalState(TranslationUnit& unit) : VisitState(VISIT_CANONICALIZE), pUnit(&unit) {}
     // Frees the nodes dropped during the walk.
     ~CanonicalState() override;
 

@@ -38,7 +38,8 @@ static void wrapKeptInitializer(Declarator& d, Declaration* owner) {
         return;
     init->setFlag(NODE_NO_VALUE_WRAP);
     Expression& value = CastExpression::storedValue(*init, owner->getBaseType());
-    d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(), *new ListExpression(value, 0));
+    d.pInit = new CallExpression(StateManager::getInitializerCallSymbol(),
+                                 *new ListExpression(value, LIST_OWNS_ELEMENTS));
 }
 
 // The functions named in a constant initializer, alone, behind & or in a

@@ -108,11 +108,12 @@ static Expression* subObject(Expression& object, const InitTarget& whole, int i,
         if (object.isA() == ISA_ARRAY_EXPRESSION) {
             auto& a = static_cast<ArrayExpression&>(object);
             Expression& subs = copyExpr(*a.subscripts);
-            auto* list = subs.isNull() ? new ListExpression(0) : static_cast<ListExpression*>(&subs);
+            auto* list =
+                subs.isNull() ? new ListExpression(LIST_OWNS_ELEMENTS) : static_cast<ListExpression*>(&subs);
             list->addLastExpr(*new ConstExpression(i));
             return new ArrayExpression(copyExpr(*a.base), *list, part.type);
         }
-        auto* list = new ListExpression(*new ConstExpression(i), 0);
+        auto* list = new ListExpression(*new ConstExpression(i), LIST_OWNS_ELEMENTS);
         return new ArrayExpression(copyExpr(object), *list, part.type);
     }
     if (DbSymbol* f = whole.field(i)) return new MemberExpression(copyExpr(object), *new VarExpression(f), 1);
@@ -152,7 +153,7 @@ static bool fill(const std::vector<Expression*>& items, size_t& pos, const InitT
                 !braceList(*static_cast<InitListExpression*>(e)->elements, et, out != nullptr))
                 return false;
         } else if (!et.isScalar() && !initializesWhole(*e, et)) {
-            ListExpression* inner = out ? new ListExpression(0) : nullptr;
+            ListExpression* inner = out ? new ListExpression(LIST_OWNS_ELEMENTS) : nullptr;
             if (!fill(items, pos, et, inner, false)) return false;
             if (out) out->addLastExpr(*new InitListExpression(*inner));
             continue;
@@ -202,7 +203,7 @@ static Expression* unbraced(Expression* e) {
 // structure has one.
 static Expression& zeroFor(const InitTarget& target, int depth) {
     if (target.isScalar() || depth > 32) return *new ConstExpression(0);
-    auto* list = new ListExpression(0);
+    auto* list = new ListExpression(LIST_OWNS_ELEMENTS);
     long n = target.isArray() ? 1 : target.count();
     for (long k = 0; k < n; k++) {
         InitTarget et = target.element(int(k));
@@ -291,7 +292,7 @@ static bool padList(ListExpression& elements, const InitTarget& target, long& sc
             if (et.isScalar())
                 elements.addLastExpr(*new ConstExpression(0));
             else
-                elements.addLastExpr(*new InitListExpression(*new ListExpression(0)));
+                elements.addLastExpr(*new InitListExpression(*new ListExpression(LIST_OWNS_ELEMENTS)));
         }
         if (et.isScalar()) {
             if (++scalars > 4096) return false;

@@ -74,7 +74,7 @@ Expression* canonicalizeAsStatements(CanonicalState& cs, Expression* e, Declarat
             needsStatement(static_cast<ExpressionStatement*>(d)->expr))
             return nullptr;
     }
-    auto* kept = new ListExpression(0);
+    auto* kept = new ListExpression(LIST_OWNS_ELEMENTS);
     while (auto* d = static_cast<ExpressionStatement*>(out.decls.detachHead())) {
         kept->addLastExpr(*d->expr);
         delete d;
@@ -131,16 +131,16 @@ void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& 
 
 Declaration* ForStatement::canonicalize(CanonicalState& cs) {
     // The init's value is not used; what it hoists goes before the loop.
-    DeclarationList initStmts(1);
+    DeclarationList initStmts(LIST_OF_REFERENCES);
     if (!init->isNull()) {
         Expression* kept = canonicalizeAsStatements(cs, init, initStmts);
         init = kept ? kept : &Expression::nil;
     }
 
-    DeclarationList condStmts(0);
+    DeclarationList condStmts(LIST_OWNS_ELEMENTS);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
     // A step whose value is not used stays in the header (i++ included).
-    DeclarationList stepStmts(0);
+    DeclarationList stepStmts(LIST_OWNS_ELEMENTS);
     if (!step->isNull()) {
         Expression* kept = canonicalizeAsStatements(cs, step, stepStmts);
         step = kept ? kept : &Expression::nil;
@@ -173,7 +173,7 @@ Declaration* ForStatement::canonicalize(CanonicalState& cs) {
 }
 
 Declaration* WhileStatement::canonicalize(CanonicalState& cs) {
-    DeclarationList condStmts(0);
+    DeclarationList condStmts(LIST_OWNS_ELEMENTS);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
     body->canonicalize(cs);
     if (condStmts.count() > 0) {
@@ -186,7 +186,7 @@ Declaration* WhileStatement::canonicalize(CanonicalState& cs) {
 Declaration* DoWhileStatement::canonicalize(CanonicalState& cs) {
     body->canonicalize(cs);
     // The condition's statements end the body; nothing goes before the do.
-    DeclarationList condStmts(0);
+    DeclarationList condStmts(LIST_OWNS_ELEMENTS);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
     appendLoopTail(cs, *body, condStmts);
     return this;

@@ -6,8 +6,8 @@
 // end, the container of an initializer list, and (as a reference list) the
 // active variables of a scope. The type of a list is its last element's.
 //
-// Ownership: built with noDelete 0 the list deletes its elements when it is
-// destroyed; with 1 it only refers to them. Unlinking an element (remove,
+// Ownership: built with LIST_OWNS_ELEMENTS the list deletes its elements
+// when it is destroyed; with LIST_OF_REFERENCES it only refers to them. Unlinking an element (remove,
 // replace, detachHead) never deletes it.
 
 #include "oxr/OXRDList.h"
@@ -19,7 +19,7 @@ class ListExpressionIterator;
 
 class ListExpression : public Expression {
 public:
-    explicit ListExpression(int noDelete = 0);
+    explicit ListExpression(int noDelete = LIST_OWNS_ELEMENTS);
     ListExpression(Expression& e, int noDelete);
     ~ListExpression() override = default;
 

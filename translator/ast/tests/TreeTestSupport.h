@@ -205,7 +205,7 @@ protected:
         return *new BinaryOpExpression(l, r, op, nullptr);
     }
     static ListExpression& args(const std::vector<Expression*>& es) {
-        auto* l = new ListExpression(0);
+        auto* l = new ListExpression(LIST_OWNS_ELEMENTS);
         for (Expression* e : es) l->addLastExpr(*e);
         return *l;
     }

@@ -362,7 +362,7 @@ TEST_F(CallTest, WritingOfCalls) {
     EXPECT_TRUE(pi.argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
     EXPECT_FALSE(keep(call("f", {&v("x")})).argList()->get(0).isFlag(NODE_PROMOTE_TO_DOUBLE));
     setPdbFloatParam(sym("g2"), 69);
-    auto* many = new ListExpression(0);
+    auto* many = new ListExpression(LIST_OWNS_ELEMENTS);
     for (int k = 0; k < 70; k++) many->addLastExpr(v("i"));
     CallExpression& g = keep(*new CallExpression(sym("g2"), *many));
     EXPECT_TRUE(many->get(69).isFlag(NODE_PROMOTE_TO_DOUBLE));

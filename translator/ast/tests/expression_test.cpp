@@ -72,9 +72,9 @@ protected:
     static BinaryOpExpression& bin(Expression& l, int op, Expression& r) {
         return *new BinaryOpExpression(l, r, op, nullptr);
     }
-    static ListExpression& list(Expression& a) { return *new ListExpression(a, 0); }
+    static ListExpression& list(Expression& a) { return *new ListExpression(a, LIST_OWNS_ELEMENTS); }
     static ListExpression& list(Expression& a, Expression& b) {
-        auto& l = *new ListExpression(a, 0);
+        auto& l = *new ListExpression(a, LIST_OWNS_ELEMENTS);
         l.addLastExpr(b);
         return l;
     }
@@ -112,7 +112,7 @@ protected:
 struct Canon {
     TranslationUnit unit;
     CanonicalState cs{unit};
-    DeclarationList body{0};
+    DeclarationList body{LIST_OWNS_ELEMENTS};
     ExpressionStatement* stmt = nullptr;
 
     // The temporaries' declarations and the split-off initializations
@@ -311,7 +311,7 @@ TEST_F(ExprTest, TypesAndActivity) {
     ListExpression& l = keep(list(var("i"), var("x")));
     EXPECT_TRUE(l.isActive());
     EXPECT_EQ(l.findVar(), &l.get(0));
-    ListExpression empty(0);
+    ListExpression empty(LIST_OWNS_ELEMENTS);
     EXPECT_EQ(empty.getType(0), nullptr);
     EXPECT_FALSE(empty.isActive());
     EXPECT_EQ(text(empty), "");
@@ -364,7 +364,7 @@ TEST_F(ExprTest, ListEditing) {
 
     // A reference list leaves its elements alive.
     {
-        ListExpression refs(1);
+        ListExpression refs(LIST_OF_REFERENCES);
         refs.addLastExpr(i1);
     }
     EXPECT_EQ(text(i1), "i");

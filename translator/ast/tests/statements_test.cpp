@@ -145,7 +145,7 @@ protected:
     // The definition canonicalized in a unit of its own; what takes its
     // place there.
     static Declaration* canonicalizeFunc(FuncDefinition& fd) {
-        DeclarationList unit(0);
+        DeclarationList unit(LIST_OWNS_ELEMENTS);
         unit.add(fd);
         TranslationUnit tu;
         CanonicalState cs(tu);
@@ -180,7 +180,7 @@ CommentDeclaration& cm(const char* t) { return *new CommentDeclaration(t); }
 // ---- Declaration lists
 
 TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     auto& a = cm("a");
     auto& b = cm("b");
     l.addDeclBefore(a, nullptr);
@@ -192,7 +192,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
     l.addDeclAfter(cm("e"), &stranger);
     EXPECT_EQ(names(l), (std::vector<std::string>{"d", "a", "b", "e"}));
 
-    DeclarationList src(0);
+    DeclarationList src(LIST_OWNS_ELEMENTS);
     src.add(cm("x"));
     src.add(cm("y"));
     l.moveDeclListBefore(src, &b);
@@ -202,7 +202,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
     l.moveDeclListAfter(src, nullptr);
     EXPECT_EQ(names(l).back(), "z");
 
-    DeclarationList copies(0);
+    DeclarationList copies(LIST_OWNS_ELEMENTS);
     copies.add(cm("c1"));
     copies.add(cm("c2"));
     l.copyDeclListBefore(copies, &a);
@@ -215,7 +215,7 @@ TEST(DeclarationListTest, InsertionsMovesAndCopiesKeepTheirOrder) {
 }
 
 TEST(DeclarationListTest, ReplaceAndRemoveUnlinkWithoutDeleting) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     auto& a = cm("a");
     auto& b = cm("b");
     auto& r = cm("r");
@@ -241,7 +241,7 @@ TEST(DeclarationListTest, TheNullListNeverReceivesElements) {
 }
 
 TEST(DeclarationListTest, FirstStatementSkipsDeclarations) {
-    DeclarationList l(0);
+    DeclarationList l(LIST_OWNS_ELEMENTS);
     l.add(cm("c"));
     EXPECT_TRUE(l.getFirstStatement().isNull());
     auto* b = new BreakStatement();
@@ -335,7 +335,7 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
     delete second;
     EXPECT_TRUE(releaseTreeIfPlain(*big));
 
-    auto* withNil = new ListExpression(0);
+    auto* withNil = new ListExpression(LIST_OWNS_ELEMENTS);
     withNil->exprs.add(&Expression::nil);
     EXPECT_FALSE(releaseTreeIfPlain(*withNil));
     withNil->exprs.detachHead();
@@ -352,9 +352,9 @@ TEST_F(TreeTest, ReleasingATreeFreesItOnlyWhenEveryNodeHasOneOwner) {
 
 TEST_F(TreeTest, AnExpressionStatementOfAOneElementListHoldsTheElement) {
     auto& x = v("x");
-    auto* one = new ListExpression(x, 0);
+    auto* one = new ListExpression(x, LIST_OWNS_ELEMENTS);
     EXPECT_EQ(keep(st(*one)).expr, &x);
-    auto* two = new ListExpression(v("x"), 0);
+    auto* two = new ListExpression(v("x"), LIST_OWNS_ELEMENTS);
     two->addLastExpr(v("y"));
     EXPECT_EQ(keep(st(*two)).expr, two);
 }
@@ -422,7 +422,7 @@ TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
     cs.leaveFunc();
 
     // During augmentation a double temporary is always inactive.
-    VisitState as(1);
+    VisitState as(VISIT_AUGMENT_AND_OUTPUT);
     as.enterFunc(fd);
     Expression* t = &keep(*as.tempVar(dbl()));
     EXPECT_TRUE(t->isInactive());
@@ -432,8 +432,8 @@ TEST_F(TreeTest, TemporariesAreNumberedPerKindAndShareOneDeclarationPerType) {
 }
 
 TEST_F(TreeTest, PredecessorsAndSuccessorsKeepTheOrderOfTheCalls) {
-    DeclarationList scope(0);
-    VisitState vs(0);
+    DeclarationList scope(LIST_OWNS_ELEMENTS);
+    VisitState vs(VISIT_CANONICALIZE);
     vs.popScope();
     EXPECT_EQ(vs.curScope, nullptr);
     vs.pushScope(scope);
@@ -523,7 +523,7 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
 
     // A parameter list: ", " between the parameters, no trailing separator,
     // no newline; an ellipsis as " ...".
-    DeclarationList params(0);
+    DeclarationList params(LIST_OWNS_ELEMENTS);
     params.separator = ',';
     params.add(decl(integer(), {{&local("j", integer()), nullptr}}));
     params.add(decl(integer(), {{&local("...", integer()), nullptr}}));
@@ -533,7 +533,7 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     EXPECT_EQ(out, "g(int  j, ...");
     EXPECT_EQ(run->tree.writer.sep, ';');
     EXPECT_EQ(run->tree.writer.lnMode, 1);
-    DeclarationList none(0);
+    DeclarationList none(LIST_OWNS_ELEMENTS);
     none.separator = ',';
     out = "g(a,";
     none.unparse(&out, us);
@@ -860,7 +860,7 @@ TEST_F(TreeTest, KeptInitializersOfActiveVariablesGoThroughTheInitializerMacro) 
     // File level: double g1 = 2.0; int g2 = 3;
     auto& d = keep(decl(dbl(), {{&local("g1", dbl()), &c("2.0", T_DOUBLE)}}));
     auto& e = keep(decl(integer(), {{&local("g2", integer()), &c("3")}}));
-    DeclarationList unit(0);
+    DeclarationList unit(LIST_OWNS_ELEMENTS);
     unit.add(d);
     unit.add(e);
     CanonicalState cs(testUnit);
@@ -947,7 +947,7 @@ TEST_F(TreeTest, APrototypeWhoseResultMovesIntoAParameterIsSplitOff) {
     // double q1, rg(double u);
     auto& params = list({&decl(dbl(), {{&local("u", dbl()), nullptr}})});
     auto& d = decl(dbl(), {{&local("q1", dbl()), nullptr}, {new FuncExpression(sym("rg"), params), nullptr}});
-    DeclarationList unit(0);
+    DeclarationList unit(LIST_OWNS_ELEMENTS);
     unit.add(d);
     CanonicalState cs(testUnit);
     unit.canonicalize(cs);

@@ -157,7 +157,7 @@ TEST_F(WriterTest, ALaterRunWritesWithItsOwnModesAndTheEarlierOnesComeBack) {
 TEST(UnparseStateTest, FlagsAreChangedForASubtreeAndPutBack) {
     UnparseState us;
     EXPECT_EQ(us.unparseFlags, 0);
-    EXPECT_EQ(us.visitMode, 1);
+    EXPECT_EQ(us.visitMode, VISIT_AUGMENT_AND_OUTPUT);
     int old = us.setFlags(UNPARSE_DECLARATOR_LIST | UNPARSE_NO_BRACES);
     EXPECT_EQ(old, 0);
     int inner = us.clearFlags(UNPARSE_DECLARATOR_LIST);

@@ -38,7 +38,7 @@ enum UnparseFlag {
 
 class UnparseState : public VisitState {
 public:
-    UnparseState() : VisitState(1) {}
+    UnparseState() : VisitState(VISIT_AUGMENT_AND_OUTPUT) {}
     ~UnparseState() override = default;
 
     // Each returns the previous flag word, for restoreFlags.

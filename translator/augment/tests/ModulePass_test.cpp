@@ -37,8 +37,8 @@ protected:
     }
     ModuleManager mm;
     ModulePass pass{mm};
-    OXRList owned{0};
-    OXRList binds{0};
+    OXRList owned{LIST_OWNS_ELEMENTS};
+    OXRList binds{LIST_OWNS_ELEMENTS};
 };
 
 // Frees result trees: each with its children, then its next siblings.
@@ -64,7 +64,7 @@ TEST_F(ModulePassTest, TwoModulesChainTheExchangeFilesAndTheLastOneIsRead) {
     binds.add(new StringPair("grad_max", "2"));
     binds.add(new StringPair("AD_DERIV_ORDER", "3")); // a later pair replaces an earlier one
     OXR* tree = new OXR(ASSGN_T);
-    OXRList returned(0);
+    OXRList returned(LIST_OWNS_ELEMENTS);
     OXR* r = pass.process(tree, binds, &returned);
     EXPECT_EQ(readFile(exchangeName(0)),
               "[ BIND_T [+ grad_max = 2 +] [+ AD_DERIV_ORDER = 3 +]  ] \n[ ASSGN_T  ] \n");
@@ -141,7 +141,7 @@ TEST_F(ModulePassTest, MalformedOutputIsAModuleErrorNamingTheModule) {
     for (const Case& c : cases) {
         writeFile("canned", c.text);
         ModuleManager m2;
-        OXRList own(0);
+        OXRList own(LIST_OWNS_ELEMENTS);
         writeFile("w.sh", "#!/bin/sh\ncp canned \"$2\"\n", true);
         ModuleInfo* e = new ModuleInfo("writer", "deriv,./w.sh");
         own.add(e);

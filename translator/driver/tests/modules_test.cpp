@@ -58,7 +58,7 @@ protected:
         writeFile(path("m.init"), init);
         files.unload();
         files.init("", "m.init", home.c_str());
-        OXRList selected(0);
+        OXRList selected(LIST_OWNS_ELEMENTS);
         for (auto& n : names) selected.add(new OXRString(n.c_str()));
         ModuleManager::ofRun().init(files, home.c_str(), selected, order);
         return ModuleManager::ofRun();
@@ -145,7 +145,7 @@ TEST_F(ModuleTable, InProcessModules) {
     EXPECT_FALSE(m.isIntegrated(inproc)); // in the table, not selected
     EXPECT_FALSE(m.isIntegrated(unknown));
 
-    OXRList names(0);
+    OXRList names(LIST_OWNS_ELEMENTS);
     names.add(new OXRString("a"));
     names.add(new OXRString("inproc"));
     m.flush();

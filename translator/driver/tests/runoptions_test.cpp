@@ -34,7 +34,7 @@ protected:
     StateManager& init(const std::string& text, V defines = {}, V dirs = {}, int flags = 0,
                        const char* model = "") {
         writeFile(path("tavo.init"), "[MODULES]\nm = deriv,mod\n" + text);
-        OXRList modules(0);
+        OXRList modules(LIST_OWNS_ELEMENTS);
         modules.add(new OXRString("m"));
         OXRList* d = listOf(defines);
         OXRList* i = listOf(dirs);

@@ -378,7 +378,7 @@ TEST_F(ConverterTest, NotingASystemHeaderDeclarationChangesWhatConvertingChanges
             restore(f, before);
             ASSERT_TRUE(before == marks(f, list));
             state.current = s;
-            Expression& e = Pdb2Expression::convert(&state, LlndMapping(list), 1);
+            Expression& e = Pdb2Expression::convert(&state, LlndMapping(list), DECLARATOR_CONTEXT);
             if (!e.isNull()) releaseTree(e);
             if (noted) {
                 EXPECT_TRUE(afterNoting == marks(f, list));

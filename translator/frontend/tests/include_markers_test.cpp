@@ -79,7 +79,7 @@ protected:
                     out.push_back("d");
             }
         }
-        lastState = h.isIncludeState1() ? 1 : h.isIncludeState2() ? 2 : h.isIncludeState3() ? 3 : 4;
+        lastState = h.includeState();
         return out;
     }
 
@@ -92,7 +92,7 @@ protected:
             "char *g_ad_SYSTEM_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
     }
     TAVO run; // the test's own: its options and name sets start afresh
-    int lastState = 0;
+    int lastState = 0; // no walk yet
 };
 
 using V = std::vector<std::string>;
@@ -100,7 +100,7 @@ using V = std::vector<std::string>;
 TEST_F(HandlerTest, InlinedUserIncludeKeepsItsDeclarations) {
     V got = answers(userInclude(1, "inc.h", "int a;\n") + "int b;\n");
     EXPECT_EQ(got, (V{"-", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 3);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_IN_USER_INCLUDE);
 }
 
 TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
@@ -109,7 +109,7 @@ TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], "I:" + IncludeHandler::includeText("inc.h", IncludeHandler::SIGNAL_USER_BEGIN, 0));
     EXPECT_EQ((V{got[1], got[2], got[3]}), (V{"d", "E", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 TEST_F(HandlerTest, StandardAndSystemIncludes) {
@@ -127,7 +127,27 @@ TEST_F(HandlerTest, SystemIncludeInsideInlinedUserInclude) {
                             (systemInclude(2, "stdio.h", "int puts(const char*);\n") + "int a;\n").c_str()) +
                 "int b;\n");
     EXPECT_EQ(got, (V{"-", "I:#include <stdio.h>", "d", "E", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 3);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_IN_USER_INCLUDE);
+}
+
+// Where a walk that stops before the end markers is left: each of the four
+// states by its name.
+TEST_F(HandlerTest, EachStateIsReachedAndNamed) {
+    const std::string userBegin = "char *g_ad_USER_INCLUDE_BEGIN1 = \"inc.h\";\n";
+    const std::string systemBegin = "char *g_ad_SYSTEM_INCLUDE_BEGIN2 = \"stdio.h\";\n";
+    const struct {
+        std::string text;
+        IncludeHandler::IncludeState state;
+    } cases[] = {
+        {"int a;\n", IncludeHandler::STATE_TOP_LEVEL},
+        {systemBegin + "int a;\n", IncludeHandler::STATE_IN_INCLUDE_LINE},
+        {userBegin + "int a;\n", IncludeHandler::STATE_IN_USER_INCLUDE},
+        {userBegin + systemBegin + "int a;\n", IncludeHandler::STATE_IN_NESTED_INCLUDE_LINE},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(answers(c.text).empty()) << c.text;
+        EXPECT_EQ(lastState, c.state) << c.text;
+    }
 }
 
 TEST_F(HandlerTest, DefineLineLosesItsQuoteEscapes) {
@@ -145,13 +165,13 @@ TEST_F(HandlerTest, UnpairedAndUnnumberedMarkersNeverOpenOrClose) {
         "char *g_ad_SYSTEM_INCLUDE_BEGIN = \"y.h\";\nint a;\n"
         "char *g_ad_SYSTEM_INCLUDE_BEGIN0 = \"z.h\";\nint b;\n");
     EXPECT_EQ(got, (V{"d", "-", "d", "-", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 TEST_F(HandlerTest, MarkerShapedDeclarationsThatAreNoMarkers) {
     V got = answers("char *g_ad_OTHER1 = \"x\";\nint *g_ad_USER_INCLUDE_BEGIN1 = 0;\n");
     EXPECT_EQ(got, (V{"d", "d"}));
-    EXPECT_EQ(lastState, 1);
+    EXPECT_EQ(lastState, IncludeHandler::STATE_TOP_LEVEL);
 }
 
 } // namespace

@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         delete in;
         return 0;
     }
-    OXRList returned(0);
+    OXRList returned(LIST_OWNS_ELEMENTS);
     if (ContainerIterator* it = in->initBindingIterator()) {
         while (*it) {
             Attr* a = static_cast<Attr*>((*it)++);

@@ -20,8 +20,8 @@ std::string joined(const std::vector<std::string>& v) {
 }
 
 struct Returned {
-    OXRList returned{0};
-    OXRDList types{0};
+    OXRList returned{LIST_OWNS_ELEMENTS};
+    OXRDList types{LIST_OWNS_ELEMENTS};
     HeaderPieces out;
     void add(const char* n, const char* v) { returned.add(new StringPair(n, v)); }
     void build(const HeaderOptions& o = HeaderOptions()) { Bindings::build(returned, types, o, out); }
@@ -72,7 +72,7 @@ TEST(TypeSpec, BadSpecificationsAreModuleErrors) {
 }
 
 TEST(DeclSpec, KindsTypesAndErrors) {
-    OXRDList types(0);
+    OXRDList types(LIST_OWNS_ELEMENTS);
     types.add(new TypeSpec("gvec", "scope=global type=float shape=array,4"));
     OXR_DeclSpec d("grad", "decltype=deriv typename=gvec", types);
     EXPECT_EQ(d.kind, DECL_KIND_DERIV);

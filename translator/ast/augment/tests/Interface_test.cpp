@@ -160,7 +160,7 @@ TEST_F(InterfaceTest, ResultsBecomeStatementsAndTemporariesAreDeclaredOnce) {
         "[ ASSGN_T [ VAR_T [+ NAME_A = !!active_t1 +] ] [ VAL_T [ VAR_T [+ LINK_A = 1 +] ] ] ]\n"
         "[ ASSGN_T [ VAR_T [+ NAME_A = !!active_t2 +] ] [ VAR_T [+ NAME_A = !!active_t1 +] ] ]\n"
         "[ STMTS_T [ CONST_T [+ VALUE_A = 1 +] ] [ CONST_T [+ VALUE_A = 2 +] ] [ STMTS_T ] ]\n");
-    OXRList returned(0);
+    OXRList returned(LIST_OWNS_ELEMENTS);
     Interface iface(*state);
     iface.postprocess(result, returned);
     result->tfree();
@@ -187,7 +187,7 @@ TEST_F(InterfaceTest, ResultsBecomeStatementsAndTemporariesAreDeclaredOnce) {
 }
 
 TEST_F(InterfaceTest, HeaderTextIsAddedOnceAndGlobalsAreDeclaredExtern) {
-    OXRList returned(0);
+    OXRList returned(LIST_OWNS_ELEMENTS);
     returned.add(new StringPair("AD_TYPE_t", "scope=global type=float shape=scalar"));
     returned.add(new StringPair("AD_VAR_count", "typename=t default=1.5"));
     {
@@ -209,7 +209,7 @@ TEST_F(InterfaceTest, HeaderTextIsAddedOnceAndGlobalsAreDeclaredExtern) {
     EXPECT_STREQ(static_cast<StringDeclaration*>(last)->text, "double  count;\n");
     {
         // A second pass without any AD_TYPE_ binding adds nothing.
-        OXRList none(0);
+        OXRList none(LIST_OWNS_ELEMENTS);
         Interface iface(*state);
         iface.postprocess(nullptr, none);
     }
@@ -257,7 +257,7 @@ TEST_F(InterfaceTest, MalformedResultsAreModuleErrors) {
         expectFatal(
             [&] {
                 Interface iface(*state);
-                DeclarationList l(1);
+                DeclarationList l(LIST_OF_REFERENCES);
                 iface.fromOXR(l, top);
             },
             "Module error: a result tree is nested deeper than");

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "pdb/classes/db_internal.h"
+#include "pdb/classes/dbinternal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/lowlevel/query.h"

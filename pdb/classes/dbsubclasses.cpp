@@ -5,7 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "pdb/classes/db_internal.h"
+#include "pdb/classes/dbinternal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/lowlevel/declbuild.h"
 #include "pdb/lowlevel/query.h"

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "pdb/classes/db_internal.h"
+#include "pdb/classes/dbinternal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"

@@ -1,6 +1,6 @@
 // Helpers shared by the wrapper sources; not part of the interface.
-#ifndef TAVO_PDB_CLASSES_DB_INTERNAL_H
-#define TAVO_PDB_CLASSES_DB_INTERNAL_H
+#ifndef TAVO_PDB_CLASSES_DBINTERNAL_H
+#define TAVO_PDB_CLASSES_DBINTERNAL_H
 
 #include "pdb/classes/dbclasses.h"
 

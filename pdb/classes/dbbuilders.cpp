@@ -1,7 +1,7 @@
 // Builders of expressions, declarators, declarations and parameters.
 #include <stdlib.h>
 
-#include "pdb/classes/db_internal.h"
+#include "pdb/classes/dbinternal.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/lowlevel/declbuild.h"
 #include "pdb/lowlevel/query.h"
