@@ -6,7 +6,7 @@
 // shared result variable and initializer call, the bindings sent with every
 // pass, the wrappers of library functions used as values, the warnings
 // given once, and the module pass itself; its symbols part is the
-// SymbolState of the run.
+// SymbolState of the run, its writer the Unparser of the run.
 //
 // The one Program of a run holds it (Program::state), so a second run in
 // one process, or a test's own Program, starts with none of the first's.
@@ -22,6 +22,7 @@
 #include "lib/OXRList.h"
 #include "lib/RunNesting.h"
 #include "translator/ast/symbols/SymbolState.h"
+#include "translator/ast/unparse/Unparser.h"
 
 class CallExpression;
 class Expression;
@@ -39,6 +40,7 @@ public:
     ModulePass& modulePass();
 
     SymbolState symbols;
+    Unparser writer; // the output file being written, its level and modes
     TranslationUnit* mainUnit = nullptr; // Program
     TranslationUnit* header = nullptr;
     // HandleTable: the exported expressions of the pass under way, and the

@@ -100,9 +100,11 @@ TAVO::~TAVO() {
     tempFiles.removeAll();
 }
 
-// Before g_tavo is built (and in a program that never names it) the run is
-// g_tavo all the same.
-TAVO& TAVO::ofRun() { return current() ? *current() : g_tavo; }
+TAVO& TAVO::ofRun() {
+    if (TAVO* run = current()) return *run;
+    static TAVO process;
+    return process;
+}
 
 void TAVO::checkEnvironment() const {
     if (!envValue("TAVO", "tavo")) fatal("Please set the TAVO environment variable!");

@@ -4,11 +4,13 @@
 // The driver: everything the command line and the environment decide, and
 // the order of the phases of a run (process()).
 //
-// A TAVO object is a run: its options, its module table and its files. The
-// program's run is g_tavo, built before main (Globals.cpp); its destructor
-// removes the registered temporary files, after a normal end and after
-// every fatal(). A TAVO made later (a test's second run) is the running
-// one, ofRun(), until it is destroyed; runs nest, never overlap.
+// A TAVO object is a run: its options, its module table and its files.
+// main makes the program's run; its destructor removes the registered
+// temporary files, after a normal end and after every fatal(). The TAVO
+// made last that still exists (a test's own run) is the running one,
+// ofRun(); runs nest, never overlap. Without one (a test that makes none)
+// ofRun() makes one on first use that is destroyed at exit, so that its
+// files go as well.
 
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
@@ -84,8 +86,6 @@ private:
     int tempCount;
     OXRList tempNames; // owning; the names getTempFileName handed out
 };
-
-extern TAVO g_tavo;
 
 // Prints the usage text with the program name through fatal (status 1).
 [[noreturn]] void usage(const char* programName);

@@ -28,8 +28,6 @@
 #include "translator/driver/RunOptions.h"
 #include "translator/frontend/StatementConverter.h"
 
-PdbState* Pdb2Expression::pstate = nullptr;
-
 namespace {
 
 // Operand c (1 or 2) converted, or NULL when missing.
@@ -79,8 +77,7 @@ bool hasName(DbSymbol* s) { return s != nullptr && s->identifier() != nullptr &&
 // type name) keeps its name and its references are inactive.
 // Whether the rule holds for sym, after applying it to the symbol's flags.
 bool systemIncludeRuleForVariableSymbol(DbSymbol* sym) {
-    PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || !hasName(sym)) return false;
+    if (!PdbState::ofRun().inSystemInclude || !hasName(sym)) return false;
     DbStatement* scope = sym->scope();
     const char* typePrefix = runview::options().getTypePrefix();
     if (scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT ||
@@ -98,8 +95,7 @@ void systemIncludeRuleForVariables(Expression& node, DbSymbol* sym) {
 // Inside a system include: a function declared there is not translated,
 // keeps its name, and is inactive, unless the init file names it active.
 bool systemIncludeRuleForFunctionSymbol(DbSymbol* sym) {
-    PdbState* st = Pdb2Expression::pstate;
-    if (st == nullptr || !st->inSystemInclude || sym == nullptr) return false;
+    if (!PdbState::ofRun().inSystemInclude || sym == nullptr) return false;
     const char* name = sym->identifier();
     if (StateManager::isActiveFuncName(name != nullptr ? name : "")) return false;
     PdbSymbolFlags* rec = getAddPdbSymbolFlags(sym);
@@ -229,17 +225,24 @@ void noteExpr(llnd* e, int c) {
     }
 }
 
+// The rules read the running context: a state given that is not it would
+// be ignored.
+void requireRunning(PdbState* state) {
+    if (state != &PdbState::ofRun())
+        internalError("an expression converted outside the conversion under way");
+}
+
 } // namespace
 
 bool Pdb2Expression::noteDeclarators(PdbState* state, llnd* list) {
+    requireRunning(state);
     if (list == nullptr || list->variant != EXPR_LIST || !noteable(list, 0)) return false;
-    pstate = state;
     noteList(list, DECLARATOR_CONTEXT, 1);
     return true;
 }
 
 Expression& Pdb2Expression::convert(PdbState* state, DbExpression* e, int declaratorContext) {
-    pstate = state;
+    requireRunning(state);
     if (e == nullptr) return Expression::nil;
     if (e->variant() == EXPR_LIST) return orNil(convertListExpr(*e, declaratorContext, 1));
     return orNil(convertExpr(*e, declaratorContext));
@@ -268,8 +271,7 @@ Expression* Pdb2Expression::convertExpr(DbExpression& e, int c) {
     if ((r = convertMemberExpr(e)) != nullptr) return r;
     if ((r = convertIfExpr(e)) != nullptr) return r;
     if ((r = convertInitListExpr(e)) != nullptr) return r;
-    std::string where = pstate != nullptr ? pstate->place() : std::string();
-    fatal("%sUnknown expression type (%d)!", where.c_str(), e.variant());
+    fatal("%sUnknown expression type (%d)!", PdbState::ofRun().place().c_str(), e.variant());
 }
 
 Expression* Pdb2Expression::convertListExpr(DbExpression& e, int c, int force) {

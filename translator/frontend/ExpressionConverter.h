@@ -5,7 +5,8 @@
 //
 // convert() takes one database expression (a list always gives a
 // ListExpression) in EXPRESSION_CONTEXT or DECLARATOR_CONTEXT (the
-// declarator lists and parameter lists). Besides building nodes it applies
+// declarator lists and parameter lists), within the conversion under way:
+// `state` is the running PdbState. Besides building nodes it applies
 // the symbol flags to them, repairs missing types of list elements, and
 // inside system includes withdraws the prefix from global symbols and makes
 // their references inactive; a function first declared in a system header
@@ -69,8 +70,6 @@ public:
     // the variant is not one.
     static int binaryOpCode(int variant);
     static int opAssignCode(int variant);
-
-    static PdbState* pstate;
 };
 
 #endif

@@ -13,12 +13,15 @@
 // PdbState is the context the expression converter reads: the enclosing
 // database statements (innermost first) and whether the innermost one is a
 // system include. Every list conversion pops exactly what it pushed, so
-// include markers that do not pair cannot unbalance it.
+// include markers that do not pair cannot unbalance it. The one made last
+// that still exists (the unit's converter) is the conversion under way,
+// ofRun(); without one, ofRun() is an empty context outside any include.
 
 #include <string>
 
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
+#include "lib/RunNesting.h"
 #include "translator/frontend/IncludeMarkers.h"
 
 class Program;
@@ -43,7 +46,7 @@ public:
     void* pointer;
 };
 
-class PdbState {
+class PdbState : public RunNesting<PdbState> {
 public:
     PdbState() : stack(LIST_OWNS_ELEMENTS), inSystemInclude(0), current(nullptr) {}
     virtual ~PdbState() {}

@@ -3,7 +3,8 @@
 
 // Helpers of the tests that build and read syntax trees (the tree's own,
 // the front end's and the module pass's): real database files to take
-// symbols from, a symbol by its name, and trees as C text. The files,
+// symbols from, a symbol by its name, a run of each test's own, builders
+// of small trees and trees as C text. The files,
 // working directories and runs that must end with a message are the
 // driver tests' (drivertest).
 
@@ -14,18 +15,27 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/unparse/unparse.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
+#include "translator/ast/TreeState.h"
+#include "translator/ast/expr/AssignExpression.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
+#include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/tests/DriverTestSupport.h"
 
@@ -139,6 +149,73 @@ private:
         static std::vector<Node*> nodes;
         return nodes;
     }
+};
+
+// The state of one run that tree tests touch: the options, the module
+// table and the run's files (TAVO), and the tree's state with the symbols'
+// flags and the writer (TreeState). While it exists it is the running one.
+struct TestRun {
+    drivertest::OwnRun driver;
+    TreeState tree;
+};
+
+// The database file of a suite: its directory's stem, the unit's name and
+// its C text.
+struct TestDatabase {
+    const char* stem;
+    const char* unit;
+    const char* source;
+};
+
+// A fixture whose tests build trees over the symbols of one database file,
+// which c2pdb writes once for the suite as Suite::database() says. Each
+// test runs in a run of its own, to which Suite::prepare() gives what the
+// suite's trees take for granted (intrinsic names, symbols' flags); a test
+// that starts again within itself goes through SetUp() again.
+template <class Suite>
+class DatabaseTreeTest : public TreeBuildingTest {
+protected:
+    static void SetUpTestSuite() {
+        const TestDatabase db = Suite::database();
+        project = openTestDatabases(db.stem, {{db.unit, db.source}}, dir);
+        if (!project) return;
+        project->file(0);
+        Init_Unparser();
+    }
+    static void TearDownTestSuite() { removeTestDatabases(dir); }
+    void SetUp() override {
+        ASSERT_NE(project, nullptr) << "the test databases were not made";
+        newRun();
+    }
+    // A new run; the trees of the run before must be released already.
+    void newRun() {
+        run.reset();
+        run = std::make_unique<TestRun>();
+        project->file(0);
+        Suite::prepare();
+    }
+
+    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
+    static Expression& v(const char* name) { return *new VarExpression(sym(name)); }
+    static Expression& c(const char* text, int typeCode = T_INT) {
+        return *new ConstExpression(OXRString(text), getSimpleType(typeCode));
+    }
+    static Expression& assign(Expression& l, Expression& r) { return *new AssignExpression(l, r); }
+    static Expression& bin(Expression& l, Expression& r, int op) {
+        return *new BinaryOpExpression(l, r, op, nullptr);
+    }
+    static ListExpression& args(const std::vector<Expression*>& es) {
+        auto* l = new ListExpression(LIST_OWNS_ELEMENTS);
+        for (Expression* e : es) l->addLastExpr(*e);
+        return *l;
+    }
+    static CallExpression& call(const char* fn, const std::vector<Expression*>& es) {
+        return *new CallExpression(sym(fn), args(es));
+    }
+
+    std::unique_ptr<TestRun> run;
+    static inline std::string dir;
+    static inline DbProject* project = nullptr;
 };
 
 // The C text of an expression, written with the given flags.

@@ -72,15 +72,12 @@ typedef double ftype(double);
 ftype *pickf(int k);
 )";
 
-class CallTest : public TreeBuildingTest {
-protected:
-    static void SetUpTestSuite() {
-        project = openTestDatabases("tavo_call", {{"c", kSource}}, dir);
-        if (!project) return;
-        project->file(0);
-        Init_Unparser();
-        // The intrinsic function of these tests; a function declared in a
-        // system header carries SYM_INACTIVE and SYM_SYSTEM_HEADER from the front end.
+class CallTest : public DatabaseTreeTest<CallTest> {
+public:
+    static TestDatabase database() { return {"tavo_call", "c", kSource}; }
+    // The intrinsic function of these tests; a function declared in a
+    // system header carries SYM_INACTIVE and SYM_SYSTEM_HEADER from the front end.
+    static void prepare() {
         StateManager::addIntrinsicName("sin");
         setPdbFlag(sym("report"), SYM_INACTIVE);
         setPdbFlag(sym("report"), SYM_SYSTEM_HEADER);
@@ -91,14 +88,13 @@ protected:
         setPdbFloatParam(sym("h"), 0);
         setPdbFloatParam(sym("mk"), 0);
     }
-    static void TearDownTestSuite() { removeTestDatabases(dir); }
+
+protected:
+    // A test that starts again within itself lets go of what it had and
+    // goes on in a new run.
     void SetUp() override {
-        ASSERT_NE(project, nullptr) << "the test databases were not made";
-        project->file(0);
-        runview::options().optionFlags = 0;
-        runview::options().prefix = "";
-        // A test that starts again within itself lets go of what it had.
         TearDown();
+        DatabaseTreeTest::SetUp();
         body = new DeclarationList(LIST_OWNS_ELEMENTS);
         cs = new CanonicalState(testUnit);
         cs->pushScope(*body);
@@ -122,24 +118,6 @@ protected:
         std::string t = oxrText(n);
         n->tfree();
         return t;
-    }
-
-    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
-    static Expression& v(const char* name) { return *new VarExpression(sym(name)); }
-    static Expression& c(const char* text, int typeCode = T_INT) {
-        return *new ConstExpression(OXRString(text), getSimpleType(typeCode));
-    }
-    static ListExpression& args(std::initializer_list<Expression*> es) {
-        auto* l = new ListExpression(LIST_OWNS_ELEMENTS);
-        for (Expression* e : es) l->addLastExpr(*e);
-        return *l;
-    }
-    static CallExpression& call(const char* fn, std::initializer_list<Expression*> es) {
-        return *new CallExpression(sym(fn), args(es));
-    }
-    static Expression& assign(Expression& l, Expression& r) { return *new AssignExpression(l, r); }
-    static Expression& bin(Expression& l, Expression& r, int op) {
-        return *new BinaryOpExpression(l, r, op, nullptr);
     }
 
     // The statement canonicalized as the current one of the body; the
@@ -181,12 +159,7 @@ protected:
     DeclarationList* body = nullptr;
     CanonicalState* cs = nullptr;
     TranslationUnit testUnit;
-    static std::string dir;
-    static DbProject* project;
 };
-
-std::string CallTest::dir;
-DbProject* CallTest::project = nullptr;
 
 // f and g2 active, h returns int, sin intrinsic, erf a math library
 // function, report and copybytes declared in a system header.

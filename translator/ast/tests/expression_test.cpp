@@ -57,19 +57,12 @@ struct mix mx;
 int ia[4];
 )";
 
-class ExprTest : public TreeBuildingTest {
-protected:
-    static void SetUpTestSuite() { project = openTestDatabases("tavo_expr", {{"e", kSource}}, dir); }
-    static void TearDownTestSuite() { removeTestDatabases(dir); }
-    void SetUp() override {
-        ASSERT_NE(project, nullptr) << "the test databases were not made";
-        project->file(0);
-        runview::options().prefix = "";
-        runview::options().optionFlags = 0;
-        HandleTable::clear();
-    }
+class ExprTest : public DatabaseTreeTest<ExprTest> {
+public:
+    static TestDatabase database() { return {"tavo_expr", "e", kSource}; }
+    static void prepare() {}
 
-    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
+protected:
     static VarExpression& var(const char* name) { return *new VarExpression(sym(name)); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
     static DbType* intT() { return getSimpleType(T_INT); }
@@ -94,10 +87,8 @@ protected:
         char* mem = nullptr;
         size_t size = 0;
         FILE* f = open_memstream(&mem, &size);
+        Unparser writer;
         Unparser::attach(f);
-        Unparser::nLevel = 0;
-        Unparser::lnMode = 1;
-        Unparser::sep = ';';
         UnparseState us;
         us.unparseFlags = UNPARSE_NO_BRACES;
         l.unparse(nullptr, us);
@@ -114,13 +105,7 @@ protected:
         n->OXR2Text(s, 10);
         return s.str();
     }
-
-    static std::string dir;
-    static DbProject* project;
 };
-
-std::string ExprTest::dir;
-DbProject* ExprTest::project = nullptr;
 
 // One statement `e;` being canonicalized with the value-used bit `flags`;
 // the hoisted statements land before it in `body`.

@@ -63,54 +63,29 @@ const int ci;
 const int *pci;
 )";
 
-class TreeTest : public TreeBuildingTest {
-protected:
-    static void SetUpTestSuite() {
-        project = openTestDatabases("tavo_tree", {{"t", kSource}}, dir);
-        if (!project) return;
-        project->file(0);
-        Init_Unparser();
+class TreeTest : public DatabaseTreeTest<TreeTest> {
+public:
+    static TestDatabase database() { return {"tavo_tree", "t", kSource}; }
+    static void prepare() {
         StateManager::addIntrinsicName("sin");
         StateManager::addIntrinsicName("pow");
         setPdbFloatParam(sym("f"), 0);
         setPdbFloatParam(sym("h"), 0);
         setPdbFloatParam(sym("rf"), 0);
         setPdbFloatParam(sym("rg"), 0);
-    }
-    static void TearDownTestSuite() { removeTestDatabases(dir); }
-    void SetUp() override {
-        ASSERT_NE(project, nullptr) << "the test databases were not made";
-        project->file(0);
-        runview::options().optionFlags = 0;
-        runview::options().prefix = "";
-        runview::groupMode() = 0;
+        // The derivative order of the module the trees are augmented for.
         ModuleManager::ofRun().order = 1;
-        Unparser::nLevel = 0;
-        Unparser::sep = ';';
-        Unparser::lnMode = 1;
     }
+
+protected:
     // The elements of a list that only refers to them (a state's
     // temporaries, before leaving the function lets go of them).
     static void keepElements(DeclarationList& l) {
         for (int k = 0; Declaration* d = l.getDecl(k); k++) keep(*d);
     }
 
-    static DbSymbol* sym(const char* name) { return findSymbol(project->file(0), name); }
     static DbType* dbl() { return getSimpleType(T_DOUBLE); }
     static DbType* integer() { return getSimpleType(T_INT); }
-    static Expression& v(const char* name) { return *new VarExpression(sym(name)); }
-    static Expression& c(const char* text, int typeCode = T_INT) {
-        return *new ConstExpression(OXRString(text), getSimpleType(typeCode));
-    }
-    static Expression& assign(Expression& l, Expression& r) { return *new AssignExpression(l, r); }
-    static Expression& bin(Expression& l, Expression& r, int op) {
-        return *new BinaryOpExpression(l, r, op, nullptr);
-    }
-    static CallExpression& call(const char* fn, std::vector<Expression*> es) {
-        auto* l = new ListExpression(LIST_OWNS_ELEMENTS);
-        for (Expression* e : es) l->addLastExpr(*e);
-        return *new CallExpression(sym(fn), *l);
-    }
     static ExpressionStatement& st(Expression& e) { return *new ExpressionStatement(e); }
     static DeclarationList& list(std::vector<Declaration*> ds) {
         auto* l = new DeclarationList(LIST_OWNS_ELEMENTS);
@@ -140,6 +115,7 @@ protected:
     template <class F>
     static std::string writtenRaw(F f) {
         FILE* tmp = tmpfile();
+        Unparser writer;
         Unparser::attach(tmp);
         f();
         fflush(tmp);
@@ -155,9 +131,8 @@ protected:
     static std::string write(Declaration& d, int level = 0) {
         return written([&] {
             UnparseState us;
-            Unparser::nLevel = level;
+            Unparser::ofRun().nLevel = level;
             d.unparse(nullptr, us);
-            Unparser::nLevel = 0;
         });
     }
     static std::string writeBody(DeclarationList& l) {
@@ -189,12 +164,7 @@ protected:
     }
 
     TranslationUnit testUnit;
-    static std::string dir;
-    static DbProject* project;
 };
-
-std::string TreeTest::dir;
-DbProject* TreeTest::project = nullptr;
 
 std::vector<std::string> names(DeclarationList& l) {
     std::vector<std::string> out;
@@ -539,9 +509,8 @@ TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
     spec.unparse(&out, us);
     EXPECT_EQ(out, "extern static int ");
     out.clear();
-    Unparser::nLevel = 1;
+    run->tree.writer.nLevel = 1;
     spec.unparse(&out, us);
-    Unparser::nLevel = 0;
     EXPECT_EQ(out, "public: extern static int ");
 }
 
@@ -562,8 +531,8 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     std::string out = "g(";
     params.unparse(&out, us);
     EXPECT_EQ(out, "g(int  j, ...");
-    EXPECT_EQ(Unparser::sep, ';');
-    EXPECT_EQ(Unparser::lnMode, 1);
+    EXPECT_EQ(run->tree.writer.sep, ';');
+    EXPECT_EQ(run->tree.writer.lnMode, 1);
     DeclarationList none(LIST_OWNS_ELEMENTS);
     none.separator = ',';
     out = "g(a,";

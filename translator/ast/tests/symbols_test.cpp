@@ -286,15 +286,13 @@ TEST_F(SymbolsTest, DatabaseStatementsAreWrittenAfterTheirIndentation) {
     std::string text = unparseStmt(s);
     ASSERT_FALSE(text.empty());
     std::string buf;
-    Unparser::indentSize = 4;
-    Unparser::nLevel = 0;
+    Unparser writer;
     Unparser::outPdbStmt(&buf, s);
     EXPECT_EQ(buf, " " + text);
     buf.clear();
-    Unparser::nLevel = 1;
+    writer.nLevel = 1;
     Unparser::outPdbStmt(&buf, s);
     EXPECT_EQ(buf, "    " + text);
-    Unparser::nLevel = 0;
 }
 
 TEST_F(SymbolsTest, SymbolTableFindsByTheNameAtEntry) {

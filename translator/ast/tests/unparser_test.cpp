@@ -18,6 +18,7 @@
 #include "oxr/OXR.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/OperatorTable.h"
+#include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/ShellCommand.h"
@@ -35,30 +36,30 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// Runs the writer against a scratch file and gives what it wrote.
+// What was written to a scratch file.
+std::string contents(FILE* f) {
+    fflush(f);
+    rewind(f);
+    std::string text;
+    int c;
+    while ((c = fgetc(f)) != EOF) text += char(c);
+    return text;
+}
+
+// Runs a writer of its own against a scratch file and gives what it wrote.
 class WriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         f = tmpfile();
         ASSERT_NE(f, nullptr);
         Unparser::attach(f);
-        Unparser::indentSize = 4;
-        Unparser::nLevel = 0;
-        Unparser::lnMode = 1;
-        Unparser::sep = ';';
     }
     void TearDown() override {
         Unparser::final();
         fclose(f);
     }
-    std::string written() {
-        fflush(f);
-        rewind(f);
-        std::string text;
-        int c;
-        while ((c = fgetc(f)) != EOF) text += char(c);
-        return text;
-    }
+    std::string written() { return contents(f); }
+    Unparser writer;
     FILE* f = nullptr;
 };
 
@@ -84,23 +85,25 @@ TEST_F(WriterTest, PrimitivesIndentOnlyTheFileAndEndAsTheirModeSays) {
         {"outln no line mode", Unparser::outln, 0, 0, ';', false, "x = 1"},
     };
     for (const Case& c : cases) {
-        SetUp();
-        Unparser::nLevel = c.level;
-        Unparser::lnMode = c.lnMode;
-        Unparser::sep = c.sep;
+        Unparser w;
+        FILE* file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        Unparser::attach(file);
+        w.nLevel = c.level;
+        w.lnMode = c.lnMode;
+        w.sep = c.sep;
         std::string buf = "";
         c.op(c.toBuffer ? &buf : nullptr, "%s = %d", "x", 1);
-        EXPECT_EQ(c.toBuffer ? buf : written(), c.expected) << c.name;
+        EXPECT_EQ(c.toBuffer ? buf : contents(file), c.expected) << c.name;
         if (c.toBuffer) {
-            EXPECT_EQ(written(), "") << c.name;
+            EXPECT_EQ(contents(file), "") << c.name;
         }
-        TearDown();
+        fclose(file);
     }
-    SetUp();
 }
 
 TEST_F(WriterTest, EveryIndentingCallIndentsWhateverIsOnTheLine) {
-    Unparser::nLevel = 1;
+    writer.nLevel = 1;
     Unparser::out(nullptr, "a");
     Unparser::out(nullptr, "b");
     Unparser::outln(nullptr, "c");
@@ -116,7 +119,7 @@ TEST_F(WriterTest, BuffersGrowAndTextIsNeverTakenAsAFormat) {
 }
 
 TEST_F(WriterTest, DeepNestingIsNotLimited) {
-    Unparser::nLevel = 200;
+    writer.nLevel = 200;
     Unparser::outln(nullptr, "x");
     EXPECT_EQ(written(), std::string(800, ' ') + "x\n");
 }
@@ -125,10 +128,30 @@ TEST_F(WriterTest, OutEndWritesSeparatorBlankNewlineInThatOrder) {
     std::string buf;
     Unparser::outEnd(&buf, OUT_END_SEP | OUT_END_BLANK | OUT_END_NEWLINE);
     EXPECT_EQ(buf, "; \n");
-    Unparser::lnMode = 0;
+    writer.lnMode = 0;
     buf.clear();
     Unparser::outEnd(&buf, OUT_END_SEP | OUT_END_NEWLINE);
     EXPECT_EQ(buf, ";");
+}
+
+// A later run's writer (a test's own tree state) starts with its own level,
+// separator and line mode; the earlier one's are there again after it.
+TEST_F(WriterTest, ALaterRunWritesWithItsOwnModesAndTheEarlierOnesComeBack) {
+    writer.nLevel = 2;
+    writer.sep = ',';
+    writer.lnMode = 0;
+    {
+        TreeState later;
+        EXPECT_EQ(&Unparser::ofRun(), &later.writer);
+        std::string buf;
+        Unparser::outSepln(&buf, "x");
+        EXPECT_EQ(buf, "x;\n");
+    }
+    std::string buf;
+    Unparser::outSepln(&buf, "x");
+    EXPECT_EQ(buf, "x,");
+    Unparser::out(nullptr, "y");
+    EXPECT_EQ(written(), "        y");
 }
 
 TEST(UnparseStateTest, FlagsAreChangedForASubtreeAndPutBack) {
@@ -154,25 +177,26 @@ protected:
         dir = tmpl;
     }
     void TearDown() override { (void)system(("rm -rf '" + dir + "'").c_str()); }
+    Unparser writer;
     std::string dir;
 };
 
 TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeader) {
     std::string unit = dir + "/foo.ad.c", header = dir + "/ad_deriv.h";
-    Unparser::sep = ',';
-    Unparser::nLevel = 3;
-    Unparser::lnMode = 0;
+    writer.sep = ',';
+    writer.nLevel = 3;
+    writer.lnMode = 0;
     Unparser::init(unit.c_str(), "ad_deriv.h");
-    EXPECT_EQ(Unparser::nLevel, 0);
-    EXPECT_EQ(Unparser::lnMode, 1);
-    EXPECT_EQ(Unparser::indentSize, 4);
-    EXPECT_EQ(Unparser::sep, ','); // init leaves the separator alone
-    Unparser::sep = ';';
+    EXPECT_EQ(writer.nLevel, 0);
+    EXPECT_EQ(writer.lnMode, 1);
+    EXPECT_EQ(writer.indentSize, 4);
+    EXPECT_EQ(writer.sep, ','); // init leaves the separator alone
+    writer.sep = ';';
     Unparser::outSepln(nullptr, "int x");
     Unparser::final();
     Unparser::init(header.c_str(), "");
     Unparser::final();
-    EXPECT_EQ(Unparser::pfd, nullptr);
+    EXPECT_EQ(writer.pfd, nullptr);
 
     std::vector<std::string> u = lines(readFile(unit)), h = lines(readFile(header));
     ASSERT_EQ(u.size(), 18u);
@@ -220,7 +244,7 @@ TEST_F(OutputFileTest, AFailedWriteEndsTheRunWithTheFileAndTheReason) {
     Unparser::init(name.c_str(), "ad_deriv.h", "foo.ad.c");
     Unparser::outSepln(nullptr, "int x");
     Unparser::close();
-    EXPECT_EQ(Unparser::pfd, nullptr);
+    EXPECT_EQ(writer.pfd, nullptr);
     EXPECT_EQ(lines(readFile(name)).back(), "int x;");
 }
 

@@ -8,7 +8,7 @@
 
 void DeclSpec::unparse(std::string* buf, UnparseState&) {
     if (!buf) internalError("a specifier is written only into a text");
-    if (Unparser::nLevel != 0) {
+    if (Unparser::ofRun().nLevel != 0) {
         if (attributes & DECL_SPEC_PUBLIC)
             buf->append("public: ");
         else if (attributes & DECL_SPEC_PRIVATE)
@@ -88,7 +88,7 @@ void CommentDeclaration::unparse(std::string* buf, UnparseState&) {
 void StringDeclaration::unparse(std::string* buf, UnparseState&) {
     // In a parameter list (written on one line) the text is one parameter
     // and, like the others, is followed by the list's separator.
-    if (Unparser::lnMode == 0)
+    if (Unparser::ofRun().lnMode == 0)
         Unparser::outSeplnAppend(buf, "%s", static_cast<const char*>(text));
     else
         Unparser::outln(buf, "%s", static_cast<const char*>(text));

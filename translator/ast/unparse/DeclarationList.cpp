@@ -26,17 +26,18 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
     bool braces = !(saved & UNPARSE_NO_BRACES);
     bool statementList = separator == ';';
 
-    char savedSep = Unparser::sep;
-    int savedLnMode = Unparser::lnMode;
+    Unparser& writer = Unparser::ofRun();
+    char savedSep = writer.sep;
+    int savedLnMode = writer.lnMode;
     size_t start = buf ? buf->size() : 0;
     if (statementList) {
         if (braces) {
             Unparser::outln(buf, "{");
-            Unparser::nLevel++;
+            writer.nLevel++;
         }
     } else {
-        Unparser::sep = ',';
-        Unparser::lnMode = 0;
+        writer.sep = ',';
+        writer.lnMode = 0;
     }
 
     // A switch section that runs on into the next label gets the compiler's
@@ -58,7 +59,7 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
 
     if (statementList) {
         if (braces) {
-            Unparser::nLevel--;
+            writer.nLevel--;
             Unparser::outln(buf, "}");
         }
     } else {
@@ -68,8 +69,8 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
             size_t comma = buf->rfind(',');
             if (comma != std::string::npos && comma >= start) buf->erase(comma);
         }
-        Unparser::sep = savedSep;
-        Unparser::lnMode = savedLnMode;
+        writer.sep = savedSep;
+        writer.lnMode = savedLnMode;
     }
     us.restoreFlags(saved);
 }

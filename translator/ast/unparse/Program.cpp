@@ -9,7 +9,7 @@
 
 void Program::unparse(const SelectFile& select) {
     Init_Unparser();
-    Unparser::sep = ';';
+    Unparser::ofRun().sep = ';';
     if (TreeState::ofRun().header != nullptr && !runview::options().isOption(OPT_NO_HEADER)) {
         select(0);
         TreeState::ofRun().header->unparse(nullptr);

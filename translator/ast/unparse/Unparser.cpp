@@ -11,15 +11,6 @@
 #include "translator/ast/unparse/TypeText.h"
 #include "translator/driver/RunView.h"
 
-FILE* Unparser::pfd = nullptr;
-int Unparser::indentSize = 4;
-int Unparser::nLevel = 0;
-int Unparser::lnMode = 1;
-char Unparser::sep = ';';
-bool Unparser::ownsFile = false;
-int Unparser::writeError = 0;
-std::string Unparser::shownName;
-
 namespace {
 
 const int kWidth = 72;
@@ -46,9 +37,9 @@ std::string boxLine(const std::string& text) {
 }
 
 void write(const char* text, size_t n) {
-    if (!Unparser::pfd) internalError("C text written while no output file is open");
-    if (n && fwrite(text, 1, n, Unparser::pfd) != n && Unparser::writeError == 0)
-        Unparser::writeError = errno ? errno : EIO;
+    Unparser& w = Unparser::ofRun();
+    if (!w.pfd) internalError("C text written while no output file is open");
+    if (n && fwrite(text, 1, n, w.pfd) != n && w.writeError == 0) w.writeError = errno ? errno : EIO;
 }
 
 void write(const std::string& text) { write(text.data(), text.size()); }
@@ -120,23 +111,24 @@ UNPARSER_OUT(outAppend, 0, 0)
 #undef UNPARSER_OUT
 
 void Unparser::outEnd(std::string* buf, int mode) {
+    const Unparser& w = ofRun();
     char tail[3];
     size_t n = 0;
-    if (mode & OUT_END_SEP) tail[n++] = sep;
+    if (mode & OUT_END_SEP) tail[n++] = w.sep;
     if (mode & OUT_END_BLANK) tail[n++] = ' ';
-    if ((mode & OUT_END_NEWLINE) && lnMode == 1) tail[n++] = '\n';
+    if ((mode & OUT_END_NEWLINE) && w.lnMode == 1) tail[n++] = '\n';
     put(buf, tail, n);
 }
 
 void Unparser::outIndent(std::string* buf) {
     if (buf) return;
     static const char blanks[] = "                                ";
-    for (int n = indentSize * nLevel; n > 0; n -= int(sizeof blanks - 1))
+    for (int n = ofRun().indentSize * ofRun().nLevel; n > 0; n -= int(sizeof blanks - 1))
         write(blanks, n < int(sizeof blanks - 1) ? size_t(n) : sizeof blanks - 1);
 }
 
 void Unparser::outPdbStmt(std::string* buf, DbStatement* s) {
-    int width = indentSize * nLevel;
+    int width = ofRun().indentSize * ofRun().nLevel;
     std::string text(size_t(width > 1 ? width : 1), ' ');
     text += unparseStmt(s);
     if (buf)
@@ -145,38 +137,44 @@ void Unparser::outPdbStmt(std::string* buf, DbStatement* s) {
         write(text);
 }
 
+Unparser::~Unparser() {
+    if (pfd && ownsFile) fclose(pfd);
+}
+
 void Unparser::init(const OXRString& fileName, const OXRString& headerName, const char* shown) {
     final();
-    shownName = shown ? shown : static_cast<const char*>(fileName);
-    pfd = createNewFile(fileName);
-    if (!pfd) fatal("Cannot open file for writing: %s (%s).", shownName.c_str(), strerror(errno));
-    ownsFile = true;
-    writeError = 0;
-    indentSize = 4;
-    nLevel = 0;
-    lnMode = 1;
+    Unparser& w = ofRun();
+    w.shownName = shown ? shown : static_cast<const char*>(fileName);
+    w.pfd = createNewFile(fileName);
+    if (!w.pfd) fatal("Cannot open file for writing: %s (%s).", w.shownName.c_str(), strerror(errno));
+    w.ownsFile = true;
+    w.writeError = 0;
+    w.indentSize = 4;
+    w.nLevel = 0;
+    w.lnMode = 1;
     outDisclaimer();
     outHeaderInclude(headerName);
 }
 
 void Unparser::final() {
-    if (pfd && ownsFile) fclose(pfd);
-    pfd = nullptr;
-    ownsFile = false;
+    Unparser& w = ofRun();
+    if (w.pfd && w.ownsFile) fclose(w.pfd);
+    w.pfd = nullptr;
+    w.ownsFile = false;
 }
 
 void Unparser::close() {
-    if (!pfd || !ownsFile) return;
-    int err = closeNewFile(pfd, writeError);
-    pfd = nullptr;
-    ownsFile = false;
-    if (err) fatal("Cannot write file: %s (%s).", shownName.c_str(), strerror(err));
+    Unparser& w = ofRun();
+    if (!w.pfd || !w.ownsFile) return;
+    int err = closeNewFile(w.pfd, w.writeError);
+    w.pfd = nullptr;
+    w.ownsFile = false;
+    if (err) fatal("Cannot write file: %s (%s).", w.shownName.c_str(), strerror(err));
 }
 
 void Unparser::attach(FILE* f) {
     final();
-    pfd = f;
-    ownsFile = false;
+    ofRun().pfd = f;
 }
 
 std::string Unparser::disclaimerText(const char* generated) {
@@ -196,16 +194,18 @@ void Unparser::outDisclaimer() {
     char when[50];
     time_t now = time(nullptr);
     strftime(when, sizeof when, "%m/%d/%y %H:%M:%S", localtime(&now));
-    int level = nLevel;
-    nLevel = 0;
+    int& level = ofRun().nLevel;
+    int saved = level;
+    level = 0;
     out(nullptr, "%s", disclaimerText(when).c_str());
-    nLevel = level;
+    level = saved;
 }
 
 void Unparser::outHeaderInclude(const OXRString& name) {
     if (name.length() == 0) return;
-    int level = nLevel;
-    nLevel = 0;
+    int& level = ofRun().nLevel;
+    int saved = level;
+    level = 0;
     out(nullptr, "#include \"%s\"\n", static_cast<const char*>(name));
-    nLevel = level;
+    level = saved;
 }

@@ -3,9 +3,11 @@
 
 // The C writer of the syntax tree.
 //
-// Unparser has static members only: one output file at a time (init opens
-// it and writes the comment block and the header include, final closes it),
-// an indentation level, a separator and a line mode. Every out operation
+// An Unparser object is the writer's state of a run: one output file at a
+// time (init opens it and writes the comment block and the header include,
+// final closes it), an indentation level, a separator and a line mode. The
+// run's tree state holds one (TreeState::writer); the operations are static
+// and act on the running one, ofRun(). Every out operation
 // takes (std::string* buf, const char* fmt, ...): with a buf the formatted
 // text is appended to it (no indentation); with a null buf it goes to the
 // output file, the indenting operations first writing indentSize * nLevel
@@ -21,6 +23,7 @@
 
 #include "lib/Messages.h"
 #include "lib/OXRString.h"
+#include "lib/RunNesting.h"
 #include "translator/ast/VisitState.h"
 
 class DbStatement;
@@ -59,10 +62,11 @@ public:
 // newline (the newline only in line mode).
 enum OutEndMode { OUT_END_SEP = 1, OUT_END_NEWLINE = 2, OUT_END_BLANK = 4 };
 
-class Unparser {
+class Unparser : public RunNesting<Unparser> {
 public:
     Unparser() = default;
-    ~Unparser() { final(); }
+    // Gives up the file this writer still has open.
+    ~Unparser();
 
     // Indent, then the text.
     static void out(std::string* buf, const char* fmt, ...) TAVO_PRINTF(2, 3);
@@ -106,17 +110,17 @@ public:
     // The 16 lines of the comment block for a generation time text.
     static std::string disclaimerText(const char* generated);
 
-    static FILE* pfd;
-    static int writeError; // errno of the first failed write since init
-    static int indentSize;
-    static int nLevel;
-    static int lnMode;
-    static char sep;
+    FILE* pfd = nullptr;
+    int writeError = 0; // errno of the first failed write since init
+    int indentSize = 4;
+    int nLevel = 0;
+    int lnMode = 1;
+    char sep = ';';
 
 private:
     static void vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap);
-    static bool ownsFile;
-    static std::string shownName;
+    bool ownsFile = false;
+    std::string shownName; // the file's name in messages
 };
 
 #endif

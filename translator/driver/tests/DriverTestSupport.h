@@ -3,8 +3,9 @@
 
 // Helpers of the driver tests, which the tests of the other translator
 // folders build on: a fresh working directory per test, small files, the
-// texts of a list, runs that must end with a message, and running a program
-// with a chosen environment while capturing what it prints.
+// texts of a list, runs that must end with a message, running a program
+// with a chosen environment while capturing what it prints, and a run of a
+// test's own.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -26,9 +27,17 @@
 
 #include "lib/OXRList.h"
 #include "lib/OXRString.h"
+#include "translator/driver/Driver.h"
 #include "translator/driver/ModuleManager.h"
 
 namespace drivertest {
+
+// A run of the test's own, the running one while it exists: its options,
+// module table and files start afresh. The tests of the folders that read
+// the run only through RunView.h start one here.
+struct OwnRun {
+    TAVO run;
+};
 
 inline void writeFile(const std::string& path, const std::string& text, bool executable = false) {
     std::ofstream out(path, std::ios::binary);

@@ -50,7 +50,7 @@ protected:
         // Set here rather than trusting the test environment to carry
         // TAVO_ARCH.
         arch = TAVO_TEST_ARCH;
-        g_tavo.arch = TAVO_TEST_ARCH;
+        TAVO::ofRun().arch = TAVO_TEST_ARCH;
         std::filesystem::create_directories(home + "/bin/" + arch);
     }
     // Loads `init` and selects `names` with the -o value `order`.

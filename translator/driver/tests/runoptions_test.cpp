@@ -43,9 +43,9 @@ protected:
         delete i;
         return sm;
     }
-    // The program's run: the static readers read its options, and its
+    // The process's run: the static readers read its options, and its
     // files go at every exit.
-    StateManager& sm = g_tavo.stateManager;
+    StateManager& sm = TAVO::ofRun().stateManager;
 };
 
 TEST_F(RunOptions, NameSets) {
@@ -240,7 +240,7 @@ TEST_F(RunOptions, PrefixesStartCNames) {
 
 // The name the run's next temporary file takes.
 static std::string nextTempName() {
-    std::string probe = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
+    std::string probe = static_cast<const char*>(TAVO::ofRun().getTempFileName(0, nullptr));
     size_t count = probe.rfind('.') + 1;
     return probe.substr(0, count) + std::to_string(std::stoi(probe.substr(count)) + 1);
 }
@@ -301,11 +301,12 @@ TEST_F(RunOptions, TemporaryFilesGoneAtEveryExit) {
 }
 
 TEST(Helpers, TemporaryFileNames) {
-    std::string a = static_cast<const char*>(g_tavo.getTempFileName(0, "x"));
-    std::string b = static_cast<const char*>(g_tavo.getTempFileName(0, nullptr));
-    const std::string run = ".tavo.tmp." + std::to_string(getpid()) + ".";
-    ASSERT_EQ(a.rfind(run + "x", 0), 0u);
-    EXPECT_EQ(b, run + std::to_string(std::stoi(a.substr(run.size() + 1)) + 1));
+    TAVO run;
+    std::string a = static_cast<const char*>(run.getTempFileName(0, "x"));
+    std::string b = static_cast<const char*>(run.getTempFileName(0, nullptr));
+    const std::string stem = ".tavo.tmp." + std::to_string(getpid()) + ".";
+    EXPECT_EQ(a, stem + "x0");
+    EXPECT_EQ(b, stem + "1");
 }
 
 TEST(Helpers, EncodeName) {
@@ -327,17 +328,15 @@ TEST(Helpers, EncodeName) {
 }
 
 TEST(Helpers, WarningAndDebugMessages) {
-    int saved = g_tavo.debugLevel;
+    TAVO run;
     testing::internal::CaptureStdout();
-    g_tavo.debugLevel = 0;
     debugMsg("hidden %d", 1);
-    g_tavo.debugLevel = 1;
+    run.debugLevel = 1;
     debugMsg("shown %d", 2);
     // The place is not read; any storage stands for it.
     alignas(16) char place[64] = {};
     warning(*reinterpret_cast<Declaration*>(place), "careful %s", "now");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "***DEBUG: shown 2***\nWarning: careful now\n");
-    g_tavo.debugLevel = saved;
 }
 
 TEST(Helpers, ShellQuote) {

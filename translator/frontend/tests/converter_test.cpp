@@ -38,7 +38,7 @@ protected:
         DbFile* f = load("t.c", fetest::readFile("t.c_pre.c"));
         if (f == nullptr) return "";
         Init_Unparser();
-        Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.c"), f);
+        Pdb2TranslationUnit conv(program, run.stateManager, OXRString("t.c"), f);
         unit = conv.getUnit();
         return treetest::text(*unit);
     }
@@ -49,6 +49,7 @@ protected:
     ~ConverterTest() override {
         if (unit) releaseTrees({unit});
     }
+    TAVO run; // the test's own: its options start afresh
     Program program;
     TranslationUnit* unit = nullptr;
 };
@@ -237,16 +238,14 @@ TEST_F(ConverterTest, IncludeEndInANestedListPopsOnlyWhatThatListPushed) {
 // The flags the front end gives each symbol: a table of names to flag
 // words and parameter masks, under configured prefixes and name sets.
 TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
-    StateManager& sm = g_tavo.stateManager;
-    OXRString savedPrefix = sm.prefix, savedVarPrefix = sm.varPrefix;
+    StateManager& sm = run.stateManager;
     sm.prefix = "p_";
     sm.varPrefix = "v_";
     StateManager::addIntrinsicName(OXRString("mysin"));
     StateManager::getNoPrefixFuncNames().add(new OXRString("mysin"));
     StateManager::getInactiveVarNames().add(new OXRString("quiet"));
     // The run options' init() starts the inactive type names with it.
-    if (!StateManager::isInactiveTypeName("InactiveDouble"))
-        StateManager::getInactiveTypeNames().add(new OXRString("InactiveDouble"));
+    StateManager::getInactiveTypeNames().add(new OXRString("InactiveDouble"));
     // Floating parameters past the 64th are recorded as the others.
     std::string params70;
     for (int i = 0; i < 70; i++)
@@ -263,10 +262,6 @@ TEST_F(ConverterTest, SymbolFlagsFromKindsNamesAndRunOptions) {
         params70 +
         ");\n"
         "int f(int n) { int local = n; return local; }\n");
-    sm.prefix = savedPrefix;
-    sm.varPrefix = savedVarPrefix;
-    StateManager::getNoPrefixFuncNames().flush();
-    StateManager::getInactiveVarNames().flush();
     ASSERT_NE(unit, nullptr);
     struct Row {
         const char* name;
@@ -365,7 +360,7 @@ TEST_F(ConverterTest, NotingASystemHeaderDeclarationChangesWhatConvertingChanges
         {
             // The symbols' flags as a unit of user code gives them: the
             // system-header rules have flags to withdraw.
-            Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("h.c"), f);
+            Pdb2TranslationUnit conv(program, run.stateManager, OXRString("h.c"), f);
             releaseTrees({conv.getUnit()});
         }
         PdbState state;

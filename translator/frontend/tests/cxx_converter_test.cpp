@@ -24,11 +24,9 @@ class CxxConverterTest : public fetest::WorkDir {
 protected:
     void SetUp() override {
         fetest::WorkDir::SetUp();
-        savedOptions = g_tavo.stateManager.optionFlags;
-        g_tavo.stateManager.optionFlags |= 1 << OPT_CPLUSPLUS;
+        run.stateManager.optionFlags |= 1 << OPT_CPLUSPLUS;
     }
     void TearDown() override {
-        g_tavo.stateManager.optionFlags = savedOptions;
         if (unit) treetest::releaseTrees({unit});
         unit = nullptr;
         fetest::WorkDir::TearDown();
@@ -50,13 +48,13 @@ protected:
         if (f == nullptr) return "";
         messages = fetest::readFile("c2pdb.log");
         Init_Unparser();
-        Pdb2TranslationUnit conv(program, g_tavo.stateManager, OXRString("t.cpp"), f);
+        Pdb2TranslationUnit conv(program, run.stateManager, OXRString("t.cpp"), f);
         unit = conv.getUnit();
         return treetest::text(*unit);
     }
 
-    int savedOptions = 0;
     std::string messages; // what cxx2pdb printed
+    TAVO run; // the test's own: its options start afresh
     Program program;
     TranslationUnit* unit = nullptr;
 };

@@ -50,18 +50,11 @@ TEST(IncludeText, Table) {
 // line, "d" an ordinary statement kept.
 class HandlerTest : public fetest::WorkDir {
 protected:
-    void TearDown() override {
-        g_tavo.stateManager.optionFlags = 0;
-        StateManager::getStandardIncludeNames().flush();
-        StateManager::getUninlinedIncludeNames().flush();
-        fetest::WorkDir::TearDown();
-    }
-
     std::vector<std::string> answers(const std::string& text) {
         std::vector<std::string> out;
         DbFile* f = load("h.c", text);
         if (f == nullptr) return out;
-        IncludeHandler h(g_tavo.stateManager);
+        IncludeHandler h(run.stateManager);
         DbStatement* global = f->firstStmt();
         for (DbStatement* s = global->nextInFile(); s != nullptr; s = s->nextInChildList()) {
             DbStatement* t = h.handle(s);
@@ -98,6 +91,7 @@ protected:
         return "char *g_ad_SYSTEM_INCLUDE_BEGIN" + std::to_string(n) + " = \"" + name + "\";\n" + body +
             "char *g_ad_SYSTEM_INCLUDE_END" + std::to_string(n) + " = \"" + name + "\";\n";
     }
+    TAVO run; // the test's own: its options and name sets start afresh
     int lastState = 0; // no walk yet
 };
 
@@ -110,7 +104,7 @@ TEST_F(HandlerTest, InlinedUserIncludeKeepsItsDeclarations) {
 }
 
 TEST_F(HandlerTest, UninlinedUserIncludeBecomesAGuardedLine) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_NO_INLINE_INCLUDES;
+    run.stateManager.optionFlags = 1 << OPT_NO_INLINE_INCLUDES;
     V got = answers(userInclude(1, "inc.h", "int a;\n") + "int b;\n");
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], "I:" + IncludeHandler::includeText("inc.h", IncludeHandler::SIGNAL_USER_BEGIN, 0));

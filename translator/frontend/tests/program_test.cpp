@@ -36,13 +36,13 @@ protected:
         program.addUnit(*b);
     }
     void TearDown() override {
-        g_tavo.stateManager.optionFlags = 0;
         // The program leaves its units and its header to whoever made them.
         std::vector<Node*> units{a, b};
         if (!Program::getHeader().isNull()) units.push_back(&Program::getHeader());
         releaseTrees(units);
         fetest::WorkDir::TearDown();
     }
+    TAVO run; // the test's own: its options start afresh
     Program program;
     TranslationUnit* a = nullptr;
     TranslationUnit* b = nullptr;
@@ -70,7 +70,7 @@ TEST_F(ProgramTest, OtherUnitsInitAndFinalFunctionsAreCalledByTheMainOnes) {
 }
 
 TEST_F(ProgramTest, UnderMpiTheMainInitHandsItsArgumentsOn) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_MPI;
+    run.stateManager.optionFlags = 1 << OPT_MPI;
     a->addToInitFunc(*new StringDeclaration(OXRString("a_ready = 1;")));
     std::string ta = squeeze(text(*a)), tb = squeeze(text(*b));
     EXPECT_NE(ta.find("voidAD_Init_a_46_c_(int*pargc,char***pargv)"), std::string::npos) << text(*a);
@@ -87,15 +87,15 @@ TEST_F(ProgramTest, UnderMpiTheMainInitHandsItsArgumentsOn) {
 }
 
 TEST_F(ProgramTest, DeclarationsOfOtherUnitsFunctionsCarryThePrefix) {
-    g_tavo.stateManager.prefix = "ad_";
+    run.stateManager.prefix = "ad_";
     a->addToFinalFunc(*new StringDeclaration(OXRString("a_ready = 0;")));
-    g_tavo.stateManager.prefix = "";
+    run.stateManager.prefix = "";
     EXPECT_NE(squeeze(text(*b)).find("voidad_AD_Final_a_46_c_();voidAD_Final(){"), std::string::npos)
         << text(*b);
 }
 
 TEST_F(ProgramTest, NoSpecialFunctionsOptionWritesNoAdInitAndNamesEachUnitsOwn) {
-    g_tavo.stateManager.optionFlags = 1 << OPT_NO_SPECIAL_FUNCS;
+    run.stateManager.optionFlags = 1 << OPT_NO_SPECIAL_FUNCS;
     Program::addToInitFunc(*new StringDeclaration(OXRString("module_code = 1;")));
     EXPECT_EQ(b->pinitFunc, nullptr);
     // A unit's own static initialization still makes its function, named
@@ -148,67 +148,64 @@ protected:
         fetest::WorkDir::SetUp();
         mkdir("home", 0755);
         mkdir("home/bin", 0755);
-        savedHome = g_tavo.home;
-        savedPerl = g_tavo.perlCommand;
-        g_tavo.home = (dir + "/home").c_str();
-        g_tavo.perlCommand = "perl";
+        run.home = (dir + "/home").c_str();
+        run.perlCommand = "perl";
         fetest::writeFile("out.c", "int x;\n");
-    }
-    void TearDown() override {
-        g_tavo.home = savedHome;
-        g_tavo.perlCommand = savedPerl;
-        g_tavo.stateManager.optionFlags = 0;
-        fetest::WorkDir::TearDown();
     }
     void program(const char* name, const std::string& body) {
         std::string p = dir + "/home/bin/" + name;
         fetest::writeFile(p, body);
         chmod(p.c_str(), 0755);
     }
-    OXRString savedHome, savedPerl;
+    TAVO run; // the test's own, with a home of its own
 };
 
 TEST_F(PostprocessTest, SuccessReplacesTheOutputAndRemovesTheRawFile) {
     program("postprocess.pl",
             "my ($o, $i, $r) = @ARGV; open(I, '<', $i); open(R, '>', $r); print R 'pp ', <I>;\n");
     program("run-fold-c", "#!/bin/sh\necho \"level $2\"; cat \"$3\"\n");
-    std::string part = g_tavo.outputs.stage("out.c");
+    std::string part = run.outputs.stage("out.c");
     fetest::writeFile(part, "int x;\n");
     OutputFile::postprocess("out.c", part);
-    g_tavo.outputs.commit();
+    run.outputs.commit();
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
     EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
     EXPECT_FALSE(std::filesystem::exists(part + ".raw"));
-    g_tavo.stateManager.optionFlags = 1 << OPT_KEEP_RAW;
-    part = g_tavo.outputs.stage("out.c");
+    run.stateManager.optionFlags = 1 << OPT_KEEP_RAW;
+    part = run.outputs.stage("out.c");
     fetest::writeFile(part, "int y;\n");
     OutputFile::postprocess("out.c", part);
     // Nothing is in place before the run has succeeded.
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int x;\n");
     EXPECT_FALSE(std::filesystem::exists("out.c.raw"));
-    g_tavo.outputs.commit();
+    run.outputs.commit();
     EXPECT_EQ(fetest::readFile("out.c"), "level -reportonce\npp int y;\n");
     EXPECT_EQ(fetest::readFile("out.c.raw"), "pp int y;\n");
 }
 
 TEST_F(PostprocessTest, AFailingStepEndsTheRunAndLeavesNoOutput) {
+    // The step fails in a run that ends with the failure, as main's does,
+    // and takes its files along; the output of an earlier run stays.
+    auto failingRun = [&](const char* pattern) {
+        expectFatal(
+            [&] {
+                TAVO failing;
+                failing.home = run.home;
+                failing.perlCommand = run.perlCommand;
+                std::string part = failing.outputs.stage("out.c");
+                fetest::writeFile(part, "int y;\n");
+                OutputFile::postprocess("out.c", part);
+            },
+            pattern);
+        EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
+        for (auto& e : std::filesystem::directory_iterator("."))
+            EXPECT_TRUE(e.path().filename() == "out.c" || e.path().filename() == "home") << e.path();
+    };
     program("postprocess.pl", "my ($o, $i, $r) = @ARGV; open(R, '>', $r); print R 'partial';\n");
     program("run-fold-c", "#!/bin/sh\necho partial\nexit 3\n");
-    std::string part = g_tavo.outputs.stage("out.c");
-    fetest::writeFile(part, "int y;\n");
-    expectFatal([&] { OutputFile::postprocess("out.c", part); },
-                "^Post-processing of out.c failed \\(run-fold-c\\)");
-    // The output of an earlier run stays; nothing of this one is left.
-    EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
-    for (auto& e : std::filesystem::directory_iterator("."))
-        EXPECT_TRUE(e.path().filename() == "out.c" || e.path().filename() == "home") << e.path();
-
+    failingRun("^Post-processing of out.c failed \\(run-fold-c\\)");
     program("postprocess.pl", "exit 2;\n");
-    part = g_tavo.outputs.stage("out.c");
-    fetest::writeFile(part, "int y;\n");
-    expectFatal([&] { OutputFile::postprocess("out.c", part); }, "postprocess.pl");
-    EXPECT_EQ(fetest::readFile("out.c"), "int x;\n");
-    std::filesystem::remove(part);
+    failingRun("postprocess.pl");
 }
 
 } // namespace
