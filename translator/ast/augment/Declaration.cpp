@@ -83,8 +83,8 @@ int RegularDeclaration::augment(AugmentState& as) {
     }
     if (floating) setBaseType(Type::getActiveType());
     if (statics.getCount() > 0 && !as.moveStaticLocal(*this, statics)) {
-        // Its value, assigned by the init function, would not be there to
-        // be created and assigned once.
+        // Left in its function it would be created at every call, and the
+        // init function, which assigns its initial value, cannot name it.
         if (runview::options().isOption(OPT_POINTER_DERIV)) {
             std::string place = sourcePlace(pdbStmt);
             Expression* var = static_cast<Expression*>(statics.getHead()->getData())->findVar();
@@ -94,9 +94,8 @@ int RegularDeclaration::augment(AugmentState& as) {
             const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
             fatal(
                 "%s%sunder -p the static local %s must move to file level, where its derivative object is "
-                "made "
-                "once, and tavo cannot move it (an enum of the function that declares variables too, or a "
-                "function inside another element than a class or linkage block)",
+                "made once, and tavo cannot move it (an enum of the function that declares variables too, or "
+                "a function inside another element than a class or linkage block)",
                 place.c_str(), place.empty() ? "" : ": ", id ? id : "");
         }
         OXRDListIterator v(statics);

@@ -153,7 +153,7 @@ static void initializeAtInit(Declarator& d, CanonicalState& cs, const InitTarget
         auto* a = new AssignExpression(*static_cast<Expression*>(var->copy()), *d.pInit);
         cs.addStatement(*new ExpressionStatement(*a), 1);
         d.pInit = &Expression::nil;
-    } else if (d.pInit->isA() == ISA_INIT_LIST_EXPRESSION && d.pExpr->isA() == ISA_ARRAY_EXPRESSION) {
+    } else if (d.pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
         auto* list = static_cast<InitListExpression*>(d.pInit);
         if (list->splitForCreation(*var, var->getType(0), cs)) {
             // What stays in the list is the zeros put in the elements'

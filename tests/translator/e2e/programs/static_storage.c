@@ -1,6 +1,6 @@
 /* Active variables of static storage with initializers: file-level
-   scalars, arrays (a list that leaves elements out, two dimensions) and a
-   struct, and static locals of a function called several times. Under -p
+   scalars, arrays (a list that leaves elements out, two dimensions, a
+   typedef name of an array) and a struct, and static locals of a function called several times. Under -p
    their derivative objects are made by the init function: the hooks here
    make them with NaN derivatives, as storage allocated without clearing,
    so the initial values and zero derivatives must be given after that,
@@ -17,6 +17,8 @@
 double gscale = 1.5;
 double gtab[2][3] = {{1.0, 2.0}, {0.5}};
 static double gbias = -0.75;
+typedef double vec3[3];
+static vec3 gv = {0.5};
 struct coef {
     double a;
     double b[2];
@@ -40,11 +42,15 @@ static double step(const double *v)
 double F(double *x)
 {
     double p = x[0] * x[1];
-    double r = gscale * x[0] + gtab[0][1] * x[1] + gtab[1][0] + gtab[1][2] + gbias + gcoef.a * p + gcoef.b[1];
+    /* A local array by a typedef name is created before its list too. */
+    vec3 loc = {0.25, x[0]};
+    double r = gscale * x[0] + gtab[0][1] * x[1] + gtab[1][0] + gtab[1][2] + gbias + gcoef.a * p + gcoef.b[1] +
+               gv[0] * x[1] + gv[2] + loc[0] * x[1] + loc[1] + loc[2];
     /* Written with active values, unchanged. */
     gscale = gscale + 0.0 * x[0];
     gtab[1][2] = gtab[1][2] + 0.0 * x[1];
     gbias = gbias - 0.0 * p;
+    gv[2] = gv[2] + 0.0 * x[0];
     gcoef.a = gcoef.a + 0.0 * x[1];
     return r + step(&x[0]) + step(&p) + sin(step(&x[1]));
 }
@@ -52,7 +58,7 @@ double F(double *x)
 #ifdef E2E_ANALYTIC
 void dF(double *x, double *g)
 {
-    g[0] = 1.5 + 0.25 * x[1] + 1.0 + x[1];
-    g[1] = 2.0 + 0.25 * x[0] + x[0] + cos(x[1]);
+    g[0] = 1.5 + 0.25 * x[1] + 1.0 + 1.0 + x[1];
+    g[1] = 2.0 + 0.25 * x[0] + 0.5 + 0.25 + x[0] + cos(x[1]);
 }
 #endif
