@@ -53,6 +53,10 @@ public:
     Expression* retVar = nullptr;
     // The result moved into retVar is a float: returned values are rounded.
     int floatResult = 0;
+    // A generated init function (NODE_NO_AUGMENT) that assigns values of
+    // active objects: its statements are differentiated, and nothing else
+    // is added to it.
+    bool valuesToAugment = false;
     OXRList moduleList{LIST_OWNS_ELEMENTS}; // StringPair bindings of the module pass
 };
 

@@ -101,6 +101,25 @@ void TranslationUnit::addToInitFunc(Declaration& stmt) {
     specialFunction(1).addStatement(stmt, Declaration::nil);
 }
 
+void TranslationUnit::addObjectInit(Declaration& stmt) {
+    DeclarationList& body = *specialFunction(1).body;
+    Declaration* after = objectInitLast ? objectInitLast : runtimeInitLast;
+    Declaration& first = body.getFirstStatement();
+    if (after)
+        body.addDeclAfter(stmt, after);
+    else if (!first.isNull())
+        body.addDeclBefore(stmt, &first);
+    else
+        body.add(stmt);
+    objectInitLast = &stmt;
+}
+
+void TranslationUnit::addValueToInitFunc(Declaration& stmt) {
+    FuncDefinition& f = specialFunction(1);
+    f.valuesToAugment = true;
+    f.addStatement(stmt, Declaration::nil);
+}
+
 void TranslationUnit::addToFinalFunc(Declaration& stmt) {
     specialFunction(0).addStatement(stmt, runtimeFinalFirst ? *runtimeFinalFirst : Declaration::nil);
 }

@@ -34,6 +34,13 @@ public:
     OXRString initFuncName() const;
     OXRString finalFuncName() const;
     void addToInitFunc(Declaration& stmt);
+    // Under -p the creation of an object of static storage: after the
+    // run-time's start and the creations before it, ahead of every value
+    // the init function assigns.
+    void addObjectInit(Declaration& stmt);
+    // The assignment of a value of such an object, which the init function
+    // then differentiates: it runs once, after every creation.
+    void addValueToInitFunc(Declaration& stmt);
     void addInitFuncParam(Declaration& param);
     // Before the statements the final function holds or gets later: objects
     // are released before the run-time is closed.
@@ -59,6 +66,7 @@ private:
     FuncDefinition& specialFunction(int init);
 
     Declaration* runtimeInitLast = nullptr; // the last run-time start statement
+    Declaration* objectInitLast = nullptr; // the last creation of an object
     Declaration* runtimeFinalFirst = nullptr; // the first run-time close statement
 };
 

@@ -553,6 +553,23 @@ double F(double *x)
 }
 EOC
 case_ p_array_list_extent 1 '' "f.c, line 3: under -p $array_refused"
+# Static storage too: the init function assigns the list after creating
+# the array, and a static local must move to file level for that.
+cat >"$work/src.c" <<'EOC'
+double a[5000] = {1.0};
+double F(double *x) { a[1] = x[0]; return a[1] + a[0]; }
+EOC
+case_ p_array_list_file_level 1 '' "f.c, line 1: under -p $array_refused"
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    enum { N = 2 } e = N;
+    static double s = N * 0.5;
+    s = s + x[0] * e;
+    return s;
+}
+EOC
+case_ p_static_local_unmoved 1 '' "f.c, line 4: under -p the static local s must move to file level, where its derivative object is made once, and tavo cannot move it (an enum of the function that declares variables too, or a function inside another element than a class or linkage block)"
 # A goto into a block past an active variable's declaration: the variable
 # would be released without having been created.
 cat >"$work/src.c" <<'EOC'

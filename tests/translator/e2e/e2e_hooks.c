@@ -61,7 +61,10 @@ void e2e_var_init(void *p, size_t size, const char *what, const char *file, int 
 
 void e2e_var_init_fresh(void *p, size_t size, const char *what, const char *file, int line)
 {
+    size_t i;
     e2e_make(p, size, what, file, line, NAN);
+    /* Storage made anew holds no value either. */
+    for (i = 0; i < size / sizeof(DERIV_TYPE); i++) DERIV_val(((DERIV_TYPE *)p)[i]) = NAN;
 }
 
 void e2e_var_final(void *p, size_t size, const char *what, const char *file, int line)

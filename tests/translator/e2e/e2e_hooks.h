@@ -11,8 +11,8 @@ void e2e_param_init(void *p, size_t size, const char *what, const char *file, in
 #ifdef __cplusplus
 }
 #endif
-/* With E2E_HOOKS_FRESH a new object's derivatives are NaN, as those of
-   storage allocated without clearing: what the translation writes before
+/* With E2E_HOOKS_FRESH a new object's value and derivatives are NaN, as
+   those of storage allocated without clearing: what the translation writes before
    the init call, or reads before writing after it, shows in the results. */
 #ifdef E2E_HOOKS_FRESH
 #define AD_VAR_INIT(x) e2e_var_init_fresh((void *)&(x), sizeof(x), #x, __FILE__, __LINE__)

@@ -488,6 +488,9 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     // own cannot, and the static then stays where it is.
     std::vector<const symb*> tags;
     namedEnums(decl, tags);
+    // Its initial value, assigned by the init function, may name them too.
+    if (pUnit->pinitFunc && curFunc->anyInTree([](Node& n) { return n.isA() == ISA_ENUM_DECLARATION; }))
+        namedEnums(*pUnit->pinitFunc->body, tags);
     std::vector<std::pair<EnumDeclaration*, DeclarationList*>> enums;
     for (const symb* tag : tags) {
         EnumDeclaration* e = nullptr;
@@ -519,7 +522,7 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     OXRDListIterator it(vars);
     while (it) {
         Expression& v = *static_cast<Expression*>(it++);
-        pUnit->addToInitFunc(*varCall(v, 1));
+        pUnit->addObjectInit(*varCall(v, 1));
         pUnit->addToFinalFunc(*varCall(v, 0));
     }
     return true;
@@ -545,7 +548,7 @@ void AugmentState::addUnitCalls(AugmentControl& c) {
             if (again) continue;
             seen.push_back(s);
         }
-        pUnit->addToInitFunc(*varCall(v, 1));
+        pUnit->addObjectInit(*varCall(v, 1));
         pUnit->addToFinalFunc(*varCall(v, 0));
     }
 }

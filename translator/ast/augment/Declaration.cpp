@@ -12,6 +12,11 @@
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/expr/CallExpression.h"
+#include "translator/driver/RunView.h"
+#include "lib/Messages.h"
+
+#include <string>
 
 int Declaration::augment(AugmentState&) { return 0; }
 
@@ -78,6 +83,21 @@ int RegularDeclaration::augment(AugmentState& as) {
     }
     if (floating) setBaseType(Type::getActiveType());
     if (statics.getCount() > 0 && !as.moveStaticLocal(*this, statics)) {
+        // Left in its function it would be created at every call, and the
+        // init function, which assigns its initial value, cannot name it.
+        if (runview::options().isOption(OPT_POINTER_DERIV)) {
+            std::string place = sourcePlace(pdbStmt);
+            Expression* var = static_cast<Expression*>(statics.getHead()->getData())->findVar();
+            DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION
+                ? static_cast<VarExpression*>(var)->getSymbol()
+                : nullptr;
+            const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
+            fatal(
+                "%s%sunder -p the static local %s must move to file level, where its derivative object is "
+                "made once, and tavo cannot move it (an enum of the function that declares variables too, or "
+                "a function inside another element than a class or linkage block)",
+                place.c_str(), place.empty() ? "" : ": ", id ? id : "");
+        }
         OXRDListIterator v(statics);
         while (v) as.addActiveVar(*static_cast<Expression*>(v++));
     }

@@ -138,7 +138,8 @@ int FuncDefinition::augment(AugmentState& as) {
         Type::isType(fund, T_DESCRIPT) && (TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) &&
         isPdbActive(getBaseType(), 1))
         pSpec->constPointee = true;
-    if (isFlag(NODE_NO_AUGMENT)) return 0;
+    bool generated = isFlag(NODE_NO_AUGMENT);
+    if (generated && !valuesToAugment) return 0;
     as.enterFunc(*this);
     body->augment(as);
 
@@ -150,9 +151,9 @@ int FuncDefinition::augment(AugmentState& as) {
     placeResults(as);
 
     StateManager& sm = runview::options();
-    if (sm.isOption(OPT_POINTER_DERIV)) as.addParamInits(getParams());
+    if (sm.isOption(OPT_POINTER_DERIV) && !generated) as.addParamInits(getParams());
     DbSymbol* sym = decl->getSymbol();
-    if (sm.isOption(OPT_PASS_BY_REFERENCE)) {
+    if (sm.isOption(OPT_PASS_BY_REFERENCE) && !generated) {
         auto* args = new ListExpression(*new StringExpression(sym), LIST_OWNS_ELEMENTS);
         putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getFunctionEnterSymbol(), *args));
     }

@@ -85,7 +85,7 @@ bool specConstIsOwn(Declaration& d) {
 void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // A file-level static's initialization runs once, in the unit's init
     // function.
-    if (!curFunc && curDecl && (curDecl->pSpec->attributes & DECL_SPEC_STATIC)) {
+    if (!valuesAtInit && !curFunc && curDecl && (curDecl->pSpec->attributes & DECL_SPEC_STATIC)) {
         addInitStatement(s);
         return;
     }
@@ -94,6 +94,21 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
     // const of a pointer (const double *p) is its pointee's, which stays.
     if (curDecl && !curDecl->pSpec->isNull() && curDecl->pSpec->type && specConstIsOwn(*curDecl))
         curDecl->pSpec->type = withoutConst(curDecl->pSpec->type);
+    if (valuesAtInit) {
+        // In its canonical form: a float object's value is rounded as
+        // its initializer's was.
+        DeclarationList scratch(1);
+        pushScope(scratch);
+        s.canonicalize(*this);
+        popScope();
+        scratch.add(s);
+        while (scratch.count() > 0) {
+            Declaration* d = scratch.getDecl(0);
+            scratch.remove(*d);
+            pUnit->addValueToInitFunc(*d);
+        }
+        return;
+    }
     bool sameRun = followsSplit();
     DeclarationList* savedScope = splitScope;
     Declaration* savedFirst = splitFirst;

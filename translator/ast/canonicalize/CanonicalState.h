@@ -35,6 +35,10 @@ public:
     void addStatement(Declaration& s, int canonicalizeFirst);
     // Appends s to the unit's init function.
     void addInitStatement(Declaration& s);
+    // Set while the initializer of an object of static storage is split
+    // under -p: addStatement then gives its statements to the init
+    // function, after the objects' creation, to be differentiated there.
+    bool valuesAtInit = false;
     // Whether an earlier declaration of the current run of declarations
     // (under C++, an earlier declarator of the current declaration) had its
     // initialization split off: a later initializer must then wait for it

@@ -149,6 +149,41 @@ bool Declarator::initWaitsForEarlier(Declaration* owner) {
     return false;
 }
 
+// Under -p whether the run-time creates d's object (an active scalar or
+// array of static storage that owner declares here) in the unit's init
+// function, as augmentation does.
+static bool createdAtInit(Declarator& d, Declaration* owner) {
+    if (!runview::options().isOption(OPT_POINTER_DERIV)) return false;
+    auto* r = dynamic_cast<RegularDeclaration*>(owner);
+    if (!r || r->isInactive() || Type::isTypedef(r->getBaseType()) || r->declaresElsewhere(d)) return false;
+    DbSymbol* s = d.getSymbol();
+    if (s && ((getPdbFlags(s) & SYM_INACTIVE) || s->variant() == FIELD_SYMB)) return false;
+    return d.derivObject() != nullptr;
+}
+
+// The initializer of such an object, split into assignments that the init
+// function makes after the creation: a value or zero derivative given by
+// the initializer before it would be lost to storage the creation makes.
+static void initializeAtInit(Declarator& d, CanonicalState& cs, const InitTarget& declared) {
+    Expression* var = d.pExpr->findVar();
+    cs.valuesAtInit = true;
+    if (declared.isKnown() && declared.isScalar() && d.pInit->isA() != ISA_INIT_LIST_EXPRESSION) {
+        auto* a = new AssignExpression(*static_cast<Expression*>(var->copy()), *d.pInit);
+        cs.addStatement(*new ExpressionStatement(*a), 1);
+        d.pInit = &Expression::nil;
+    } else if (d.pInit->isA() == ISA_INIT_LIST_EXPRESSION) {
+        auto* list = static_cast<InitListExpression*>(d.pInit);
+        if (list->splitForCreation(*var, var->getType(0), cs)) {
+            // What stays in the list is the zeros put in the elements'
+            // places.
+            releaseTree(*list->elements);
+            cs.dropNode(*list);
+            d.pInit = &Expression::nil;
+        }
+    }
+    cs.valuesAtInit = false;
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
     if (!pExpr || pInit->isNull()) return;
     if (Type::isReferenceType(getType())) {
@@ -186,6 +221,10 @@ void Declarator::pullInit(CanonicalState& cs) {
     Expression* var = pExpr->findVar();
     bool plain = var && var == pExpr;
     if (!cs.curFunc || isStatic) {
+        if (createdAtInit(*this, owner)) {
+            initializeAtInit(*this, cs, declared);
+            if (pInit->isNull()) return;
+        }
         pInit = functionValuesIn(cs, pInit);
         // A list wraps its floating elements now, since the declaration is
         // written with the active type whether augmentation follows or not.

@@ -73,6 +73,13 @@ static bool holdsFloatingValue(ListExpression& elements) {
     return false;
 }
 
+// Whether the object is an array by a typedef name (vec3 t = {...}).
+static bool namesArrayType(Expression& object) {
+    InitTarget t;
+    t.type = object.getType(0);
+    return t.isKnown() && t.isArray();
+}
+
 Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression*) {
     // The list of a file-level or static object is a constant expression
     // that the compiler evaluates: nothing of it may move into statements
@@ -100,7 +107,8 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     // assigned after that, and the declaration keeps no list.
     if (evaluated && object && active && runview::options().isOption(OPT_POINTER_DERIV) &&
         object->isA() == ISA_VAR_EXPRESSION && object == d->pExpr->findVar() &&
-        d->pExpr->isA() == ISA_ARRAY_EXPRESSION && splitForCreation(*object, object->getType(0), cs)) {
+        (d->pExpr->isA() == ISA_ARRAY_EXPRESSION || namesArrayType(*object)) &&
+        splitForCreation(*object, object->getType(0), cs)) {
         // What stays in the list is the zeros put in the elements' places.
         releaseTree(*elements);
         cs.dropNode(*this);

@@ -1,13 +1,15 @@
 // Static locals of a member function defined in its class and of a function
 // of a linkage block under -p: each keeps its value and its derivative
 // between calls, its derivative object made once by the unit's init
-// function (the declaration moves in front of the class or block). The
-// harness's -p hooks zero a derivative when its object is made and spoil it
-// when released, so one made anew at every call would lose what the
-// earlier calls accumulated.
+// function (the declaration moves in front of the class or block), which
+// then gives its initial value. The harness's -p hooks make an object with
+// a NaN value and derivatives and spoil it when released, so one made anew
+// at every call would lose what the earlier calls accumulated, and an
+// initial value given before the creation would be lost.
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
+// E2E-CFLAGS: -DE2E_HOOKS_FRESH
 // E2E-REFUSED: -m assoc !-j: cxx_static_locals.cpp, line 17: the active parameter v of add is passed by value
 #include <cmath>
 
