@@ -8,8 +8,9 @@
 //
 // Nearly all of it is keyed by records of the run's database (the
 // wrappers' identity()): a later run (another database, whose records may
-// lie at the same addresses) must start with none of it. The tree's run state (TreeState) holds one; while
-// it exists it is the running one, ofRun(), and runs nest, never overlap.
+// lie at the same addresses) must start with none of it. The tree's run
+// state (TreeState) holds one; while it exists it is the running one,
+// ofRun(), and runs nest, never overlap.
 // Without a run (a tool or a test that builds no program) ofRun() makes one
 // that lasts to the end of the process.
 
