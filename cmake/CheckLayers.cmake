@@ -7,12 +7,19 @@
 # folder; the files at the translator's root (the program) may include
 # every folder. Code that no program links lives in the unlinked/ folders:
 # it may use its layer, and nothing outside unlinked/ may include it.
+#
+# The translator reads the database's records only through the wrapper
+# classes of pdb/classes: its folders include from pdb/ only those, the
+# template unparser, the variant codes and C's operator levels, and its code
+# never asks a wrapper for its record (record()). Its tests and fuzz
+# targets may build records by hand.
 cmake_minimum_required(VERSION 3.20)
 
 # folder|allowed include prefixes|forbidden include prefixes. The longest
 # folder that holds a file gives its rule.
 set(unlinked "lib/unlinked/ oxr/unlinked/ pdb/lowlevel/unlinked/")
 set(libs "lib/ oxr/ pdb/")
+set(wrapped "lib/ oxr/ pdb/classes/ pdb/unparse/ pdb/db/variants.h pdb/lowlevel/c_syntax.h")
 set(rules
   "lib|lib/|${unlinked}"
   "lib/unlinked|lib/|"
@@ -27,11 +34,11 @@ set(rules
   "pdb/db/fuzz|${libs}|${unlinked}"
   # The tree and the module pass read the run through driver/RunView.h,
   # never through the driver's program object.
-  "translator/driver|${libs} translator/driver/|${unlinked}"
-  "translator/augment|${libs} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/ast/symbols|${libs} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/ast|${libs} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/frontend|${libs} translator/frontend/ translator/ast/ translator/driver/|${unlinked}")
+  "translator/driver|${wrapped} translator/driver/|${unlinked}"
+  "translator/augment|${wrapped} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast/symbols|${wrapped} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/frontend|${wrapped} translator/frontend/ translator/ast/ translator/driver/|${unlinked}")
 
 set(files "")
 foreach(top lib oxr pdb translator)
@@ -63,6 +70,17 @@ foreach(f ${files})
   endforeach()
   if(folder STREQUAL "")
     continue()
+  endif()
+  set(byHand FALSE)
+  if(f MATCHES "^translator/(.*/)?(tests|fuzz)/")
+    set(byHand TRUE)
+    list(APPEND allowed pdb/)
+  endif()
+  if(f MATCHES "^translator/" AND NOT byHand)
+    file(STRINGS ${SOURCE_DIR}/${f} asks REGEX "(\\.|->)[ \t]*record[ \t]*\\(")
+    if(asks)
+      string(APPEND errors "${f}: the translator may not ask a wrapper for its record (record()): use the accessors of pdb/classes\n")
+    endif()
   endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines
     REGEX "^[ \t]*#[ \t]*include[ \t]*\"(lib|oxr|pdb|translator)/")

@@ -104,6 +104,8 @@ public:
     Label* record() const { return thelabel; }
     int id() const { return thelabel != NULL ? thelabel->id : 0; }
     int number() const { return thelabel != NULL ? thelabel->number : 0; }
+    // The symbol that names the label.
+    DbSymbol* symbol();
 
 private:
     Label* thelabel;
@@ -143,6 +145,21 @@ public:
     int childList2Length();
     int hasLabel() const { return thebif->label != NULL ? 1 : 0; }
     void setVariant(int v) { thebif->variant = v; }
+    // The label a goto or a label statement refers to.
+    DbLabel* labelUsed();
+    // The enclosing statement; NULL for the file's global statement.
+    DbStatement* controlParent();
+    // Where the statement came from: the source file's name (NULL when
+    // unknown) and its line.
+    const char* fileName() const { return thebif->filename != NULL ? thebif->filename->name : NULL; }
+    int lineNumber() const { return thebif->line; }
+    // Declaration-specifier bits (DECL_SPEC_*).
+    int declSpecs() const { return thebif->decl_specs; }
+    // The statement's text from the template unparser, in its buffer (reset
+    // it first).
+    const char* unparsedText();
+    // Equal for every wrapper of one record: a key for tables of records.
+    const void* identity() const { return thebif; }
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
@@ -187,6 +204,14 @@ public:
     DbExpression* rhs();
     DbType* type();
     void setType(DbType* t);
+    // The text of a string, keyword or floating constant; NULL for other
+    // expressions.
+    const char* text() const;
+    // Replaces a constant's text by a copy of text.
+    void setText(const char* text);
+    // The expression's text from the template unparser, in its buffer
+    // (reset it first).
+    const char* unparsedText();
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
@@ -227,7 +252,21 @@ public:
     DbType* type();
     void setType(DbType* t);
     DbStatement* scope();
+    void setScope(DbStatement* s);
     DbSymbol* nextInFile();
+    // Replaces the name by a copy of name.
+    void setIdentifier(const char* name);
+    void setAttributes(int a) { thesymb->attr = a; }
+    // A field's or enumerator's structure or enum, and the next field.
+    DbSymbol* owner();
+    DbSymbol* nextField();
+    // A function's first parameter, and a parameter's next one.
+    DbSymbol* firstParameter();
+    DbSymbol* nextParameter();
+    // A member function's class, and its SYMB_FUNC_* bits.
+    DbSymbol* memberClass();
+    int functionBits() const { return SYMB_FUNC_BITS(thesymb); }
+    const void* identity() const { return thesymb; }
 
     // Declaration builders.
     DbExpression* makeDeclExpr();
@@ -279,8 +318,30 @@ public:
     DbType* maskDescriptors(int mask, int follow, int (*stop)(const char*));
     int variant() const { return thetype->variant; }
     DbType* baseType();
+    void setBaseType(DbType* base);
     DbType* duplicate();
     int isEquivalent(DbType* other);
+    // A descriptor's declaration-specifier bits (DECL_SPEC_*).
+    int modifiers() const { return TYPE_DECL_BITS(thetype); }
+    void setModifiers(int bits) { TYPE_DECL_BITS(thetype) = bits; }
+    // A pointer's or reference's qualifier bits (DECL_SPEC_*) and
+    // indirection (negative for a dereferenced pointer).
+    int qualifiers() const { return TYPE_QUALIFIER_BITS(thetype); }
+    int indirection() const { return TYPE_INDIRECTION(thetype); }
+    // An array's number of dimensions and the list of their ranges.
+    int dimensionCount() const { return TYPE_DIMENSION_COUNT(thetype); }
+    DbExpression* dimensions();
+    // A derived type's name.
+    DbSymbol* typeName();
+    // A structure-like type's first field, its declaring statement and the
+    // symbol that names it.
+    DbSymbol* firstField();
+    DbStatement* declaration();
+    DbSymbol* nameSymbol();
+    // The type's text from the template unparser, in its buffer (reset it
+    // first).
+    const char* unparsedText();
+    const void* identity() const { return thetype; }
 
     TAVO_DB_ATTRIBUTE_MEMBERS
 
@@ -300,6 +361,14 @@ DbType* DbTypeBool();
 DbType* DbTypeDefault();
 DbType* DbTypeIDLOctet();
 DbType* DbTypeIDLAny();
+
+// The current file's atomic type of that variant (T_INT, T_VOID, ...).
+DbType* DbTypeAtomic(int variant);
+
+// Whether a symbol of the current file other than own is named name.
+int isNameOfOtherSymbol(const char* name, const DbSymbol* own);
+// The first symbol of the current file's thread.
+DbSymbol* firstSymbolOfCurrentFile();
 
 // The current file's label with that id; when there is none, a new label
 // whose number is n.
@@ -321,6 +390,10 @@ public:
 
     // NULL when the file was not found; such a wrapper must not be used.
     file_obj* record() const { return thefile; }
+    const void* identity() const { return thefile; }
+    // The identity of the last symbol of the file's thread (NULL when it has
+    // none); the file is not selected.
+    const void* lastSymbolIdentity() const;
 
     // Each selects the file and installs its tables first.
     DbStatement* firstStmt();
@@ -357,6 +430,10 @@ public:
     int numberOfFiles();
     char* fileName(int i);
     void addFile(const char* name);
+    // The identity (DbFile::identity) of the file at position i and of its
+    // last symbol, without selecting it; NULL when there is none.
+    const void* fileIdentity(int i);
+    const void* lastSymbolIdentity(int i);
 };
 
 // The project object opened last is the running DbClassesState's

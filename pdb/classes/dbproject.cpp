@@ -53,6 +53,28 @@ char* DbProject::fileName(int i) {
 
 void DbProject::addFile(const char*) { Message("Sorry, not implemented yet", 0); }
 
+namespace {
+
+// The file at position i of the current project's list, walked without
+// making any file current.
+const file_obj* file_at(int i) {
+    const proj_obj* p = DbState::ofRun().cur_proj;
+    const blob* cell = p != NULL ? p->file_list : NULL;
+    for (int n = 0; cell != NULL && n < i; n++) cell = cell->next;
+    return cell != NULL && i >= 0 ? cell_file(cell) : NULL;
+}
+
+} // namespace
+
+const void* DbProject::fileIdentity(int i) { return file_at(i); }
+
+const void* DbProject::lastSymbolIdentity(int i) {
+    const file_obj* f = file_at(i);
+    return f != NULL ? f->last_symb : NULL;
+}
+
+const void* DbFile::lastSymbolIdentity() const { return thefile != NULL ? thefile->last_symb : NULL; }
+
 // ---------------------------------------------------------------------------
 
 DbFile::DbFile(const char* name) : thefile(NULL) {

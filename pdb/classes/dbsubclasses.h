@@ -200,9 +200,6 @@ public:
 // Symbols
 
 class DbFieldSymb : public DbSymbol {
-public:
-    DbSymbol* owner() { return SymbMapping(SYMB_OWNER(thesymb)); }
-
 protected:
     DbFieldSymb() {}
 };
@@ -224,24 +221,17 @@ protected:
 class DbDerivedType : public DbType {
 public:
     explicit DbDerivedType(DbSymbol& name);
-    DbSymbol* typeName() { return SymbMapping(TYPE_TYPE_SYMBOL(thetype)); }
 
 protected:
     DbDerivedType() {}
 };
 
 class DbDescriptType : public DbType {
-public:
-    int modifiers() const { return TYPE_DECL_BITS(thetype); }
-
 protected:
     DbDescriptType() {}
 };
 
 class DbArrayType : public DbType {
-public:
-    DbExpression* dimensions() { return LlndMapping(TYPE_RANGES(thetype)); }
-
 protected:
     DbArrayType() {}
 };

@@ -6,6 +6,7 @@
 
 #include "pdb/classes/dbinternal.h"
 #include "pdb/classes/dbclasses.h"
+#include "pdb/db/depfile.h"
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
 #include "pdb/lowlevel/declbuild.h"
@@ -74,6 +75,8 @@ T* must_make(void* p) {
 DbLabel::DbLabel(Label* node) : thelabel(node) { SetMappingInTableForLabel(node, this); }
 
 DbLabel::~DbLabel() { RemoveFromTableLabel(this); }
+
+DbSymbol* DbLabel::symbol() { return thelabel != NULL ? SymbMapping(thelabel->symbol) : NULL; }
 
 DbLabel* getLabel(int n) {
     Label* l = Get_label_with_id(n);
@@ -182,6 +185,12 @@ DbStatement* DbStatement::childList2(int i) { return BfndMapping(childfInBlobLis
 int DbStatement::childList1Length() { return blobListLength(thebif->child_list1); }
 
 int DbStatement::childList2Length() { return blobListLength(thebif->child_list2); }
+
+DbLabel* DbStatement::labelUsed() { return LabelMapping(thebif->label_use); }
+
+DbStatement* DbStatement::controlParent() { return BfndMapping(parent_stmt(thebif)); }
+
+const char* DbStatement::unparsedText() { return Tool_Unparse_Bif(thebif); }
 
 // ---------------------------------------------------------------------------
 // Expressions
@@ -354,6 +363,19 @@ DbType* DbExpression::type() { return TypeMapping(thellnd->type); }
 
 void DbExpression::setType(DbType* t) { thellnd->type = rec(t); }
 
+const char* DbExpression::text() const {
+    return expr_holds_text(thellnd->variant) ? thellnd->value.text : NULL;
+}
+
+void DbExpression::setText(const char* text) {
+    // The old text may be shared with a copy of the record: it lives as long
+    // as the run.
+    retire_text(thellnd->value.text);
+    thellnd->value.text = strdup(text != NULL ? text : "");
+}
+
+const char* DbExpression::unparsedText() { return Tool_Unparse2_LLnode(thellnd); }
+
 // ---------------------------------------------------------------------------
 // Symbols
 
@@ -447,6 +469,38 @@ DbStatement* DbSymbol::scope() { return BfndMapping(thesymb->scope); }
 
 DbSymbol* DbSymbol::nextInFile() { return SymbMapping(thesymb->thread); }
 
+void DbSymbol::setScope(DbStatement* s) { thesymb->scope = rec(s); }
+
+void DbSymbol::setIdentifier(const char* name) {
+    // Each symbol owns its name (copies of symbols get their own).
+    char* old = thesymb->name;
+    thesymb->name = strdup(name != NULL ? name : "");
+    free(old);
+}
+
+DbSymbol* DbSymbol::owner() { return SymbMapping(SYMB_OWNER(thesymb)); }
+
+DbSymbol* DbSymbol::nextField() { return SymbMapping(SYMB_NEXT_FIELD(thesymb)); }
+
+DbSymbol* DbSymbol::firstParameter() { return SymbMapping(SYMB_PARAM_LIST(thesymb)); }
+
+DbSymbol* DbSymbol::nextParameter() { return SymbMapping(SYMB_NEXT_PARAM(thesymb)); }
+
+DbSymbol* DbSymbol::memberClass() { return SymbMapping(SYMB_MEMBER_CLASS(thesymb)); }
+
+int isNameOfOtherSymbol(const char* name, const DbSymbol* own) {
+    file_obj* f = DbState::ofRun().pointer_on_file_proj;
+    const void* self = own != NULL ? own->identity() : NULL;
+    for (symb* s = f != NULL ? f->first_symb : NULL; s != NULL; s = s->thread)
+        if (s != self && s->name != NULL && strcmp(name, s->name) == 0) return 1;
+    return 0;
+}
+
+DbSymbol* firstSymbolOfCurrentFile() {
+    file_obj* f = DbState::ofRun().pointer_on_file_proj;
+    return f != NULL ? SymbMapping(f->first_symb) : NULL;
+}
+
 // ---------------------------------------------------------------------------
 // Types
 
@@ -487,6 +541,20 @@ DbType* DbType::baseType() {
     if (!hasTypeBaseType(thetype->variant)) return NULL;
     return TypeMapping(TYPE_BASE_TYPE(thetype));
 }
+
+void DbType::setBaseType(DbType* base) { TYPE_BASE_TYPE(thetype) = rec(base); }
+
+DbExpression* DbType::dimensions() { return LlndMapping(TYPE_RANGES(thetype)); }
+
+DbSymbol* DbType::typeName() { return SymbMapping(TYPE_TYPE_SYMBOL(thetype)); }
+
+DbSymbol* DbType::firstField() { return SymbMapping(TYPE_FIRST_FIELD(thetype)); }
+
+DbStatement* DbType::declaration() { return BfndMapping(TYPE_DECLARATION(thetype)); }
+
+DbSymbol* DbType::nameSymbol() { return SymbMapping(thetype->name); }
+
+const char* DbType::unparsedText() { return Tool_Unparse_Type(thetype, 0); }
 
 DbType* DbType::duplicate() { return TypeMapping(duplicateType(thetype)); }
 
@@ -588,6 +656,8 @@ DbType* DbType::maskDescriptors(int mask, int follow, int (*stop)(const char*)) 
     if (TYPE_BASE_TYPE(thetype) == NULL) return int_type();
     return TypeMapping(TYPE_BASE_TYPE(thetype))->getTrueType(mask, follow, stop);
 }
+
+DbType* DbTypeAtomic(int variant) { return TypeMapping(GetAtomicType(variant)); }
 
 DbType* DbTypeInt() { return TypeMapping(GetAtomicType(T_INT)); }
 DbType* DbTypeChar() { return TypeMapping(GetAtomicType(T_CHAR)); }

@@ -4,7 +4,9 @@
 # below the translator including one above it, a folder including code that
 # no program links, a translator folder including one above it), or of the
 # driver's program object from the tree or the module pass, fails naming
-# the file and the header. The source tree itself passes.
+# the file and the header. The translator reaches the database's records
+# only through pdb/classes: a record header included or a wrapper asked for
+# its record fails, outside its tests. The source tree itself passes.
 #
 #   layers.sh CMAKE SOURCE_DIR
 
@@ -33,6 +35,14 @@ libtree() {
     f="$d/$2"
     shift 2
     for i in "$@"; do echo "#include \"$i\"" >>"$f"; done
+    echo "$d"
+}
+
+# code NAME FILE LINE: a tree holding FILE (from the root) with the line.
+code() {
+    d="$work/$1"
+    mkdir -p "$(dirname "$d/$2")"
+    echo "$3" >>"$d/$2"
     echo "$d"
 }
 
@@ -74,6 +84,18 @@ expect fail "$(libtree unpup pdb/unparse/a.cpp pdb/classes/dbclasses.h)" "pdb/un
 expect fail "$(libtree unl lib/A.cpp lib/unlinked/Values.h)" "lib/ may not include lib/unlinked/Values.h"
 expect fail "$(libtree unl2 translator/ast/a.cpp oxr/unlinked/TreeParser.h)" "translator/ast/ may not include oxr/unlinked/TreeParser.h"
 expect fail "$(libtree unl3 pdb/db/unlinked/a.cpp pdb/lowlevel/query.h)" "pdb/db/ may not include pdb/lowlevel/query.h"
+# The translator and the database's records.
+expect pass "$(libtree recok translator/ast/a.cpp pdb/classes/dbclasses.h pdb/db/variants.h pdb/unparse/unparse.h)"
+expect pass "$(libtree recok translator/ast/tests/a_test.cpp pdb/db/db.h pdb/db/tests/pdb_test_file.h)"
+expect pass "$(libtree recok translator/frontend/tests/b_test.cpp pdb/lowlevel/tests/tree_builder.h)"
+expect pass "$(code recok translator/ast/augment/fuzz/f.cpp 'int v = t->record()->variant;')"
+expect pass "$(code recok translator/ast/b.cpp 'int line = s->lineNumber(); // not s->record')"
+expect fail "$(libtree rec1 translator/ast/a.cpp pdb/db/db.h)" "translator/ast/a.cpp: translator/ast/ may not include pdb/db/db.h"
+expect fail "$(libtree rec2 translator/frontend/a.cpp pdb/lowlevel/query.h)" "translator/frontend/ may not include pdb/lowlevel/query.h"
+expect fail "$(libtree rec3 translator/driver/a.cpp pdb/db/project.h)" "translator/driver/ may not include pdb/db/project.h"
+expect fail "$(code rec4 translator/ast/symbols/a.cpp '    int bits = TYPE_DECL_BITS(t->record());')" \
+    "translator/ast/symbols/a.cpp: the translator may not ask a wrapper for its record"
+expect fail "$(code rec5 translator/frontend/a.h 'return s.record ()->line;')" "translator/frontend/a.h: the translator may not ask"
 expect pass "$2"
 [ $failed = 0 ] && echo "layering check: all cases as expected"
 exit $failed

@@ -28,10 +28,10 @@ void checkArgList(Expression& args) {
 // declared as one).
 DbType* withoutTypedef(DbType* t) {
     if (!Type::isTypedef(t)) return t;
-    int bits = TYPE_DECL_BITS(t->record()) & ~DECL_SPEC_TYPEDEF;
+    int bits = t->modifiers() & ~DECL_SPEC_TYPEDEF;
     if (!bits) return t->baseType();
     auto* d = new DbType(T_DESCRIPT, nullptr, t->baseType());
-    TYPE_DECL_BITS(d->record()) = bits;
+    d->setModifiers(bits);
     return d;
 }
 
@@ -144,16 +144,15 @@ std::string sourcePlace(VisitState& vs) {
 }
 
 std::string sourcePlace(DbStatement* s) {
-    if (!s || !s->record()) return std::string();
-    bfnd* b = s->record();
-    std::string place = b->filename && b->filename->name ? b->filename->name : "";
+    if (!s) return std::string();
+    std::string place = s->fileName() ? s->fileName() : "";
     // The parser reads the preprocessed copy foo.c_2.c of the user's foo.c.
     static const std::string copySuffix = "_2.c";
     if (place.size() > copySuffix.size() &&
         place.compare(place.size() - copySuffix.size(), copySuffix.size(), copySuffix) == 0)
         place.erase(place.size() - copySuffix.size());
     if (!place.empty()) place += ", ";
-    place += "line " + std::to_string(b->line);
+    place += "line " + std::to_string(s->lineNumber());
     return place;
 }
 

@@ -3,7 +3,6 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -39,7 +38,7 @@ DbSymbol* DeclSpec::getSymbol() {
         case T_DERIVED_TYPE:
         case T_STRUCT:
         case T_UNION:
-            return SymbMapping(TYPE_TYPE_SYMBOL(t->record()));
+            return t->typeName();
         default:
             return nullptr;
     }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "lib/OXRString.h"
-#include "pdb/db/db.h"
 #include "translator/ast/Node.h"
 
 class DeclarationList;

@@ -2,8 +2,6 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
-#include "pdb/lowlevel/types.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -72,7 +70,7 @@ void FuncDefinition::addParam(Declaration& p) {
 }
 
 FuncDefinition& FuncDefinition::buildFuncDef(const OXRString& name) {
-    DbType* t = TypeMapping(GetAtomicType(T_VOID));
+    DbType* t = DbTypeAtomic(T_VOID);
     auto* spec = new DeclSpec(t, 0);
     auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
     DbSymbol* sym = buildSymbol(name, FUNCTION_SYMB, t);

@@ -59,11 +59,11 @@ int InitListExpression::isConstantList() {
 
 // Whether the class has a constructor of its own: its objects are made by
 // it, never member by member.
-static bool hasConstructor(symb* tag) {
-    DbSymbol* cls = SymbMapping(tag);
+static bool hasConstructor(DbSymbol* cls) {
     for (DbSymbol* f = cls->nextInFile(); f; f = f->nextInFile()) {
         DbSymbol* owner = memberFunctionClass(f);
-        if (owner && owner->record() == tag && isConstructorOrDestructor(f) && f->identifier()[0] != '~')
+        if (owner && owner->identity() == cls->identity() && isConstructorOrDestructor(f) &&
+            f->identifier()[0] != '~')
             return true;
     }
     return false;
@@ -83,22 +83,22 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMe
         switch (tt->variant()) {
             case T_CLASS: {
                 DbSymbol* tag = structTag(tt);
-                if (tag && !everyMember && hasConstructor(tag->record())) return false;
+                if (tag && !everyMember && hasConstructor(tag)) return false;
             }
                 [[fallthrough]];
             case T_STRUCT:
             case T_UNION:
-                for (symb* s = TYPE_FIRST_FIELD(tt->record()); s; s = SYMB_NEXT_FIELD(s)) {
-                    if (out) out->push_back(SymbMapping(s));
+                for (DbSymbol* s = tt->firstField(); s; s = s->nextField()) {
+                    if (out) out->push_back(s);
                     if (tt->variant() == T_UNION && !everyMember) break;
                 }
                 return true;
             case T_DERIVED_TYPE: {
-                symb* tag = TYPE_TYPE_SYMBOL(tt->record());
-                if (!tag) return false;
-                DbSymbol* sym = SymbMapping(tag);
-                if (tag->variant == CLASS_SYMB && !everyMember && hasConstructor(tag)) return false;
-                if (tag->variant != STRUCT_SYMB && tag->variant != CLASS_SYMB && tag->variant != UNION_SYMB) {
+                DbSymbol* sym = tt->typeName();
+                if (!sym) return false;
+                int kind = sym->variant();
+                if (kind == CLASS_SYMB && !everyMember && hasConstructor(sym)) return false;
+                if (kind != STRUCT_SYMB && kind != CLASS_SYMB && kind != UNION_SYMB) {
                     DbType* next = sym->type();
                     if (next == tt) return false;
                     t = next;
@@ -109,9 +109,11 @@ static bool aggregateFields(DbType* t, std::vector<DbSymbol*>* out, bool everyMe
                     break;
                 }
                 for (DbSymbol* f = sym->nextInFile(); f; f = f->nextInFile()) {
-                    if (f->variant() != FIELD_SYMB || SYMB_OWNER(f->record()) != tag) continue;
+                    if (f->variant() != FIELD_SYMB) continue;
+                    DbSymbol* owner = f->owner();
+                    if (!owner || owner->identity() != sym->identity()) continue;
                     if (out) out->push_back(f);
-                    if (tag->variant == UNION_SYMB && !everyMember) break;
+                    if (kind == UNION_SYMB && !everyMember) break;
                 }
                 return true;
             }
@@ -139,12 +141,12 @@ DbSymbol* classWithConstructor(DbType* t) {
                 tag = structTag(tt);
                 break;
             case T_DERIVED_TYPE:
-                tag = SymbMapping(TYPE_TYPE_SYMBOL(tt->record()));
+                tag = tt->typeName();
                 break;
             default:
                 return nullptr;
         }
-        return tag && tag->variant() == CLASS_SYMB && hasConstructor(tag->record()) ? tag : nullptr;
+        return tag && tag->variant() == CLASS_SYMB && hasConstructor(tag) ? tag : nullptr;
     }
     return nullptr;
 }
@@ -174,7 +176,7 @@ bool holdsConstMembers(DbType* t, int depth) {
         while (DbType* at = arrayType(ft)) ft = at->baseType();
         if (!ft) continue;
         bool own = ft->variant() == T_POINTER
-            ? (TYPE_QUALIFIER_BITS(ft->record()) & DECL_SPEC_CONST) != 0
+            ? (ft->qualifiers() & DECL_SPEC_CONST) != 0
             : ft->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != ft;
         if (own || holdsConstMembers(ft, depth + 1)) return true;
     }
@@ -200,7 +202,7 @@ InitTarget InitTarget::element(int i) const {
     InitTarget r;
     if (!type) return r;
     if (DbType* at = arrayType(type)) {
-        int n = dims ? dims : TYPE_DIMENSION_COUNT(at->record());
+        int n = dims ? dims : at->dimensionCount();
         if (n > 1) {
             r.type = at;
             r.dims = n - 1;
@@ -216,13 +218,14 @@ InitTarget InitTarget::element(int i) const {
 long InitTarget::count() const {
     if (!type) return -1;
     if (DbType* at = arrayType(type)) {
-        int all = TYPE_DIMENSION_COUNT(at->record());
+        int all = at->dimensionCount();
         int outer = all - (dims ? dims : all);
-        llnd* range = TYPE_RANGES(at->record());
-        for (int k = 0; range && k < outer; k++) range = range->operand2;
-        if (!range || !range->operand1) return -1;
+        DbExpression* range = at->dimensions();
+        for (int k = 0; range && k < outer; k++) range = range->rhs();
+        DbExpression* bound = range ? range->lhs() : nullptr;
+        if (!bound) return -1;
         std::string text;
-        unparseConst(&text, LlndMapping(range->operand1));
+        unparseConst(&text, bound);
         char* end = nullptr;
         long n = std::strtol(text.c_str(), &end, 0);
         return !text.empty() && end && *end == '\0' && n >= 0 ? n : -1;

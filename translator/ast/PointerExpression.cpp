@@ -2,7 +2,6 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/symbols/Type.h"
@@ -105,7 +104,7 @@ int pointsToFloating(DbType* t) {
     // symbol is the tag.
     DbType* u = t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
     if (u && u->variant() == T_DERIVED_TYPE) {
-        DbSymbol* tag = SymbMapping(TYPE_TYPE_SYMBOL(u->record()));
+        DbSymbol* tag = u->typeName();
         return tag && isPdbFlag(tag, SYM_ACTIVE_STRUCT) ? 1 : 0;
     }
     return u && isPdbFloatStruct(u) ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lib/Messages.h"
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/RunView.h"

@@ -175,11 +175,11 @@ DbType* tempBaseType(DbType* type) {
     DbType* base = Declarator::removeDecorators(type);
     const int storage = DECL_SPEC_TYPEDEF | DECL_SPEC_EXTERN | DECL_SPEC_STATIC | DECL_SPEC_REGISTER |
         DECL_SPEC_AUTO | DECL_SPEC_INLINE | DECL_SPEC_FRIEND | DECL_SPEC_VIRTUAL;
-    if (!base || base->variant() != T_DESCRIPT || !(TYPE_DECL_BITS(base->record()) & storage)) return base;
-    int bits = TYPE_DECL_BITS(base->record()) & ~storage;
+    if (!base || base->variant() != T_DESCRIPT || !(base->modifiers() & storage)) return base;
+    int bits = base->modifiers() & ~storage;
     if (!bits) return base->baseType();
     auto* d = new DbType(T_DESCRIPT, nullptr, base->baseType());
-    TYPE_DECL_BITS(d->record()) = bits;
+    d->setModifiers(bits);
     return d;
 }
 

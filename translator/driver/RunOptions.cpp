@@ -11,7 +11,6 @@
 #include "lib/NewFile.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
-#include "pdb/lowlevel/types.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/InitFileCheck.h"
 #include "translator/driver/ModuleManager.h"
@@ -341,7 +340,7 @@ OXRString StateManager::createUnexpandedMacrosFile() {
 
 static DbSymbol* routineSymbol(DbSymbol* StateManager::*member, const char* name, int typeCode) {
     DbSymbol*& slot = StateManager::ofRun().*member;
-    if (!slot) slot = new DbSymbol(FUNCTION_SYMB, name, TypeMapping(GetAtomicType(typeCode)), nullptr);
+    if (!slot) slot = new DbSymbol(FUNCTION_SYMB, name, DbTypeAtomic(typeCode), nullptr);
     return slot;
 }
 

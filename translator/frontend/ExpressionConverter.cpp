@@ -6,7 +6,6 @@
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/Declaration.h"
@@ -114,14 +113,14 @@ bool isConstVariant(int v) {
 // Whether every node of a declarator tree is of a kind that noteExpr
 // follows: names, pointer, array and function levels, bare types and
 // constants (a depth past any real declarator is refused too).
-bool noteable(const llnd* e, int depth) {
+bool noteable(DbExpression* e, int depth) {
     if (e == nullptr) return true;
     if (depth > 256) return false;
-    switch (e->variant) {
+    switch (e->variant()) {
         case EXPR_LIST:
             // An empty list met as an operand converts to nothing, which
             // the converter refuses.
-            if (llnd_operand1_node(e) == nullptr && e->operand2 == nullptr) return false;
+            if (e->lhs() == nullptr && e->rhs() == nullptr) return false;
             break;
         case VAR_REF:
         case DEREF_OP:
@@ -130,46 +129,45 @@ bool noteable(const llnd* e, int depth) {
         case FUNC_PNTR:
             break;
         case CAST_EXP:
-            if (e->operand1 != nullptr || e->operand2 != nullptr) return false;
+            if (e->lhs() != nullptr || e->rhs() != nullptr) return false;
             break;
         default:
-            if (!isConstVariant(e->variant)) return false;
+            if (!isConstVariant(e->variant())) return false;
     }
-    return noteable(llnd_operand1_node(e), depth + 1) && noteable(e->operand2, depth + 1);
+    return noteable(e->lhs(), depth + 1) && noteable(e->rhs(), depth + 1);
 }
 
-DbSymbol* symbolOf(const llnd* e) { return SymbMapping(e->value.symbol); }
-
-void noteExpr(llnd* e, int c);
+void noteExpr(DbExpression* e, int c);
 
 // What convertListExpr does to the database for list e.
-void noteList(llnd* e, int c, int force) {
-    if (!force && e->operand2 == nullptr) {
-        llnd* only = llnd_operand1_node(e);
+void noteList(DbExpression* e, int c, int force) {
+    if (!force && e->rhs() == nullptr) {
+        DbExpression* only = e->lhs();
         if (only != nullptr) noteExpr(only, c);
         return;
     }
-    data_type* t = e->type;
-    for (llnd* cell = e; cell != nullptr; cell = cell->operand2) {
-        llnd* el = llnd_operand1_node(cell);
+    DbType* t = e->type();
+    for (DbExpression* cell = e; cell != nullptr; cell = cell->rhs()) {
+        DbExpression* el = cell->lhs();
         if (el == nullptr) continue;
         // propagateOrFixType
-        if (t != nullptr && el->type == nullptr)
-            el->type = t;
-        else if (c && (el->variant == DEREF_OP || el->variant == ADDR_OP))
-            el->type = nullptr;
+        if (t != nullptr && el->type() == nullptr)
+            el->setType(t);
+        else if (c && (el->variant() == DEREF_OP || el->variant() == ADDR_OP))
+            el->setType(nullptr);
         noteExpr(el, c);
-        if (cell->operand2 != nullptr && cell->operand2->variant != EXPR_LIST) {
-            noteExpr(cell->operand2, c);
+        DbExpression* next = cell->rhs();
+        if (next != nullptr && next->variant() != EXPR_LIST) {
+            noteExpr(next, c);
             break;
         }
     }
 }
 
 // forcedList's.
-void noteForcedList(llnd* x, int c) {
+void noteForcedList(DbExpression* x, int c) {
     if (x == nullptr) return;
-    if (x->variant == EXPR_LIST)
+    if (x->variant() == EXPR_LIST)
         noteList(x, c, 1);
     else
         noteExpr(x, c);
@@ -178,39 +176,40 @@ void noteForcedList(llnd* x, int c) {
 // What convertExpr does to the database for the kinds noteable takes, in
 // the same order: the repaired types, the system-include rules, the
 // constants' text.
-void noteExpr(llnd* e, int c) {
-    switch (e->variant) {
+void noteExpr(DbExpression* e, int c) {
+    switch (e->variant()) {
         case EXPR_LIST:
             noteList(e, c, 0);
             return;
         case VAR_REF: {
-            DbSymbol* sym = symbolOf(e);
+            DbSymbol* sym = e->symbol();
             if (sym != nullptr && sym->identifier() != nullptr && strcmp(sym->identifier(), "...") == 0)
                 sym->setType(getSimpleType(T_INT));
             systemIncludeRuleForVariableSymbol(sym);
             return;
         }
         case DEREF_OP:
-            if (llnd* x = llnd_operand1_node(e)) noteExpr(x, c);
+            if (DbExpression* x = e->lhs()) noteExpr(x, c);
             return;
         case FUNCTION_REF: {
-            DbSymbol* sym = symbolOf(e);
-            noteForcedList(llnd_operand1_node(e), DECLARATOR_CONTEXT);
+            DbSymbol* sym = e->symbol();
+            noteForcedList(e->lhs(), DECLARATOR_CONTEXT);
             systemIncludeRuleForFunctionSymbol(sym);
             return;
         }
         case FUNC_PNTR:
-            if (llnd* x = llnd_operand1_node(e)) noteExpr(x, c);
-            noteForcedList(e->operand2, c);
+            if (DbExpression* x = e->lhs()) noteExpr(x, c);
+            noteForcedList(e->rhs(), c);
             return;
         case ARRAY_REF: {
-            DbSymbol* sym = symbolOf(e);
-            llnd* x = llnd_operand1_node(e);
-            if (x == nullptr || x->variant != EXPR_LIST) {
+            DbSymbol* sym = e->symbol();
+            DbExpression* x = e->lhs();
+            if (x == nullptr || x->variant() != EXPR_LIST) {
                 noteForcedList(x, EXPRESSION_CONTEXT);
             } else {
-                for (llnd* cell = x; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2)
-                    if (llnd* el = llnd_operand1_node(cell)) noteExpr(el, EXPRESSION_CONTEXT);
+                for (DbExpression* cell = x; cell != nullptr && cell->variant() == EXPR_LIST;
+                     cell = cell->rhs())
+                    if (DbExpression* el = cell->lhs()) noteExpr(el, EXPRESSION_CONTEXT);
             }
             systemIncludeRuleForVariableSymbol(sym);
             return;
@@ -220,7 +219,7 @@ void noteExpr(llnd* e, int c) {
         default:
             // A constant: its text is made as the converter makes it.
             Reset_Unparser2(200);
-            Tool_Unparse2_LLnode(e);
+            e->unparsedText();
             return;
     }
 }
@@ -234,9 +233,9 @@ void requireRunning(PdbState* state) {
 
 } // namespace
 
-bool Pdb2Expression::noteDeclarators(PdbState* state, llnd* list) {
+bool Pdb2Expression::noteDeclarators(PdbState* state, DbExpression* list) {
     requireRunning(state);
-    if (list == nullptr || list->variant != EXPR_LIST || !noteable(list, 0)) return false;
+    if (list == nullptr || list->variant() != EXPR_LIST || !noteable(list, 0)) return false;
     noteList(list, DECLARATOR_CONTEXT, 1);
     return true;
 }
@@ -501,7 +500,7 @@ ConstExpression* Pdb2Expression::convertConstExpr(DbExpression& e) {
     int v = e.variant();
     if (!((v >= INT_VAL && v <= STRING_VAL) || (v >= KEYWORD_VAL && v <= UNSIGNED_LONG_VAL))) return nullptr;
     Reset_Unparser2(200);
-    const char* text = Tool_Unparse2_LLnode(e.record());
+    const char* text = e.unparsedText();
     return new ConstExpression(OXRString(text != nullptr ? text : ""), e.type());
 }
 

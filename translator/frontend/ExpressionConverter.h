@@ -13,7 +13,6 @@
 // is marked SYM_INACTIVE without SYM_PREFIX unless ACTIVE_FUNCTIONS names it.
 // A variant no converter takes ends the run naming the file and line.
 
-struct llnd;
 class PdbState;
 class DbExpression;
 class DbSymbol;
@@ -39,7 +38,7 @@ public:
     // list, without building the nodes: the repaired types and the flags
     // of the system-include rules. False, having changed nothing, when the
     // list holds a kind of node it does not follow; convert is for those.
-    static bool noteDeclarators(PdbState* state, llnd* list);
+    static bool noteDeclarators(PdbState* state, DbExpression* list);
 
     static Expression* convertListExpr(DbExpression& e, int declaratorContext, int force);
     static VarExpression* convertVarExpr(DbExpression& e, int declaratorContext);

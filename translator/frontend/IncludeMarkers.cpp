@@ -72,18 +72,13 @@ Marker classify(DbStatement* s) {
 
 // Text of a string constant; empty when there is none.
 std::string constantText(DbExpression* e) {
-    if (e == nullptr || e->record() == nullptr) return std::string();
+    if (e == nullptr) return std::string();
     if (e->variant() != STRING_VAL && e->variant() != KEYWORD_VAL) return std::string();
-    const char* t = e->record()->value.text;
+    const char* t = e->text();
     return t != nullptr ? std::string(t) : std::string();
 }
 
-void setConstantText(DbExpression* e, const std::string& text) {
-    // A heap copy for the database record; the old text may be shared, so
-    // it lives as long as the run.
-    retire_text(e->record()->value.text);
-    e->record()->value.text = strdup(text.c_str());
-}
+void setConstantText(DbExpression* e, const std::string& text) { e->setText(text.c_str()); }
 
 std::string markerFileName(DbExpression* list) {
     if (list == nullptr) return std::string();

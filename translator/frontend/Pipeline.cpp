@@ -17,7 +17,6 @@
 #include "lib/NewFile.h"
 #include "lib/OXRList.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/UsedNames.h"
@@ -331,7 +330,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
     return 0;
 }
 
-int PdbAdaptor::numberOfFiles() { return project != nullptr ? LibnumberOfFiles() : 0; }
+int PdbAdaptor::numberOfFiles() { return project != nullptr ? project->numberOfFiles() : 0; }
 
 DbFile* PdbAdaptor::getPdbFile(int i) {
     currentFile = project != nullptr ? project->file(i) : nullptr;

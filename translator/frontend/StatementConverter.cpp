@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lib/Messages.h"
+#include "pdb/classes/ChildListCursor.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
-#include "pdb/lowlevel/stmtlist.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -35,63 +35,41 @@ DbStatement* wrapped(Element* e) {
 // The text of the string constant that is the statement's expression 0.
 const char* statementText(DbStatement* s) {
     DbExpression* e = s->expr(0);
-    if (e == nullptr || e->record() == nullptr) return "";
-    const char* t = e->record()->value.text;
+    const char* t = e != nullptr ? e->text() : nullptr;
     return t != nullptr ? t : "";
 }
 
 // The symbol that a declarator declares.
-symb* declaredSymbol(llnd* e) {
+DbSymbol* declaredSymbol(DbExpression* e) {
     for (int guard = 0; e != nullptr && guard < 10000; guard++) {
-        if (e->variant == VAR_REF || e->variant == ARRAY_REF) return e->value.symbol;
-        e = e->operand1;
+        if (e->variant() == VAR_REF || e->variant() == ARRAY_REF) return e->symbol();
+        e = e->lhs();
     }
     return nullptr;
 }
 
+bool sameSymbol(const DbSymbol* a, const DbSymbol* b) {
+    return (a != nullptr ? a->identity() : nullptr) == (b != nullptr ? b->identity() : nullptr);
+}
+
 // Whether the default argument promotions change a value of type t (float,
 // char and short are passed as double and int), seen through typedef names.
-bool promotedInCalls(data_type* t) {
+bool promotedInCalls(DbType* t) {
     int bits = 0;
     for (int guard = 0; t != nullptr && guard < 10000; guard++) {
-        if (t->variant == T_DESCRIPT) {
-            bits |= TYPE_DECL_BITS(t);
-            t = TYPE_BASE_TYPE(t);
-        } else if (t->variant == T_DERIVED_TYPE && TYPE_TYPE_SYMBOL(t) != nullptr &&
-                   TYPE_TYPE_SYMBOL(t)->variant == TYPENAME_SYMB) {
-            t = TYPE_TYPE_SYMBOL(t)->type;
+        DbSymbol* name = t->variant() == T_DERIVED_TYPE ? t->typeName() : nullptr;
+        if (t->variant() == T_DESCRIPT) {
+            bits |= t->modifiers();
+            t = t->baseType();
+        } else if (name != nullptr && name->variant() == TYPENAME_SYMB) {
+            t = name->type();
         } else {
             break;
         }
     }
     return t != nullptr &&
-        (t->variant == T_FLOAT || t->variant == T_CHAR ||
-         (t->variant == T_INT && (bits & DECL_SPEC_SHORT) != 0));
-}
-
-// The statement after s in its parent's child list, as s->nextInChildList()
-// gives it. That looks for s from the start of the list each time, which
-// costs a walk in the square of a long list's length (a file's statements
-// after its headers); the conversion changes no list, so the cell found for
-// one statement leads to the next: the cursor holds it while s is in its
-// parent's first list, and nextInChildList answers otherwise.
-struct ListCursor {
-    blob* cell = nullptr;
-    bfnd* parent = nullptr;
-};
-
-DbStatement* nextInList(DbStatement* s, ListCursor& c) {
-    bfnd* b = s->record();
-    bfnd* parent = b->control_parent;
-    // The global statement's parent word holds its file record.
-    if (parent == nullptr || b->variant == GLOBAL_SCOPE_STMT) return nullptr;
-    if (c.cell == nullptr || c.cell->stmt != b || c.parent != parent) {
-        c.cell = lookForBifInBlobList(parent->child_list1, b);
-        c.parent = parent;
-        if (c.cell == nullptr) return s->nextInChildList();
-    }
-    c.cell = c.cell->next;
-    return c.cell != nullptr ? BfndMapping(c.cell->stmt) : nullptr;
+        (t->variant() == T_FLOAT || t->variant() == T_CHAR ||
+         (t->variant() == T_INT && (bits & DECL_SPEC_SHORT) != 0));
 }
 
 } // namespace
@@ -104,24 +82,24 @@ DbStatement* nextInList(DbStatement* s, ListCursor& c) {
 // prototype takes; a parameter that they pass promoted is refused. Returns
 // the number of these declarations.
 int Pdb2TranslationUnit::oldStyleDeclarations(DbStatement* s) {
-    symb* f = s->record()->symbol;
+    DbSymbol* f = s->symbol();
     int count = 0;
     for (int n = s->childList1Length(); count < n && f != nullptr; count++) {
         DbStatement* d = s->childList1(count);
-        llnd* list = d != nullptr && d->variant() == VAR_DECL_STMT ? d->record()->expr[0] : nullptr;
-        symb* p = SYMB_PARAM_LIST(f);
-        symb* x = declaredSymbol(list != nullptr && list->variant == EXPR_LIST ? list->operand1 : list);
-        while (p != nullptr && p != x) p = SYMB_NEXT_PARAM(p);
+        DbExpression* list = d != nullptr && d->variant() == VAR_DECL_STMT ? d->expr(0) : nullptr;
+        DbSymbol* p = f->firstParameter();
+        DbSymbol* x = declaredSymbol(list != nullptr && list->variant() == EXPR_LIST ? list->lhs() : list);
+        while (p != nullptr && !sameSymbol(p, x)) p = p->nextParameter();
         if (p == nullptr) break;
-        for (llnd* cell = list; cell != nullptr && cell->variant == EXPR_LIST; cell = cell->operand2) {
-            symb* q = declaredSymbol(cell->operand1);
-            if (q == nullptr || !promotedInCalls(q->type)) continue;
+        for (DbExpression* cell = list; cell != nullptr && cell->variant() == EXPR_LIST; cell = cell->rhs()) {
+            DbSymbol* q = declaredSymbol(cell->lhs());
+            if (q == nullptr || !promotedInCalls(q->type())) continue;
             current = d;
             std::string where = place();
             fatal(
                 "%sthe old-style definition of %s: callers without a prototype pass its parameter %s "
                 "promoted, which the prototype that tavo writes would change; define %s with a prototype",
-                where.c_str(), f->name, q->name, f->name);
+                where.c_str(), f->identifier(), q->identifier(), f->identifier());
         }
     }
     return count;
@@ -146,10 +124,10 @@ void PdbState::checkInSystemInclude() {
 }
 
 std::string PdbState::place() const {
-    if (current == nullptr || current->record() == nullptr) return std::string();
-    bfnd* b = current->record();
-    std::string where = b->filename != nullptr && b->filename->name != nullptr ? b->filename->name : "";
-    where += ", line " + std::to_string(b->line) + ": ";
+    if (current == nullptr) return std::string();
+    const char* file = current->fileName();
+    std::string where = file != nullptr ? file : "";
+    where += ", line " + std::to_string(current->lineNumber()) + ": ";
     return where;
 }
 
@@ -176,8 +154,8 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
     }
     int openIncludes = 0;
     IncludeDeclaration* open = nullptr;
-    ListCursor cursor;
-    for (DbStatement* s = first; s != nullptr; s = nextInList(s, cursor)) {
+    ChildListCursor cursor;
+    for (DbStatement* s = first; s != nullptr; s = cursor.next(s)) {
         DbStatement* t = includeHandler.handle(s);
         if (t == nullptr) continue;
         if (t->variant() == INCLUDE_STMT) {
@@ -194,7 +172,7 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
                 openIncludes--;
             }
         } else if (open != nullptr) {
-            if (inSystemInclude) SymbolState::ofRun().systemStatements.insert(t->record());
+            if (inSystemInclude) SymbolState::ofRun().systemStatements.insert(t->identity());
             // An included file's declarations at file level are never
             // canonicalized, augmented or written, nor walked: only what
             // converting them notes in the database counts. A plain
@@ -217,7 +195,7 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
 // is not one, nothing noted.
 bool Pdb2TranslationUnit::noteDeclaration(DbStatement* s) {
     if (s->variant() != VAR_DECL_STMT) return false;
-    return Pdb2Expression::noteDeclarators(this, s->record()->expr[0]);
+    return Pdb2Expression::noteDeclarators(this, s->expr(0));
 }
 
 Expression& Pdb2TranslationUnit::convertExpression(DbStatement* s, int index, int declaratorContext) {
@@ -239,7 +217,7 @@ DeclarationList* Pdb2TranslationUnit::convertBody(DbStatement* s, int which) {
 
 DeclSpec& Pdb2TranslationUnit::convertDeclSpec(DbStatement* s) {
     DbSymbol* sym = s->symbol();
-    int attrs = s->record()->decl_specs;
+    int attrs = s->declSpecs();
     DbExpression* e = s->expr(0);
     DbType* type = nullptr;
     if (e != nullptr && e->type() != nullptr) {
@@ -309,7 +287,7 @@ void Pdb2TranslationUnit::keepEnumNames(DbSymbol* tag) {
     clearPdbFlag(tag, SYM_PREFIX);
     for (DbSymbol* f = file->firstSymbol(); f != nullptr; f = f->nextInFile()) {
         DbSymbol* owner = enumOf(f);
-        if (owner != nullptr && owner->record() == tag->record()) clearPdbFlag(f, SYM_PREFIX);
+        if (owner != nullptr && owner->identity() == tag->identity()) clearPdbFlag(f, SYM_PREFIX);
     }
 }
 
@@ -369,8 +347,8 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             int flags = getPdbFlags(s->symbol());
             if (flags & SYM_INACTIVE) {
                 f->setInactive();
-                if (stateManager->isOption(OPT_PROTOTYPES_ONLY) &&
-                    !(s->record()->decl_specs & DECL_SPEC_STATIC) && !f->body->isNull())
+                if (stateManager->isOption(OPT_PROTOTYPES_ONLY) && !(s->declSpecs() & DECL_SPEC_STATIC) &&
+                    !f->body->isNull())
                     f->body->decls.flush();
             }
             d = f;
@@ -439,10 +417,10 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             d = new DefaultStatement();
             break;
         case LABEL_STMT:
-            d = new LabelStatement(LabelMapping(s->record()->label_use));
+            d = new LabelStatement(s->labelUsed());
             break;
         case GOTO_STMT:
-            d = new GotoStatement(LabelMapping(s->record()->label_use));
+            d = new GotoStatement(s->labelUsed());
             break;
         case CONTROL_END_STMT:
             current = saved;

@@ -15,7 +15,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunOptions.h"
-#include "translator/frontend/DeclaringStatements.h"
+#include "pdb/classes/DeclaringStatements.h"
 #include "translator/frontend/StatementConverter.h"
 
 namespace {
@@ -95,7 +95,7 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
     }
 
     if (!cplusplus && (kind == ENUM_SYMB || kind == FIELD_SYMB)) {
-        s->record()->attr = 0;
+        s->setAttributes(0);
         cModeCleared = true;
     }
     // With a type prefix, an enum's tag and enumerators take it too: the
@@ -187,7 +187,7 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
         DbSymbol* other = seen.first->second;
         // Declarations of one name are one object, or already apart in the
         // original (a local hiding a global).
-        if (seen.second || other->record() == s->record() || std::strcmp(other->identifier(), id) == 0)
+        if (seen.second || other->identity() == s->identity() || std::strcmp(other->identifier(), id) == 0)
             continue;
         DbSymbol* prefixed = isPdbFlag(s, SYM_PREFIX) && name != id ? s : other;
         DbSymbol* named = prefixed == s ? other : s;

@@ -97,6 +97,32 @@ TEST_F(Project, FilesAreSelectedOnceAndEveryNodeHasOneWrapper) {
     EXPECT_EQ(p->numberOfFiles(), 2);
 }
 
+// The files' identities and their last symbols are read without selecting
+// a file: a caller that only asks whether a file changed switches nothing.
+TEST_F(Project, FileIdentitiesAreReadWithoutSelecting) {
+    DbProject* p = open_xy();
+    DbFile* f0 = p->file(0);
+    ASSERT_NE(f0, nullptr);
+    EXPECT_EQ(p->fileIdentity(0), f0->identity());
+    const void* other = p->fileIdentity(1);
+    const void* otherLast = p->lastSymbolIdentity(1);
+    EXPECT_EQ(DbState::ofRun().pointer_on_file_proj, f0->record());
+    EXPECT_EQ(DbClassesState::ofRun().currentFileNumber, 1);
+    EXPECT_EQ(p->fileIdentity(2), nullptr);
+    EXPECT_EQ(p->lastSymbolIdentity(2), nullptr);
+    EXPECT_EQ(p->fileIdentity(-1), nullptr);
+
+    DbFile* f1 = p->file(1);
+    ASSERT_NE(f1, nullptr);
+    EXPECT_EQ(f1->identity(), other);
+    DbSymbol* last = nullptr;
+    for (DbSymbol* s = f1->firstSymbol(); s != nullptr; s = s->nextInFile()) last = s;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->identity(), otherLast);
+    EXPECT_EQ(f1->lastSymbolIdentity(), otherLast);
+    EXPECT_NE(f0->lastSymbolIdentity(), otherLast);
+}
+
 // Records of two files share ids; whichever file is installed, each keeps
 // its own wrapper and its own attributes.
 TEST_F(Project, NodesOfAnotherFileNeverTakeAnUnrelatedWrapperOrAttributes) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "pdb/classes/ChildListCursor.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/tests/wrapper_fixture.h"
 
@@ -106,6 +107,76 @@ TEST_F(Wrappers, StatementAndExpressionParts) {
     DbStatement* loop = new DbStatement(FOR_STMT, nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_GE(loop->childList1Length(), 1);
     EXPECT_EQ(loop->childList1(loop->childList1Length() - 1)->variant(), CONTROL_END_STMT);
+}
+
+// What the translator reads of records, through the wrappers.
+TEST_F(Wrappers, AccessorsReadAndWriteTheRecord) {
+    DbSymbol* x = new DbSymbol(VARIABLE_SYMB, "x", tdouble, nullptr);
+    DbExpression* ref = new DbExpression(VAR_REF, nullptr, nullptr, x, tdouble);
+    DbStatement* st = new DbStatement(C_EXP_STMT, nullptr, nullptr, ref, nullptr, nullptr);
+    st->record()->line = 7;
+    st->record()->decl_specs = DECL_SPEC_STATIC;
+    EXPECT_EQ(st->lineNumber(), 7);
+    EXPECT_EQ(st->fileName(), nullptr);
+    EXPECT_EQ(st->declSpecs(), DECL_SPEC_STATIC);
+
+    EXPECT_EQ(SymbMapping(x->record())->identity(), x->identity());
+    x->setIdentifier("renamed");
+    EXPECT_STREQ(x->identifier(), "renamed");
+
+    // Only constants with text have one; a new text is the record's own copy.
+    DbExpression* one = new DbExpression(INT_VAL);
+    one->record()->value.ival = 1;
+    EXPECT_EQ(one->text(), nullptr);
+    DbExpression* str = new DbExpression(STRING_VAL, strdup("\"a.h\""));
+    const char* before = str->text();
+    EXPECT_STREQ(before, "\"a.h\"");
+    std::string text = "\"b.h\"";
+    str->setText(text.c_str());
+    text.clear();
+    EXPECT_STREQ(str->text(), "\"b.h\"");
+    // The old text may be shared with a copy: it stays until the run ends.
+    EXPECT_STREQ(before, "\"a.h\"");
+
+    // Descriptor bits, a pointer's qualifiers and level, a typedef's name.
+    DbType* desc = new DbType(T_DESCRIPT, nullptr, tdouble);
+    desc->setModifiers(DECL_SPEC_CONST);
+    EXPECT_EQ(desc->modifiers(), DECL_SPEC_CONST);
+    EXPECT_EQ(desc->baseType(), tdouble);
+    desc->setBaseType(tint);
+    EXPECT_EQ(desc->baseType(), tint);
+    DbType* ptr = new DbType(T_POINTER, nullptr, tdouble);
+    TYPE_QUALIFIER_BITS(ptr->record()) = DECL_SPEC_CONST;
+    TYPE_INDIRECTION(ptr->record()) = -1;
+    EXPECT_EQ(ptr->qualifiers(), DECL_SPEC_CONST);
+    EXPECT_EQ(ptr->indirection(), -1);
+    DbSymbol* real = new DbSymbol(TYPENAME_SYMB, "real", tdouble, nullptr);
+    DbType* named = new DbType(T_DERIVED_TYPE, real);
+    EXPECT_EQ(named->typeName(), real);
+    EXPECT_EQ(DbTypeAtomic(T_INT), DbTypeInt());
+}
+
+// The cursor gives each statement of a list the one nextInChildList gives.
+TEST_F(Wrappers, ChildListCursorFollowsTheList) {
+    DbStatement* loop = new DbStatement(FOR_STMT, nullptr, nullptr, nullptr, nullptr, nullptr);
+    std::vector<DbStatement*> body;
+    for (int i = 0; i < 4; i++) {
+        body.push_back(new DbStatement(C_EXP_STMT, nullptr, nullptr, nullptr, nullptr, nullptr));
+        if (i == 0)
+            loop->insertStmtAfter(*body[0], *loop);
+        else
+            body[i - 1]->insertStmtAfter(*body[i], *loop);
+    }
+    ChildListCursor cursor;
+    int n = 0;
+    for (DbStatement* s = loop->childList1(0); s != nullptr; n++) {
+        DbStatement* next = cursor.next(s);
+        EXPECT_EQ(next, s->nextInChildList()) << n;
+        s = next;
+    }
+    EXPECT_EQ(n, loop->childList1Length());
+    // A statement of no list has no next one.
+    EXPECT_EQ(cursor.next(loop), nullptr);
 }
 
 // Three variants keep an int in operand1: the wrappers must not map it.

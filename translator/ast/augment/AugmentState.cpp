@@ -10,7 +10,6 @@
 #include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
@@ -272,7 +271,7 @@ Declaration* holderIn(DeclarationList& list, Declaration& d) {
 bool readsSymbol(Node& n, const DbSymbol* s) {
     if (n.isA() == ISA_VAR_EXPRESSION) {
         DbSymbol* t = static_cast<VarExpression&>(n).getSymbol();
-        if (t && (t == s || t->record() == s->record())) return true;
+        if (t && (t == s || t->identity() == s->identity())) return true;
     }
     bool found = false;
     n.forEachChild([&](Node& c) { found = found || readsSymbol(c, s); });
@@ -413,34 +412,29 @@ void AugmentState::addVarFinals(AugmentControl& c) {
 
 namespace {
 
-bool nameTaken(const std::string& name, const symb* own) {
-    if (UsedNames::isMacro(name)) return true;
-    for (symb* s = DbState::ofRun().pointer_on_file_proj ? DbState::ofRun().pointer_on_file_proj->first_symb
-                                                         : nullptr;
-         s; s = s->thread)
-        if (s != own && s->name && name == s->name) return true;
-    return false;
+bool nameTaken(const std::string& name, const DbSymbol* own) {
+    return UsedNames::isMacro(name) || isNameOfOtherSymbol(name.c_str(), own);
 }
 
 // A name at file level that no other symbol of the file has: the own one,
 // else the function's name and the own one, numbered when needed.
 void giveFileLevelName(DbSymbol* sym, const char* function) {
     const char* id = getPdbSymbolIdentifier(sym);
-    if (!id || !nameTaken(id, sym->record())) return;
+    if (!id || !nameTaken(id, sym)) return;
     std::string base = std::string(function ? function : "static") + "_" + id;
     std::string name = base;
-    for (int k = 1; nameTaken(name, sym->record()); k++) name = base + "_" + std::to_string(k);
+    for (int k = 1; nameTaken(name, sym); k++) name = base + "_" + std::to_string(k);
     setPdbSymbolIdentifier(sym, name.c_str());
 }
 
 // The enums declared in the function whose enumerators the tree n names
 // (static double c = NPT * 0.5; after enum { NPT = 3 };), as their tag
 // symbols.
-void namedEnums(Node& n, std::vector<const symb*>& tags) {
+void namedEnums(Node& n, std::vector<const void*>& tags) {
     if (n.isA() == ISA_VAR_EXPRESSION) {
         DbSymbol* owner = enumOf(static_cast<VarExpression&>(n).getSymbol());
         if (owner) {
-            const symb* r = owner->record();
+            const void* r = owner->identity();
             if (std::find(tags.begin(), tags.end(), r) == tags.end()) tags.push_back(r);
         }
     }
@@ -448,12 +442,12 @@ void namedEnums(Node& n, std::vector<const symb*>& tags) {
 }
 
 // The enum declaration of that tag under n, and the list that holds it.
-bool findEnum(Node& n, const symb* tag, EnumDeclaration*& found, DeclarationList*& list) {
+bool findEnum(Node& n, const void* tag, EnumDeclaration*& found, DeclarationList*& list) {
     bool done = false;
     n.forEachChild([&](Node& c) {
         if (done) return;
         if (c.isA() == ISA_ENUM_DECLARATION && c.pdbStmt && c.pdbStmt->symbol() &&
-            c.pdbStmt->symbol()->record() == tag && dynamic_cast<DeclarationList*>(&n)) {
+            c.pdbStmt->symbol()->identity() == tag && dynamic_cast<DeclarationList*>(&n)) {
             found = static_cast<EnumDeclaration*>(&c);
             list = dynamic_cast<DeclarationList*>(&n);
             done = true;
@@ -486,13 +480,13 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     // An enum of the function that the declaration names goes with it, its
     // names made unique at file level; one that declares variables of its
     // own cannot, and the static then stays where it is.
-    std::vector<const symb*> tags;
+    std::vector<const void*> tags;
     namedEnums(decl, tags);
     // Its initial value, assigned by the init function, may name them too.
     if (pUnit->pinitFunc && curFunc->anyInTree([](Node& n) { return n.isA() == ISA_ENUM_DECLARATION; }))
         namedEnums(*pUnit->pinitFunc->body, tags);
     std::vector<std::pair<EnumDeclaration*, DeclarationList*>> enums;
-    for (const symb* tag : tags) {
+    for (const void* tag : tags) {
         EnumDeclaration* e = nullptr;
         DeclarationList* holder = nullptr;
         if (!findEnum(*curFunc, tag, e, holder)) continue;
@@ -502,13 +496,9 @@ bool AugmentState::moveStaticLocal(Declaration& decl, OXRDList& vars) {
     for (auto& [e, holder] : enums) {
         DbSymbol* tag = e->pdbStmt->symbol();
         if (tag->identifier() && *tag->identifier()) giveFileLevelName(tag, function);
-        for (symb* s = DbState::ofRun().pointer_on_file_proj
-                 ? DbState::ofRun().pointer_on_file_proj->first_symb
-                 : nullptr;
-             s; s = s->thread) {
-            DbSymbol* f = SymbMapping(s);
+        for (DbSymbol* f = firstSymbolOfCurrentFile(); f; f = f->nextInFile()) {
             DbSymbol* owner = enumOf(f);
-            if (owner && owner->record() == tag->record()) giveFileLevelName(f, function);
+            if (owner && owner->identity() == tag->identity()) giveFileLevelName(f, function);
         }
         holder->remove(*e);
         pUnit->addDeclBefore(*e, anchor);
@@ -544,7 +534,7 @@ void AugmentState::addUnitCalls(AugmentControl& c) {
             var && var->isA() == ISA_VAR_EXPRESSION ? static_cast<VarExpression*>(var)->getSymbol() : nullptr;
         if (s) {
             bool again = false;
-            for (DbSymbol* t : seen) again = again || t->record() == s->record();
+            for (DbSymbol* t : seen) again = again || t->identity() == s->identity();
             if (again) continue;
             seen.push_back(s);
         }

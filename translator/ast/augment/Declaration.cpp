@@ -8,7 +8,6 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
@@ -27,8 +26,7 @@ bool RegularDeclaration::declaresElsewhere(Declarator& d) const {
 void DeclSpec::markConstPointee(const std::vector<Expression*>& declarators, bool parameter) {
     if (isNull() || declarators.empty()) return;
     DbType* fund = getPdbFundType(type, 1);
-    if (!Type::isType(fund, T_DESCRIPT) || !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) ||
-        !isPdbActive(type, 1))
+    if (!Type::isType(fund, T_DESCRIPT) || !(fund->modifiers() & DECL_SPEC_CONST) || !isPdbActive(type, 1))
         return;
     for (Expression* e : declarators) {
         // A parameter declared as an array is a pointer.

@@ -17,7 +17,6 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "translator/driver/RunView.h"
 #include "translator/augment/ModulePass.h"
@@ -135,7 +134,7 @@ int FuncDefinition::augment(AugmentState& as) {
     // of its prototype, or the two declare different types.
     DbType* fund = getPdbFundType(getBaseType(), 1);
     if (!pSpec->isNull() && decl->pExpr && decl->pExpr->isA() == ISA_DEREF_EXPRESSION &&
-        Type::isType(fund, T_DESCRIPT) && (TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST) &&
+        Type::isType(fund, T_DESCRIPT) && (fund->modifiers() & DECL_SPEC_CONST) &&
         isPdbActive(getBaseType(), 1))
         pSpec->constPointee = true;
     bool generated = isFlag(NODE_NO_AUGMENT);

@@ -276,10 +276,10 @@ static bool constRecord(DbType* t) {
     bool qualified = false;
     for (int depth = 0; t && depth < 64; depth++) {
         if (t->variant() == T_DESCRIPT) {
-            if (TYPE_DECL_BITS(t->record()) & DECL_SPEC_CONST) qualified = true;
+            if (t->modifiers() & DECL_SPEC_CONST) qualified = true;
             t = t->baseType();
         } else if (t->variant() == T_DERIVED_TYPE) {
-            DbSymbol* name = SymbMapping(TYPE_TYPE_SYMBOL(t->record()));
+            DbSymbol* name = t->typeName();
             if (!name) return false;
             if (name->variant() == STRUCT_SYMB || name->variant() == UNION_SYMB) return qualified;
             if (name->variant() != TYPENAME_SYMB) return false;

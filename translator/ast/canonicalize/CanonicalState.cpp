@@ -8,8 +8,6 @@
 #include "pdb/classes/dbsubclasses.h"
 #include "pdb/db/variants.h"
 #include "pdb/classes/dbsubclasses.h"
-#include "pdb/db/db.h"
-#include "pdb/db/project.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/FuncDefinition.h"
@@ -63,7 +61,7 @@ DbType* withoutConst(DbType* t) {
     if (!base) return t;
     if (base->variant() != T_DERIVED_TYPE) return plain;
     // A struct's tag may be missing; another typedef name is always written.
-    DbSymbol* name = SymbMapping(TYPE_TYPE_SYMBOL(base->record()));
+    DbSymbol* name = base->typeName();
     return name && name->variant() == TYPENAME_SYMB ? plain : t;
 }
 

@@ -1,7 +1,6 @@
 #include "translator/ast/Declaration.h"
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/db.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
@@ -52,7 +51,7 @@ static bool declaredExtern(TranslationUnit& unit, RegularDeclaration& d) {
 // Whether t is const itself (const double, double *const; not a pointer to
 // const).
 static bool constAtTop(DbType* t) {
-    if (t && t->variant() == T_POINTER) return TYPE_QUALIFIER_BITS(t->record()) & DECL_SPEC_CONST;
+    if (t && t->variant() == T_POINTER) return t->qualifiers() & DECL_SPEC_CONST;
     return t && t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != t;
 }
 

@@ -61,7 +61,7 @@ bool readsNamesake(Node& n, VarDeclaration& decl) {
         for (int i = 0; decl.getDeclarator(i); i++) {
             DbSymbol* own = decl.getDeclarator(i)->getSymbol();
             const char* oid = own ? getPdbSymbolIdentifier(own) : nullptr;
-            if (oid && !std::strcmp(oid, id) && own->record() != s->record()) return true;
+            if (oid && !std::strcmp(oid, id) && own->identity() != s->identity()) return true;
         }
         return false;
     });

@@ -66,7 +66,7 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         DbType* v = getSimpleType(T_VOID);
         if (typedefName) {
             auto* td = new DbType(T_DESCRIPT, nullptr, v);
-            TYPE_DECL_BITS(td->record()) = DECL_SPEC_TYPEDEF;
+            td->setModifiers(DECL_SPEC_TYPEDEF);
             v = td;
         }
         setType(v);

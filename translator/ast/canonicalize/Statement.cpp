@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/expr/LeafExpression.h"

@@ -7,28 +7,26 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbsubclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "translator/ast/symbols/SymbolState.h"
 #include "pdb/db/variants.h"
-#include "pdb/lowlevel/types.h"
 
 namespace {
 
 // Keyed by the symbol record: the wrapper of a record may be replaced, the
 // record stays.
-std::unordered_map<const symb*, PdbSymbolFlags>& flagTable() { return SymbolState::ofRun().flags; }
+std::unordered_map<const void*, PdbSymbolFlags>& flagTable() { return SymbolState::ofRun().flags; }
 
 } // namespace
 
 PdbSymbolFlags* findPdbSymbolFlags(DbSymbol* s) {
-    if (!s || !s->record()) return nullptr;
-    auto it = flagTable().find(s->record());
+    if (!s) return nullptr;
+    auto it = flagTable().find(s->identity());
     return it == flagTable().end() ? nullptr : &it->second;
 }
 
 PdbSymbolFlags* getAddPdbSymbolFlags(DbSymbol* s) {
-    if (!s || !s->record()) return nullptr;
-    return &flagTable()[s->record()];
+    if (!s) return nullptr;
+    return &flagTable()[s->identity()];
 }
 
 int isPdbFlag(DbSymbol* s, int mask) {
@@ -90,24 +88,20 @@ int isPdbSingleFloatParam(DbSymbol* s, int i) {
 int isSystemHeaderSymbol(DbSymbol* s) {
     DbStatement* d = s ? s->declaredInStmt() : nullptr;
     const auto& system = SymbolState::ofRun().systemStatements;
-    for (const bfnd* b = d ? d->record() : nullptr; b; b = parent_stmt(b))
-        if (system.count(b)) return 1;
+    for (DbStatement* b = d; b; b = b->controlParent())
+        if (system.count(b->identity())) return 1;
     return 0;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }
 
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {
-    if (!s || !s->record()) return;
-    // Each symbol owns its name (copies of symbols get their own).
-    char* old = s->record()->name;
-    s->record()->name = strdup(name ? name : "");
-    free(old);
+    if (s) s->setIdentifier(name);
 }
 
 DbSymbol* memberFunctionClass(DbSymbol* s) {
-    if (!s || !s->record() || s->variant() != MEMBER_FUNC_SYMB) return nullptr;
-    return SymbMapping(SYMB_MEMBER_CLASS(s->record()));
+    if (!s || s->variant() != MEMBER_FUNC_SYMB) return nullptr;
+    return s->memberClass();
 }
 
 DbSymbol* enumOf(DbSymbol* s) {
@@ -140,7 +134,7 @@ const char* symbolKindWord(DbSymbol* s) {
 }
 
 int isConstMemberFunction(DbSymbol* s) {
-    return memberFunctionClass(s) && (SYMB_FUNC_BITS(s->record()) & SYMB_FUNC_CONST) ? 1 : 0;
+    return memberFunctionClass(s) && (s->functionBits() & SYMB_FUNC_CONST) ? 1 : 0;
 }
 
 int isConstructorOrDestructor(DbSymbol* s) {
@@ -148,7 +142,7 @@ int isConstructorOrDestructor(DbSymbol* s) {
 }
 
 DbSymbol* buildSymbol(const OXRString& name, int kind, int typeCode) {
-    return buildSymbol(name, kind, TypeMapping(GetAtomicType(typeCode)));
+    return buildSymbol(name, kind, DbTypeAtomic(typeCode));
 }
 
 DbSymbol* buildSymbol(const OXRString& name, int kind, DbType* type) {

@@ -6,10 +6,11 @@
 // the names in use, the translator's flags of each symbol, the table of
 // global names and the active type of the current generation.
 //
-// Nearly all of it is keyed by records of the run's database: a later run
-// (another database, whose records may lie at the same addresses) must
-// start with none of it. The tree's run state (TreeState) holds one; while
-// it exists it is the running one, ofRun(), and runs nest, never overlap.
+// Nearly all of it is keyed by records of the run's database (the
+// wrappers' identity()): a later run (another database, whose records may
+// lie at the same addresses) must start with none of it. The tree's run
+// state (TreeState) holds one; while it exists it is the running one,
+// ofRun(), and runs nest, never overlap.
 // Without a run (a tool or a test that builds no program) ofRun() makes one
 // that lasts to the end of the process.
 
@@ -23,17 +24,15 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 
-struct bfnd;
-struct file_obj;
-struct symb;
+class DbSymbol;
 
 class SymbolState : public RunNesting<SymbolState> {
 public:
     // SymbolTable: symbols given their prefix, symbols that never get one,
     // and per file the last symbol of its thread that was walked.
-    std::unordered_set<const symb*> renamed;
-    std::unordered_set<const symb*> exempt;
-    std::unordered_map<const file_obj*, const symb*> walked;
+    std::unordered_set<const void*> renamed;
+    std::unordered_set<const void*> exempt;
+    std::unordered_map<const void*, DbSymbol*> walked;
     SymbolTable globals;
     // UsedNames: the names and macro names in use, and per stem the numbers
     // n whose stem_n is in use (rebuilt after the names change).
@@ -42,9 +41,9 @@ public:
     std::map<std::string, std::vector<long>> takenNumbers;
     // The file-level statements of system headers (the converter notes
     // them), so that a message names the user's line, not a header's.
-    std::unordered_set<const bfnd*> systemStatements;
+    std::unordered_set<const void*> systemStatements;
     // The translator's flags per symbol record (PdbSymbolFlags).
-    std::unordered_map<const symb*, PdbSymbolFlags> flags;
+    std::unordered_map<const void*, PdbSymbolFlags> flags;
     // The generation counter (moved on by each phase of each unit) and the
     // active type made in generation activeCount (Type).
     int validCount = 0;

@@ -7,8 +7,6 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
-#include "pdb/db/project.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
@@ -18,9 +16,9 @@ namespace {
 
 // Symbols whose identifier was given its prefix, and symbols that never get
 // one: prefixing is not idempotent, so each symbol is renamed at most once.
-std::unordered_set<const symb*>& renamed() { return SymbolState::ofRun().renamed; }
+std::unordered_set<const void*>& renamed() { return SymbolState::ofRun().renamed; }
 
-std::unordered_set<const symb*>& exempt() { return SymbolState::ofRun().exempt; }
+std::unordered_set<const void*>& exempt() { return SymbolState::ofRun().exempt; }
 
 bool isFunctionKind(int kind) {
     return kind == PROGRAM_SYMB || kind == PROCEDURE_SYMB || kind == FUNCTION_SYMB ||
@@ -34,24 +32,24 @@ bool isTypeKind(int kind) {
 // Per file, the last symbol of its thread that was walked. A file's symbols
 // are only ever appended to its thread, so a walk resumes after that one and
 // each symbol is looked at once per run, however many units are written.
-std::unordered_map<const file_obj*, const symb*>& walked() { return SymbolState::ofRun().walked; }
+std::unordered_map<const void*, DbSymbol*>& walked() { return SymbolState::ofRun().walked; }
 
 // Whether a walk of the file would find no symbol to look at: every one
-// was walked, or it has none.
-bool walkedToEnd(const file_obj* f) {
-    auto it = walked().find(f);
-    const symb* last = it != walked().end() ? it->second : nullptr;
-    return last ? last == f->last_symb : f->first_symb == nullptr;
+// was walked, or it has none (lastSymbol the identity of its last symbol).
+bool walkedToEnd(const void* file, const void* lastSymbol) {
+    auto it = walked().find(file);
+    DbSymbol* last = it != walked().end() ? it->second : nullptr;
+    return last ? last->identity() == lastSymbol : lastSymbol == nullptr;
 }
 
 // The file is selected on return (its tables installed), walked or not.
 void prefixFileSymbols(DbFile* file) {
     DbSymbol* first = file->firstSymbol();
-    const symb*& last = walked()[file->record()];
-    if (last && last == file->record()->last_symb) return;
-    for (DbSymbol* s = last ? SymbMapping(last->thread) : first; s; s = s->nextInFile()) {
+    DbSymbol*& last = walked()[file->identity()];
+    if (last && last->identity() == file->lastSymbolIdentity()) return;
+    for (DbSymbol* s = last ? last->nextInFile() : first; s; s = s->nextInFile()) {
         SymbolTable::prefixSymbol(s);
-        last = s->record();
+        last = s;
     }
 }
 
@@ -88,7 +86,7 @@ bool SymbolTable::writtenName(DbSymbol* s, std::string& out) {
     // is called in the output.
     if (sm.isOption(OPT_CPLUSPLUS) && isConstructorOrDestructor(s)) {
         DbSymbol* c = memberFunctionClass(s);
-        const symb* r = c->record();
+        const void* r = c->identity();
         std::string cls = renamed().count(r) || exempt().count(r) ? std::string(c->identifier())
                                                                   : std::string(prefixedName(c));
         out = id[0] == '~' ? "~" + cls : cls;
@@ -110,8 +108,8 @@ bool SymbolTable::writtenName(DbSymbol* s, std::string& out) {
 }
 
 int SymbolTable::prefixSymbol(DbSymbol* s) {
-    if (!s || !s->record()) return 0;
-    const symb* r = s->record();
+    if (!s) return 0;
+    const void* r = s->identity();
     if (renamed().count(r) || exempt().count(r)) return 0;
     std::string name;
     if (!writtenName(s, name)) return 0;
@@ -123,12 +121,12 @@ int SymbolTable::prefixSymbol(DbSymbol* s) {
 }
 
 void SymbolTable::noPrefix(DbSymbol* s) {
-    if (s && s->record()) exempt().insert(s->record());
+    if (s) exempt().insert(s->identity());
 }
 
 void SymbolTable::prefixSymbols(DbFile* file) {
     DbClassesState& c = DbClassesState::ofRun();
-    if (!file || !file->record()) return;
+    if (!file || !file->identity()) return;
     // Every file of the project first: symbols the translator made while
     // another file was current (init and final functions, for instance) get
     // their prefix before any unit that names them is written. The given
@@ -138,13 +136,13 @@ void SymbolTable::prefixSymbols(DbFile* file) {
     // to the number of files.
     if (c.CurrentProject) {
         int n = c.CurrentProject->numberOfFiles();
-        const proj_obj* proj = DbState::ofRun().cur_proj;
-        blob* cell = proj != nullptr ? proj->file_list : nullptr;
-        for (int i = 0; i < n; i++, cell = cell != nullptr ? cell->next : nullptr) {
-            const file_obj* r = cell != nullptr ? cell_file(cell) : nullptr;
-            if (r == file->record() || (r != nullptr && walkedToEnd(r))) continue;
+        for (int i = 0; i < n; i++) {
+            const void* r = c.CurrentProject->fileIdentity(i);
+            if (r == file->identity() ||
+                (r != nullptr && walkedToEnd(r, c.CurrentProject->lastSymbolIdentity(i))))
+                continue;
             DbFile* f = c.CurrentProject->file(i);
-            if (f && f->record() != file->record()) prefixFileSymbols(f);
+            if (f && f->identity() != file->identity()) prefixFileSymbols(f);
         }
     }
     prefixFileSymbols(file);

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/types.h"
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolState.h"
@@ -14,9 +13,7 @@ namespace {
 
 const char* const kActiveTypeName = "DERIV_TYPE";
 
-DbSymbol* derivedName(DbType* t) {
-    return t && t->variant() == T_DERIVED_TYPE ? SymbMapping(TYPE_TYPE_SYMBOL(t->record())) : nullptr;
-}
+DbSymbol* derivedName(DbType* t) { return t && t->variant() == T_DERIVED_TYPE ? t->typeName() : nullptr; }
 
 // The innermost type f of t, with the level p1 directly above it and p2
 // above p1 (NULL where there is none).
@@ -30,7 +27,7 @@ void walkLevels(DbType* t, DbType*& f, DbType*& p1, DbType*& p2) {
     }
 }
 
-void setBase(DbType* t, DbType* base) { TYPE_BASE_TYPE(t->record()) = base->record(); }
+void setBase(DbType* t, DbType* base) { t->setBaseType(base); }
 
 // A descriptor reduced to its typedef bit, or the type below it when it
 // has no such bit.
@@ -41,13 +38,12 @@ DbType* reducedDescriptor(DbType* p1) {
 } // namespace
 
 DbSymbol* structTag(DbType* t) {
-    data_type* r = t->record();
-    bfnd* d = TYPE_DECLARATION(r);
-    if (d && d->symbol) return SymbMapping(d->symbol);
-    return r->name ? SymbMapping(r->name) : nullptr;
+    DbStatement* d = t->declaration();
+    if (DbSymbol* s = d ? d->symbol() : nullptr) return s;
+    return t->nameSymbol();
 }
 
-DbType* getSimpleType(int typeCode) { return TypeMapping(GetAtomicType(typeCode)); }
+DbType* getSimpleType(int typeCode) { return DbTypeAtomic(typeCode); }
 
 int isPdbFloat(DbType* t, int mask) {
     if (!t) return 0;
@@ -70,7 +66,7 @@ namespace {
 // A dereferenced pointer's type is a pointer record of negative
 // indirection, which the type walks resolve to the pointee.
 int isValueType(DbType* t) {
-    if (Type::isType(t, T_POINTER)) return TYPE_INDIRECTION(t->record()) < 0;
+    if (Type::isType(t, T_POINTER)) return t->indirection() < 0;
     return t && !Type::isType(t, T_ARRAY) && !Type::isType(t, T_FUNCTION) && !Type::isType(t, T_REFERENCE);
 }
 } // namespace
@@ -174,8 +170,8 @@ DbType* Type::getActiveType() {
     // No type and no scope: typedef walks stop at the active type instead of
     // following the int a new symbol is given, and its text is the bare
     // name (the header defines DERIV_TYPE as a typedef, not a tag).
-    tag->record()->type = nullptr;
-    tag->record()->scope = nullptr;
+    tag->setType(nullptr);
+    tag->setScope(nullptr);
     SymbolTable::noPrefix(tag);
     run.activeType = new DbType(T_DERIVED_TYPE, tag);
     run.activeCount = run.validCount;
@@ -189,7 +185,7 @@ int Type::isActiveType(DbType* t) {
 }
 
 int Type::isTypedef(DbType* t) {
-    return isType(t, T_DESCRIPT) && (TYPE_DECL_BITS(t->record()) & DECL_SPEC_TYPEDEF) ? 1 : 0;
+    return isType(t, T_DESCRIPT) && (t->modifiers() & DECL_SPEC_TYPEDEF) ? 1 : 0;
 }
 
 int Type::isReferenceType(DbType* t) { return isType(t, T_REFERENCE); }

@@ -1,5 +1,6 @@
 #include "translator/ast/Declaration.h"
 
+#include "pdb/classes/dbclasses.h"
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"

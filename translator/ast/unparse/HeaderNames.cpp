@@ -328,8 +328,7 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         // Only what the user wrote: the translator's own symbols (the
         // active type, AD_Init) and the system headers' are the header's.
         DbStatement* d = s->declaredInStmt();
-        if (d == nullptr || d->record() == nullptr || d->record()->line <= 0 || isSystemHeaderSymbol(s))
-            continue;
+        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderSymbol(s)) continue;
         std::string name;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;

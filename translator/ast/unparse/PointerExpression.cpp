@@ -1,7 +1,6 @@
 #include "translator/ast/expr/PointerExpression.h"
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/db/db.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -30,8 +29,7 @@ static DbType* declaredType(Expression& e) {
 void DerefExpression::unparse(std::string* buf, UnparseState& us) {
     // In a declarator, the pointer level keeps its const (double *const q).
     DbType* level = us.isFlags(UNPARSE_DECLARATOR_LIST) ? declaredType(*operand) : nullptr;
-    bool constLevel =
-        Type::isType(level, T_POINTER) && (TYPE_QUALIFIER_BITS(level->record()) & DECL_SPEC_CONST);
+    bool constLevel = Type::isType(level, T_POINTER) && (level->qualifiers() & DECL_SPEC_CONST);
     // So does each level under it (const double *const *p).
     int old =
         operand->isA() == ISA_DEREF_EXPRESSION ? us.setFlags(0) : us.clearFlags(UNPARSE_DECLARATOR_LIST);

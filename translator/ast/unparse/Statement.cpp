@@ -2,7 +2,6 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/classes/dbtables.h"
-#include "pdb/db/db.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/unparse/Unparser.h"
@@ -109,8 +108,7 @@ static std::string labelName(DbLabel* label, const OXRString& own) {
         if (own.length() == 0) internalError("a label without name");
         return static_cast<const char*>(own);
     }
-    Label* rec = label->record();
-    DbSymbol* sym = rec ? SymbMapping(rec->symbol) : nullptr;
+    DbSymbol* sym = label->symbol();
     const char* name = getPdbSymbolIdentifier(sym);
     if (!name) fatal("Label %d has no name", label->id());
     return name;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "pdb/classes/dbclasses.h"
-#include "pdb/lowlevel/types.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
@@ -28,9 +27,7 @@ void emit(std::string* buf, const std::string& text) {
         Unparser::outAppend(nullptr, "%s", text.c_str());
 }
 
-DbSymbol* derivedName(DbType* t) {
-    return t && t->variant() == T_DERIVED_TYPE ? SymbMapping(TYPE_TYPE_SYMBOL(t->record())) : nullptr;
-}
+DbSymbol* derivedName(DbType* t) { return t && t->variant() == T_DERIVED_TYPE ? t->typeName() : nullptr; }
 
 } // namespace
 
@@ -58,7 +55,7 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
                      {DECL_SPEC_SHORT, "short "},      {DECL_SPEC_REGISTER, "register "},
                      {DECL_SPEC_CONST, "const "},      {DECL_SPEC_AUTO, "auto "},
                      {DECL_SPEC_VOLATILE, "volatile "}};
-        int bits = TYPE_DECL_BITS(t->record());
+        int bits = t->modifiers();
         for (const auto& w : words)
             if (bits & w.bit) out += w.word;
         out += typeText(t->baseType(), activeForm, 0);
@@ -66,7 +63,7 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
     }
     ensureUnparser();
     Reset_Unparser2(1000);
-    const char* p = Tool_Unparse_Type(t->record(), 0);
+    const char* p = t->unparsedText();
     std::string text = p ? p : "";
     if (!runview::options().isOption(OPT_CPLUSPLUS)) {
         DbType* fund = getPdbFundType(t, 0);
@@ -114,7 +111,7 @@ std::string unparseStmt(DbStatement* s) {
     if (!s) return std::string();
     ensureUnparser();
     Reset_Unparser2(10000);
-    const char* p = Tool_Unparse_Bif(s->record());
+    const char* p = s->unparsedText();
     return p ? p : "";
 }
 
@@ -122,6 +119,6 @@ void unparseConst(std::string* buf, DbExpression* e) {
     if (!e) return;
     ensureUnparser();
     Reset_Unparser2(200);
-    const char* p = Tool_Unparse2_LLnode(e->record());
+    const char* p = e->unparsedText();
     emit(buf, p ? p : "");
 }

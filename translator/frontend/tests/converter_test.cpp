@@ -370,7 +370,7 @@ TEST_F(ConverterTest, NotingASystemHeaderDeclarationChangesWhatConvertingChanges
             if (s->variant() != VAR_DECL_STMT) continue;
             llnd* list = s->record()->expr[0];
             DbMarks before = marks(f, list);
-            bool noted = Pdb2Expression::noteDeclarators(&state, list);
+            bool noted = Pdb2Expression::noteDeclarators(&state, LlndMapping(list));
             DbMarks afterNoting = marks(f, list);
             if (!noted) {
                 EXPECT_TRUE(afterNoting == before);

@@ -6,7 +6,7 @@
 
 #include "FrontEndTestSupport.h"
 #include "pdb/db/variants.h"
-#include "translator/frontend/DeclaringStatements.h"
+#include "pdb/classes/DeclaringStatements.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "translator/frontend/DeclaringStatements.h"
+#include "pdb/classes/DeclaringStatements.h"
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/lowlevel/query.h"

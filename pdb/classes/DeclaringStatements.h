@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_DECLARINGSTATEMENTS_H
-#define TAVO_TRANSLATOR_FRONTEND_DECLARINGSTATEMENTS_H
+#ifndef TAVO_PDB_CLASSES_DECLARINGSTATEMENTS_H
+#define TAVO_PDB_CLASSES_DECLARINGSTATEMENTS_H
 
 // The statement that declares each symbol of a unit, as
 // DbSymbol::declaredInStmt finds it, at the cost of one walk per scope
