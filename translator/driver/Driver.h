@@ -16,7 +16,7 @@
 #include "lib/RunNesting.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/OutputFiles.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/TempFiles.h"
 

@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_DRIVER_RUNOPTIONS_H
-#define TAVO_TRANSLATOR_DRIVER_RUNOPTIONS_H
+#ifndef TAVO_TRANSLATOR_DRIVER_STATEMANAGER_H
+#define TAVO_TRANSLATOR_DRIVER_STATEMANAGER_H
 
 // The run options every phase consults: the option bits of the command line,
 // the derivative order and model, the prefixes and other control values of

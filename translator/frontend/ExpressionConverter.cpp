@@ -25,8 +25,8 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
-#include "translator/frontend/StatementConverter.h"
+#include "translator/driver/StateManager.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 
 PdbState* Pdb2Expression::pstate = nullptr;
 

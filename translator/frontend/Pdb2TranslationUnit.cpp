@@ -1,4 +1,4 @@
-#include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 
 #include <cstring>
 #include <vector>
@@ -18,7 +18,7 @@
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/frontend/ExpressionConverter.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
