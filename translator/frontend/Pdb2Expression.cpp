@@ -1,4 +1,4 @@
-#include "translator/frontend/ExpressionConverter.h"
+#include "translator/frontend/Pdb2Expression.h"
 
 #include <cstring>
 

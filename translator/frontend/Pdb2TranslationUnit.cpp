@@ -19,7 +19,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/StateManager.h"
-#include "translator/frontend/ExpressionConverter.h"
+#include "translator/frontend/Pdb2Expression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/TreeRelease.h"

@@ -17,7 +17,7 @@
 #include "translator/driver/Driver.h"
 #include "translator/driver/StateManager.h"
 #include "translator/ast/Program.h"
-#include "translator/frontend/ExpressionConverter.h"
+#include "translator/frontend/Pdb2Expression.h"
 #include "translator/frontend/Pdb2TranslationUnit.h"
 #include "translator/ast/TranslationUnit.h"
 
