@@ -26,7 +26,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/StateManager.h"
-#include "translator/frontend/Pdb2TranslationUnit.h"
+#include "translator/frontend/PdbState.h"
 
 PdbState* Pdb2Expression::pstate = nullptr;
 

@@ -26,20 +26,6 @@
 
 namespace {
 
-DbStatement* wrapped(Element* e) {
-    return e != nullptr && e->getData() != nullptr
-        ? static_cast<DbStatement*>(static_cast<ObjWrapper*>(e->getData())->pointer)
-        : nullptr;
-}
-
-// The text of the string constant that is the statement's expression 0.
-const char* statementText(DbStatement* s) {
-    DbExpression* e = s->expr(0);
-    if (e == nullptr || e->record() == nullptr) return "";
-    const char* t = e->record()->value.text;
-    return t != nullptr ? t : "";
-}
-
 // The symbol that a declarator declares.
 symb* declaredSymbol(llnd* e) {
     for (int guard = 0; e != nullptr && guard < 10000; guard++) {
@@ -125,32 +111,6 @@ int Pdb2TranslationUnit::oldStyleDeclarations(DbStatement* s) {
         }
     }
     return count;
-}
-
-void PdbState::push(DbStatement* s) {
-    if (s == nullptr) return;
-    stack.addHead(new ObjWrapper(s));
-    checkInSystemInclude();
-}
-
-void PdbState::pop() {
-    Object* o = stack.detachHead();
-    delete o;
-    checkInSystemInclude();
-}
-
-void PdbState::checkInSystemInclude() {
-    DbStatement* top = wrapped(stack.getHead());
-    inSystemInclude =
-        top != nullptr && top->variant() == INCLUDE_STMT && strchr(statementText(top), '<') != nullptr;
-}
-
-std::string PdbState::place() const {
-    if (current == nullptr || current->record() == nullptr) return std::string();
-    bfnd* b = current->record();
-    std::string where = b->filename != nullptr && b->filename->name != nullptr ? b->filename->name : "";
-    where += ", line " + std::to_string(b->line) + ": ";
-    return where;
 }
 
 Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* f)
