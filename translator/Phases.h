@@ -1,13 +1,15 @@
 #ifndef TAVO_TRANSLATOR_PHASES_H
 #define TAVO_TRANSLATOR_PHASES_H
 
-// The phases of a translation, in the order the driver runs them
-// (TranslationPhases): the pipeline and the database (frontend/Pipeline),
-// one unit per database file (frontend/StatementConverter), then each unit
-// canonicalized (ast/canonicalize), augmented through the module pass
-// (ast/augment, augment/) and written (ast/unparse) with its own database
-// file current. main builds the one object of a run and hands it to the
-// driver; it and everything it holds live until the process ends.
+// The road of a run: takes the run's options and sources from the driver
+// (TAVO) and gives the differentiated C files. The phases, in the order the
+// driver runs them (TranslationPhases): the sources preprocessed and parsed
+// into the database (frontend/PdbAdaptor), one unit per database file
+// (frontend/Pdb2TranslationUnit), then each unit canonicalized
+// (ast/canonicalize), augmented through the module pass (ast/augment,
+// augment/) and written (ast/unparse) with its own database file current.
+// main builds the one object of a run and hands it to the driver; it and
+// everything it holds live until the process ends.
 
 #include "pdb/classes/DbClassesState.h"
 #include "pdb/db/DbState.h"

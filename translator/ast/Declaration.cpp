@@ -9,7 +9,7 @@
 #include "translator/ast/Expression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 DeclSpec DeclSpec::nil;
 Declaration Declaration::nil;

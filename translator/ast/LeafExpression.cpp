@@ -7,7 +7,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 ConstExpression::ConstExpression(OXRString text, DbType* t)
     : Expression(t ? t : getSimpleType(T_INT)), text(text) {}

@@ -1,6 +1,9 @@
 #ifndef TAVO_TRANSLATOR_AUGMENT_MODULEPASS_H
 #define TAVO_TRANSLATOR_AUGMENT_MODULEPASS_H
 
+// ModulePass takes a function's exported trees and bindings and gives back
+// the trees and bindings that the selected module programs return.
+//
 // The module passes over the selection of a module table, and the bindings
 // exchanged with them.
 //

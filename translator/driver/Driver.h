@@ -1,6 +1,9 @@
 #ifndef TAVO_TRANSLATOR_DRIVER_DRIVER_H
 #define TAVO_TRANSLATOR_DRIVER_DRIVER_H
 
+// TAVO takes the command line and the environment and gives a run: it
+// checks the outputs, locks the sources and runs the phases it is handed.
+//
 // The driver: everything the command line and the environment decide, and
 // the order of the phases of a run (process()).
 //
@@ -18,7 +21,7 @@
 #include "lib/RunNesting.h"
 #include "translator/driver/ModuleManager.h"
 #include "translator/driver/OutputFiles.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/TempFiles.h"
 

@@ -9,7 +9,7 @@
 
 #include "lib/Messages.h"
 #include "lib/OXRString.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 class Declaration;
 class OutputFiles;

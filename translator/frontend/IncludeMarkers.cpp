@@ -10,7 +10,7 @@
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 namespace {
 

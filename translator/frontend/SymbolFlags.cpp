@@ -14,9 +14,9 @@
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "pdb/classes/DeclaringStatements.h"
-#include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 
 namespace {
 

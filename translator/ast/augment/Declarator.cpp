@@ -11,7 +11,7 @@
 #include "translator/ast/expr/ArrayExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 void Declarator::markConstParams() {
     if (!pExpr || pExpr->isA() != ISA_FUNC_EXPRESSION) return;

@@ -8,7 +8,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/augment/AugmentState.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 static int isInitCall(Expression& e) {
     return e.isA() == ISA_CALL_EXPRESSION &&

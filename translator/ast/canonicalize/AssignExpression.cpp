@@ -10,7 +10,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "lib/Messages.h"
 #include "translator/driver/RunView.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 void refuseAssocStructCopy(CanonicalState& cs, Expression& value, const char* construct) {
     if (runview::options().getMapModel() != MAP_MODEL_ASSOC || value.isInactive() ||

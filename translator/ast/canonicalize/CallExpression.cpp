@@ -23,7 +23,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 int CallExpression::shouldConvert() {
     if (!isActive() || isFlag(NODE_NO_PROC_CONVERT)) return 0;

@@ -21,7 +21,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunView.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/ast/TranslationUnit.h"
 
 CanonicalState::~CanonicalState() {

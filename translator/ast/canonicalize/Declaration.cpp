@@ -10,7 +10,7 @@
 #include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/driver/RunView.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/ast/TranslationUnit.h"
 
 Declaration* Declaration::canonicalize(CanonicalState&) { return this; }

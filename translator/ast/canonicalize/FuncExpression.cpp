@@ -15,7 +15,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 namespace {
 Expression* paramExpr(VarDeclaration& p) {

@@ -17,7 +17,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/RunView.h"
 #include "translator/ast/Statement.h"
 

@@ -5,7 +5,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 // Pointers to functions with a floating result take the procedure form;
 // a library function called through one would get the wrong arguments.

@@ -7,7 +7,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/unparse/Unparser.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/RunView.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "lib/Messages.h"
 
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/TempFiles.h"
 
 std::string shellWord(const std::string& text) {

@@ -7,7 +7,7 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/lowlevel/tests/tree_builder.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 namespace {
 

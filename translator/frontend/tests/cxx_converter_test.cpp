@@ -11,9 +11,9 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/ast/Program.h"
-#include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 #include "translator/ast/TranslationUnit.h"
 
 using namespace treetest;

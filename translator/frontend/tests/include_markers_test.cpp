@@ -8,7 +8,7 @@
 #include "lib/OXRString.h"
 #include "pdb/db/variants.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/frontend/IncludeMarkers.h"
 
 namespace {

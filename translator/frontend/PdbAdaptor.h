@@ -1,7 +1,9 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_PIPELINE_H
-#define TAVO_TRANSLATOR_FRONTEND_PIPELINE_H
+#ifndef TAVO_TRANSLATOR_FRONTEND_PDBADAPTOR_H
+#define TAVO_TRANSLATOR_FRONTEND_PDBADAPTOR_H
 
-// From source files to the loaded program database.
+// From source files to the loaded program database, and from the database
+// to the tree: PdbAdaptor takes the run's sources and options (TAVO) and
+// gives the open database and, through Pdb2OXRF, the program's units.
 //
 // PdbAdaptor runs, per source file S in source order, the preprocessing
 // script (S -> S_1.c), the C preprocessor (S_1.c -> S_2.c) and the parser
@@ -35,7 +37,8 @@ public:
     PdbAdaptor(const PdbAdaptor&) = delete;
     PdbAdaptor& operator=(const PdbAdaptor&) = delete;
 
-    // The pipeline, the project list and the opened project; returns 0.
+    // C sources to the database: the pipeline, the project list and the
+    // opened project; returns 0.
     int C2Pdb(TAVO& driver);
     // Database file i (0-based, source order), selected and remembered.
     DbFile* getPdbFile(int i);
@@ -43,7 +46,9 @@ public:
     // empty text without a project.
     OXRString getFilename(int i);
     int numberOfFiles();
-    // One TranslationUnit per database file, added in source order.
+    // One TranslationUnit per database file, added in source order. It makes
+    // tree units (Pdb2TranslationUnit), not OXR: the exchange trees of the
+    // module pass are made later, from the tree.
     void Pdb2OXRF(Program& program);
 
     // The command texts of the three steps for source S (exposed so that the

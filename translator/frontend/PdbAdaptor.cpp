@@ -1,4 +1,4 @@
-#include "translator/frontend/Pipeline.h"
+#include "translator/frontend/PdbAdaptor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,13 +22,13 @@
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/Driver.h"
 #include "translator/driver/InitFileCheck.h"
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/unparse/ShellCommand.h"
-#include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 #include "translator/frontend/SymbolFlags.h"
 
 namespace {

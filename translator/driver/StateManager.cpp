@@ -1,4 +1,4 @@
-#include "translator/driver/RunOptions.h"
+#include "translator/driver/StateManager.h"
 
 #include <cctype>
 #include <climits>

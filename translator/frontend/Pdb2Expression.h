@@ -1,7 +1,8 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_EXPRESSIONCONVERTER_H
-#define TAVO_TRANSLATOR_FRONTEND_EXPRESSIONCONVERTER_H
+#ifndef TAVO_TRANSLATOR_FRONTEND_PDB2EXPRESSION_H
+#define TAVO_TRANSLATOR_FRONTEND_PDB2EXPRESSION_H
 
-// Database expression trees to syntax-tree expressions.
+// Pdb2Expression takes a database expression tree and gives the tree's
+// Expression for it.
 //
 // convert() takes one database expression (a list always gives a
 // ListExpression) in EXPRESSION_CONTEXT or DECLARATOR_CONTEXT (the

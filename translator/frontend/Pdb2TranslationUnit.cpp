@@ -1,4 +1,4 @@
-#include "translator/frontend/StatementConverter.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 
 #include <cstring>
 #include <vector>
@@ -18,26 +18,13 @@
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
-#include "translator/frontend/ExpressionConverter.h"
+#include "translator/driver/StateManager.h"
+#include "translator/frontend/Pdb2Expression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/TreeRelease.h"
 
 namespace {
-
-DbStatement* wrapped(Element* e) {
-    return e != nullptr && e->getData() != nullptr
-        ? static_cast<DbStatement*>(static_cast<ObjWrapper*>(e->getData())->pointer)
-        : nullptr;
-}
-
-// The text of the string constant that is the statement's expression 0.
-const char* statementText(DbStatement* s) {
-    DbExpression* e = s->expr(0);
-    const char* t = e != nullptr ? e->text() : nullptr;
-    return t != nullptr ? t : "";
-}
 
 // The symbol that a declarator declares.
 DbSymbol* declaredSymbol(DbExpression* e) {
@@ -103,32 +90,6 @@ int Pdb2TranslationUnit::oldStyleDeclarations(DbStatement* s) {
         }
     }
     return count;
-}
-
-void PdbState::push(DbStatement* s) {
-    if (s == nullptr) return;
-    stack.addHead(new ObjWrapper(s));
-    checkInSystemInclude();
-}
-
-void PdbState::pop() {
-    Object* o = stack.detachHead();
-    delete o;
-    checkInSystemInclude();
-}
-
-void PdbState::checkInSystemInclude() {
-    DbStatement* top = wrapped(stack.getHead());
-    inSystemInclude =
-        top != nullptr && top->variant() == INCLUDE_STMT && strchr(statementText(top), '<') != nullptr;
-}
-
-std::string PdbState::place() const {
-    if (current == nullptr) return std::string();
-    const char* file = current->fileName();
-    std::string where = file != nullptr ? file : "";
-    where += ", line " + std::to_string(current->lineNumber()) + ": ";
-    return where;
 }
 
 Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXRString name, DbFile* f)

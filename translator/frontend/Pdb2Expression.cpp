@@ -1,4 +1,4 @@
-#include "translator/frontend/ExpressionConverter.h"
+#include "translator/frontend/Pdb2Expression.h"
 
 #include <cstring>
 
@@ -24,8 +24,8 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/Driver.h"
-#include "translator/driver/RunOptions.h"
-#include "translator/frontend/StatementConverter.h"
+#include "translator/driver/StateManager.h"
+#include "translator/frontend/PdbState.h"
 
 namespace {
 

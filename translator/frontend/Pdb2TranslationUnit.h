@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_STATEMENTCONVERTER_H
-#define TAVO_TRANSLATOR_FRONTEND_STATEMENTCONVERTER_H
+#ifndef TAVO_TRANSLATOR_FRONTEND_PDB2TRANSLATIONUNIT_H
+#define TAVO_TRANSLATOR_FRONTEND_PDB2TRANSLATIONUNIT_H
 
 // One database file to one TranslationUnit.
 //
@@ -9,13 +9,6 @@
 // statement per kept database statement; expressions go through
 // Pdb2Expression. Statements kept inside an include written as an include
 // line are collected, unwritten, in its IncludeDeclaration.
-//
-// PdbState is the context the expression converter reads: the enclosing
-// database statements (innermost first) and whether the innermost one is a
-// system include. Every list conversion pops exactly what it pushed, so
-// include markers that do not pair cannot unbalance it. The one made last
-// that still exists (the unit's converter) is the conversion under way,
-// ofRun(); without one, ofRun() is an empty context outside any include.
 
 #include <string>
 
@@ -23,6 +16,7 @@
 #include "lib/OXRString.h"
 #include "lib/RunNesting.h"
 #include "translator/frontend/IncludeMarkers.h"
+#include "translator/frontend/PdbState.h"
 
 class Program;
 class TranslationUnit;
@@ -36,31 +30,6 @@ class DeclSpec;
 class Declarator;
 class DeclaratorList;
 class Expression;
-
-// Lets a database statement stand in an OXRList.
-class ObjWrapper : public Object {
-public:
-    explicit ObjWrapper(void* p) : pointer(p) {}
-    ~ObjWrapper() override = default;
-    int isA() const override { return 0; }
-    void* pointer;
-};
-
-class PdbState : public RunNesting<PdbState> {
-public:
-    PdbState() : stack(LIST_OWNS_ELEMENTS), inSystemInclude(0), current(nullptr) {}
-    virtual ~PdbState() {}
-
-    void push(DbStatement* s);
-    void pop();
-    void checkInSystemInclude();
-    // "file, line n: " of the statement being converted, for messages.
-    std::string place() const;
-
-    OXRList stack; // owning: ObjWrappers of DbStatement*, innermost first
-    int inSystemInclude;
-    DbStatement* current; // the statement being converted
-};
 
 // A statement's child lists: 1 holds the body (of a block, loop, function
 // or switch, an if's then part, a class's members, an enum's enumerators),
