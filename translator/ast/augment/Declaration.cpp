@@ -12,6 +12,8 @@
 #include "pdb/db/variants.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
+#include "translator/driver/RunOptions.h"
+#include "translator/driver/RunView.h"
 
 int Declaration::augment(AugmentState&) { return 0; }
 
@@ -50,9 +52,24 @@ void RegularDeclaration::markConstPointee(bool parameter) {
     pSpec->markConstPointee(declarators, parameter);
 }
 
+bool RegularDeclaration::constInitialized() {
+    DbType* fund = getPdbFundType(pSpec->type, 1);
+    if (pDeclarators->count() == 0 || !Type::isType(fund, T_DESCRIPT) ||
+        !(TYPE_DECL_BITS(fund->record()) & DECL_SPEC_CONST))
+        return false;
+    for (int i = 0; i < pDeclarators->count(); i++) {
+        Declarator* d = pDeclarators->getDecl(i);
+        Expression* e = d->pExpr;
+        while (e && e->isA() == ISA_ARRAY_EXPRESSION) e = static_cast<ArrayExpression*>(e)->base;
+        if (!e || e->isA() != ISA_VAR_EXPRESSION || !d->pInit || d->pInit->isNull()) return false;
+    }
+    return true;
+}
+
 int RegularDeclaration::augment(AugmentState& as) {
     markConstPointee();
     int active = isActive();
+    bool constKept = constInitialized();
     // Only a declaration whose own type is floating takes the active type;
     // a variable of a struct with active members keeps its struct type.
     bool floating = active && isPdbActive(getBaseType(), 1);
@@ -77,6 +94,12 @@ int RegularDeclaration::augment(AugmentState& as) {
         d->augment(as);
     }
     if (floating) setBaseType(Type::getActiveType());
+    // A const static local keeps its initializer (its derivatives zero) and
+    // so its const: C allows only const statics in an inline function with
+    // external linkage. Under -p the init calls write the object.
+    if (lasting && isPdbActive(getBaseType(), 1) && !runview::options().isOption(OPT_POINTER_DERIV) &&
+        constKept)
+        pSpec->constPointee = true;
     if (statics.getCount() > 0 && !as.moveStaticLocal(*this, statics)) {
         OXRDListIterator v(statics);
         while (v) as.addActiveVar(*static_cast<Expression*>(v++));
