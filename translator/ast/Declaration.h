@@ -98,6 +98,9 @@ public:
     // floating type and every declarator declares a pointer or reference
     // (or, for a parameter, an array, which is a pointer there).
     void markConstPointee(bool parameter = false);
+    // Whether every declarator is an object (or array of them) const
+    // itself and initialized in the declaration.
+    bool constInitialized();
 
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;

@@ -12,6 +12,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/augment/AugmentState.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/driver/StateManager.h"
 #include "translator/driver/RunView.h"
 #include "lib/Messages.h"
 
@@ -53,9 +54,24 @@ void RegularDeclaration::markConstPointee(bool parameter) {
     pSpec->markConstPointee(declarators, parameter);
 }
 
+bool RegularDeclaration::constInitialized() {
+    DbType* fund = getPdbFundType(pSpec->type, 1);
+    if (pDeclarators->count() == 0 || !Type::isType(fund, T_DESCRIPT) ||
+        !(fund->modifiers() & DECL_SPEC_CONST))
+        return false;
+    for (int i = 0; i < pDeclarators->count(); i++) {
+        Declarator* d = pDeclarators->getDecl(i);
+        Expression* e = d->pExpr;
+        while (e && e->isA() == ISA_ARRAY_EXPRESSION) e = static_cast<ArrayExpression*>(e)->base;
+        if (!e || e->isA() != ISA_VAR_EXPRESSION || !d->pInit || d->pInit->isNull()) return false;
+    }
+    return true;
+}
+
 int RegularDeclaration::augment(AugmentState& as) {
     markConstPointee();
     int active = isActive();
+    bool constKept = constInitialized();
     // Only a declaration whose own type is floating takes the active type;
     // a variable of a struct with active members keeps its struct type.
     bool floating = active && isPdbActive(getBaseType(), 1);
@@ -80,6 +96,12 @@ int RegularDeclaration::augment(AugmentState& as) {
         d->augment(as);
     }
     if (floating) setBaseType(Type::getActiveType());
+    // A const static local keeps its initializer (its derivatives zero) and
+    // so its const: C allows only const statics in an inline function with
+    // external linkage. Under -p the init calls write the object.
+    if (lasting && isPdbActive(getBaseType(), 1) && !runview::options().isOption(OPT_POINTER_DERIV) &&
+        constKept)
+        pSpec->constPointee = true;
     if (statics.getCount() > 0 && !as.moveStaticLocal(*this, statics)) {
         // Left in its function it would be created at every call, and the
         // init function, which assigns its initial value, cannot name it.

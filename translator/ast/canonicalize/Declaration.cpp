@@ -9,6 +9,7 @@
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/StateManager.h"
 #include "translator/ast/TranslationUnit.h"
@@ -126,6 +127,21 @@ static bool constMustWait(CanonicalState& cs, VarDeclaration& decl, Declarator& 
     return cs.followsSplit() || d.initWaitsForEarlier(&decl);
 }
 
+// Whether the declarator is a pointer (double *p, double *const p).
+static bool declaresPointer(Declarator& d) { return d.pExpr && d.pExpr->isA() == ISA_DEREF_EXPRESSION; }
+
+// Whether d, a later declarator of decl in a function, is a pointer where
+// the first is not, or the reverse, under a const floating specifier: the
+// active type keeps a pointee's const only when every declarator of its
+// declaration points to it, so the rest goes into a declaration of its own.
+static bool pointeeConstSplits(CanonicalState& cs, VarDeclaration& decl, Declarator& d) {
+    Declarator* first = decl.getDeclarator(0);
+    if (!cs.curFunc || !first || first == &d || declaresPointer(*first) == declaresPointer(d)) return false;
+    DbType* fund = getPdbFundType(decl.pSpec->type, 1);
+    return Type::isType(fund, T_DESCRIPT) && (fund->modifiers() & DECL_SPEC_CONST) &&
+        isPdbActive(decl.pSpec->type, 1);
+}
+
 Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
     // The size may read a variable whose initialization was split off:
     // the declaration waits for it, as it does in the source. So does a
@@ -139,7 +155,7 @@ Declaration* VarDeclaration::canonicalize(CanonicalState& cs) {
     OXRDListIterator it(pDeclarators->declarators);
     while (it) {
         auto* d = static_cast<Declarator*>(it++);
-        if (constMustWait(cs, *this, *d)) {
+        if (constMustWait(cs, *this, *d) || pointeeConstSplits(cs, *this, *d)) {
             auto* rest = new VarDeclaration(*static_cast<DeclSpec*>(pSpec->copy()), *d);
             pDeclarators->remove(*d);
             while (it) {

@@ -13,6 +13,7 @@ struct view {
 
 static int imax(const int a, const int b) { return a > b ? a : b; }
 static double *pick(double *p, int i) { return p + i; }
+static const double *cpick(const double *p, int i) { return p + i; }
 
 double F(double *x)
 {
@@ -23,14 +24,15 @@ double F(double *x)
     double g = x[1] * 2.0, *const kg = pick(x, 0);     /* same declaration */
     const double *const kc = pick(x, 1), c = kc[0] * h; /* active const */
     const int r = imax(q, 2);
+    const double *const ke = cpick(x, 0), e = x[0] * 0.5; /* pointee const */
     struct view w = {pick(x, 1), q};                   /* const member */
-    return h * k[1] + q * kg[0] * g + c + r + w.n * w.p[0];
+    return h * k[1] + q * kg[0] * g + c + r + w.n * w.p[0] + e + ke[0];
 }
 
 #ifdef E2E_ANALYTIC
 void dF(double *x, double *g)
 {
-    g[0] = 9.0 * x[1];
+    g[0] = 9.0 * x[1] + 1.5;
     g[1] = 9.0 * x[0] + 4.0;
 }
 #endif

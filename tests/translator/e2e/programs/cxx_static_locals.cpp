@@ -10,7 +10,7 @@
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-OPTS: -p
 // E2E-CFLAGS: -DE2E_HOOKS_FRESH
-// E2E-REFUSED: -m assoc !-j: cxx_static_locals.cpp, line 17: the active parameter v of add is passed by value
+// E2E-REFUSED: -m assoc !-j: cxx_static_locals.cpp, line 19: the active parameter v of add is passed by value
 #include <cmath>
 
 class Acc {
