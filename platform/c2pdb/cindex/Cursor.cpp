@@ -430,7 +430,7 @@ static const Decl* decl_of_expr(const Expr* e) {
         if (!ce->isElidable()) return ce->getConstructor();
     if (const auto* ic = dyn_cast<CXXInheritedCtorInitExpr>(e)) return ic->getConstructor();
     if (const auto* sp = dyn_cast<SizeOfPackExpr>(e))
-        if (isa<NonTypeTemplateParmDecl>(sp->getPack())) return sp->getPack();
+        if (isa<ValueDecl>(sp->getPack())) return sp->getPack();
     return nullptr;
 }
 
@@ -647,6 +647,7 @@ CXCursor clang_getCursorDefinition(CXCursor c) {
         return null_cursor();
     }
     if (const auto* ud = dyn_cast<UsingDirectiveDecl>(d)) return decl_cursor(ud->getNominatedNamespace(), tu);
+    if (const auto* na = dyn_cast<NamespaceAliasDecl>(d)) return decl_cursor(na->getNamespace(), tu);
     if (isa<UnresolvedUsingValueDecl>(d) || isa<UnresolvedUsingTypenameDecl>(d)) return null_cursor();
     if (const auto* us = dyn_cast<UsingShadowDecl>(d))
         return clang_getCursorDefinition(decl_cursor(us->getTargetDecl(), tu));

@@ -625,6 +625,12 @@ private:
                 for (const LambdaCapture& c : l->explicit_captures())
                     if (c.capturesVariable())
                         add_ref(CXCursor_VariableRef, c.getCapturedVar(), c.getLocation());
+                // The copies the captures make.
+                auto init = l->capture_init_begin();
+                for (auto c = l->capture_begin(); c != l->capture_end(); ++c, ++init)
+                    if (l->isInitCapture(c) ||
+                        (c->isExplicit() && c->capturesVariable() && c->getCaptureKind() == LCK_ByCopy))
+                        add_stmt((*init)->IgnoreImplicit());
                 if (l->hasExplicitParameters()) {
                     if (TypeSourceInfo* ti = l->getCallOperator()->getTypeSourceInfo())
                         type(ti->getTypeLoc());

@@ -13,10 +13,12 @@ static CXTypeKind builtin_kind(const BuiltinType* b) {
     case BuiltinType::x: \
         return CXType_##x;
         K(Void)
-        K(Bool) K(Char_U) K(UChar) K(Char16) K(Char32) K(UShort) K(UInt) K(ULong) K(ULongLong) K(UInt128)
-            K(Char_S) K(SChar) K(Short) K(Int) K(Long) K(LongLong) K(Int128) K(Half) K(Float) K(Double)
-                K(LongDouble) K(NullPtr) K(Overload) K(Dependent) K(Float16) K(Float128) K(BFloat16) K(Ibm128)
-                    K(ShortAccum) K(Accum) K(LongAccum) K(UShortAccum) K(UAccum) K(ULongAccum)
+        K(Bool)
+        K(Char_U)
+        K(UChar) K(Char16) K(Char32) K(UShort) K(UInt) K(ULong) K(ULongLong) K(UInt128) K(Char_S) K(SChar)
+            K(Short) K(Int) K(Long) K(LongLong) K(Int128) K(Half) K(Float) K(Double) K(LongDouble) K(NullPtr)
+                K(Overload) K(Dependent) K(Float16) K(Float128) K(BFloat16) K(Ibm128) K(ShortAccum) K(Accum)
+                    K(LongAccum) K(UShortAccum) K(UAccum) K(ULongAccum)
 #undef K
                         case BuiltinType::WChar_S : case BuiltinType::WChar_U : return CXType_WChar;
         case BuiltinType::ObjCId:
@@ -40,13 +42,14 @@ static CXTypeKind type_kind(QualType t) {
     case Type::x: \
         return CXType_##x;
             K(Complex)
-            K(Pointer) K(BlockPointer) K(LValueReference) K(RValueReference) K(Record) K(Enum) K(Typedef)
-                K(ObjCInterface) K(ObjCObject) K(ObjCObjectPointer) K(ObjCTypeParam) K(FunctionNoProto)
-                    K(FunctionProto) K(ConstantArray) K(IncompleteArray) K(VariableArray)
-                        K(DependentSizedArray) K(Vector) K(ExtVector) K(MemberPointer) K(Auto) K(Elaborated)
-                            K(Pipe) K(Attributed) K(Atomic)
+            K(Pointer)
+            K(BlockPointer)
+            K(LValueReference) K(RValueReference) K(Record) K(Enum) K(Typedef) K(ObjCInterface) K(ObjCObject)
+                K(ObjCObjectPointer) K(ObjCTypeParam) K(FunctionNoProto) K(FunctionProto) K(ConstantArray)
+                    K(IncompleteArray) K(VariableArray) K(DependentSizedArray) K(Vector) K(ExtVector)
+                        K(MemberPointer) K(Auto) K(Elaborated) K(Pipe) K(Attributed) K(Atomic)
 #undef K
-                                default : return CXType_Unexposed;
+                            default : return CXType_Unexposed;
     }
 }
 
@@ -151,6 +154,11 @@ CXType clang_getPointeeType(CXType t) {
         else if (const auto* el = dyn_cast<ElaboratedType>(tp)) {
             tp = el->getNamedType().getTypePtrOrNull();
             continue;
+        } else if (const auto* dt = dyn_cast<DeducedType>(tp)) {
+            // An auto not deduced yet is its own pointee.
+            tp = dt->getDeducedType().getTypePtrOrNull();
+            if (tp != nullptr) continue;
+            r = q;
         }
         break;
     }
