@@ -62,3 +62,5 @@ done:
     __asm__("nop");
     return s > 0 ? s : t;
 }
+/* Errors, with no near names offered. */
+int misspelt(struct point *p) { return p->tga + later_d; }
