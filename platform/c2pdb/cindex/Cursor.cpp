@@ -1,0 +1,912 @@
+// Cursors: what they stand on, their kinds, names, places and the
+// declarations they lead to.
+#include "cindex.h"
+
+#include <limits.h>
+
+using namespace clang;
+
+namespace cindex {
+
+// A cursor's data: [0] the node, [1] for a declaration whether it is not
+// the first of its group (its extent then starts at its name), for a
+// statement or attribute the declaration it is part of, for a reference
+// the raw location; [2] the unit. xdata tells what [0] is.
+static CXCursor make(CXCursorKind kind, Holds h, const void* a, const void* b, TU* tu) {
+    CXCursor c;
+    c.kind = kind;
+    c.xdata = (int)h;
+    c.data[0] = a;
+    c.data[1] = b;
+    c.data[2] = tu;
+    return c;
+}
+
+Holds holds(CXCursor c) { return (Holds)c.xdata; }
+TU* unit_of(CXCursor c) { return static_cast<TU*>(const_cast<void*>(c.data[2])); }
+const Decl* decl_of(CXCursor c) {
+    return holds(c) == Holds::Decl || holds(c) == Holds::Unit ? static_cast<const Decl*>(c.data[0]) : nullptr;
+}
+const Stmt* stmt_of(CXCursor c) {
+    return holds(c) == Holds::Stmt ? static_cast<const Stmt*>(c.data[0]) : nullptr;
+}
+const Attr* attr_of(CXCursor c) {
+    return holds(c) == Holds::Attr ? static_cast<const Attr*>(c.data[0]) : nullptr;
+}
+const CXXBaseSpecifier* base_of(CXCursor c) {
+    return holds(c) == Holds::Base ? static_cast<const CXXBaseSpecifier*>(c.data[0]) : nullptr;
+}
+const NamedDecl* ref_decl(CXCursor c) {
+    return holds(c) == Holds::Ref ? static_cast<const NamedDecl*>(c.data[0]) : nullptr;
+}
+SourceLocation ref_loc(CXCursor c) {
+    return SourceLocation::getFromRawEncoding((unsigned)(uintptr_t)c.data[1]);
+}
+
+CXCursor null_cursor() { return invalid_cursor(CXCursor_InvalidFile); }
+CXCursor invalid_cursor(CXCursorKind k) { return make(k, Holds::Nothing, nullptr, nullptr, nullptr); }
+
+static CXCursorKind decl_kind(const Decl* d) {
+    switch (d->getKind()) {
+        case Decl::TranslationUnit:
+            return CXCursor_TranslationUnit;
+        case Decl::Typedef:
+            return CXCursor_TypedefDecl;
+        case Decl::TypeAlias:
+            return CXCursor_TypeAliasDecl;
+        case Decl::TypeAliasTemplate:
+            return CXCursor_TypeAliasTemplateDecl;
+        case Decl::Enum:
+            return CXCursor_EnumDecl;
+        case Decl::Record:
+        case Decl::CXXRecord:
+        case Decl::ClassTemplateSpecialization:
+            switch (cast<RecordDecl>(d)->getTagKind()) {
+                case TTK_Union:
+                    return CXCursor_UnionDecl;
+                case TTK_Class:
+                    return CXCursor_ClassDecl;
+                default:
+                    return CXCursor_StructDecl;
+            }
+        case Decl::ClassTemplatePartialSpecialization:
+            return CXCursor_ClassTemplatePartialSpecialization;
+        case Decl::Field:
+            return CXCursor_FieldDecl;
+        case Decl::EnumConstant:
+            return CXCursor_EnumConstantDecl;
+        case Decl::Function:
+            return CXCursor_FunctionDecl;
+        case Decl::CXXMethod:
+            return CXCursor_CXXMethod;
+        case Decl::CXXConstructor:
+            return CXCursor_Constructor;
+        case Decl::CXXDestructor:
+            return CXCursor_Destructor;
+        case Decl::CXXConversion:
+            return CXCursor_ConversionFunction;
+        case Decl::Var:
+        case Decl::Decomposition:
+            return CXCursor_VarDecl;
+        case Decl::ParmVar:
+            return CXCursor_ParmDecl;
+        case Decl::Namespace:
+            return CXCursor_Namespace;
+        case Decl::NamespaceAlias:
+            return CXCursor_NamespaceAlias;
+        case Decl::UsingDirective:
+            return CXCursor_UsingDirective;
+        case Decl::Using:
+        case Decl::UnresolvedUsingValue:
+        case Decl::UnresolvedUsingTypename:
+            return CXCursor_UsingDeclaration;
+        case Decl::ClassTemplate:
+            return CXCursor_ClassTemplate;
+        case Decl::FunctionTemplate:
+            return CXCursor_FunctionTemplate;
+        case Decl::TemplateTypeParm:
+            return CXCursor_TemplateTypeParameter;
+        case Decl::NonTypeTemplateParm:
+            return CXCursor_NonTypeTemplateParameter;
+        case Decl::TemplateTemplateParm:
+            return CXCursor_TemplateTemplateParameter;
+        case Decl::AccessSpec:
+            return CXCursor_CXXAccessSpecifier;
+        case Decl::StaticAssert:
+            return CXCursor_StaticAssert;
+        case Decl::Friend:
+            return CXCursor_FriendDecl;
+        case Decl::Label:
+            return CXCursor_LabelStmt;
+        case Decl::Import:
+            return CXCursor_ModuleImportDecl;
+        default:
+            return CXCursor_UnexposedDecl;
+    }
+}
+
+CXCursor decl_cursor(const Decl* d, TU* tu) {
+    if (d == nullptr) return null_cursor();
+    CXCursorKind k = decl_kind(d);
+    return make(k, k == CXCursor_TranslationUnit ? Holds::Unit : Holds::Decl, d, nullptr, tu);
+}
+
+CXCursor unit_cursor(TU* tu) { return decl_cursor(tu->context().getTranslationUnitDecl(), tu); }
+
+static CXCursorKind stmt_kind(const Stmt* s) {
+    switch (s->getStmtClass()) {
+        case Stmt::NullStmtClass:
+            return CXCursor_NullStmt;
+        case Stmt::CompoundStmtClass:
+            return CXCursor_CompoundStmt;
+        case Stmt::CaseStmtClass:
+            return CXCursor_CaseStmt;
+        case Stmt::DefaultStmtClass:
+            return CXCursor_DefaultStmt;
+        case Stmt::IfStmtClass:
+            return CXCursor_IfStmt;
+        case Stmt::SwitchStmtClass:
+            return CXCursor_SwitchStmt;
+        case Stmt::WhileStmtClass:
+            return CXCursor_WhileStmt;
+        case Stmt::DoStmtClass:
+            return CXCursor_DoStmt;
+        case Stmt::ForStmtClass:
+            return CXCursor_ForStmt;
+        case Stmt::GotoStmtClass:
+            return CXCursor_GotoStmt;
+        case Stmt::IndirectGotoStmtClass:
+            return CXCursor_IndirectGotoStmt;
+        case Stmt::ContinueStmtClass:
+            return CXCursor_ContinueStmt;
+        case Stmt::BreakStmtClass:
+            return CXCursor_BreakStmt;
+        case Stmt::ReturnStmtClass:
+            return CXCursor_ReturnStmt;
+        case Stmt::GCCAsmStmtClass:
+            return CXCursor_GCCAsmStmt;
+        case Stmt::MSAsmStmtClass:
+            return CXCursor_MSAsmStmt;
+        case Stmt::LabelStmtClass:
+            return CXCursor_LabelStmt;
+        case Stmt::DeclStmtClass:
+            return CXCursor_DeclStmt;
+        case Stmt::CXXCatchStmtClass:
+            return CXCursor_CXXCatchStmt;
+        case Stmt::CXXTryStmtClass:
+            return CXCursor_CXXTryStmt;
+        case Stmt::CXXForRangeStmtClass:
+            return CXCursor_CXXForRangeStmt;
+        case Stmt::SEHTryStmtClass:
+            return CXCursor_SEHTryStmt;
+        case Stmt::SEHExceptStmtClass:
+            return CXCursor_SEHExceptStmt;
+        case Stmt::SEHFinallyStmtClass:
+            return CXCursor_SEHFinallyStmt;
+        case Stmt::SEHLeaveStmtClass:
+            return CXCursor_SEHLeaveStmt;
+
+        case Stmt::IntegerLiteralClass:
+            return CXCursor_IntegerLiteral;
+        case Stmt::FixedPointLiteralClass:
+            return CXCursor_FixedPointLiteral;
+        case Stmt::FloatingLiteralClass:
+            return CXCursor_FloatingLiteral;
+        case Stmt::ImaginaryLiteralClass:
+            return CXCursor_ImaginaryLiteral;
+        case Stmt::StringLiteralClass:
+            return CXCursor_StringLiteral;
+        case Stmt::CharacterLiteralClass:
+            return CXCursor_CharacterLiteral;
+        case Stmt::ParenExprClass:
+            return CXCursor_ParenExpr;
+        case Stmt::UnaryOperatorClass:
+            return CXCursor_UnaryOperator;
+        case Stmt::UnaryExprOrTypeTraitExprClass:
+        case Stmt::CXXNoexceptExprClass:
+            return CXCursor_UnaryExpr;
+        case Stmt::MatrixSubscriptExprClass:
+        case Stmt::ArraySubscriptExprClass:
+            return CXCursor_ArraySubscriptExpr;
+        case Stmt::OMPArraySectionExprClass:
+            return CXCursor_OMPArraySectionExpr;
+        case Stmt::BinaryOperatorClass:
+            return CXCursor_BinaryOperator;
+        case Stmt::CompoundAssignOperatorClass:
+            return CXCursor_CompoundAssignOperator;
+        case Stmt::ConditionalOperatorClass:
+            return CXCursor_ConditionalOperator;
+        case Stmt::CStyleCastExprClass:
+            return CXCursor_CStyleCastExpr;
+        case Stmt::CompoundLiteralExprClass:
+            return CXCursor_CompoundLiteralExpr;
+        case Stmt::InitListExprClass:
+            return CXCursor_InitListExpr;
+        case Stmt::AddrLabelExprClass:
+            return CXCursor_AddrLabelExpr;
+        case Stmt::StmtExprClass:
+            return CXCursor_StmtExpr;
+        case Stmt::GenericSelectionExprClass:
+            return CXCursor_GenericSelectionExpr;
+        case Stmt::GNUNullExprClass:
+            return CXCursor_GNUNullExpr;
+        case Stmt::CXXStaticCastExprClass:
+            return CXCursor_CXXStaticCastExpr;
+        case Stmt::CXXDynamicCastExprClass:
+            return CXCursor_CXXDynamicCastExpr;
+        case Stmt::CXXReinterpretCastExprClass:
+            return CXCursor_CXXReinterpretCastExpr;
+        case Stmt::CXXConstCastExprClass:
+            return CXCursor_CXXConstCastExpr;
+        case Stmt::CXXAddrspaceCastExprClass:
+            return CXCursor_CXXAddrspaceCastExpr;
+        case Stmt::CXXFunctionalCastExprClass:
+            return CXCursor_CXXFunctionalCastExpr;
+        case Stmt::CXXTypeidExprClass:
+            return CXCursor_CXXTypeidExpr;
+        case Stmt::CXXBoolLiteralExprClass:
+            return CXCursor_CXXBoolLiteralExpr;
+        case Stmt::CXXNullPtrLiteralExprClass:
+            return CXCursor_CXXNullPtrLiteralExpr;
+        case Stmt::CXXThisExprClass:
+            return CXCursor_CXXThisExpr;
+        case Stmt::CXXThrowExprClass:
+            return CXCursor_CXXThrowExpr;
+        case Stmt::CXXNewExprClass:
+            return CXCursor_CXXNewExpr;
+        case Stmt::CXXDeleteExprClass:
+            return CXCursor_CXXDeleteExpr;
+        case Stmt::PackExpansionExprClass:
+            return CXCursor_PackExpansionExpr;
+        case Stmt::SizeOfPackExprClass:
+            return CXCursor_SizeOfPackExpr;
+        case Stmt::LambdaExprClass:
+            return CXCursor_LambdaExpr;
+        case Stmt::BuiltinBitCastExprClass:
+            return CXCursor_BuiltinBitCastExpr;
+        case Stmt::BlockExprClass:
+            return CXCursor_BlockExpr;
+
+        case Stmt::DeclRefExprClass:
+        case Stmt::DependentScopeDeclRefExprClass:
+        case Stmt::SubstNonTypeTemplateParmExprClass:
+        case Stmt::SubstNonTypeTemplateParmPackExprClass:
+        case Stmt::FunctionParmPackExprClass:
+        case Stmt::UnresolvedLookupExprClass:
+        case Stmt::TypoExprClass:
+            return CXCursor_DeclRefExpr;
+        case Stmt::CXXDependentScopeMemberExprClass:
+        case Stmt::CXXPseudoDestructorExprClass:
+        case Stmt::MemberExprClass:
+        case Stmt::MSPropertyRefExprClass:
+        case Stmt::UnresolvedMemberExprClass:
+            return CXCursor_MemberRefExpr;
+        case Stmt::CallExprClass:
+        case Stmt::CXXOperatorCallExprClass:
+        case Stmt::CXXMemberCallExprClass:
+        case Stmt::CUDAKernelCallExprClass:
+        case Stmt::CXXConstructExprClass:
+        case Stmt::CXXInheritedCtorInitExprClass:
+        case Stmt::CXXTemporaryObjectExprClass:
+        case Stmt::CXXUnresolvedConstructExprClass:
+        case Stmt::UserDefinedLiteralClass:
+            return CXCursor_CallExpr;
+        default:
+            break;
+    }
+    return isa<Expr>(s) ? CXCursor_UnexposedExpr : CXCursor_UnexposedStmt;
+}
+
+CXCursor stmt_cursor(const Stmt* s, const Decl* parent, TU* tu) {
+    if (s == nullptr) return null_cursor();
+    // A constant expression stands for the expression it holds.
+    while (const auto* ce = dyn_cast<ConstantExpr>(s)) s = ce->getSubExpr();
+    return make(stmt_kind(s), Holds::Stmt, s, parent, tu);
+}
+
+static CXCursorKind attr_kind(const Attr* a) {
+    switch (a->getKind()) {
+        case attr::IBAction:
+            return CXCursor_IBActionAttr;
+        case attr::IBOutlet:
+            return CXCursor_IBOutletAttr;
+        case attr::IBOutletCollection:
+            return CXCursor_IBOutletCollectionAttr;
+        case attr::Final:
+            return CXCursor_CXXFinalAttr;
+        case attr::Override:
+            return CXCursor_CXXOverrideAttr;
+        case attr::Annotate:
+            return CXCursor_AnnotateAttr;
+        case attr::AsmLabel:
+            return CXCursor_AsmLabelAttr;
+        case attr::Packed:
+            return CXCursor_PackedAttr;
+        case attr::Pure:
+            return CXCursor_PureAttr;
+        case attr::Const:
+            return CXCursor_ConstAttr;
+        case attr::NoDuplicate:
+            return CXCursor_NoDuplicateAttr;
+        case attr::CUDAConstant:
+            return CXCursor_CUDAConstantAttr;
+        case attr::CUDADevice:
+            return CXCursor_CUDADeviceAttr;
+        case attr::CUDAGlobal:
+            return CXCursor_CUDAGlobalAttr;
+        case attr::CUDAHost:
+            return CXCursor_CUDAHostAttr;
+        case attr::CUDAShared:
+            return CXCursor_CUDASharedAttr;
+        case attr::Visibility:
+            return CXCursor_VisibilityAttr;
+        case attr::DLLExport:
+            return CXCursor_DLLExport;
+        case attr::DLLImport:
+            return CXCursor_DLLImport;
+        case attr::NSReturnsRetained:
+            return CXCursor_NSReturnsRetained;
+        case attr::NSReturnsNotRetained:
+            return CXCursor_NSReturnsNotRetained;
+        case attr::NSReturnsAutoreleased:
+            return CXCursor_NSReturnsAutoreleased;
+        case attr::NSConsumesSelf:
+            return CXCursor_NSConsumesSelf;
+        case attr::NSConsumed:
+            return CXCursor_NSConsumed;
+        case attr::ObjCException:
+            return CXCursor_ObjCException;
+        case attr::ObjCNSObject:
+            return CXCursor_ObjCNSObject;
+        case attr::ObjCIndependentClass:
+            return CXCursor_ObjCIndependentClass;
+        case attr::ObjCPreciseLifetime:
+            return CXCursor_ObjCPreciseLifetime;
+        case attr::ObjCReturnsInnerPointer:
+            return CXCursor_ObjCReturnsInnerPointer;
+        case attr::ObjCRequiresSuper:
+            return CXCursor_ObjCRequiresSuper;
+        case attr::ObjCRootClass:
+            return CXCursor_ObjCRootClass;
+        case attr::ObjCSubclassingRestricted:
+            return CXCursor_ObjCSubclassingRestricted;
+        case attr::ObjCExplicitProtocolImpl:
+            return CXCursor_ObjCExplicitProtocolImpl;
+        case attr::ObjCDesignatedInitializer:
+            return CXCursor_ObjCDesignatedInitializer;
+        case attr::ObjCRuntimeVisible:
+            return CXCursor_ObjCRuntimeVisible;
+        case attr::ObjCBoxable:
+            return CXCursor_ObjCBoxable;
+        case attr::FlagEnum:
+            return CXCursor_FlagEnum;
+        case attr::Convergent:
+            return CXCursor_ConvergentAttr;
+        case attr::WarnUnused:
+            return CXCursor_WarnUnusedAttr;
+        case attr::WarnUnusedResult:
+            return CXCursor_WarnUnusedResultAttr;
+        case attr::Aligned:
+            return CXCursor_AlignedAttr;
+        default:
+            return CXCursor_UnexposedAttr;
+    }
+}
+
+CXCursor attr_cursor(const Attr* a, const Decl* parent, TU* tu) {
+    return make(attr_kind(a), Holds::Attr, a, parent, tu);
+}
+
+CXCursor ref_cursor(CXCursorKind kind, const NamedDecl* d, SourceLocation loc, TU* tu) {
+    if (d == nullptr) return null_cursor();
+    return make(kind, Holds::Ref, d, (const void*)(uintptr_t)loc.getRawEncoding(), tu);
+}
+
+CXCursor overload_cursor(const OverloadExpr* e, TU* tu) {
+    return make(CXCursor_OverloadedDeclRef, Holds::Overload, e,
+                (const void*)(uintptr_t)e->getNameLoc().getRawEncoding(), tu);
+}
+
+CXCursor base_cursor(const CXXBaseSpecifier* b, TU* tu) {
+    return make(CXCursor_CXXBaseSpecifier, Holds::Base, b, nullptr, tu);
+}
+
+// A declaration cursor not first in its declaration group.
+CXCursor later_in_group(CXCursor c) {
+    if (holds(c) == Holds::Decl) c.data[1] = (const void*)1;
+    return c;
+}
+
+// The declaration an expression names, through the casts the compiler put
+// in and a call's callee.
+static const Decl* decl_of_expr(const Expr* e) {
+    if (e == nullptr) return nullptr;
+    if (const auto* ic = dyn_cast<ImplicitCastExpr>(e)) return decl_of_expr(ic->getSubExpr());
+    if (const auto* r = dyn_cast<DeclRefExpr>(e)) return r->getDecl();
+    if (const auto* m = dyn_cast<MemberExpr>(e)) return m->getMemberDecl();
+    if (const auto* p = dyn_cast<PseudoObjectExpr>(e)) return decl_of_expr(p->getSyntacticForm());
+    if (const auto* call = dyn_cast<CallExpr>(e)) return decl_of_expr(call->getCallee());
+    if (const auto* ce = dyn_cast<CXXConstructExpr>(e))
+        if (!ce->isElidable()) return ce->getConstructor();
+    if (const auto* ic = dyn_cast<CXXInheritedCtorInitExpr>(e)) return ic->getConstructor();
+    if (const auto* sp = dyn_cast<SizeOfPackExpr>(e))
+        if (isa<ValueDecl>(sp->getPack())) return sp->getPack();
+    return nullptr;
+}
+
+static std::string decl_spelling(const Decl* d) {
+    const auto* nd = dyn_cast_or_null<NamedDecl>(d);
+    if (nd == nullptr || isa<UsingDirectiveDecl>(d)) return "";
+    std::string s;
+    llvm::raw_string_ostream os(s);
+    nd->printName(os);
+    return os.str();
+}
+
+static SourceRange raw_extent(CXCursor c) {
+    switch (holds(c)) {
+        case Holds::Decl: {
+            const Decl* d = decl_of(c);
+            SourceRange r = d->getSourceRange();
+            if (c.data[1] != nullptr)
+                if (const auto* vd = dyn_cast<VarDecl>(d)) r.setBegin(vd->getLocation());
+            return r;
+        }
+        case Holds::Stmt:
+            return stmt_of(c)->getSourceRange();
+        case Holds::Attr:
+            return attr_of(c)->getRange();
+        case Holds::Ref:
+        case Holds::Overload:
+            return SourceRange(ref_loc(c), ref_loc(c));
+        case Holds::Base:
+            return base_of(c)->getSourceRange();
+        case Holds::Unit: {
+            SourceManager& sm = unit_of(c)->sources();
+            FileID f = sm.getMainFileID();
+            return SourceRange(sm.getLocForStartOfFile(f), sm.getLocForEndOfFile(f));
+        }
+        default:
+            return SourceRange();
+    }
+}
+
+static SourceLocation expr_location(const Expr* e) {
+    if (const auto* ic = dyn_cast<ImplicitCastExpr>(e)) return expr_location(ic->getSubExpr());
+    if (const auto* m = dyn_cast<MemberExpr>(e)) return m->getMemberLoc();
+    if (const auto* r = dyn_cast<DeclRefExpr>(e)) return r->getLocation();
+    if (const auto* p = dyn_cast<SizeOfPackExpr>(e)) return p->getPackLoc();
+    return e->getBeginLoc();
+}
+
+} // namespace cindex
+
+using namespace cindex;
+
+extern "C" {
+
+CXCursor clang_getNullCursor(void) { return null_cursor(); }
+int clang_Cursor_isNull(CXCursor c) { return holds(c) == Holds::Nothing && c.kind == CXCursor_InvalidFile; }
+
+unsigned clang_equalCursors(CXCursor a, CXCursor b) {
+    // Whether a declaration is first in its group is no part of its identity.
+    if (holds(a) == Holds::Decl) a.data[1] = nullptr;
+    if (holds(b) == Holds::Decl) b.data[1] = nullptr;
+    return a.kind == b.kind && a.data[0] == b.data[0] && a.data[1] == b.data[1] && a.data[2] == b.data[2];
+}
+
+unsigned clang_hashCursor(CXCursor c) {
+    const void* d1 = holds(c) == Holds::Decl ? nullptr : c.data[1];
+    size_t h = std::hash<const void*>()(c.data[0]) * 31 + std::hash<const void*>()(d1);
+    return (unsigned)(h ^ (h >> 32) ^ (unsigned)c.kind);
+}
+
+enum CXCursorKind clang_getCursorKind(CXCursor c) { return c.kind; }
+
+unsigned clang_isDeclaration(enum CXCursorKind k) {
+    return (k >= CXCursor_FirstDecl && k <= CXCursor_LastDecl) ||
+        (k >= CXCursor_FirstExtraDecl && k <= CXCursor_LastExtraDecl);
+}
+unsigned clang_isExpression(enum CXCursorKind k) { return k >= CXCursor_FirstExpr && k <= CXCursor_LastExpr; }
+unsigned clang_isStatement(enum CXCursorKind k) { return k >= CXCursor_FirstStmt && k <= CXCursor_LastStmt; }
+unsigned clang_isAttribute(enum CXCursorKind k) { return k >= CXCursor_FirstAttr && k <= CXCursor_LastAttr; }
+unsigned clang_isReference(enum CXCursorKind k) { return k >= CXCursor_FirstRef && k <= CXCursor_LastRef; }
+unsigned clang_isInvalid(enum CXCursorKind k) {
+    return k >= CXCursor_FirstInvalid && k <= CXCursor_LastInvalid;
+}
+unsigned clang_isTranslationUnit(enum CXCursorKind k) { return k == CXCursor_TranslationUnit; }
+
+unsigned clang_isInvalidDeclaration(CXCursor c) {
+    const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
+    return d != nullptr && d->isInvalidDecl();
+}
+
+CXString clang_getCursorSpelling(CXCursor c) {
+    TU* tu = unit_of(c);
+    switch (holds(c)) {
+        case Holds::Unit:
+            return make_string(tu->unit->getOriginalSourceFileName().str());
+        case Holds::Decl:
+            return make_string(decl_spelling(decl_of(c)));
+        case Holds::Ref: {
+            const NamedDecl* d = ref_decl(c);
+            if (c.kind == CXCursor_TypeRef)
+                if (const auto* td = dyn_cast<TypeDecl>(d))
+                    return make_string(tu->context().getTypeDeclType(td).getAsString());
+            return make_string(d->getNameAsString());
+        }
+        case Holds::Base:
+            return make_string(base_of(c)->getType().getAsString());
+        case Holds::Overload:
+            return make_string(static_cast<const OverloadExpr*>(c.data[0])->getName().getAsString());
+        case Holds::Stmt: {
+            const Stmt* s = stmt_of(c);
+            if (const auto* l = dyn_cast<LabelStmt>(s)) return make_string(l->getName());
+            if (const auto* sl = dyn_cast<StringLiteral>(s)) {
+                std::string out;
+                llvm::raw_string_ostream os(out);
+                sl->outputString(os);
+                return make_string(os.str());
+            }
+            if (const auto* e = dyn_cast<Expr>(s))
+                if (const Decl* d = decl_of_expr(e)) return make_string(decl_spelling(d));
+            return make_string("");
+        }
+        case Holds::Attr: {
+            const Attr* a = attr_of(c);
+            if (const auto* an = dyn_cast<AnnotateAttr>(a)) return make_string(an->getAnnotation().str());
+            if (const auto* al = dyn_cast<AsmLabelAttr>(a)) return make_string(al->getLabel().str());
+            if (const auto* v = dyn_cast<VisibilityAttr>(a))
+                return make_string(VisibilityAttr::ConvertVisibilityTypeToStr(v->getVisibility()));
+            return make_string("");
+        }
+        default:
+            return make_string("");
+    }
+}
+
+CXSourceLocation clang_getCursorLocation(CXCursor c) {
+    TU* tu = unit_of(c);
+    switch (holds(c)) {
+        case Holds::Decl:
+            return make_location(tu, decl_of(c)->getLocation());
+        case Holds::Stmt: {
+            const Stmt* s = stmt_of(c);
+            if (const auto* e = dyn_cast<Expr>(s)) return make_location(tu, expr_location(e));
+            return make_location(tu, s->getBeginLoc());
+        }
+        case Holds::Attr:
+            return make_location(tu, attr_of(c)->getLocation());
+        case Holds::Ref:
+        case Holds::Overload:
+            return make_location(tu, ref_loc(c));
+        case Holds::Base:
+            return make_location(tu, base_of(c)->getBaseTypeLoc());
+        default:
+            return clang_getNullLocation();
+    }
+}
+
+CXSourceRange clang_getCursorExtent(CXCursor c) {
+    SourceRange r = raw_extent(c);
+    if (r.isInvalid()) return clang_getNullRange();
+    return make_range(unit_of(c), r);
+}
+
+CXCursor clang_getCursorReferenced(CXCursor c) {
+    TU* tu = unit_of(c);
+    switch (holds(c)) {
+        case Holds::Decl:
+            if (const auto* u = dyn_cast<UsingDecl>(decl_of(c)))
+                return ref_cursor(CXCursor_OverloadedDeclRef, u, u->getLocation(), tu);
+            return c;
+        case Holds::Stmt: {
+            const Stmt* s = stmt_of(c);
+            if (const auto* e = dyn_cast<Expr>(s)) {
+                if (const Decl* d = decl_of_expr(e)) return decl_cursor(d, tu);
+                if (const auto* ov = dyn_cast<OverloadExpr>(e)) return overload_cursor(ov, tu);
+                return null_cursor();
+            }
+            if (const auto* g = dyn_cast<GotoStmt>(s))
+                if (const LabelDecl* l = g->getLabel())
+                    if (const LabelStmt* ls = l->getStmt())
+                        return stmt_cursor(ls, static_cast<const Decl*>(c.data[1]), tu);
+            return null_cursor();
+        }
+        case Holds::Ref:
+            if (c.kind == CXCursor_LabelRef) {
+                if (const auto* l = dyn_cast<LabelDecl>(ref_decl(c)))
+                    if (l->getStmt() != nullptr) return stmt_cursor(l->getStmt(), nullptr, tu);
+                return null_cursor();
+            }
+            if (c.kind == CXCursor_OverloadedDeclRef) return c;
+            return decl_cursor(ref_decl(c), tu);
+        case Holds::Overload:
+            return c;
+        case Holds::Base:
+            return clang_getTypeDeclaration(make_type(base_of(c)->getType(), tu));
+        default:
+            return null_cursor();
+    }
+}
+
+CXCursor clang_getCursorDefinition(CXCursor c) {
+    TU* tu = unit_of(c);
+    if (holds(c) == Holds::Stmt || holds(c) == Holds::Ref || holds(c) == Holds::Base) {
+        if (holds(c) == Holds::Stmt && !isa<Expr>(stmt_of(c))) return null_cursor();
+        c = clang_getCursorReferenced(c);
+        if (holds(c) != Holds::Decl) return holds(c) == Holds::Stmt ? c : null_cursor();
+    }
+    if (holds(c) == Holds::Unit) return c;
+    if (holds(c) != Holds::Decl) return null_cursor();
+    const Decl* d = decl_of(c);
+    if (const auto* u = dyn_cast<UsingDecl>(d))
+        return ref_cursor(CXCursor_OverloadedDeclRef, u, u->getLocation(), tu);
+    if (const auto* fr = dyn_cast<FriendDecl>(d)) {
+        if (const NamedDecl* f = fr->getFriendDecl()) return clang_getCursorDefinition(decl_cursor(f, tu));
+        return null_cursor();
+    }
+    if (const auto* ud = dyn_cast<UsingDirectiveDecl>(d)) return decl_cursor(ud->getNominatedNamespace(), tu);
+    if (const auto* na = dyn_cast<NamespaceAliasDecl>(d)) return decl_cursor(na->getNamespace(), tu);
+    if (isa<UnresolvedUsingValueDecl>(d) || isa<UnresolvedUsingTypenameDecl>(d)) return null_cursor();
+    if (const auto* us = dyn_cast<UsingShadowDecl>(d))
+        return clang_getCursorDefinition(decl_cursor(us->getTargetDecl(), tu));
+    if (const auto* t = dyn_cast<TagDecl>(d)) {
+        if (const TagDecl* def = t->getDefinition()) return decl_cursor(def, tu);
+        return null_cursor();
+    }
+    if (const auto* f = dyn_cast<FunctionDecl>(d)) {
+        const FunctionDecl* def = nullptr;
+        if (f->getBody(def)) return decl_cursor(def, tu);
+        return null_cursor();
+    }
+    if (isa<ParmVarDecl>(d)) return c;
+    if (const auto* v = dyn_cast<VarDecl>(d)) {
+        if (const VarDecl* def = v->getDefinition()) return decl_cursor(def, tu);
+        return null_cursor();
+    }
+    if (const auto* ft = dyn_cast<FunctionTemplateDecl>(d)) {
+        const FunctionDecl* def = nullptr;
+        if (ft->getTemplatedDecl()->getBody(def)) return decl_cursor(def->getDescribedFunctionTemplate(), tu);
+        return null_cursor();
+    }
+    if (const auto* ct = dyn_cast<ClassTemplateDecl>(d)) {
+        if (const RecordDecl* def = ct->getTemplatedDecl()->getDefinition())
+            return decl_cursor(cast<CXXRecordDecl>(def)->getDescribedClassTemplate(), tu);
+        return null_cursor();
+    }
+    return c;
+}
+
+unsigned clang_isCursorDefinition(CXCursor c) {
+    if (!clang_isDeclaration(c.kind)) return 0;
+    // A declaration after the first of its group is not its own
+    // definition's cursor.
+    CXCursor d = clang_getCursorDefinition(c);
+    return d.kind == c.kind && d.data[0] == c.data[0] && d.data[1] == c.data[1] && d.data[2] == c.data[2];
+}
+
+CXCursor clang_getCanonicalCursor(CXCursor c) {
+    if (holds(c) != Holds::Decl) return c;
+    return decl_cursor(decl_of(c)->getCanonicalDecl(), unit_of(c));
+}
+
+// A declaration that a template describes stands for the template.
+static CXCursor template_or_decl(const Decl* d, TU* tu) {
+    if (const auto* f = dyn_cast<FunctionDecl>(d))
+        if (const FunctionTemplateDecl* t = f->getDescribedFunctionTemplate()) return decl_cursor(t, tu);
+    if (const auto* r = dyn_cast<CXXRecordDecl>(d))
+        if (const ClassTemplateDecl* t = r->getDescribedClassTemplate()) return decl_cursor(t, tu);
+    return decl_cursor(d, tu);
+}
+
+CXCursor clang_getCursorSemanticParent(CXCursor c) {
+    TU* tu = unit_of(c);
+    if (holds(c) == Holds::Decl) {
+        const DeclContext* dc = decl_of(c)->getDeclContext();
+        if (dc == nullptr) return null_cursor();
+        return template_or_decl(cast<Decl>(dc), tu);
+    }
+    if (holds(c) == Holds::Stmt && c.data[1] != nullptr)
+        return decl_cursor(static_cast<const Decl*>(c.data[1]), tu);
+    return null_cursor();
+}
+
+int clang_Cursor_getNumArguments(CXCursor c) {
+    if (const auto* f = dyn_cast_or_null<FunctionDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr))
+        return (int)f->getNumParams();
+    if (const auto* call = dyn_cast_or_null<CallExpr>(stmt_of(c))) return (int)call->getNumArgs();
+    if (const auto* ce = dyn_cast_or_null<CXXConstructExpr>(stmt_of(c))) return (int)ce->getNumArgs();
+    return -1;
+}
+
+CXCursor clang_Cursor_getArgument(CXCursor c, unsigned i) {
+    TU* tu = unit_of(c);
+    if (const auto* f = dyn_cast_or_null<FunctionDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr)) {
+        if (i < f->getNumParams()) return decl_cursor(f->getParamDecl(i), tu);
+        return null_cursor();
+    }
+    if (const auto* call = dyn_cast_or_null<CallExpr>(stmt_of(c))) {
+        if (i < call->getNumArgs())
+            return stmt_cursor(call->getArg(i), static_cast<const Decl*>(c.data[1]), tu);
+        return null_cursor();
+    }
+    if (const auto* ce = dyn_cast_or_null<CXXConstructExpr>(stmt_of(c))) {
+        if (i < ce->getNumArgs()) return stmt_cursor(ce->getArg(i), static_cast<const Decl*>(c.data[1]), tu);
+        return null_cursor();
+    }
+    return null_cursor();
+}
+
+enum CX_StorageClass clang_Cursor_getStorageClass(CXCursor c) {
+    const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
+    StorageClass sc;
+    if (const auto* f = dyn_cast_or_null<FunctionDecl>(d))
+        sc = f->getStorageClass();
+    else if (const auto* v = dyn_cast_or_null<VarDecl>(d))
+        sc = v->getStorageClass();
+    else
+        return CX_SC_Invalid;
+    switch (sc) {
+        case SC_None:
+            return CX_SC_None;
+        case SC_Extern:
+            return CX_SC_Extern;
+        case SC_Static:
+            return CX_SC_Static;
+        case SC_PrivateExtern:
+            return CX_SC_PrivateExtern;
+        case SC_Auto:
+            return CX_SC_Auto;
+        case SC_Register:
+            return CX_SC_Register;
+    }
+    return CX_SC_Invalid;
+}
+
+unsigned clang_Cursor_isBitField(CXCursor c) {
+    const auto* f = dyn_cast_or_null<FieldDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr);
+    return f != nullptr && f->isBitField();
+}
+
+int clang_getFieldDeclBitWidth(CXCursor c) {
+    const auto* f = dyn_cast_or_null<FieldDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr);
+    if (f != nullptr && f->isBitField()) return (int)f->getBitWidthValue(unit_of(c)->context());
+    return -1;
+}
+
+unsigned clang_Cursor_isAnonymous(CXCursor c) {
+    const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
+    if (const auto* ns = dyn_cast_or_null<NamespaceDecl>(d)) return ns->isAnonymousNamespace();
+    if (const auto* t = dyn_cast_or_null<TagDecl>(d))
+        return t->getTypedefNameForAnonDecl() == nullptr && t->getIdentifier() == nullptr;
+    return 0;
+}
+
+long long clang_getEnumConstantDeclValue(CXCursor c) {
+    if (const auto* e = dyn_cast_or_null<EnumConstantDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr))
+        return e->getInitVal().getSExtValue();
+    return LLONG_MIN;
+}
+
+enum CXTLSKind clang_getCursorTLSKind(CXCursor c) {
+    if (const auto* v = dyn_cast_or_null<VarDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr)) {
+        switch (v->getTLSKind()) {
+            case VarDecl::TLS_None:
+                return CXTLS_None;
+            case VarDecl::TLS_Dynamic:
+                return CXTLS_Dynamic;
+            case VarDecl::TLS_Static:
+                return CXTLS_Static;
+        }
+    }
+    return CXTLS_None;
+}
+
+enum CX_CXXAccessSpecifier clang_getCXXAccessSpecifier(CXCursor c) {
+    AccessSpecifier as = AS_none;
+    if (const CXXBaseSpecifier* b = base_of(c))
+        as = b->getAccessSpecifier();
+    else if (const Decl* d = decl_of(c))
+        as = d->getAccess();
+    switch (as) {
+        case AS_public:
+            return CX_CXXPublic;
+        case AS_protected:
+            return CX_CXXProtected;
+        case AS_private:
+            return CX_CXXPrivate;
+        case AS_none:
+            return CX_CXXInvalidAccessSpecifier;
+    }
+    return CX_CXXInvalidAccessSpecifier;
+}
+
+static const CXXMethodDecl* method_of(CXCursor c) {
+    const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
+    return d ? dyn_cast_or_null<CXXMethodDecl>(d->getAsFunction()) : nullptr;
+}
+
+unsigned clang_CXXMethod_isVirtual(CXCursor c) {
+    const CXXMethodDecl* m = method_of(c);
+    return m != nullptr && m->isVirtual();
+}
+unsigned clang_CXXMethod_isStatic(CXCursor c) {
+    const CXXMethodDecl* m = method_of(c);
+    return m != nullptr && m->isStatic();
+}
+unsigned clang_CXXMethod_isConst(CXCursor c) {
+    const CXXMethodDecl* m = method_of(c);
+    return m != nullptr && m->getMethodQualifiers().hasConst();
+}
+unsigned clang_CXXMethod_isDefaulted(CXCursor c) {
+    const CXXMethodDecl* m = method_of(c);
+    return m != nullptr && m->isDefaulted();
+}
+unsigned clang_CXXConstructor_isCopyConstructor(CXCursor c) {
+    const auto* k = dyn_cast_or_null<CXXConstructorDecl>(method_of(c));
+    return k != nullptr && k->isCopyConstructor();
+}
+unsigned clang_CXXConstructor_isMoveConstructor(CXCursor c) {
+    const auto* k = dyn_cast_or_null<CXXConstructorDecl>(method_of(c));
+    return k != nullptr && k->isMoveConstructor();
+}
+unsigned clang_CXXField_isMutable(CXCursor c) {
+    const auto* f = dyn_cast_or_null<FieldDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr);
+    return f != nullptr && f->isMutable();
+}
+unsigned clang_EnumDecl_isScoped(CXCursor c) {
+    const auto* e = dyn_cast_or_null<EnumDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr);
+    return e != nullptr && e->isScoped();
+}
+
+} // extern "C"
+
+namespace {
+// What clang_Cursor_Evaluate found: an integer, signed or not.
+struct Evaluated {
+    bool is_unsigned = false;
+    unsigned long long u = 0;
+    long long s = 0;
+};
+} // namespace
+
+extern "C" {
+
+CXEvalResult clang_Cursor_Evaluate(CXCursor c) {
+    const Expr* e = nullptr;
+    if (const auto* v = dyn_cast_or_null<VarDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr))
+        e = v->getInit();
+    else if (const auto* cs = dyn_cast_or_null<CompoundStmt>(stmt_of(c))) {
+        if (!cs->body_empty()) e = dyn_cast<Expr>(cs->body_back());
+    } else
+        e = dyn_cast_or_null<Expr>(stmt_of(c));
+    if (e == nullptr) return nullptr;
+    e = e->IgnoreParens();
+    if (e->isValueDependent()) return nullptr;
+    Expr::EvalResult er;
+    if (!e->EvaluateAsRValue(er, unit_of(c)->context()) || !(er.Val.isInt() || er.Val.isFloat()))
+        return nullptr;
+    auto* r = new Evaluated;
+    if (er.Val.isFloat()) return r;
+    const llvm::APSInt& v = er.Val.getInt();
+    if (v.isUnsigned()) {
+        r->is_unsigned = true;
+        r->u = v.getZExtValue();
+    } else {
+        r->s = v.getExtValue();
+    }
+    return r;
+}
+
+unsigned long long clang_EvalResult_getAsUnsigned(CXEvalResult e) {
+    auto* r = static_cast<Evaluated*>(e);
+    return r->is_unsigned ? r->u : (unsigned long long)r->s;
+}
+long long clang_EvalResult_getAsLongLong(CXEvalResult e) {
+    auto* r = static_cast<Evaluated*>(e);
+    return r->is_unsigned ? (long long)r->u : r->s;
+}
+void clang_EvalResult_dispose(CXEvalResult e) { delete static_cast<Evaluated*>(e); }
+
+} // extern "C"
