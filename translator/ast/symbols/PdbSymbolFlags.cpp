@@ -85,8 +85,9 @@ int isPdbSingleFloatParam(DbSymbol* s, int i) {
     return f->params[i] & PdbSymbolFlags::PARAM_SINGLE ? 1 : 0;
 }
 
-int isSystemHeaderSymbol(DbSymbol* s) {
-    DbStatement* d = s ? s->declaredInStmt() : nullptr;
+int isSystemHeaderSymbol(DbSymbol* s) { return isSystemHeaderStatement(s ? s->declaredInStmt() : nullptr); }
+
+int isSystemHeaderStatement(DbStatement* d) {
     const auto& system = SymbolState::ofRun().systemStatements;
     for (DbStatement* b = d; b; b = b->controlParent())
         if (system.count(b->identity())) return 1;

@@ -19,6 +19,7 @@
 class DbSymbol;
 class DbType;
 class DbExpression;
+class DbStatement;
 
 // Bits of PdbSymbolFlags::flags (value 128 is not used).
 enum SymFlag {
@@ -85,6 +86,8 @@ int isPdbPlainParam(DbSymbol* s, int i);
 // Whether s is declared by a system header (its declaring statement is
 // one the converter noted as such, or inside one).
 int isSystemHeaderSymbol(DbSymbol* s);
+// The same for a symbol's declaring statement d, when the caller has it.
+int isSystemHeaderStatement(DbStatement* d);
 
 // The identifier, NULL for a NULL symbol.
 const char* getPdbSymbolIdentifier(DbSymbol* s);

@@ -9,6 +9,7 @@
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
 #include "lib/OXRList.h"
+#include "pdb/classes/DeclaringStatements.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/expr/CallExpression.h"
@@ -322,13 +323,16 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
     if (file == nullptr) return;
     std::unordered_set<std::string> unitMacros;
     bool unitRead = false;
+    // One walk per scope for the declaring statements: asked symbol by
+    // symbol, a unit with system headers walks its statements once per name.
+    DeclaringStatements declaring;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || !identStart(*id)) continue;
         // Only what the user wrote: the translator's own symbols (the
         // active type, AD_Init) and the system headers' are the header's.
-        DbStatement* d = s->declaredInStmt();
-        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderSymbol(s)) continue;
+        DbStatement* d = declaring.of(s);
+        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
         std::string name;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
