@@ -137,6 +137,9 @@ TEST_F(Wrappers, AccessorsReadAndWriteTheRecord) {
     EXPECT_STREQ(str->text(), "\"b.h\"");
     // The old text may be shared with a copy: it stays until the run ends.
     EXPECT_STREQ(before, "\"a.h\"");
+    // The record is the test's own, not a file's: its text goes with the run.
+    retire_text(str->record()->value.text);
+    str->record()->value.text = nullptr;
 
     // Descriptor bits, a pointer's qualifiers and level, a typedef's name.
     DbType* desc = new DbType(T_DESCRIPT, nullptr, tdouble);

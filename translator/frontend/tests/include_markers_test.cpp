@@ -147,6 +147,9 @@ TEST_F(HandlerTest, EachStateIsReachedAndNamed) {
     for (const auto& c : cases) {
         ASSERT_FALSE(answers(c.text).empty()) << c.text;
         EXPECT_EQ(lastState, c.state) << c.text;
+        // Each case opens a project of its own.
+        delete project;
+        project = nullptr;
     }
 }
 
