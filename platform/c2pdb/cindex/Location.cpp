@@ -126,20 +126,24 @@ static void file_position(const SourceManager* sm, SourceLocation loc, CXFile* f
     if (offset) *offset = d.second;
 }
 
-void clang_getSpellingLocation(CXSourceLocation loc, CXFile* file, unsigned* line, unsigned* column,
-                               unsigned* offset) {
+// The file position of loc after the source manager's mapping (to where it
+// is spelled or where its macro is expanded).
+static void mapped_position(CXSourceLocation loc, SourceLocation (SourceManager::*map)(SourceLocation) const,
+                            CXFile* file, unsigned* line, unsigned* column, unsigned* offset) {
     const SourceManager* sm = manager_of(loc);
     SourceLocation l = location_of(loc);
-    if (sm != nullptr && l.isValid()) l = sm->getSpellingLoc(l);
+    if (sm != nullptr && l.isValid()) l = (sm->*map)(l);
     file_position(sm, l, file, line, column, offset);
+}
+
+void clang_getSpellingLocation(CXSourceLocation loc, CXFile* file, unsigned* line, unsigned* column,
+                               unsigned* offset) {
+    mapped_position(loc, &SourceManager::getSpellingLoc, file, line, column, offset);
 }
 
 void clang_getExpansionLocation(CXSourceLocation loc, CXFile* file, unsigned* line, unsigned* column,
                                 unsigned* offset) {
-    const SourceManager* sm = manager_of(loc);
-    SourceLocation l = location_of(loc);
-    if (sm != nullptr && l.isValid()) l = sm->getExpansionLoc(l);
-    file_position(sm, l, file, line, column, offset);
+    mapped_position(loc, &SourceManager::getExpansionLoc, file, line, column, offset);
 }
 
 void clang_getPresumedLocation(CXSourceLocation loc, CXString* filename, unsigned* line, unsigned* column) {
