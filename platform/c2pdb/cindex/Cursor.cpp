@@ -1,6 +1,6 @@
 // Cursors: what they stand on, their kinds, names, places and the
 // declarations they lead to.
-#include "cindex.h"
+#include "Kinds.h"
 
 #include <limits.h>
 
@@ -47,82 +47,14 @@ CXCursor null_cursor() { return invalid_cursor(CXCursor_InvalidFile); }
 CXCursor invalid_cursor(CXCursorKind k) { return make(k, Holds::Nothing, nullptr, nullptr, nullptr); }
 
 static CXCursorKind decl_kind(const Decl* d) {
-    switch (d->getKind()) {
-        case Decl::TranslationUnit:
-            return CXCursor_TranslationUnit;
-        case Decl::Typedef:
-            return CXCursor_TypedefDecl;
-        case Decl::TypeAlias:
-            return CXCursor_TypeAliasDecl;
-        case Decl::TypeAliasTemplate:
-            return CXCursor_TypeAliasTemplateDecl;
-        case Decl::Enum:
-            return CXCursor_EnumDecl;
-        case Decl::Record:
-        case Decl::CXXRecord:
-        case Decl::ClassTemplateSpecialization:
-            switch (cast<RecordDecl>(d)->getTagKind()) {
-                case TTK_Union:
-                    return CXCursor_UnionDecl;
-                case TTK_Class:
-                    return CXCursor_ClassDecl;
-                default:
-                    return CXCursor_StructDecl;
-            }
-        case Decl::ClassTemplatePartialSpecialization:
-            return CXCursor_ClassTemplatePartialSpecialization;
-        case Decl::Field:
-            return CXCursor_FieldDecl;
-        case Decl::EnumConstant:
-            return CXCursor_EnumConstantDecl;
-        case Decl::Function:
-            return CXCursor_FunctionDecl;
-        case Decl::CXXMethod:
-            return CXCursor_CXXMethod;
-        case Decl::CXXConstructor:
-            return CXCursor_Constructor;
-        case Decl::CXXDestructor:
-            return CXCursor_Destructor;
-        case Decl::CXXConversion:
-            return CXCursor_ConversionFunction;
-        case Decl::Var:
-        case Decl::Decomposition:
-            return CXCursor_VarDecl;
-        case Decl::ParmVar:
-            return CXCursor_ParmDecl;
-        case Decl::Namespace:
-            return CXCursor_Namespace;
-        case Decl::NamespaceAlias:
-            return CXCursor_NamespaceAlias;
-        case Decl::UsingDirective:
-            return CXCursor_UsingDirective;
-        case Decl::Using:
-        case Decl::UnresolvedUsingValue:
-        case Decl::UnresolvedUsingTypename:
-            return CXCursor_UsingDeclaration;
-        case Decl::ClassTemplate:
-            return CXCursor_ClassTemplate;
-        case Decl::FunctionTemplate:
-            return CXCursor_FunctionTemplate;
-        case Decl::TemplateTypeParm:
-            return CXCursor_TemplateTypeParameter;
-        case Decl::NonTypeTemplateParm:
-            return CXCursor_NonTypeTemplateParameter;
-        case Decl::TemplateTemplateParm:
-            return CXCursor_TemplateTemplateParameter;
-        case Decl::AccessSpec:
-            return CXCursor_CXXAccessSpecifier;
-        case Decl::StaticAssert:
-            return CXCursor_StaticAssert;
-        case Decl::Friend:
-            return CXCursor_FriendDecl;
-        case Decl::Label:
-            return CXCursor_LabelStmt;
-        case Decl::Import:
-            return CXCursor_ModuleImportDecl;
-        default:
-            return CXCursor_UnexposedDecl;
+    CXCursorKind k = kinds().decls.get(d->getKind(), CXCursor_UnexposedDecl);
+    // Every record is a struct in the table; its tag tells which it is.
+    if (k == CXCursor_StructDecl) {
+        TagTypeKind tag = cast<RecordDecl>(d)->getTagKind();
+        if (tag == TTK_Union) return CXCursor_UnionDecl;
+        if (tag == TTK_Class) return CXCursor_ClassDecl;
     }
+    return k;
 }
 
 CXCursor decl_cursor(const Decl* d, TU* tu) {
@@ -134,167 +66,8 @@ CXCursor decl_cursor(const Decl* d, TU* tu) {
 CXCursor unit_cursor(TU* tu) { return decl_cursor(tu->context().getTranslationUnitDecl(), tu); }
 
 static CXCursorKind stmt_kind(const Stmt* s) {
-    switch (s->getStmtClass()) {
-        case Stmt::NullStmtClass:
-            return CXCursor_NullStmt;
-        case Stmt::CompoundStmtClass:
-            return CXCursor_CompoundStmt;
-        case Stmt::CaseStmtClass:
-            return CXCursor_CaseStmt;
-        case Stmt::DefaultStmtClass:
-            return CXCursor_DefaultStmt;
-        case Stmt::IfStmtClass:
-            return CXCursor_IfStmt;
-        case Stmt::SwitchStmtClass:
-            return CXCursor_SwitchStmt;
-        case Stmt::WhileStmtClass:
-            return CXCursor_WhileStmt;
-        case Stmt::DoStmtClass:
-            return CXCursor_DoStmt;
-        case Stmt::ForStmtClass:
-            return CXCursor_ForStmt;
-        case Stmt::GotoStmtClass:
-            return CXCursor_GotoStmt;
-        case Stmt::IndirectGotoStmtClass:
-            return CXCursor_IndirectGotoStmt;
-        case Stmt::ContinueStmtClass:
-            return CXCursor_ContinueStmt;
-        case Stmt::BreakStmtClass:
-            return CXCursor_BreakStmt;
-        case Stmt::ReturnStmtClass:
-            return CXCursor_ReturnStmt;
-        case Stmt::GCCAsmStmtClass:
-            return CXCursor_GCCAsmStmt;
-        case Stmt::MSAsmStmtClass:
-            return CXCursor_MSAsmStmt;
-        case Stmt::LabelStmtClass:
-            return CXCursor_LabelStmt;
-        case Stmt::DeclStmtClass:
-            return CXCursor_DeclStmt;
-        case Stmt::CXXCatchStmtClass:
-            return CXCursor_CXXCatchStmt;
-        case Stmt::CXXTryStmtClass:
-            return CXCursor_CXXTryStmt;
-        case Stmt::CXXForRangeStmtClass:
-            return CXCursor_CXXForRangeStmt;
-        case Stmt::SEHTryStmtClass:
-            return CXCursor_SEHTryStmt;
-        case Stmt::SEHExceptStmtClass:
-            return CXCursor_SEHExceptStmt;
-        case Stmt::SEHFinallyStmtClass:
-            return CXCursor_SEHFinallyStmt;
-        case Stmt::SEHLeaveStmtClass:
-            return CXCursor_SEHLeaveStmt;
-
-        case Stmt::IntegerLiteralClass:
-            return CXCursor_IntegerLiteral;
-        case Stmt::FixedPointLiteralClass:
-            return CXCursor_FixedPointLiteral;
-        case Stmt::FloatingLiteralClass:
-            return CXCursor_FloatingLiteral;
-        case Stmt::ImaginaryLiteralClass:
-            return CXCursor_ImaginaryLiteral;
-        case Stmt::StringLiteralClass:
-            return CXCursor_StringLiteral;
-        case Stmt::CharacterLiteralClass:
-            return CXCursor_CharacterLiteral;
-        case Stmt::ParenExprClass:
-            return CXCursor_ParenExpr;
-        case Stmt::UnaryOperatorClass:
-            return CXCursor_UnaryOperator;
-        case Stmt::UnaryExprOrTypeTraitExprClass:
-        case Stmt::CXXNoexceptExprClass:
-            return CXCursor_UnaryExpr;
-        case Stmt::MatrixSubscriptExprClass:
-        case Stmt::ArraySubscriptExprClass:
-            return CXCursor_ArraySubscriptExpr;
-        case Stmt::OMPArraySectionExprClass:
-            return CXCursor_OMPArraySectionExpr;
-        case Stmt::BinaryOperatorClass:
-            return CXCursor_BinaryOperator;
-        case Stmt::CompoundAssignOperatorClass:
-            return CXCursor_CompoundAssignOperator;
-        case Stmt::ConditionalOperatorClass:
-            return CXCursor_ConditionalOperator;
-        case Stmt::CStyleCastExprClass:
-            return CXCursor_CStyleCastExpr;
-        case Stmt::CompoundLiteralExprClass:
-            return CXCursor_CompoundLiteralExpr;
-        case Stmt::InitListExprClass:
-            return CXCursor_InitListExpr;
-        case Stmt::AddrLabelExprClass:
-            return CXCursor_AddrLabelExpr;
-        case Stmt::StmtExprClass:
-            return CXCursor_StmtExpr;
-        case Stmt::GenericSelectionExprClass:
-            return CXCursor_GenericSelectionExpr;
-        case Stmt::GNUNullExprClass:
-            return CXCursor_GNUNullExpr;
-        case Stmt::CXXStaticCastExprClass:
-            return CXCursor_CXXStaticCastExpr;
-        case Stmt::CXXDynamicCastExprClass:
-            return CXCursor_CXXDynamicCastExpr;
-        case Stmt::CXXReinterpretCastExprClass:
-            return CXCursor_CXXReinterpretCastExpr;
-        case Stmt::CXXConstCastExprClass:
-            return CXCursor_CXXConstCastExpr;
-        case Stmt::CXXAddrspaceCastExprClass:
-            return CXCursor_CXXAddrspaceCastExpr;
-        case Stmt::CXXFunctionalCastExprClass:
-            return CXCursor_CXXFunctionalCastExpr;
-        case Stmt::CXXTypeidExprClass:
-            return CXCursor_CXXTypeidExpr;
-        case Stmt::CXXBoolLiteralExprClass:
-            return CXCursor_CXXBoolLiteralExpr;
-        case Stmt::CXXNullPtrLiteralExprClass:
-            return CXCursor_CXXNullPtrLiteralExpr;
-        case Stmt::CXXThisExprClass:
-            return CXCursor_CXXThisExpr;
-        case Stmt::CXXThrowExprClass:
-            return CXCursor_CXXThrowExpr;
-        case Stmt::CXXNewExprClass:
-            return CXCursor_CXXNewExpr;
-        case Stmt::CXXDeleteExprClass:
-            return CXCursor_CXXDeleteExpr;
-        case Stmt::PackExpansionExprClass:
-            return CXCursor_PackExpansionExpr;
-        case Stmt::SizeOfPackExprClass:
-            return CXCursor_SizeOfPackExpr;
-        case Stmt::LambdaExprClass:
-            return CXCursor_LambdaExpr;
-        case Stmt::BuiltinBitCastExprClass:
-            return CXCursor_BuiltinBitCastExpr;
-        case Stmt::BlockExprClass:
-            return CXCursor_BlockExpr;
-
-        case Stmt::DeclRefExprClass:
-        case Stmt::DependentScopeDeclRefExprClass:
-        case Stmt::SubstNonTypeTemplateParmExprClass:
-        case Stmt::SubstNonTypeTemplateParmPackExprClass:
-        case Stmt::FunctionParmPackExprClass:
-        case Stmt::UnresolvedLookupExprClass:
-        case Stmt::TypoExprClass:
-            return CXCursor_DeclRefExpr;
-        case Stmt::CXXDependentScopeMemberExprClass:
-        case Stmt::CXXPseudoDestructorExprClass:
-        case Stmt::MemberExprClass:
-        case Stmt::MSPropertyRefExprClass:
-        case Stmt::UnresolvedMemberExprClass:
-            return CXCursor_MemberRefExpr;
-        case Stmt::CallExprClass:
-        case Stmt::CXXOperatorCallExprClass:
-        case Stmt::CXXMemberCallExprClass:
-        case Stmt::CUDAKernelCallExprClass:
-        case Stmt::CXXConstructExprClass:
-        case Stmt::CXXInheritedCtorInitExprClass:
-        case Stmt::CXXTemporaryObjectExprClass:
-        case Stmt::CXXUnresolvedConstructExprClass:
-        case Stmt::UserDefinedLiteralClass:
-            return CXCursor_CallExpr;
-        default:
-            break;
-    }
-    return isa<Expr>(s) ? CXCursor_UnexposedExpr : CXCursor_UnexposedStmt;
+    return kinds().stmts.get(s->getStmtClass(),
+                             isa<Expr>(s) ? CXCursor_UnexposedExpr : CXCursor_UnexposedStmt);
 }
 
 CXCursor stmt_cursor(const Stmt* s, const Decl* parent, TU* tu) {
@@ -305,92 +78,7 @@ CXCursor stmt_cursor(const Stmt* s, const Decl* parent, TU* tu) {
 }
 
 static CXCursorKind attr_kind(const Attr* a) {
-    switch (a->getKind()) {
-        case attr::IBAction:
-            return CXCursor_IBActionAttr;
-        case attr::IBOutlet:
-            return CXCursor_IBOutletAttr;
-        case attr::IBOutletCollection:
-            return CXCursor_IBOutletCollectionAttr;
-        case attr::Final:
-            return CXCursor_CXXFinalAttr;
-        case attr::Override:
-            return CXCursor_CXXOverrideAttr;
-        case attr::Annotate:
-            return CXCursor_AnnotateAttr;
-        case attr::AsmLabel:
-            return CXCursor_AsmLabelAttr;
-        case attr::Packed:
-            return CXCursor_PackedAttr;
-        case attr::Pure:
-            return CXCursor_PureAttr;
-        case attr::Const:
-            return CXCursor_ConstAttr;
-        case attr::NoDuplicate:
-            return CXCursor_NoDuplicateAttr;
-        case attr::CUDAConstant:
-            return CXCursor_CUDAConstantAttr;
-        case attr::CUDADevice:
-            return CXCursor_CUDADeviceAttr;
-        case attr::CUDAGlobal:
-            return CXCursor_CUDAGlobalAttr;
-        case attr::CUDAHost:
-            return CXCursor_CUDAHostAttr;
-        case attr::CUDAShared:
-            return CXCursor_CUDASharedAttr;
-        case attr::Visibility:
-            return CXCursor_VisibilityAttr;
-        case attr::DLLExport:
-            return CXCursor_DLLExport;
-        case attr::DLLImport:
-            return CXCursor_DLLImport;
-        case attr::NSReturnsRetained:
-            return CXCursor_NSReturnsRetained;
-        case attr::NSReturnsNotRetained:
-            return CXCursor_NSReturnsNotRetained;
-        case attr::NSReturnsAutoreleased:
-            return CXCursor_NSReturnsAutoreleased;
-        case attr::NSConsumesSelf:
-            return CXCursor_NSConsumesSelf;
-        case attr::NSConsumed:
-            return CXCursor_NSConsumed;
-        case attr::ObjCException:
-            return CXCursor_ObjCException;
-        case attr::ObjCNSObject:
-            return CXCursor_ObjCNSObject;
-        case attr::ObjCIndependentClass:
-            return CXCursor_ObjCIndependentClass;
-        case attr::ObjCPreciseLifetime:
-            return CXCursor_ObjCPreciseLifetime;
-        case attr::ObjCReturnsInnerPointer:
-            return CXCursor_ObjCReturnsInnerPointer;
-        case attr::ObjCRequiresSuper:
-            return CXCursor_ObjCRequiresSuper;
-        case attr::ObjCRootClass:
-            return CXCursor_ObjCRootClass;
-        case attr::ObjCSubclassingRestricted:
-            return CXCursor_ObjCSubclassingRestricted;
-        case attr::ObjCExplicitProtocolImpl:
-            return CXCursor_ObjCExplicitProtocolImpl;
-        case attr::ObjCDesignatedInitializer:
-            return CXCursor_ObjCDesignatedInitializer;
-        case attr::ObjCRuntimeVisible:
-            return CXCursor_ObjCRuntimeVisible;
-        case attr::ObjCBoxable:
-            return CXCursor_ObjCBoxable;
-        case attr::FlagEnum:
-            return CXCursor_FlagEnum;
-        case attr::Convergent:
-            return CXCursor_ConvergentAttr;
-        case attr::WarnUnused:
-            return CXCursor_WarnUnusedAttr;
-        case attr::WarnUnusedResult:
-            return CXCursor_WarnUnusedResultAttr;
-        case attr::Aligned:
-            return CXCursor_AlignedAttr;
-        default:
-            return CXCursor_UnexposedAttr;
-    }
+    return kinds().attrs.get(a->getKind(), CXCursor_UnexposedAttr);
 }
 
 CXCursor attr_cursor(const Attr* a, const Decl* parent, TU* tu) {
@@ -747,21 +435,7 @@ enum CX_StorageClass clang_Cursor_getStorageClass(CXCursor c) {
         sc = v->getStorageClass();
     else
         return CX_SC_Invalid;
-    switch (sc) {
-        case SC_None:
-            return CX_SC_None;
-        case SC_Extern:
-            return CX_SC_Extern;
-        case SC_Static:
-            return CX_SC_Static;
-        case SC_PrivateExtern:
-            return CX_SC_PrivateExtern;
-        case SC_Auto:
-            return CX_SC_Auto;
-        case SC_Register:
-            return CX_SC_Register;
-    }
-    return CX_SC_Invalid;
+    return kinds().storage.get(sc, CX_SC_Invalid);
 }
 
 unsigned clang_Cursor_isBitField(CXCursor c) {

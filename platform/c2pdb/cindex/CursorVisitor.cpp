@@ -407,6 +407,17 @@ private:
         }
     }
 
+    // A name as written in an expression: its qualifier, the types in the
+    // name, the declarations an unresolved name may mean (overload), and
+    // its template arguments.
+    template <class E>
+    void written_name(const E* e, const DeclarationNameInfo& n, const OverloadExpr* overload = nullptr) {
+        qualifier(e->getQualifierLoc());
+        name_info(n);
+        if (overload != nullptr) add(overload_cursor(overload, tu_));
+        for (const TemplateArgumentLoc& a : e->template_arguments()) template_arg(a);
+    }
+
     void children_of(const Stmt* s) {
         for (const Stmt* c : s->children()) add_stmt(c);
     }
@@ -505,43 +516,27 @@ private:
                             if (f->isAnonymousStructOrUnion()) base = sub->getBase();
                     add_stmt(base);
                 }
-                qualifier(m->getQualifierLoc());
-                name_info(m->getMemberNameInfo());
-                for (const TemplateArgumentLoc& a : m->template_arguments()) template_arg(a);
-                return;
+                return written_name(m, m->getMemberNameInfo());
             }
             case Stmt::DeclRefExprClass: {
                 const auto* r = cast<DeclRefExpr>(s);
-                qualifier(r->getQualifierLoc());
-                name_info(r->getNameInfo());
-                for (const TemplateArgumentLoc& a : r->template_arguments()) template_arg(a);
-                return;
+                return written_name(r, r->getNameInfo());
             }
             case Stmt::DependentScopeDeclRefExprClass: {
                 const auto* r = cast<DependentScopeDeclRefExpr>(s);
-                qualifier(r->getQualifierLoc());
-                name_info(r->getNameInfo());
-                for (const TemplateArgumentLoc& a : r->template_arguments()) template_arg(a);
-                return;
+                return written_name(r, r->getNameInfo());
             }
             case Stmt::UnresolvedLookupExprClass:
             case Stmt::UnresolvedMemberExprClass: {
                 const auto* o = cast<OverloadExpr>(s);
                 if (const auto* m = dyn_cast<UnresolvedMemberExpr>(s))
                     if (!m->isImplicitAccess()) add_stmt(m->getBase());
-                qualifier(o->getQualifierLoc());
-                name_info(o->getNameInfo());
-                add(overload_cursor(o, tu_));
-                for (const TemplateArgumentLoc& a : o->template_arguments()) template_arg(a);
-                return;
+                return written_name(o, o->getNameInfo(), o);
             }
             case Stmt::CXXDependentScopeMemberExprClass: {
                 const auto* m = cast<CXXDependentScopeMemberExpr>(s);
                 if (!m->isImplicitAccess()) add_stmt(m->getBase());
-                qualifier(m->getQualifierLoc());
-                name_info(m->getMemberNameInfo());
-                for (const TemplateArgumentLoc& a : m->template_arguments()) template_arg(a);
-                return;
+                return written_name(m, m->getMemberNameInfo());
             }
             case Stmt::CXXOperatorCallExprClass: {
                 const auto* c = cast<CXXOperatorCallExpr>(s);

@@ -1,5 +1,5 @@
 // Types: their kinds, spellings, parts and layout.
-#include "cindex.h"
+#include "Kinds.h"
 
 #include "clang/AST/RecordLayout.h"
 
@@ -8,152 +8,14 @@ using namespace clang;
 namespace cindex {
 
 static CXTypeKind builtin_kind(const BuiltinType* b) {
-    switch (b->getKind()) {
-        case BuiltinType::Void:
-            return CXType_Void;
-        case BuiltinType::Bool:
-            return CXType_Bool;
-        case BuiltinType::Char_U:
-            return CXType_Char_U;
-        case BuiltinType::UChar:
-            return CXType_UChar;
-        case BuiltinType::Char16:
-            return CXType_Char16;
-        case BuiltinType::Char32:
-            return CXType_Char32;
-        case BuiltinType::UShort:
-            return CXType_UShort;
-        case BuiltinType::UInt:
-            return CXType_UInt;
-        case BuiltinType::ULong:
-            return CXType_ULong;
-        case BuiltinType::ULongLong:
-            return CXType_ULongLong;
-        case BuiltinType::UInt128:
-            return CXType_UInt128;
-        case BuiltinType::Char_S:
-            return CXType_Char_S;
-        case BuiltinType::SChar:
-            return CXType_SChar;
-        case BuiltinType::Short:
-            return CXType_Short;
-        case BuiltinType::Int:
-            return CXType_Int;
-        case BuiltinType::Long:
-            return CXType_Long;
-        case BuiltinType::LongLong:
-            return CXType_LongLong;
-        case BuiltinType::Int128:
-            return CXType_Int128;
-        case BuiltinType::Half:
-            return CXType_Half;
-        case BuiltinType::Float:
-            return CXType_Float;
-        case BuiltinType::Double:
-            return CXType_Double;
-        case BuiltinType::LongDouble:
-            return CXType_LongDouble;
-        case BuiltinType::NullPtr:
-            return CXType_NullPtr;
-        case BuiltinType::Overload:
-            return CXType_Overload;
-        case BuiltinType::Dependent:
-            return CXType_Dependent;
-        case BuiltinType::Float16:
-            return CXType_Float16;
-        case BuiltinType::Float128:
-            return CXType_Float128;
-        case BuiltinType::BFloat16:
-            return CXType_BFloat16;
-        case BuiltinType::Ibm128:
-            return CXType_Ibm128;
-        case BuiltinType::ShortAccum:
-            return CXType_ShortAccum;
-        case BuiltinType::Accum:
-            return CXType_Accum;
-        case BuiltinType::LongAccum:
-            return CXType_LongAccum;
-        case BuiltinType::UShortAccum:
-            return CXType_UShortAccum;
-        case BuiltinType::UAccum:
-            return CXType_UAccum;
-        case BuiltinType::ULongAccum:
-            return CXType_ULongAccum;
-        case BuiltinType::ObjCId:
-            return CXType_ObjCId;
-        case BuiltinType::ObjCClass:
-            return CXType_ObjCClass;
-        case BuiltinType::ObjCSel:
-            return CXType_ObjCSel;
-        case BuiltinType::WChar_S:
-        case BuiltinType::WChar_U:
-            return CXType_WChar;
-        default:
-            return CXType_Unexposed;
-    }
+    return kinds().builtins.get(b->getKind(), CXType_Unexposed);
 }
 
 static CXTypeKind type_kind(QualType t) {
     const Type* tp = t.getTypePtrOrNull();
     if (tp == nullptr) return CXType_Invalid;
-    switch (tp->getTypeClass()) {
-        case Type::Builtin:
-            return builtin_kind(cast<BuiltinType>(tp));
-        case Type::Complex:
-            return CXType_Complex;
-        case Type::Pointer:
-            return CXType_Pointer;
-        case Type::BlockPointer:
-            return CXType_BlockPointer;
-        case Type::LValueReference:
-            return CXType_LValueReference;
-        case Type::RValueReference:
-            return CXType_RValueReference;
-        case Type::Record:
-            return CXType_Record;
-        case Type::Enum:
-            return CXType_Enum;
-        case Type::Typedef:
-            return CXType_Typedef;
-        case Type::ObjCInterface:
-            return CXType_ObjCInterface;
-        case Type::ObjCObject:
-            return CXType_ObjCObject;
-        case Type::ObjCObjectPointer:
-            return CXType_ObjCObjectPointer;
-        case Type::ObjCTypeParam:
-            return CXType_ObjCTypeParam;
-        case Type::FunctionNoProto:
-            return CXType_FunctionNoProto;
-        case Type::FunctionProto:
-            return CXType_FunctionProto;
-        case Type::ConstantArray:
-            return CXType_ConstantArray;
-        case Type::IncompleteArray:
-            return CXType_IncompleteArray;
-        case Type::VariableArray:
-            return CXType_VariableArray;
-        case Type::DependentSizedArray:
-            return CXType_DependentSizedArray;
-        case Type::Vector:
-            return CXType_Vector;
-        case Type::ExtVector:
-            return CXType_ExtVector;
-        case Type::MemberPointer:
-            return CXType_MemberPointer;
-        case Type::Auto:
-            return CXType_Auto;
-        case Type::Elaborated:
-            return CXType_Elaborated;
-        case Type::Pipe:
-            return CXType_Pipe;
-        case Type::Attributed:
-            return CXType_Attributed;
-        case Type::Atomic:
-            return CXType_Atomic;
-        default:
-            return CXType_Unexposed;
-    }
+    if (const auto* b = dyn_cast<BuiltinType>(tp)) return builtin_kind(b);
+    return kinds().types.get(tp->getTypeClass(), CXType_Unexposed);
 }
 
 CXType make_type(QualType t, TU* tu) {

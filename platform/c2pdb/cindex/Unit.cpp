@@ -1,5 +1,5 @@
 // The index, the parse, the unit's files and its diagnostics.
-#include "cindex.h"
+#include "Kinds.h"
 
 #include "clang/Basic/Diagnostic.h"
 #include "clang/Basic/DiagnosticOptions.h"
@@ -117,20 +117,7 @@ void clang_disposeDiagnostic(CXDiagnostic) {}
 
 enum CXDiagnosticSeverity clang_getDiagnosticSeverity(CXDiagnostic d) {
     if (d == nullptr) return CXDiagnostic_Ignored;
-    switch (static_cast<StoredDiagnostic*>(d)->getLevel()) {
-        case DiagnosticsEngine::Ignored:
-            return CXDiagnostic_Ignored;
-        case DiagnosticsEngine::Note:
-            return CXDiagnostic_Note;
-        case DiagnosticsEngine::Remark:
-        case DiagnosticsEngine::Warning:
-            return CXDiagnostic_Warning;
-        case DiagnosticsEngine::Error:
-            return CXDiagnostic_Error;
-        case DiagnosticsEngine::Fatal:
-            return CXDiagnostic_Fatal;
-    }
-    return CXDiagnostic_Ignored;
+    return kinds().levels.get(static_cast<StoredDiagnostic*>(d)->getLevel(), CXDiagnostic_Ignored);
 }
 
 CXString clang_getDiagnosticSpelling(CXDiagnostic d) {

@@ -1,0 +1,55 @@
+// The interface's values of the compiler's enumerations (the kinds of
+// declarations, statements, attributes and types, storage classes and
+// diagnostic levels): tables of pairs, read by the compiler's value.
+#ifndef TAVO_C2PDB_CINDEX_KINDS_H
+#define TAVO_C2PDB_CINDEX_KINDS_H
+
+#include "cindex.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+namespace cindex {
+
+// One enumeration's table, indexed by its values.
+template <class From, class To>
+class KindMap {
+public:
+    KindMap(std::initializer_list<std::pair<From, To>> table) {
+        for (const auto& p : table) {
+            size_t i = static_cast<size_t>(p.first);
+            if (i >= to_.size()) to_.resize(i + 1);
+            to_[i] = {true, p.second};
+        }
+    }
+
+    // The kind the table gives k; otherwise for a value it does not name.
+    To get(From k, To otherwise) const {
+        size_t i = static_cast<size_t>(k);
+        return i < to_.size() && to_[i].first ? to_[i].second : otherwise;
+    }
+
+private:
+    std::vector<std::pair<bool, To>> to_;
+};
+
+struct Kinds {
+    // A record of any tag is a struct here: its tag tells which it is.
+    KindMap<clang::Decl::Kind, CXCursorKind> decls;
+    KindMap<clang::Stmt::StmtClass, CXCursorKind> stmts;
+    KindMap<clang::attr::Kind, CXCursorKind> attrs;
+    // Not the builtin types': builtins holds those.
+    KindMap<clang::Type::TypeClass, CXTypeKind> types;
+    KindMap<clang::BuiltinType::Kind, CXTypeKind> builtins;
+    KindMap<clang::StorageClass, CX_StorageClass> storage;
+    KindMap<clang::DiagnosticsEngine::Level, CXDiagnosticSeverity> levels;
+};
+
+// The tables, made at the first call.
+const Kinds& kinds();
+
+} // namespace cindex
+
+#endif
