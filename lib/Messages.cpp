@@ -8,12 +8,17 @@
 #include <cstdlib>
 #include <vector>
 
+// The text of a format and its arguments, and a newline.
+static void printLine(const char* format, va_list ap) {
+    vprintf(format, ap);
+    putchar('\n');
+}
+
 void msg(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    vprintf(format, ap);
+    printLine(format, ap);
     va_end(ap);
-    putchar('\n');
 }
 
 void msgString(const char* format, ...) {
@@ -27,9 +32,8 @@ void msgString(const char* format, ...) {
 void fatal(const char* format, ...) {
     va_list ap;
     va_start(ap, format);
-    vprintf(format, ap);
+    printLine(format, ap);
     va_end(ap);
-    putchar('\n');
     failRun();
 }
 
@@ -37,9 +41,17 @@ void fatalRun(const char* format, ...) {
     fputs("Runtime Error: ", stdout);
     va_list ap;
     va_start(ap, format);
-    vprintf(format, ap);
+    printLine(format, ap);
     va_end(ap);
-    putchar('\n');
+    failRun();
+}
+
+void fatalAt(const std::string& place, const char* format, ...) {
+    if (!place.empty()) printf("%s: ", place.c_str());
+    va_list ap;
+    va_start(ap, format);
+    printLine(format, ap);
+    va_end(ap);
     failRun();
 }
 

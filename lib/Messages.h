@@ -4,6 +4,8 @@
 // Messages of tavo, all on standard output. The text is a printf format
 // followed by its arguments.
 
+#include <string>
+
 #define TAVO_PRINTF(f, a) __attribute__((format(printf, f, a)))
 
 // The text and a newline.
@@ -15,6 +17,9 @@ void msgString(const char* format, ...) TAVO_PRINTF(1, 2);
 [[noreturn]] void fatal(const char* format, ...) TAVO_PRINTF(1, 2);
 // As fatal, prefixed with "Runtime Error: ".
 [[noreturn]] void fatalRun(const char* format, ...) TAVO_PRINTF(1, 2);
+// As fatal, prefixed with "PLACE: " where the place (a file and line) is
+// known: a refusal that names where in the user's source it falls.
+[[noreturn]] void fatalAt(const std::string& place, const char* format, ...) TAVO_PRINTF(2, 3);
 
 // Upper-cases s in place and returns it; NULL stays NULL.
 char* toUpper(char* s);

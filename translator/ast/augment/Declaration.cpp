@@ -106,17 +106,17 @@ int RegularDeclaration::augment(AugmentState& as) {
         // Left in its function it would be created at every call, and the
         // init function, which assigns its initial value, cannot name it.
         if (runview::options().isOption(OPT_POINTER_DERIV)) {
-            std::string place = sourcePlace(pdbStmt);
             Expression* var = static_cast<Expression*>(statics.getHead()->getData())->findVar();
             DbSymbol* s = var && var->isA() == ISA_VAR_EXPRESSION
                 ? static_cast<VarExpression*>(var)->getSymbol()
                 : nullptr;
-            const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
-            fatal(
-                "%s%sunder -p the static local %s must move to file level, where its derivative object is "
-                "made once, and tavo cannot move it (an enum of the function that declares variables too, or "
-                "a function inside another element than a class or linkage block)",
-                place.c_str(), place.empty() ? "" : ": ", id ? id : "");
+            const char* id = getPdbSymbolIdentifier(s);
+            fatalAt(
+                sourcePlace(pdbStmt),
+                "under -p the static local %s must move to file level, where its derivative object is "
+                "made once, and tavo cannot move it (an enum of the function that declares variables too, "
+                "or a function inside another element than a class or linkage block)",
+                id ? id : "");
         }
         OXRDListIterator v(statics);
         while (v) as.addActiveVar(*static_cast<Expression*>(v++));

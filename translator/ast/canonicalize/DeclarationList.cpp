@@ -95,15 +95,14 @@ void DeclarationList::hoistJumpedDeclarations(CanonicalState& cs, DeclarationLis
             hides = readsNamesake(*p, static_cast<VarDeclaration&>(*e));
         if (hides) {
             cs.setCurDecl(*e);
-            std::string place = sourcePlace(cs);
             Declarator* d = static_cast<VarDeclaration*>(e)->getDeclarator(0);
-            DbSymbol* s = d ? d->getSymbol() : nullptr;
-            const char* name = s ? getPdbSymbolIdentifier(s) : nullptr;
-            fatal(
-                "%s%sunder -p a goto or case label can jump over the declaration of the active variable %s, "
-                "which is then declared ahead of its block's statements, where it would hide the variable of "
-                "its name read before it: rename it",
-                place.c_str(), place.empty() ? "" : ": ", name ? name : "");
+            const char* name = d ? getPdbSymbolIdentifier(d->getSymbol()) : nullptr;
+            fatalAt(
+                sourcePlace(cs),
+                "under -p a goto or case label can jump over the declaration of the active variable %s, "
+                "which is then declared ahead of its block's statements, where it would hide the variable "
+                "of its name read before it: rename it",
+                name ? name : "");
         }
         list.remove(*e);
         list.addDeclBefore(*e, &list.getFirstStatement());
