@@ -57,25 +57,23 @@ int Filer::readBytes(int n) {
 }
 
 int Filer::writeFormatted(const char* format, va_list ap) {
+    assert(format != NULL);
+    if (!file) return 0;
     int n = vfprintf(file, format, ap);
     if (n < 1) msg("Error: writing to file: errno %d", errno);
     return n;
 }
 
 int Filer::writeLine(const char* pszFormat, ...) {
-    assert(pszFormat != NULL);
-    if (!file) return 0;
     va_list ap;
     va_start(ap, pszFormat);
     int n = writeFormatted(pszFormat, ap);
     va_end(ap);
-    fputc('\n', file);
+    if (file) fputc('\n', file);
     return n;
 }
 
 int Filer::writeString(const char* pszFormat, ...) {
-    assert(pszFormat != NULL);
-    if (!file) return 0;
     va_list ap;
     va_start(ap, pszFormat);
     int n = writeFormatted(pszFormat, ap);
