@@ -10,6 +10,7 @@
 #include "pdb/db/project.h"
 #include "pdb/unparse/unparse.h"
 #include "pdb/lowlevel/declbuild.h"
+#include "pdb/lowlevel/stmtlist.h"
 #include "pdb/lowlevel/duplicate.h"
 #include "pdb/lowlevel/evaluate.h"
 #include "pdb/lowlevel/query.h"
@@ -20,39 +21,20 @@ using namespace dbclasses_detail;
 
 namespace {
 
-// Statements that own child lists get their closing control ends.
+// Statements that own child lists get their closing control ends: those
+// that open a block of the statement list but the else-if, and the
+// interface, module, exception and linkage blocks.
 bool owns_child_lists(int v) {
     switch (v) {
         case INTERFACE_CLASS_STMT:
         case MODULE_CLASS_STMT:
         case EXCEPTION_CLASS_STMT:
-        case GLOBAL_SCOPE_STMT:
-        case PROG_HEDR_STMT:
-        case PROC_HEDR_STMT:
-        case BASIC_BLOCK_STMT:
-        case IF_STMT:
-        case STMT_106:
-        case FOR_STMT:
-        case WHILE_LOOP_STMT:
-        case WHILE_STMT:
-        case CDOALL_STMT:
-        case STMT_125:
-        case STMT_126:
-        case STMT_127:
-        case FUNC_HEDR_STMT:
-        case ENUM_STMT:
-        case CLASS_STMT:
-        case UNION_STMT:
-        case STRUCT_STMT:
-        case SWITCH_STMT:
-        case COLLECTION_STMT:
-        case TECLASS_STMT:
         case EXTERN_C_STMT:
-        case WHERE_BLOCK_STMT:
-        case PROS_HEDR_STMT:
             return true;
-        default:
+        case ELSEIF_STMT:
             return false;
+        default:
+            return is_block_opening(v);
     }
 }
 

@@ -353,34 +353,28 @@ int convertToEnddoLoop(bfnd* loop) {
 // ---------------------------------------------------------------------------
 // Scopes and labels
 
-bfnd* LibGetScopeForDeclare(bfnd* s) {
-    for (bfnd* p = s; p != NULL; p = p->control_parent) {
-        switch (p->variant) {
-            case PROC_HEDR_STMT:
-            case PROS_HEDR_STMT:
-            case PROG_HEDR_STMT:
-            case GLOBAL_SCOPE_STMT:
-            case FUNC_HEDR_STMT:
-                return p;
-            default:
-                break;
-        }
+// A label's scope: a program unit, function or the file.
+static int is_label_scope(int variant) {
+    switch (variant) {
+        case PROC_HEDR_STMT:
+        case PROG_HEDR_STMT:
+        case GLOBAL_SCOPE_STMT:
+        case FUNC_HEDR_STMT:
+            return 1;
+        default:
+            return 0;
     }
+}
+
+bfnd* LibGetScopeForDeclare(bfnd* s) {
+    for (bfnd* p = s; p != NULL; p = p->control_parent)
+        if (p->variant == PROS_HEDR_STMT || is_label_scope(p->variant)) return p;
     return NULL;
 }
 
 bfnd* getScopeForLabel(bfnd* s) {
-    for (bfnd* p = s; p != NULL; p = p->control_parent) {
-        switch (p->variant) {
-            case PROC_HEDR_STMT:
-            case PROG_HEDR_STMT:
-            case GLOBAL_SCOPE_STMT:
-            case FUNC_HEDR_STMT:
-                return p;
-            default:
-                break;
-        }
-    }
+    for (bfnd* p = s; p != NULL; p = p->control_parent)
+        if (is_label_scope(p->variant)) return p;
     return NULL;
 }
 

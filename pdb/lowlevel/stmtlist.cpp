@@ -140,38 +140,6 @@ int is_top_level(const Section& sec, bfnd* s) {
     return s->variant == GLOBAL_SCOPE_STMT || !in_section(sec, s->control_parent);
 }
 
-int is_block_opening(int variant) {
-    switch (variant) {
-        case GLOBAL_SCOPE_STMT:
-        case PROG_HEDR_STMT:
-        case PROC_HEDR_STMT:
-        case BASIC_BLOCK_STMT:
-        case IF_STMT:
-        case STMT_106:
-        case FOR_STMT:
-        case WHILE_LOOP_STMT:
-        case WHILE_STMT:
-        case CDOALL_STMT:
-        case STMT_125:
-        case STMT_126:
-        case STMT_127:
-        case FUNC_HEDR_STMT:
-        case ELSEIF_STMT:
-        case ENUM_STMT:
-        case CLASS_STMT:
-        case UNION_STMT:
-        case STRUCT_STMT:
-        case SWITCH_STMT:
-        case COLLECTION_STMT:
-        case TECLASS_STMT:
-        case WHERE_BLOCK_STMT:
-        case PROS_HEDR_STMT:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 int is_loop_closed_by_continue(int variant) {
     switch (variant) {
         case STMT_106:
@@ -218,6 +186,38 @@ int link_top_level(bfnd* list, bfnd* last, bfnd* parent, int which, int at_end, 
 }
 
 } // namespace
+
+int is_block_opening(int variant) {
+    switch (variant) {
+        case GLOBAL_SCOPE_STMT:
+        case PROG_HEDR_STMT:
+        case PROC_HEDR_STMT:
+        case BASIC_BLOCK_STMT:
+        case IF_STMT:
+        case STMT_106:
+        case FOR_STMT:
+        case WHILE_LOOP_STMT:
+        case WHILE_STMT:
+        case CDOALL_STMT:
+        case STMT_125:
+        case STMT_126:
+        case STMT_127:
+        case FUNC_HEDR_STMT:
+        case ELSEIF_STMT:
+        case ENUM_STMT:
+        case CLASS_STMT:
+        case UNION_STMT:
+        case STRUCT_STMT:
+        case SWITCH_STMT:
+        case COLLECTION_STMT:
+        case TECLASS_STMT:
+        case WHERE_BLOCK_STMT:
+        case PROS_HEDR_STMT:
+            return 1;
+        default:
+            return 0;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Blob-list queries

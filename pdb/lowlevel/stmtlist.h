@@ -40,6 +40,9 @@ int insertBfndInList2(bfnd* s, bfnd* after, bfnd* parent);
 blob* deleteBfndFrom(bfnd* parent, bfnd* s); // the unlinked cell, now the caller's
 
 // Thread and section helpers.
+// Whether a statement of the variant opens a block: the statements
+// inserted after it are its children.
+int is_block_opening(int variant);
 bfnd* getLastNodeList(bfnd* s);
 int isItInSection(bfnd* first, bfnd* last, bfnd* x);
 bfnd* getNodeBefore(bfnd* s);
