@@ -4,6 +4,7 @@
 #include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
+#include <string>
 
 #include "pdb/db/db.h"
 #include "pdb/lowlevel/duplicate.h"
@@ -357,26 +358,29 @@ void localise(symb* owner, bfnd* body, const char* old_name) {
 // ---------------------------------------------------------------------------
 // Types and symbols
 
-data_type* duplicateType(data_type* t) {
-    if (!type_argument(t, "duplicateType; Not a type node")) return NULL;
+// A new node of t's variant with its name and payload, its base type
+// duplicated by dup.
+static data_type* new_type_like(data_type* t, data_type* (*dup)(data_type*)) {
     data_type* d = (data_type*)newNode(t->variant);
     if (d == NULL) return NULL;
     d->name = t->name;
     memcpy(d->payload, t->payload, sizeof d->payload);
-    if (hasTypeBaseType(t->variant) && TYPE_BASE_TYPE(t) != NULL)
-        TYPE_BASE_TYPE(d) = duplicateType(TYPE_BASE_TYPE(t));
+    if (hasTypeBaseType(t->variant) && TYPE_BASE_TYPE(t) != NULL) TYPE_BASE_TYPE(d) = dup(TYPE_BASE_TYPE(t));
+    return d;
+}
+
+data_type* duplicateType(data_type* t) {
+    if (!type_argument(t, "duplicateType; Not a type node")) return NULL;
+    data_type* d = new_type_like(t, duplicateType);
+    if (d == NULL) return NULL;
     if (t->variant == T_ARRAY || isAtomicType(t->variant)) TYPE_RANGES(d) = copyLlNode(TYPE_RANGES(t));
     return d;
 }
 
 data_type* duplicateTypeAcrossFiles(data_type* t) {
     if (!type_argument(t, "duplicateTypeAcrossFiles; Not a type node")) return NULL;
-    data_type* d = (data_type*)newNode(t->variant);
+    data_type* d = new_type_like(t, duplicateTypeAcrossFiles);
     if (d == NULL) return NULL;
-    d->name = t->name;
-    memcpy(d->payload, t->payload, sizeof d->payload);
-    if (hasTypeBaseType(t->variant) && TYPE_BASE_TYPE(t) != NULL)
-        TYPE_BASE_TYPE(d) = duplicateTypeAcrossFiles(TYPE_BASE_TYPE(t));
     // A file-read T_DERIVED_CLASS keeps an int in this word, not a symbol.
     if (hasTypeSymbol(t->variant) && t->variant != T_DERIVED_CLASS && TYPE_TYPE_SYMBOL(t) != NULL) {
         bfnd* where = DbState::ofRun().pointer_on_file_proj != NULL
@@ -439,22 +443,25 @@ bfnd* getBodyOfSymb(symb* s) {
     return NULL;
 }
 
+// A copy of the body of s made by copy; NULL where s has no body or the
+// copy failed.
+static bfnd* body_copy(symb* s, bfnd* (*copy)(bfnd*)) {
+    bfnd* body = getBodyOfSymb(s);
+    return body != NULL ? copy(body) : NULL;
+}
+
 symb* duplicateSymbolLevel2(symb* s) {
     if (!symbol_argument(s, "duplicateSymbolLevel2; Not a symbol node")) return NULL;
     symb* d = duplicateSymbolLevel1(s);
     if (d == NULL) return NULL;
     if (is_function_like(s->variant)) {
-        bfnd* body = getBodyOfSymb(s);
-        if (body == NULL) return d;
-        bfnd* copy = copy_body_in_place(body);
+        bfnd* copy = body_copy(s, copy_body_in_place);
         if (copy == NULL) return d;
         copy->symbol = d;
         SYMB_HEADER_STMT(d) = copy;
         replace_params(s, d, copy, getLastNodeOfStmt(copy));
     } else if (is_class_like(s->variant) || s->variant == UNION_SYMB || s->variant == STRUCT_SYMB) {
-        bfnd* body = getBodyOfSymb(s);
-        if (body == NULL) return d;
-        bfnd* copy = copy_body_in_place(body);
+        bfnd* copy = body_copy(s, copy_body_in_place);
         if (copy == NULL) return d;
         copy->symbol = d;
         d->type = duplicateType(s->type);
@@ -473,9 +480,7 @@ symb* duplicateSymbolAcrossFiles(symb* s, bfnd* where) {
     d->scope = where;
     if (where == NULL) return d;
     if (is_function_like(s->variant)) {
-        bfnd* body = getBodyOfSymb(s);
-        if (body == NULL) return d;
-        bfnd* copy = duplicateStmtsNoExtract(body);
+        bfnd* copy = body_copy(s, duplicateStmtsNoExtract);
         if (copy == NULL) return d;
         insert_copy_at(copy, where);
         copy->symbol = d;
@@ -489,9 +494,7 @@ symb* duplicateSymbolAcrossFiles(symb* s, bfnd* where) {
         }
         updateTypesAndSymbolsInBody(d, copy, where);
     } else if (is_class_like(s->variant)) {
-        bfnd* body = getBodyOfSymb(s);
-        if (body == NULL) return d;
-        bfnd* copy = duplicateStmtsNoExtract(body);
+        bfnd* copy = body_copy(s, duplicateStmtsNoExtract);
         if (copy == NULL) return d;
         insert_copy_at(copy, where);
         copy->symbol = d;
@@ -551,13 +554,19 @@ void resetDoVarForSymb(void) {
 // ---------------------------------------------------------------------------
 // Symbol replacement
 
-void replaceSymbInExpression(llnd* e, symb* old_symb, symb* new_symb) {
+// The public entries' checks of their arguments, then the replacement;
+// caller names the entry in the message about a node that is no symbol.
+static void replace_symb_checked(llnd* e, symb* old_symb, symb* new_symb, int by_name, const char* caller) {
     if (e == NULL || old_symb == NULL || new_symb == NULL) return;
     if (!is_symbol(old_symb) || !is_symbol(new_symb)) {
-        Message(" not a symbol node in replaceSymbInExpression", 0);
+        Message((std::string(" not a symbol node in ") + caller).c_str(), 0);
         return;
     }
-    replace_symb(e, old_symb, new_symb, 0);
+    replace_symb(e, old_symb, new_symb, by_name);
+}
+
+void replaceSymbInExpression(llnd* e, symb* old_symb, symb* new_symb) {
+    replace_symb_checked(e, old_symb, new_symb, 0, "replaceSymbInExpression");
 }
 
 bfnd* replaceSymbInStmts(bfnd* first, bfnd* last, symb* old_symb, symb* new_symb) {
@@ -565,12 +574,7 @@ bfnd* replaceSymbInStmts(bfnd* first, bfnd* last, symb* old_symb, symb* new_symb
 }
 
 void replaceSymbInExpressionSameName(llnd* e, symb* old_symb, symb* new_symb) {
-    if (e == NULL || old_symb == NULL || new_symb == NULL) return;
-    if (!is_symbol(old_symb) || !is_symbol(new_symb)) {
-        Message(" not a symbol node in replaceSymbInExpressionSameName", 0);
-        return;
-    }
-    replace_symb(e, old_symb, new_symb, 1);
+    replace_symb_checked(e, old_symb, new_symb, 1, "replaceSymbInExpressionSameName");
 }
 
 bfnd* replaceSymbInStmtsSameName(bfnd* first, bfnd* last, symb* old_symb, symb* new_symb) {
