@@ -16,17 +16,6 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/layers.XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 failed=0
 
-# tree NAME FILE INCLUDE...: a tree holding FILE (under translator/) with
-# the includes.
-tree() {
-    d="$work/$1/translator"
-    mkdir -p "$(dirname "$d/$2")"
-    f="$d/$2"
-    shift 2
-    for i in "$@"; do echo "#include \"translator/$i\"" >>"$f"; done
-    echo "$work/$(basename "$(dirname "$d")")"
-}
-
 # libtree NAME FILE INCLUDE...: a tree holding FILE (from the root) with the
 # includes.
 libtree() {
@@ -36,6 +25,17 @@ libtree() {
     shift 2
     for i in "$@"; do echo "#include \"$i\"" >>"$f"; done
     echo "$d"
+}
+
+# tree NAME FILE INCLUDE...: as libtree, FILE and the includes under
+# translator/.
+tree() {
+    name=$1 file=$2
+    shift 2
+    n=$#
+    for i in "$@"; do set -- "$@" "translator/$i"; done
+    shift "$n"
+    libtree "$name" "translator/$file" "$@"
 }
 
 # code NAME FILE LINE: a tree holding FILE (from the root) with the line.
