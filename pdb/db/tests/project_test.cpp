@@ -66,6 +66,17 @@ protected:
         std::string list = write_text("xy.proj", x + "\n" + y + "\n");
         ASSERT_EQ(open_proj_toolbox("xy", list.c_str()), 0);
     }
+
+    // open_xy, y the current file and the expression nodes freed kept for
+    // reuse; x and y are the two files.
+    void open_xy_reusing_in_y(file_obj*& x, file_obj*& y) {
+        open_xy();
+        Init_Tool_Box();
+        y = file_at(db.cur_proj->file_list);
+        x = file_at(db.cur_proj->file_list->next);
+        SetCurrentFileTo(y);
+        setFreeListForExpressionNode();
+    }
 };
 
 TEST_F(Project, ListOfTwoDepFilesOpensNumbersFindsAndMakesCurrent) {
@@ -270,13 +281,9 @@ TEST_F(Project, AFileListedTwiceIsOpenedTwice) {
 }
 
 TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt) {
-    open_xy();
-    Init_Tool_Box();
-    file_obj* y = file_at(db.cur_proj->file_list);
-    file_obj* x = file_at(db.cur_proj->file_list->next);
-    SetCurrentFileTo(y);
+    file_obj *x, *y;
+    open_xy_reusing_in_y(x, y);
     // A node of y waiting for reuse must not be handed out after y is gone.
-    setFreeListForExpressionNode();
     libFreeExpression(y->first_llnd);
     ASSERT_NE(db.expr_free_list->first, nullptr);
 
@@ -305,12 +312,8 @@ TEST_F(Project, RemovingAFileLeavesNothingPointingIntoIt) {
 TEST_F(Project, NodeOfAFileReadFromDiskIsNotLentToAnotherFile) {
     // A node of y's storage, recycled while x is current, would stay in x
     // after y and its storage are gone.
-    open_xy();
-    Init_Tool_Box();
-    file_obj* y = file_at(db.cur_proj->file_list);
-    file_obj* x = file_at(db.cur_proj->file_list->next);
-    SetCurrentFileTo(y);
-    setFreeListForExpressionNode();
+    file_obj *x, *y;
+    open_xy_reusing_in_y(x, y);
     llnd* from_y = y->first_llnd;
     libFreeExpression(from_y);
     SetCurrentFileTo(x);
