@@ -286,6 +286,17 @@ struct Gen {
     }
     void declare(Var *v) { scopes.back().vars.push_back(v); }
 
+    // One of the candidates at random, marked used and read; null when there
+    // is none.
+    Var *pickRead(const std::vector<Var *> &cands)
+    {
+        if (cands.empty()) return nullptr;
+        Var *v = cands[rnd(static_cast<int>(cands.size()))];
+        v->used = true;
+        reads.insert(v->name);
+        return v;
+    }
+
     // -------------------------------------------------------- leaves
 
     // Whether loop counter v (named i_N) belongs to a loop being generated.
@@ -310,10 +321,8 @@ struct Gen {
             if (v->kind == LOOPVAR && !counterInUse(*v)) continue;
             cands.push_back(v);
         }
-        if (cands.empty()) return false;
-        Var *v = cands[rnd(static_cast<int>(cands.size()))];
-        v->used = true;
-        reads.insert(v->name);
+        Var *v = pickRead(cands);
+        if (!v) return false;
         if (v->kind == INPUT) {
             int i = rnd(nIn);
             e.c = e.o = "x[" + std::to_string(i) + "]";
@@ -349,10 +358,8 @@ struct Gen {
             if (v->kind == LOOPVAR && !counterInUse(*v)) continue;
             cands.push_back(v);
         }
-        if (cands.empty()) return false;
-        Var *v = cands[rnd(static_cast<int>(cands.size()))];
-        v->used = true;
-        reads.insert(v->name);
+        Var *v = pickRead(cands);
+        if (!v) return false;
         e = Ex();
         e.c = e.o = v->name;
         e.t = TI;
@@ -403,10 +410,8 @@ struct Gen {
             if ((v->kind == ARRAY1 || v->kind == ARRAY2 || v->kind == STRUCTV || v->kind == STRUCTP ||
                  v->kind == DPTR) && !writes.count(v->name))
                 cands.push_back(v);
-        if (cands.empty()) return false;
-        Var *v = cands[rnd(static_cast<int>(cands.size()))];
-        v->used = true;
-        reads.insert(v->name);
+        Var *v = pickRead(cands);
+        if (!v) return false;
         e.t = v->t;
         e.mag = v->vb;
         switch (v->kind) {
@@ -450,10 +455,8 @@ struct Gen {
         std::vector<Var *> cands;
         for (Var *v : visible())
             if ((v->kind == STRUCTV || v->kind == STRUCTP) && !writes.count(v->name)) cands.push_back(v);
-        if (cands.empty()) return false;
-        Var *v = cands[rnd(static_cast<int>(cands.size()))];
-        v->used = true;
-        reads.insert(v->name);
+        Var *v = pickRead(cands);
+        if (!v) return false;
         e.c = e.o = v->name + (v->kind == STRUCTV ? ".k" : "->k");
         e.t = TI;
         e.lo = -intBound;
