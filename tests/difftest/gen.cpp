@@ -615,13 +615,7 @@ struct Gen {
         if (b.c == a.c) b = dblConst(niceConsts[rnd(14)]);  // gcc warns of a self-comparison
         if (a.t == TI && b.t == TI && std::string(sym) == " == ") sym = " < ";
         Ty t = std::max(a.t, b.t);
-        r.c = paren(a, false) + sym + paren(b, false);
-        Ex ao = a, bo = b;
-        ao.o = conv(a, t);
-        bo.o = conv(b, t);
-        if (a.t != t) ao.atom = true;
-        if (b.t != t) bo.atom = true;
-        r.o = paren(ao, true) + sym + paren(bo, true);
+        joinTexts(r, a, sym, b, t);
         return r;
     }
 
@@ -665,13 +659,9 @@ struct Gen {
         return r;
     }
 
-    Ex binop(const Ex &a, const Ex &b, char op)
+    // The texts of r: a sym b, in the oracle's the operands converted to t.
+    void joinTexts(Ex &r, const Ex &a, const std::string &sym, const Ex &b, Ty t)
     {
-        Ex r;
-        Ty t = std::max(a.t, b.t);
-        std::string sym = std::string(" ") + op + " ";
-        r.t = t;
-        r.atom = false;
         r.c = paren(a, false) + sym + paren(b, false);
         Ex ao = a, bo = b;
         ao.o = conv(a, t);
@@ -679,6 +669,16 @@ struct Gen {
         if (a.t != t) ao.atom = true;
         if (b.t != t) bo.atom = true;
         r.o = paren(ao, true) + sym + paren(bo, true);
+    }
+
+    Ex binop(const Ex &a, const Ex &b, char op)
+    {
+        Ex r;
+        Ty t = std::max(a.t, b.t);
+        std::string sym = std::string(" ") + op + " ";
+        r.t = t;
+        r.atom = false;
+        joinTexts(r, a, sym, b, t);
         if (op == '+' || op == '-') r.mag = a.mag + b.mag;
         else if (op == '*') r.mag = a.mag * b.mag;
         return r;
