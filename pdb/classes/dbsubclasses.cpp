@@ -259,23 +259,20 @@ DbExpression& DbUnaryExp::operand() {
 
 DbExpression& DbExprIfExp::conditional() { return ref_or_none(thellnd->operand1); }
 
-DbExpression& DbExprIfExp::trueExp() {
-    llnd* pair = thellnd->operand2;
+// A branch of the conditional expression e (1 the true one, 2 the false
+// one); none, with a message, where e has no pair of branches.
+static DbExpression& branch(llnd* e, int which) {
+    llnd* pair = e->operand2;
     if (pair == NULL) {
         Message("pb in DbExprIfExp", 0);
         return no_expression();
     }
-    return ref_or_none(pair->operand1);
+    return ref_or_none(which == 1 ? pair->operand1 : pair->operand2);
 }
 
-DbExpression& DbExprIfExp::falseExp() {
-    llnd* pair = thellnd->operand2;
-    if (pair == NULL) {
-        Message("pb in DbExprIfExp", 0);
-        return no_expression();
-    }
-    return ref_or_none(pair->operand2);
-}
+DbExpression& DbExprIfExp::trueExp() { return branch(thellnd, 1); }
+
+DbExpression& DbExprIfExp::falseExp() { return branch(thellnd, 2); }
 
 void DbExprIfExp::setTrueExp(DbExpression& e) {
     if (thellnd->operand2 != NULL)
