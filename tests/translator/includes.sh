@@ -8,19 +8,10 @@
 # Environment: TAVO and TAVO_ARCH; CC (default cc); KEEP=1 keeps the work
 # directory.
 
-: "${TAVO:?TAVO must name the tavo home}"
-: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
-CC=${CC:-cc}
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/includes.XXXXXX") || exit 1
-if [ "${KEEP:-0}" = 1 ]; then echo "work directory: $work" >&2; else trap 'rm -rf "$work"' EXIT; fi
+. "$here/common.sh"
+make_work includes
 
-passed=0
-failed=0
-check() {
-    if [ "$2" -eq 0 ]; then passed=$((passed + 1)); echo "PASS $1"
-    else failed=$((failed + 1)); echo "FAIL $1${3:+: $3}"; fi
-}
 has() { grep -qxF "$2" "$1"; }
 
 printf '#!/bin/sh\nexit 0\n' >"$work/noop"
