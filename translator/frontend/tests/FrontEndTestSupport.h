@@ -12,8 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "pdb/classes/dbclasses.h"
+#include "pdb/unparse/unparse.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/tests/TreeTestSupport.h"
+#include "translator/driver/Driver.h"
 #include "translator/driver/tests/DriverTestSupport.h"
+#include "translator/frontend/Pdb2TranslationUnit.h"
 
 namespace fetest {
 
@@ -41,6 +46,29 @@ protected:
     }
 
     DbProject* project = nullptr;
+};
+
+// A working directory and a run of the test's own, where a loaded file is
+// converted to a unit, kept in `unit` until the test ends.
+class ConvertingTest : public WorkDir {
+protected:
+    void TearDown() override {
+        if (unit) treetest::releaseTrees({unit});
+        unit = nullptr;
+        WorkDir::TearDown();
+    }
+
+    // The file f of the source name converted; the unit's text.
+    std::string unitText(const std::string& name, DbFile* f) {
+        Init_Unparser();
+        Pdb2TranslationUnit conv(program, run.stateManager, OXRString(name.c_str()), f);
+        unit = conv.getUnit();
+        return treetest::text(*unit);
+    }
+
+    TAVO run; // its options start afresh
+    Program program;
+    TranslationUnit* unit = nullptr;
 };
 
 } // namespace fetest

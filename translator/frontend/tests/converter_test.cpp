@@ -25,7 +25,7 @@ using namespace treetest;
 
 namespace {
 
-class ConverterTest : public fetest::WorkDir {
+class ConverterTest : public fetest::ConvertingTest {
 protected:
     // C text through the C preprocessor and c2pdb, converted; the unit is
     // kept in `unit` and its C text returned.
@@ -37,21 +37,12 @@ protected:
         }
         DbFile* f = load("t.c", fetest::readFile("t.c_pre.c"));
         if (f == nullptr) return "";
-        Init_Unparser();
-        Pdb2TranslationUnit conv(program, run.stateManager, OXRString("t.c"), f);
-        unit = conv.getUnit();
-        return treetest::text(*unit);
+        return unitText("t.c", f);
     }
     void expectHas(const std::string& text, const std::string& piece) {
         EXPECT_NE(squeeze(text).find(squeeze(piece)), std::string::npos) << "missing: " << piece << "\nin:\n"
                                                                          << text;
     }
-    ~ConverterTest() override {
-        if (unit) releaseTrees({unit});
-    }
-    TAVO run; // the test's own: its options start afresh
-    Program program;
-    TranslationUnit* unit = nullptr;
 };
 
 TEST_F(ConverterTest, EveryStatementKind) {

@@ -20,16 +20,11 @@ using namespace treetest;
 
 namespace {
 
-class CxxConverterTest : public fetest::WorkDir {
+class CxxConverterTest : public fetest::ConvertingTest {
 protected:
     void SetUp() override {
-        fetest::WorkDir::SetUp();
+        fetest::ConvertingTest::SetUp();
         run.stateManager.optionFlags |= 1 << OPT_CPLUSPLUS;
-    }
-    void TearDown() override {
-        if (unit) treetest::releaseTrees({unit});
-        unit = nullptr;
-        fetest::WorkDir::TearDown();
     }
 
     // C++ text as tavo -C runs it (preprocess.pl, c++ -E, cxx2pdb),
@@ -47,16 +42,10 @@ protected:
         DbFile* f = load("t.cpp", fetest::readFile("t.cpp_pre.c"), "cxx2pdb");
         if (f == nullptr) return "";
         messages = fetest::readFile("c2pdb.log");
-        Init_Unparser();
-        Pdb2TranslationUnit conv(program, run.stateManager, OXRString("t.cpp"), f);
-        unit = conv.getUnit();
-        return treetest::text(*unit);
+        return unitText("t.cpp", f);
     }
 
     std::string messages; // what cxx2pdb printed
-    TAVO run; // the test's own: its options start afresh
-    Program program;
-    TranslationUnit* unit = nullptr;
 };
 
 // The library headers of a C++ program convert without a message; their C
