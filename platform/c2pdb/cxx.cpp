@@ -105,11 +105,27 @@ bool Parser::member_initializer(CXCursor field) {
     return false;
 }
 
+// The members of a record c2pdb refuses whatever the record: what a base
+// class, a friend or a static data member is called; null for another.
+static const char* refused_member(CXCursorKind k) {
+    switch (k) {
+        case CXCursor_CXXBaseSpecifier:
+            return "a base class";
+        case CXCursor_FriendDecl:
+            return "a friend declaration";
+        case CXCursor_VarDecl:
+            return "a static data member";
+        default:
+            return nullptr;
+    }
+}
+
 // A C struct or union in C++: what C++ adds to its members is refused
 // there as in a class, so that nothing of it is lost on the C path.
 void Parser::check_record(CXCursor rec) {
     if (!cxx_ || in_system_) return;
     for (CXCursor m : children(rec)) {
+        if (const char* what = refused_member(clang_getCursorKind(m))) unsupported(what, m);
         switch (clang_getCursorKind(m)) {
             case CXCursor_FieldDecl: {
                 CXType ft = clang_getCursorType(m);
@@ -129,12 +145,6 @@ void Parser::check_record(CXCursor rec) {
             case CXCursor_UnionDecl:
             case CXCursor_EnumDecl:
                 break;
-            case CXCursor_CXXBaseSpecifier:
-                unsupported("a base class", m);
-            case CXCursor_FriendDecl:
-                unsupported("a friend declaration", m);
-            case CXCursor_VarDecl:
-                unsupported("a static data member", m);
             case CXCursor_CXXMethod:
             case CXCursor_Constructor:
             case CXCursor_Destructor:
@@ -355,6 +365,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
             : access == DECL_SPEC_PRIVATE     ? SYMB_ATTR_PRIVATE
                                               : SYMB_ATTR_PROTECTED;
         try {
+            if (const char* what = refused_member(k)) unsupported(what, m);
             switch (k) {
                 case CXCursor_CXXAccessSpecifier:
                     switch (clang_getCXXAccessSpecifier(m)) {
@@ -369,12 +380,6 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                             break;
                     }
                     continue;
-                case CXCursor_CXXBaseSpecifier:
-                    unsupported("a base class", m);
-                case CXCursor_FriendDecl:
-                    unsupported("a friend declaration", m);
-                case CXCursor_VarDecl:
-                    unsupported("a static data member", m);
                 case CXCursor_ClassDecl:
                 case CXCursor_StructDecl:
                 case CXCursor_UnionDecl:
