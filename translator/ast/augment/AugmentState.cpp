@@ -369,11 +369,12 @@ void AugmentState::addVarFinals(AugmentControl& c) {
                 Declaration* from = holderIn(*k.scope, d);
                 if (entersPastActive(*k.scope, label, d)) {
                     std::string place = sourcePlace(d.pdbStmt);
-                    fatal(
-                        "%s%sunder -p the goto to %s enters a block past the declaration of an active "
+                    fatalAt(
+                        place,
+                        "under -p the goto to %s enters a block past the declaration of an active "
                         "variable, which would be released without having been created: move the label or "
                         "the declaration",
-                        place.c_str(), place.empty() ? "" : ": ", label.c_str());
+                        label.c_str());
                 }
                 OXRDListIterator kv(k.vars);
                 for (size_t j = 0; at && from && kv; j++) {

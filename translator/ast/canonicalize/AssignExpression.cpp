@@ -17,10 +17,10 @@ void refuseAssocStructCopy(CanonicalState& cs, Expression& value, const char* co
         !holdsFloatingMembers(value.getType(0)))
         return;
     std::string place = sourcePlace(cs);
-    fatal(
-        "%s%s%s of a struct or union holding active values: under -m assoc its derivatives would stay "
-        "with the original object",
-        place.c_str(), place.empty() ? "" : ": ", construct);
+    fatalAt(place,
+            "%s of a struct or union holding active values: under -m assoc its derivatives would stay "
+            "with the original object",
+            construct);
 }
 
 Expression* AssignExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {

@@ -78,11 +78,10 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
         DbType* abase = pointeeType(e.getType(0), &levels);
         if (levels == 0 || !isPdbActive(abase, 1)) continue;
         std::string place = sourcePlace(cs);
-        fatal(
-            "%s%sargument %d of %s points to active floating-point data, which %s cannot "
-            "read: tavo does not translate it",
-            place.c_str(), place.empty() ? "" : ": ", i + 1, getSymbol()->identifier(),
-            getSymbol()->identifier());
+        fatalAt(place,
+                "argument %d of %s points to active floating-point data, which %s cannot "
+                "read: tavo does not translate it",
+                i + 1, getSymbol()->identifier(), getSymbol()->identifier());
     }
 }
 
@@ -101,10 +100,10 @@ void CallExpression::checkVariadicArgs(CanonicalState& cs) {
         if (e.isInactive() || levels == 0 || !isPdbActive(abase, 1)) continue;
         std::string place = sourcePlace(cs);
         const char* name = getSymbol()->identifier();
-        fatal(
-            "%s%sargument %d of %s points to active floating-point data in the variable part of the "
-            "call, where library code reads or writes plain numbers: tavo cannot translate it",
-            place.c_str(), place.empty() ? "" : ": ", i + 1 - procForm, name);
+        fatalAt(place,
+                "argument %d of %s points to active floating-point data in the variable part of the "
+                "call, where library code reads or writes plain numbers: tavo cannot translate it",
+                i + 1 - procForm, name);
     }
 }
 
@@ -154,10 +153,10 @@ void CallExpression::checkAssocArgs(CanonicalState& cs) {
         }
         if (readsOnly(p) || !pointsToActive(l->get(i))) continue;
         std::string place = sourcePlace(cs);
-        fatal(
-            "%s%sargument %d of %s points to active data: under -m assoc its derivatives stay at their "
-            "addresses, where the library function does not write them",
-            place.c_str(), place.empty() ? "" : ": ", i + 1, name);
+        fatalAt(place,
+                "argument %d of %s points to active data: under -m assoc its derivatives stay at their "
+                "addresses, where the library function does not write them",
+                i + 1, name);
     }
 }
 
@@ -424,11 +423,11 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
         const char* name = getPdbSymbolIdentifier(getSymbol());
         if (!hasDerivativeRule(name)) {
             std::string place = sourcePlace(cs);
-            fatal(
-                "%s%sthe call of %s: %s is listed under INTRINSIC_FUNCTIONS, but the run-time library has "
-                "no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the "
-                "program, or list it under INACTIVE_FUNCTIONS if its derivative is zero",
-                place.c_str(), place.empty() ? "" : ": ", name, name);
+            fatalAt(place,
+                    "the call of %s: %s is listed under INTRINSIC_FUNCTIONS, but the run-time library has "
+                    "no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the "
+                    "program, or list it under INACTIVE_FUNCTIONS if its derivative is zero",
+                    name, name);
         }
     }
     canonicalizeOperands(cs, flags);

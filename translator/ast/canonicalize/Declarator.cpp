@@ -90,8 +90,7 @@ static bool isValueForm(Expression& e) {
 
 [[noreturn]] static void refuseBinding(Declarator& d, CanonicalState& cs, const char* why) {
     std::string place = sourcePlace(cs);
-    fatal("%s%sthe reference %s %s", place.c_str(), place.empty() ? "" : ": ",
-          static_cast<const char*>(d.getName()), why);
+    fatalAt(place, "the reference %s %s", static_cast<const char*>(d.getName()), why);
 }
 
 // A reference binds to an object: its initializer stays in place and

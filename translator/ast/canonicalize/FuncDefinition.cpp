@@ -56,12 +56,12 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
          runview::options().getMapModel() == MAP_MODEL_ASSOC) &&
         body->anyInTree([](Node& n) { return n.isActive() != 0; })) {
         std::string place = sourcePlace(cs);
-        fatal(
-            "%s%sthe function %s has the attribute %s and writes derivative objects, which under %s exist "
-            "only between AD_Init() and AD_Final(): tavo cannot translate it",
-            place.c_str(), place.empty() ? "" : ": ", static_cast<const char*>(decl->getName()),
-            when & SYMB_ATTR_CONSTRUCTOR ? "constructor" : "destructor",
-            runview::options().getMapModel() == MAP_MODEL_ASSOC ? "-m assoc" : "-p");
+        fatalAt(place,
+                "the function %s has the attribute %s and writes derivative objects, which under %s exist "
+                "only between AD_Init() and AD_Final(): tavo cannot translate it",
+                static_cast<const char*>(decl->getName()),
+                when & SYMB_ATTR_CONSTRUCTOR ? "constructor" : "destructor",
+                runview::options().getMapModel() == MAP_MODEL_ASSOC ? "-m assoc" : "-p");
     }
     moveBeforeFirstStatement(*body, cs.initStmts);
     moveBeforeFirstStatement(*body, cs.tempDecls);

@@ -40,10 +40,10 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         // declarator keeps the result of the outer function in the same
         // place, so no consistent form exists.
         std::string place = sourcePlace(cs);
-        fatal(
-            "%s%scannot convert the declaration of %s: a function returning a pointer to a "
-            "function with a floating-point result is not supported",
-            place.c_str(), place.empty() ? "" : ": ", getName().operator const char*());
+        fatalAt(place,
+                "cannot convert the declaration of %s: a function returning a pointer to a "
+                "function with a floating-point result is not supported",
+                getName().operator const char*());
     }
     recordFloatParams();
     if (!procConverted && shouldConvert()) {
@@ -114,11 +114,11 @@ void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int
     if (name.empty()) name = "number " + std::to_string(index + 1 - (procConverted ? 1 : 0));
     // -j passes scalars by reference, never a structure or object.
     bool scalar = param.isActive();
-    fatal(
-        "%s%sthe active parameter %s of %s is passed by value, which under -m assoc leaves its "
-        "derivative%s with the caller's object: %s",
-        place.c_str(), place.empty() ? "" : ": ", name.c_str(), getName().operator const char*(),
-        scalar ? "" : "s", scalar ? "translate with -j" : "pass a pointer to it");
+    fatalAt(place,
+            "the active parameter %s of %s is passed by value, which under -m assoc leaves its "
+            "derivative%s with the caller's object: %s",
+            name.c_str(), getName().operator const char*(), scalar ? "" : "s",
+            scalar ? "translate with -j" : "pass a pointer to it");
 }
 
 // A function-pointer variable, member, parameter or typedef name gets the

@@ -95,10 +95,10 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     if (cls && hasInnerList(*elements)) {
         std::string place = sourcePlace(cs);
         const char* name = cls->identifier();
-        fatal(
-            "%s%sthe initializer list gives braces to an object of class %s, which has a constructor: "
-            "tavo cannot pass them to it; write the construction, as %s(...)",
-            place.c_str(), place.empty() ? "" : ": ", name, name);
+        fatalAt(place,
+                "the initializer list gives braces to an object of class %s, which has a constructor: "
+                "tavo cannot pass them to it; write the construction, as %s(...)",
+                name, name);
     }
     if (evaluated && object && active && runview::options().getMapModel() == MAP_MODEL_ASSOC)
         freshDerivatives(*object, cs);
@@ -120,10 +120,10 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     if (split && holdsConstMembers(object->getType(0))) {
         if (holdsFloatingValue(*elements)) {
             std::string place = sourcePlace(cs);
-            fatal(
-                "%s%sthe initializer list of an object with a const member gives a floating member a value "
-                "that tavo must assign to differentiate it: give it a constant there and assign it after",
-                place.c_str(), place.empty() ? "" : ": ");
+            fatalAt(
+                place,
+                "the initializer list of an object with a const member gives a floating member a value "
+                "that tavo must assign to differentiate it: give it a constant there and assign it after");
         }
         split = false;
     }
@@ -285,11 +285,11 @@ static int splitList(ListExpression& elements, Expression& object, const InitTar
             // The braces left out around it could not be put back: the
             // elements cannot be matched with their objects.
             std::string place = sourcePlace(cs);
-            fatal(
-                "%s%sthe initializer of %s leaves out the braces of an inner array whose "
-                "size is not written as a number, around elements that are not constants: "
-                "tavo cannot tell which object each initializes; write the braces",
-                place.c_str(), place.empty() ? "" : ": ", name.c_str());
+            fatalAt(place,
+                    "the initializer of %s leaves out the braces of an inner array whose "
+                    "size is not written as a number, around elements that are not constants: "
+                    "tavo cannot tell which object each initializes; write the braces",
+                    name.c_str());
         }
         if (et.isScalar() && !et.isFloating() && !splitting) continue;
         Expression* sub = subObject(object, target, i, et);
@@ -354,11 +354,11 @@ bool InitListExpression::splitForCreation(Expression& object, DbType* objectType
     long scalars = 0;
     if (!braceList(*elements, t, true) || !padList(*elements, t, scalars)) {
         std::string place = sourcePlace(cs);
-        fatal(
-            "%s%sunder -p the values of the array %s are assigned once its derivatives are created, and its "
-            "initializer list cannot be: an extent not written as a number, an element that is not a "
-            "number or more than 4096 numbers; assign its elements in a loop",
-            place.c_str(), place.empty() ? "" : ": ", id ? id : "");
+        fatalAt(place,
+                "under -p the values of the array %s are assigned once its derivatives are created, and its "
+                "initializer list cannot be: an extent not written as a number, an element that is not a "
+                "number or more than 4096 numbers; assign its elements in a loop",
+                id ? id : "");
     }
     bool splitting = true;
     splitList(*elements, object, t, cs, id ? id : "an object", splitting, true);
