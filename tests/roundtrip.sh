@@ -23,9 +23,9 @@
 # compiler (default cc), CXX the C++ one (default c++); KEEP=1 keeps the
 # work directory.
 
-: "${TAVO:?TAVO must name the tavo home}"
-: "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
-CC=${CC:-cc}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source-path=SCRIPTDIR source=translator/common.sh
+. "$here/translator/common.sh"
 CXX=${CXX:-c++}
 PERL=${PERL:-perl}
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
@@ -33,28 +33,11 @@ CXX2PDB="$TAVO/bin/$TAVO_ARCH/cxx2pdb"
 PDB2C="$TAVO/bin/pdb2c"
 PREPROCESS="$TAVO/bin/preprocess.pl"
 
-if [ $# -eq 0 ]; then
-    echo "Usage: $0 FILE.c|FILE.cpp..." >&2
-    exit 1
-fi
-for p in "$C2PDB" "$CXX2PDB" "$PDB2C"; do
-    if [ ! -x "$p" ]; then
-        echo "$0: $p is missing" >&2
-        exit 1
-    fi
-done
+[ $# -eq 0 ] && usage "FILE.c|FILE.cpp..."
+need_programs "$C2PDB" "$CXX2PDB" "$PDB2C"
+make_work roundtrip
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/roundtrip.XXXXXX") || exit 1
-if [ "${KEEP:-0}" = 1 ]; then
-    echo "work directory: $work" >&2
-else
-    trap 'rm -rf "$work"' EXIT
-fi
-
-passed=0
-failed=0
-
-# check NAME DIR: compares DIR/orig.out with the run of DIR/rt.
+# report PASS|FAIL LABEL [WHY]: the round trip's line, counted.
 report() {
     if [ "$1" = PASS ]; then
         passed=$((passed + 1))

@@ -1,7 +1,7 @@
 # shellcheck shell=sh disable=SC2034  # the variables set here are for the sourcing script
 # Shared by the translator's shell tests (road.sh, attributes.sh,
-# includes.sh, e2e/e2e.sh, e2e/property.sh): sourced once the script has set
-# $here.
+# includes.sh, e2e/e2e.sh, e2e/property.sh) and the front end's round trip
+# (tests/roundtrip.sh): sourced once the script has set $here.
 
 : "${TAVO:?TAVO must name the tavo home}"
 : "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
