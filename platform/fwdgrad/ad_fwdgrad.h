@@ -49,8 +49,10 @@
    third of the instructions; unrolled, a gradient of up to sixteen
    directions is unrolled whole and stays in registers. A factor of the whole
    count or more would have the compiler unroll the loop before vectorizing
-   it, which it then does worse. The pragma changes no result. */
-#if (defined(__clang__) || (defined(__GNUC__) && __GNUC__ >= 8)) && ad_GRAD_MAX > 2
+   it, which it then does worse. The pragma changes no result. Clang
+   interleaves vectorized loops by itself, and asked to unroll them too it
+   took up to twice the instructions, so it is not asked. */
+#if defined(__GNUC__) && __GNUC__ >= 8 && !defined(__clang__) && !defined(__INTEL_COMPILER) && ad_GRAD_MAX > 2
 #if ad_GRAD_MAX > 8
 #define AD_GRAD_UNROLL _Pragma("GCC unroll 8")
 #elif ad_GRAD_MAX > 4
