@@ -121,9 +121,12 @@ static void propagate_translation(const struct translation* t, int fn, int n, in
     } else {
         t->scalar[fn](&results[0], n, active);
     }
+    /* A gradient read out whole, as its user knows its size (p is P): with
+     * the size known only at run time each row was a call of the library's
+     * memcpy, a third of kinetics' time at one direction. */
     for (i = 0; i < m; i++) {
         y[i] = DERIV_val(results[i]);
-        memcpy(J + i * p, DERIV_grad(results[i]), sizeof(double) * p);
+        memcpy(J + i * p, DERIV_grad(results[i]), sizeof DERIV_grad(results[i]));
     }
 }
 

@@ -43,6 +43,27 @@
 #define AD_GRAD_INLINE static
 #endif
 
+/* The helpers' loops are unrolled by the largest power of two below the
+   number of directions, at most eight. At -O2 the compiler leaves a
+   vectorized loop rolled, and the loop's own counting was a quarter to a
+   third of the instructions; unrolled, a gradient of up to sixteen
+   directions is unrolled whole and stays in registers. A factor of the whole
+   count or more would have the compiler unroll the loop before vectorizing
+   it, which it then does worse. The pragma changes no result. Clang
+   interleaves vectorized loops by itself, and asked to unroll them too it
+   took up to twice the instructions, so it is not asked. */
+#if defined(__GNUC__) && __GNUC__ >= 8 && !defined(__clang__) && !defined(__INTEL_COMPILER) && ad_GRAD_MAX > 2
+#if ad_GRAD_MAX > 8
+#define AD_GRAD_UNROLL _Pragma("GCC unroll 8")
+#elif ad_GRAD_MAX > 4
+#define AD_GRAD_UNROLL _Pragma("GCC unroll 4")
+#else
+#define AD_GRAD_UNROLL _Pragma("GCC unroll 2")
+#endif
+#else
+#define AD_GRAD_UNROLL
+#endif
+
 /* Called by AD_Init and AD_Final; a gradient lives inside DERIV_TYPE, so
    there is nothing to set up or release. */
 AD_GRAD_INLINE void ad_fwdgrad_init(void) {}
@@ -56,11 +77,13 @@ AD_GRAD_INLINE void ad_fwdgrad_final(void) {}
 
 AD_GRAD_INLINE void ad_grad_zero(double* g) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) g[i] = 0.0;
 }
 
 AD_GRAD_INLINE void ad_grad_copy(double* g, const double* g1) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g1[i];
         g[i] = t;
@@ -69,6 +92,7 @@ AD_GRAD_INLINE void ad_grad_copy(double* g, const double* g1) {
 
 AD_GRAD_INLINE void ad_grad_axpy_1(double* g, double a1, const double* g1) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i];
         g[i] = t;
@@ -77,6 +101,7 @@ AD_GRAD_INLINE void ad_grad_axpy_1(double* g, double a1, const double* g1) {
 
 AD_GRAD_INLINE void ad_grad_axpy_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i];
         g[i] = t;
@@ -86,6 +111,7 @@ AD_GRAD_INLINE void ad_grad_axpy_2(double* g, double a1, const double* g1, doubl
 AD_GRAD_INLINE void ad_grad_axpy_3(double* g, double a1, const double* g1, double a2, const double* g2,
                                    double a3, const double* g3) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
         g[i] = t;
@@ -95,6 +121,7 @@ AD_GRAD_INLINE void ad_grad_axpy_3(double* g, double a1, const double* g1, doubl
 AD_GRAD_INLINE void ad_grad_axpy_4(double* g, double a1, const double* g1, double a2, const double* g2,
                                    double a3, const double* g3, double a4, const double* g4) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
         g[i] = t;
@@ -105,6 +132,7 @@ AD_GRAD_INLINE void ad_grad_axpy_5(double* g, double a1, const double* g1, doubl
                                    double a3, const double* g3, double a4, const double* g4, double a5,
                                    const double* g5) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
         g[i] = t;
@@ -115,6 +143,7 @@ AD_GRAD_INLINE void ad_grad_axpy_6(double* g, double a1, const double* g1, doubl
                                    double a3, const double* g3, double a4, const double* g4, double a5,
                                    const double* g5, double a6, const double* g6) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
         g[i] = t;
@@ -126,6 +155,7 @@ AD_GRAD_INLINE void ad_grad_axpy_7(double* g, double a1, const double* g1, doubl
                                    const double* g5, double a6, const double* g6, double a7,
                                    const double* g7) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
         g[i] = t;
@@ -137,6 +167,7 @@ AD_GRAD_INLINE void ad_grad_axpy_8(double* g, double a1, const double* g1, doubl
                                    const double* g5, double a6, const double* g6, double a7, const double* g7,
                                    double a8, const double* g8) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] +
             a8 * g8[i];
@@ -146,6 +177,7 @@ AD_GRAD_INLINE void ad_grad_axpy_8(double* g, double a1, const double* g1, doubl
 
 AD_GRAD_INLINE void ad_grad_acc_1(double* g, double a1, const double* g1) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i];
         g[i] = t;
@@ -154,6 +186,7 @@ AD_GRAD_INLINE void ad_grad_acc_1(double* g, double a1, const double* g1) {
 
 AD_GRAD_INLINE void ad_grad_acc_2(double* g, double a1, const double* g1, double a2, const double* g2) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i];
         g[i] = t;
@@ -163,6 +196,7 @@ AD_GRAD_INLINE void ad_grad_acc_2(double* g, double a1, const double* g1, double
 AD_GRAD_INLINE void ad_grad_acc_3(double* g, double a1, const double* g1, double a2, const double* g2,
                                   double a3, const double* g3) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
         g[i] = t;
@@ -172,6 +206,7 @@ AD_GRAD_INLINE void ad_grad_acc_3(double* g, double a1, const double* g1, double
 AD_GRAD_INLINE void ad_grad_acc_4(double* g, double a1, const double* g1, double a2, const double* g2,
                                   double a3, const double* g3, double a4, const double* g4) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
         g[i] = t;
@@ -182,6 +217,7 @@ AD_GRAD_INLINE void ad_grad_acc_5(double* g, double a1, const double* g1, double
                                   double a3, const double* g3, double a4, const double* g4, double a5,
                                   const double* g5) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
         g[i] = t;
@@ -192,6 +228,7 @@ AD_GRAD_INLINE void ad_grad_acc_6(double* g, double a1, const double* g1, double
                                   double a3, const double* g3, double a4, const double* g4, double a5,
                                   const double* g5, double a6, const double* g6) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
         g[i] = t;
@@ -203,6 +240,7 @@ AD_GRAD_INLINE void ad_grad_acc_7(double* g, double a1, const double* g1, double
                                   const double* g5, double a6, const double* g6, double a7,
                                   const double* g7) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t =
             g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
@@ -215,6 +253,7 @@ AD_GRAD_INLINE void ad_grad_acc_8(double* g, double a1, const double* g1, double
                                   const double* g5, double a6, const double* g6, double a7, const double* g7,
                                   double a8, const double* g8) {
     int i;
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = g[i] + a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] +
             a7 * g7[i] + a8 * g8[i];
@@ -237,6 +276,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_1(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i];
         g[i] = t;
@@ -253,6 +293,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_2(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i];
         g[i] = t;
@@ -269,6 +310,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_3(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i];
         g[i] = t;
@@ -286,6 +328,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_4(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i];
         g[i] = t;
@@ -303,6 +346,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_5(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i];
         g[i] = t;
@@ -320,6 +364,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_6(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i];
         g[i] = t;
@@ -338,6 +383,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_7(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i];
         g[i] = t;
@@ -356,6 +402,7 @@ AD_GRAD_INLINE void ad_grad_axpy_acc_8(double* g, double a1, const double* g1, d
         ad_grad_acc_1(h, b, g);
         return;
     }
+    AD_GRAD_UNROLL
     for (i = 0; i < ad_GRAD_MAX; i++) {
         double t = a1 * g1[i] + a2 * g2[i] + a3 * g3[i] + a4 * g4[i] + a5 * g5[i] + a6 * g6[i] + a7 * g7[i] +
             a8 * g8[i];

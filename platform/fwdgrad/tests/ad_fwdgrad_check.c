@@ -1,10 +1,14 @@
 /* Numerical check of the gradient helpers of ad_fwdgrad.h, with the target
- * aliasing each operand in turn.  Exit status 0 when every check holds. */
+ * aliasing each operand in turn.  Exit status 0 when every check holds.
+ * Three directions unless the build sets another count, so that the
+ * helpers' unrolled and vectorized loops are checked too. */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
 
+#ifndef ad_GRAD_MAX
 #define ad_GRAD_MAX 3
+#endif
 /* The pairs' one-pass loop even for three directions. */
 #define AD_GRAD_ONE_PASS_MIN 0
 #include "ad_fwdgrad.h"
@@ -21,12 +25,21 @@ static void expect_vec(const char* what, const double* got, const double* want) 
     }
 }
 
-/* Eight distinct operand gradients and their coefficients. */
-static const double G[8][ad_GRAD_MAX] = {{1.0, 2.0, 3.0},   {-0.5, 0.25, 4.0},  {7.0, -1.0, 0.125},
-                                         {0.0, 10.0, -3.0}, {5.5, -6.0, 0.375}, {-2.25, 1.0, 8.0},
-                                         {3.0, 0.5, -0.75}, {-9.0, 4.5, 2.0}};
+/* Eight distinct operand gradients and their coefficients: the first three
+   directions as written, the others filled in by fill_operands. */
+static const double G3[8][3] = {{1.0, 2.0, 3.0},    {-0.5, 0.25, 4.0}, {7.0, -1.0, 0.125}, {0.0, 10.0, -3.0},
+                                {5.5, -6.0, 0.375}, {-2.25, 1.0, 8.0}, {3.0, 0.5, -0.75},  {-9.0, 4.5, 2.0}};
 static const double A[8] = {2.0, -3.0, 0.5, 1.5, -0.25, 4.0, -1.75, 0.625};
-static const double G0[ad_GRAD_MAX] = {0.75, -2.0, 9.0}; /* old target for acc */
+static double G[8][ad_GRAD_MAX];
+static double G0[ad_GRAD_MAX]; /* old target for acc */
+
+static void fill_operands(void) {
+    int j, i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        for (j = 0; j < 8; j++) G[j][i] = i < 3 ? G3[j][i] : 0.125 * ((7 * j + 3 * i) % 23) - 1.5;
+        G0[i] = i == 0 ? 0.75 : i == 1 ? -2.0 : i == 2 ? 9.0 : 0.25 * (i % 5) - 0.5;
+    }
+}
 
 /* ops[k] = the k + 1 operand arrays passed to a helper; target is t. */
 static void call(int acc, int k, double* t, double* const ops[8]) {
@@ -194,16 +207,24 @@ static void check_axpy_acc(void) {
 /* The same array passed for two operands and as the target:
    g = 2 g + (-3) g  gives  -g. */
 static void check_repeated_operand(void) {
-    double g[ad_GRAD_MAX] = {1.0, -2.0, 0.5};
-    double want[ad_GRAD_MAX] = {-1.0, 2.0, -0.5};
+    double g[ad_GRAD_MAX], want[ad_GRAD_MAX];
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        g[i] = G[5][i];
+        want[i] = -G[5][i];
+    }
     ad_grad_axpy_2(g, A[0], g, A[1], g);
     expect_vec("axpy_2 all aliased", g, want);
 }
 
 static void check_copy_and_zero(void) {
-    double g[ad_GRAD_MAX] = {5.0, 6.0, 7.0};
-    double h[ad_GRAD_MAX] = {1.0, 2.0, 3.0};
-    double zero[ad_GRAD_MAX] = {0.0, 0.0, 0.0};
+    double g[ad_GRAD_MAX], h[ad_GRAD_MAX], zero[ad_GRAD_MAX];
+    int i;
+    for (i = 0; i < ad_GRAD_MAX; i++) {
+        g[i] = G[1][i];
+        h[i] = G[2][i];
+        zero[i] = 0.0;
+    }
     ad_grad_copy(g, h);
     expect_vec("copy", g, h);
     ad_grad_copy(g, g);
@@ -226,14 +247,15 @@ static void check_copy_and_zero(void) {
 
 /* An int coefficient goes through the prototype as a double. */
 static void check_int_coefficient(void) {
-    double g[ad_GRAD_MAX];
-    double want[ad_GRAD_MAX] = {3.0, 6.0, 9.0};
-    int three = 3;
+    double g[ad_GRAD_MAX], want[ad_GRAD_MAX];
+    int three = 3, i;
+    for (i = 0; i < ad_GRAD_MAX; i++) want[i] = 3.0 * G[0][i];
     ad_grad_axpy_1(g, three, G[0]);
     expect_vec("int coefficient", g, want);
 }
 
 int main(void) {
+    fill_operands();
     check_axpy_and_acc();
     check_axpy_acc();
     check_repeated_operand();
