@@ -22,7 +22,7 @@ cp raw ./-raw
 "$prog" -c -reportonce -raw >out || fail "status $? on a file named -raw"
 cmp -s raw out || fail "the text of -raw changed"
 : >empty
-"$prog" -c -reportonce empty >out && [ ! -s out ] || fail "an empty file"
+if ! "$prog" -c -reportonce empty >out || [ -s out ]; then fail "an empty file"; fi
 
 # Wrong calls: no file, two files, a missing file, a directory, a full disk.
 for call in "-c" "-c -x raw raw" "-c -x missing" "-c -x ."; do
@@ -33,7 +33,8 @@ for call in "-c" "-c -x raw raw" "-c -x missing" "-c -x ."; do
 done
 if [ -w /dev/full ]; then
     "$prog" -c -x raw >/dev/full 2>err
-    [ $? -eq 1 ] && [ -s err ] || fail "a failed write: not status 1 with a message"
+    status=$?
+    if [ $status -ne 1 ] || [ ! -s err ]; then fail "a failed write: status $status, no message"; fi
 fi
 
 if [ $failures -eq 0 ]; then
