@@ -333,14 +333,18 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || !identStart(*id)) continue;
-        // Only what the user wrote: the translator's own symbols (the
-        // active type, AD_Init) and the system headers' are the header's.
-        DbStatement* d = declaring.of(s);
-        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
         std::string name;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
         bool fileLevel = isFileLevelName(s);
+        // A name under its own spelling that is none of the header's needs
+        // no more: most symbols are the system headers', and where one is
+        // declared takes a walk of the file's statements.
+        if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        // Only what the user wrote: the translator's own symbols (the
+        // active type, AD_Init) and the system headers' are the header's.
+        DbStatement* d = declaring.of(s);
+        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
         const char* why = nullptr;
         if (macros.count(name)) {
             why = "ad_deriv.h or a header it includes defines as a macro";
