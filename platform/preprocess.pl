@@ -33,7 +33,10 @@
 # Perl compiles the whole script at each run, which costs more than running
 # it on a typical unit: the code that only rare texts need (a NUL byte) is
 # in preprocess-rare.pl beside this script, compiled only by a run that
-# needs it, and no module is loaded. Warnings are on through -w in
+# needs it, and no module is loaded. The classes of the patterns are
+# spelled out, [\t\n\x0B\f\r ] for \s and [A-Za-z0-9_] for \w, which is
+# what those match in a text of bytes: perl builds each named class at
+# compile time at several times the cost. Warnings are on through -w in
 # the first line; the strictures are those of use strict (refs, subs and
 # vars), set directly: the test perl_scripts checks they are still its bits.
 BEGIN { $^H |= 0x6e2 }
@@ -126,7 +129,7 @@ sub file_identity {
 sub last_of {
     my ($state, $text) = @_;
     my $r = reverse $text;
-    return unless $r =~ /^\s*(?:(\w+)|(\S))/;
+    return unless $r =~ /^[\t\n\x0B\f\r ]*(?:([A-Za-z0-9_]+)|([^\t\n\x0B\f\r ]))/;
     if (defined $1) {
         $state->{last} = 'w';
         $state->{word} = reverse $1;
@@ -243,7 +246,7 @@ sub process {
         # since perl's work for each line costs far more than a pattern.
         if (!$state{comment}) {
             my $first = $i;
-            $i++ while $i < @lines && $lines[$i] !~ m{[/"'{}]} && $lines[$i] !~ /^\s*#/;
+            $i++ while $i < @lines && $lines[$i] !~ m{[/"'{}]} && $lines[$i] !~ /^[\t\n\x0B\f\r ]*#/;
             if ($i > $first) {
                 my $run = join("\n", @lines[$first .. $i - 1]);
                 last_of(\%state, $run);
@@ -254,19 +257,19 @@ sub process {
         my $lineno = $i + 1;
         my $line = $lines[$i];
         # A directive with its continuation lines.
-        if (!$state{comment} && $line =~ /^\s*#/) {
+        if (!$state{comment} && $line =~ /^[\t\n\x0B\f\r ]*#/) {
             my @parts = ($line);
-            while ($parts[-1] =~ /\\\s*$/ && $i + 1 < @lines) {
+            while ($parts[-1] =~ /\\[\t\n\x0B\f\r ]*$/ && $i + 1 < @lines) {
                 $i++;
                 push @parts, $lines[$i];
             }
             my $next = $i + 2;  # line number after the directive
             my $joined = join("\n", @parts);
-            my $logical = join('', map { my $p = $_; $p =~ s/\\\s*$//; $p } @parts);
+            my $logical = join('', map { my $p = $_; $p =~ s/\\[\t\n\x0B\f\r ]*$//; $p } @parts);
             my ($kind, $name);
-            if ($logical =~ /^\s*#\s*include\s*([<"])([^>"]*)[>"]/) {
+            if ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*include[\t\n\x0B\f\r ]*([<"])([^>"]*)[>"]/) {
                 ($kind, $name) = ($1, $2);
-            } elsif ($logical =~ m{^\s*#\s*include\s+([A-Za-z_]\w*)\s*(?:/[/*].*)?$}
+            } elsif ($logical =~ m{^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*include[\t\n\x0B\f\r ]+([A-Za-z_][A-Za-z0-9_]*)[\t\n\x0B\f\r ]*(?:/[/*].*)?$}
                 && $header_macros{$1} && keys %{$header_macros{$1}} == 1) {
                 # A computed include of a header the macro names in the
                 # user's files: the header is copied as for its plain
@@ -275,11 +278,11 @@ sub process {
             }
             my $first = $first_directive;
             $first_directive = 0;
-            if ($logical =~ /^\s*#\s*(if|ifdef|ifndef)\b\s*(\w*)/) {
+            if ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(if|ifdef|ifndef)\b[\t\n\x0B\f\r ]*([A-Za-z0-9_]*)/) {
                 push @groups, 0;
                 push @guards, $first && $1 eq 'ifndef' ? $2 : '';
                 $out .= "$joined\n";
-            } elsif ($logical =~ /^\s*#\s*(else|elif|endif)\b/) {
+            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(else|elif|endif)\b/) {
                 my $which = $1;
                 my $resync = @groups && $groups[-1];
                 $guards[-1] = '' if @guards;
@@ -289,7 +292,7 @@ sub process {
                 }
                 $out .= "$joined\n";
                 $out .= line_directive($next, $path) if $resync;
-            } elsif ($logical =~ /^\s*#\s*pragma\s+once\b/ && @stack > 1) {
+            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*pragma[\t\n\x0B\f\r ]+once\b/ && @stack > 1) {
                 # A copied header's #pragma once would be the main file's:
                 # the guard around its copy (below) stands for it.
                 $out .= "\n" x @parts;
@@ -314,8 +317,8 @@ sub process {
                         # Each copy of a #pragma once header is guarded by a
                         # macro of the file: the first copy the preprocessor
                         # takes is the one it keeps, as for the header itself.
-                        my $once = $body =~ /^\s*#\s*pragma\s+once\b/m;
-                        (my $guard = "g_ad_ONCE_$canon") =~ s/\W/_/g;
+                        my $once = $body =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*pragma[\t\n\x0B\f\r ]+once\b/m;
+                        (my $guard = "g_ad_ONCE_$canon") =~ s/[^A-Za-z0-9_]/_/g;
                         $out .= "#ifndef $guard\n#define $guard\n" if $once;
                         push @stack, $canon;
                         $out .= process($header, $body);
@@ -329,17 +332,17 @@ sub process {
                     $out .= "char *g_ad_${which}_INCLUDE_END$n = \"$str\";\n";
                     $out .= line_directive($next, $path);
                 }
-            } elsif ($logical =~ /^\s*#\s*(define|undef)\b/) {
+            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(define|undef)\b/) {
                 # An #undef travels too: without it the define, written
                 # back into tavo's output, would also replace the name in
                 # the code that follows the #undef.
                 my $directive = $1;
                 $out .= "$joined\n";
-                (my $def = $logical) =~ s/^\s+//;
-                $def =~ s/\s+$//;
-                if ($def =~ /^#\s*(?:define|undef)\s+([A-Za-z_]\w*)(?:\s+("[^"]*"|<[^>]*>))?/) {
+                (my $def = $logical) =~ s/^[\t\n\x0B\f\r ]+//;
+                $def =~ s/[\t\n\x0B\f\r ]+$//;
+                if ($def =~ /^#[\t\n\x0B\f\r ]*(?:define|undef)[\t\n\x0B\f\r ]+([A-Za-z_][A-Za-z0-9_]*)(?:[\t\n\x0B\f\r ]+("[^"]*"|<[^>]*>))?/) {
                     my ($macro, $value) = ($1, $2);
-                    $value = '?' if !defined $value || $def !~ /^#\s*define\s+\w+\s+\S+$/
+                    $value = '?' if !defined $value || $def !~ /^#[\t\n\x0B\f\r ]*define[\t\n\x0B\f\r ]+[A-Za-z0-9_]+[\t\n\x0B\f\r ]+[^\t\n\x0B\f\r ]+$/
                         || grep { $_ eq '' || $_ eq $macro } @guards;
                     $header_macros{$macro}{$value} = 1 if $value ne '?' || $header_macros{$macro};
                 }
@@ -378,7 +381,7 @@ $text .= "\n" if $macros ne '' && $macros !~ /\n$/;
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
 # The macros ahead of the source (those of -D and DEFINES that name a
 # header among them) hold from its first line.
-while ($macros =~ /^[ \t]*#[ \t]*define[ \t]+([A-Za-z_]\w*)[ \t]+("[^"\n]*"|<[^>\n]*>)[ \t]*$/mg) {
+while ($macros =~ /^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+("[^"\n]*"|<[^>\n]*>)[ \t]*$/mg) {
     $header_macros{$1}{$2} = 1;
 }
 push @stack, file_identity($source);

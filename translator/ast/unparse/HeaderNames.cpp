@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/Messages.h"
@@ -43,8 +45,8 @@ bool identStart(char c) { return isalpha(static_cast<unsigned char>(c)) || c == 
 bool identChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Words that never name what a declaration declares.
-bool isKeyword(const std::string& w) {
-    static const std::unordered_set<std::string> words = {
+bool isKeyword(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {
         "auto",       "break",         "case",          "char",
         "const",      "continue",      "default",       "do",
         "double",     "else",          "enum",          "extern",
@@ -69,8 +71,8 @@ bool isKeyword(const std::string& w) {
 }
 
 // Words followed by a parenthesized group that is no declarator.
-bool takesGroup(const std::string& w) {
-    static const std::unordered_set<std::string> words = {
+bool takesGroup(std::string_view w) {
+    static const std::unordered_set<std::string_view> words = {
         "__attribute__", "__attribute",    "__asm__",       "__asm",      "asm",
         "__declspec",    "_Alignas",       "alignas",       "__typeof__", "__typeof",
         "typeof",        "_Static_assert", "static_assert", "decltype",   "noexcept",
@@ -78,7 +80,7 @@ bool takesGroup(const std::string& w) {
     return words.count(w) != 0;
 }
 
-bool isTagKeyword(const std::string& w) {
+bool isTagKeyword(std::string_view w) {
     return w == "struct" || w == "union" || w == "enum" || w == "class" || w == "namespace";
 }
 
@@ -106,7 +108,9 @@ void HeaderNames::scanDeclarations(const std::string& text,
     std::vector<char> braces;
     int skipped = 0; // 'S' braces open
     std::string file;
-    std::string cand, last; // candidate name, last token
+    // Tokens are views of the text: a string made of each one was most of
+    // the scan's work.
+    std::string_view cand, last; // candidate name, last token
     bool found = false; // the current declarator has its name
     bool initializer = false; // after '=' up to the next ',' or ';'
     bool tagNext = false; // the next word is a tag
@@ -115,7 +119,7 @@ void HeaderNames::scanDeclarations(const std::string& text,
     bool enumName = true; // in an enum body: the next word is an enumerator
     int parens = 0;
     auto reset = [&]() {
-        cand.clear();
+        cand = {};
         found = initializer = tagNext = groupNext = enumSeen = false;
         parens = 0;
     };
@@ -154,14 +158,14 @@ void HeaderNames::scanDeclarations(const std::string& text,
             i = j + 1;
             continue;
         }
-        std::string tok;
+        std::string_view tok;
         if (identStart(c)) {
             size_t j = i;
             while (j < n && identChar(text[j])) j++;
-            tok = text.substr(i, j - i);
+            tok = std::string_view(text).substr(i, j - i);
             i = j;
         } else {
-            tok = std::string(1, c);
+            tok = std::string_view(text).substr(i, 1);
             i++;
         }
         bool word = identStart(tok[0]);
@@ -193,7 +197,7 @@ void HeaderNames::scanDeclarations(const std::string& text,
             } else if (tok == ",") {
                 enumName = true;
             } else if (word && enumName) {
-                add(tok, file);
+                add(std::string(tok), file);
                 enumName = false;
             }
             last = tok;
@@ -244,7 +248,7 @@ void HeaderNames::scanDeclarations(const std::string& text,
                 braces.push_back(last == ")" ? 'F' : 'S');
                 skipped++;
             }
-            cand.clear();
+            cand = {};
             continue;
         }
         if (tok == "}") {
@@ -256,17 +260,17 @@ void HeaderNames::scanDeclarations(const std::string& text,
         }
         if (tok == "(" || tok == ")" || tok == "[" || tok == ";" || tok == "," || tok == "=") {
             if (!cand.empty() && !found && !initializer) {
-                add(cand, file);
+                add(std::string(cand), file);
                 found = true;
             }
-            cand.clear();
+            cand = {};
             if (tok == "(") parens++;
             if (tok == ")" && parens > 0) parens--;
             if (tok == "=" && parens == 0) initializer = true;
             if (tok == "," && parens == 0) found = initializer = false;
             if (tok == ";" && parens == 0) reset();
         } else if (tok != "*" && tok != "&" && tok != ":" && tok != "<" && tok != ">") {
-            cand.clear();
+            cand = {};
         }
         last = tok;
     }
@@ -329,14 +333,18 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || !identStart(*id)) continue;
-        // Only what the user wrote: the translator's own symbols (the
-        // active type, AD_Init) and the system headers' are the header's.
-        DbStatement* d = declaring.of(s);
-        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
         std::string name;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
         bool fileLevel = isFileLevelName(s);
+        // A name under its own spelling that is none of the header's needs
+        // no more: most symbols are the system headers', and where one is
+        // declared takes a walk of the file's statements.
+        if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        // Only what the user wrote: the translator's own symbols (the
+        // active type, AD_Init) and the system headers' are the header's.
+        DbStatement* d = declaring.of(s);
+        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
         const char* why = nullptr;
         if (macros.count(name)) {
             why = "ad_deriv.h or a header it includes defines as a macro";
