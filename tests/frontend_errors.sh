@@ -7,15 +7,8 @@
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
 PREPROCESS="$TAVO/bin/preprocess.pl"
 CC=${CC:-cc}
-work=$(mktemp -d "${TMPDIR:-/tmp}/frontend_errors.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scratch.sh"
+scratch frontend_errors
 
 # expect_c2pdb_failure NAME PATTERN: NAME.c through cc -E and c2pdb must
 # fail with PATTERN on standard error and no NAME.c_2.dep.

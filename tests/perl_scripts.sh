@@ -5,13 +5,10 @@
 # preprocess.pl finds the code it loads only for rare texts beside itself,
 # also when it is run by a relative path.
 : "${TAVO:?}"
-work=$(mktemp -d "${TMPDIR:-/tmp}/perl_scripts.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+here=$PWD
+. "$(dirname "$0")/scratch.sh"
+scratch perl_scripts
+cd "$here" || exit 1
 
 strict=$(perl -Mstrict -e 'printf "%#x\n", strict::all_bits() | strict::all_explicit_bits()') ||
     fail "cannot ask strict.pm for its bits"

@@ -8,14 +8,8 @@
 PREPROCESS="$TAVO/bin/preprocess.pl"
 C2PDB="$TAVO/bin/$TAVO_ARCH/c2pdb"
 CC=${CC:-cc}
-work=$(mktemp -d "${TMPDIR:-/tmp}/preprocess_markers.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scratch.sh"
+scratch preprocess_markers
 
 mkdir inc
 cat >inc/util.h <<'H'

@@ -6,14 +6,8 @@
 # with status 1.
 : "${TAVO:?}"
 prog=$TAVO/bin/run-fold-c
-work=$(mktemp -d "${TMPDIR:-/tmp}/run_fold_c.XXXXXX") || exit 1
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/scratch.sh"
+scratch run_fold_c
 
 perl -e 'print "int x;\n" x 20000, "char c = \"\0\";"' >raw
 "$prog" -c -reportonce raw >out || fail "status $? on a plain file"
