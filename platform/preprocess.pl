@@ -29,16 +29,19 @@
 # the preprocessor: a #line follows each line this script adds, and each
 # #else, #elif and #endif of a group that holds one, since the #line after
 # an addition in a branch not taken is skipped with it.
-#
 # Perl compiles the whole script at each run, which costs more than running
 # it on a typical unit: the code that only rare texts need (a NUL byte) is
 # in preprocess-rare.pl beside this script, compiled only by a run that
-# needs it, and no module is loaded. The classes of the patterns are
-# spelled out, [\t\n\x0B\f\r ] for \s and [A-Za-z0-9_] for \w, which is
-# what those match in a text of bytes: perl builds each named class at
-# compile time at several times the cost. Warnings are on through -w in
-# the first line; the strictures are those of use strict (refs, subs and
-# vars), set directly: the test perl_scripts checks they are still its bits.
+# needs it, no module is loaded, and the script uses few patterns, since
+# perl compiles each one anew at every run. A class of characters that
+# perl knows as one of its own, [\t-\r ] (space, tab, newline, vertical
+# tab, form feed, return) or [A-Za-z0-9_], costs half as much to compile
+# as one it builds from its pieces ([\t\x0B\f\r ]); the named classes \s
+# and \w cost more again. Where a newline must not match, the text
+# matched holds none, or the pattern stops before one. Warnings are on
+# through -w in the first line; the strictures are those of use strict
+# (refs, subs and vars), set directly: the test perl_scripts checks they
+# are still its bits.
 BEGIN { $^H |= 0x6e2 }
 
 my $prog = 'preprocess.pl';
@@ -76,9 +79,7 @@ sub c_string {
 
 sub line_directive {
     my ($line, $file) = @_;
-    my $f = $file;
-    $f =~ s/\\/\\\\/g;
-    $f =~ s/"/\\"/g;
+    (my $f = $file) =~ s/(["\\])/\\$1/g;
     return "#line $line \"$f\"\n";
 }
 
@@ -97,7 +98,7 @@ sub read_file {
 # found there, it is left to the preprocessor's own directories.
 sub find_user_header {
     my ($name, $from, $kind) = @_;
-    return $name if $name =~ m{^/} && -f $name;
+    return $name if substr($name, 0, 1) eq '/' && -f $name;
     my @dirs = $kind eq '"' ? (directory_of($from), @include_dirs) : @include_dirs;
     for my $d (@dirs) {
         my $p = ($d eq '.' || $d eq '') ? $name : $d =~ m{/$} ? "$d$name" : "$d/$name";
@@ -106,13 +107,15 @@ sub find_user_header {
     return undef;
 }
 
-# The directory part of a file's path ("." for a bare name). Written here:
-# the modules that do it cost each run more than the rest of the script.
+# The directory part of a file's path ("." for a bare name), without the
+# slashes that end it. Written here: the modules that do it cost each run
+# more than the rest of the script.
 sub directory_of {
     my ($path) = @_;
-    return '.' unless $path =~ m{/};
-    (my $d = $path) =~ s{/+[^/]*$}{};
-    return $d eq '' ? '/' : $d;
+    my $i = rindex($path, '/');
+    return '.' if $i < 0;
+    $i-- while $i > 0 && substr($path, $i - 1, 1) eq '/';
+    return $i ? substr($path, 0, $i) : '/';
 }
 
 # What names a file however its path is spelled ("../inc/a.h" from inc/b.h
@@ -123,185 +126,140 @@ sub file_identity {
     return @st ? "$st[0]:$st[1]" : $path;
 }
 
-# The last word or character of a piece of code, if it has one, becomes the
-# scan's state (below). Read from the end of the reversed text: a pattern
-# that ends at the end of the text is tried at every position of it.
-sub last_of {
-    my ($state, $text) = @_;
-    my $r = reverse $text;
-    return unless $r =~ /^[\t\n\x0B\f\r ]*(?:([A-Za-z0-9_]+)|([^\t\n\x0B\f\r ]))/;
-    if (defined $1) {
-        $state->{last} = 'w';
-        $state->{word} = reverse $1;
-    } else {
-        $state->{last} = $2;
-    }
-}
-
-# State of the scan for "may a declaration stand here": the last significant
-# character of C text outside comments, strings and directives.
-sub update_last_char {
-    my ($state, $line) = @_;
-    # The line is taken from one brace, quote or slash to the next by one
-    # pattern, not a character at a time: perl's own loop costs far more per
-    # character than a pattern does. (Lines of plain code are taken a run
-    # at a time by the caller.)
-    pos($line) = 0;
-    for (;;) {
-        if ($state->{comment}) {
-            last unless $line =~ m{\*/}gc;
-            $state->{comment} = 0;
-        }
-        last if pos($line) == length $line;
-        $line =~ m{\G([^"'{}/]*)(.?)}gcs;
-        my ($run, $c) = ($1, $2);
-        last_of($state, $run) if $run ne '';
-        last if $c eq '';
-        if ($c eq '/') {
-            my $next = substr($line, pos($line), 1);
-            if ($next eq '*') {
-                $state->{comment} = 1;
-                pos($line)++;
-                next;
-            }
-            last if $next eq '/';
-            $state->{last} = '/';
-        } elsif ($c eq '{') {
-            # A block or function body may hold declarations; a brace of an
-            # initializer, a struct or an enum may not.
-            my $prev = $state->{last};
-            my $code = $prev eq '' || $prev eq ';' || $prev eq ')' || $prev eq '}'
-                || ($prev eq '{' && (!@{$state->{braces}} || $state->{braces}[-1]))
-                || ($prev eq 'w' && ($state->{word} eq 'else' || $state->{word} eq 'do'))
-                || ($prev eq '"' && $state->{linkage});
-            push @{$state->{braces}}, $code ? 1 : 0;
-            $state->{last} = '{';
-        } elsif ($c eq '}') {
-            pop @{$state->{braces}};
-            $state->{last} = '}';
-        } else {
-            # A literal runs to its closing quote, one that no backslash
-            # escapes, or to the end of the line.
-            my $start = pos($line);
-            my $i = $start;
-            my $close = index($line, $c, $i);
-            while ($close >= 0) {
-                my $escape = index($line, '\\', $i);
-                last if $escape < 0 || $escape > $close;
-                $i = $escape + 2;
-                $close = index($line, $c, $i) if $close < $i;
-            }
-            my $text = substr($line, $start, ($close >= 0 ? $close : length $line) - $start);
-            pos($line) = $close >= 0 ? $close + 1 : length $line;
-            # extern "C" (or "C++"): the brace after it opens a linkage
-            # block, which holds declarations as the file level does.
-            $state->{linkage} = $c eq '"' && $state->{last} eq 'w' && $state->{word} eq 'extern'
-                && ($text eq 'C' || $text eq 'C++');
-            $state->{last} = $c;
-        }
-    }
-}
-
-sub at_declaration_boundary {
-    my ($state) = @_;
-    return 0 if $state->{comment};
-    return 0 if @{$state->{braces}} && !$state->{braces}[-1];
-    my $last = $state->{last};
-    return $last eq '' || $last eq ';' || $last eq '{' || $last eq '}';
-}
-
 # Loads the code that only rare texts need (require loads a file once).
 sub load_rare {
     my $dir = directory_of($0);
     # A relative path not starting with "./" would be looked for in perl's
     # library directories instead.
-    $dir = "./$dir" unless $dir =~ m{^/};
+    $dir = "./$dir" unless substr($dir, 0, 1) eq '/';
     require "$dir/preprocess-rare.pl";
 }
 
 # Processes one file's text and returns the text to write.
+#
+# The text is taken whole, not line by line: perl's work for each line or
+# character costs far more than a search does. The scan goes from one
+# quote, brace, comment or directive to the next, each found by a search
+# kept until the scan passes it, and keeps the state of "may a declaration
+# stand here": the last significant character (or word) of C text outside
+# comments, strings and directives, and for each open brace whether it may
+# hold declarations. A directive starts a line that does not begin inside
+# a comment; one is taken with its continuation lines.
 sub process {
     my ($path, $text) = @_;
     # A UTF-8 byte-order mark starts no C text; the compiler skips it too.
-    $text =~ s/^\xEF\xBB\xBF//;
+    substr($text, 0, 3) = '' if substr($text, 0, 3) eq "\xEF\xBB\xBF";
     if (index($text, "\0") >= 0) {
         load_rare();
         $text = escape_nul_bytes($text);
     }
-    my @lines = split /\n/, $text, -1;
-    pop @lines if @lines && $lines[-1] eq '';
+    $text .= "\n" if $text ne '' && substr($text, -1) ne "\n";
+    my $end = length $text;
     my $out = line_directive(1, $path);
-    my %state = (comment => 0, last => '', word => '', braces => []);
+    my ($comment, $last, $word, $linkage, @braces) = (0, '', '', 0);
     # One entry per open #if group: whether this script added a line in it;
     # and the name of the file's include guard for the group of its first
     # directive, an #ifndef ('' for any other group).
     my (@groups, @guards);
-    my $added = sub { $_ = 1 for @groups };
     my $first_directive = 1;
-    my $i = 0;
-    while ($i < @lines) {
-        # Outside a comment, a run of lines without a directive, and without
-        # a comment, quote or brace, leaves the state to its last significant
-        # character (or word): the run is looked at once, not line by line,
-        # since perl's work for each line costs far more than a pattern.
-        if (!$state{comment}) {
-            my $first = $i;
-            $i++ while $i < @lines && $lines[$i] !~ m{[/"'{}]} && $lines[$i] !~ /^[\t\n\x0B\f\r ]*#/;
-            if ($i > $first) {
-                my $run = join("\n", @lines[$first .. $i - 1]);
-                last_of(\%state, $run);
-                $out .= "$run\n";
-                next;
+    # $copied: how much of the text is in $out; line $line_at starts at $at.
+    my ($p, $copied, $at, $line_at) = (0, 0, 0, 1);
+    # Where the next double quote, quote, opening and closing brace, comment
+    # and directive line are.
+    my ($dq, $sq, $lb, $rb, $cm, $dir) = (-1, -1, -1, -1, -1, -1);
+    while ($p < $end) {
+        if ($comment) {
+            my $e = index($text, '*/', $p);
+            last if $e < 0;
+            $p = $e + 2;
+            $comment = 0;
+        }
+        ($dq = index($text, '"', $p)) >= 0 or $dq = $end if $dq < $p;
+        ($sq = index($text, "'", $p)) >= 0 or $sq = $end if $sq < $p;
+        ($lb = index($text, '{', $p)) >= 0 or $lb = $end if $lb < $p;
+        ($rb = index($text, '}', $p)) >= 0 or $rb = $end if $rb < $p;
+        if ($cm < $p) {
+            pos($text) = $p;
+            $cm = $text =~ m{/[/*]}g ? $-[0] : $end;
+        }
+        if ($dir < $p) {
+            # The blanks before a directive's '#' may run over empty lines:
+            # its line starts after the last newline among them.
+            pos($text) = $p;
+            $dir = $text =~ /^[\t-\r ]*#/mg ? rindex($text, "\n", $+[0] - 1) + 1 : $end;
+        }
+        my $to = $dir;
+        $to = $dq if $dq < $to;
+        $to = $sq if $sq < $to;
+        $to = $lb if $lb < $to;
+        $to = $rb if $rb < $to;
+        $to = $cm if $cm < $to;
+        # The last word or character of the code before, if it has one.
+        # Read from the end of the reversed text: a pattern that ends at the
+        # end of the text is tried at every position of it.
+        if ($to > $p && reverse(substr($text, $p, $to - $p)) =~ /^[\t-\r ]*+(?:([A-Za-z0-9_]+)|(.))/s) {
+            if (defined $1) {
+                $last = 'w';
+                $word = reverse $1;
+            } else {
+                $last = $2;
             }
         }
-        my $lineno = $i + 1;
-        my $line = $lines[$i];
-        # A directive with its continuation lines.
-        if (!$state{comment} && $line =~ /^[\t\n\x0B\f\r ]*#/) {
-            my @parts = ($line);
-            while ($parts[-1] =~ /\\[\t\n\x0B\f\r ]*$/ && $i + 1 < @lines) {
-                $i++;
-                push @parts, $lines[$i];
+        last if $to == $end;
+        $p = $to + 1;
+        if ($to == $dir) {
+            # A directive with its continuation lines.
+            my ($start, $eol) = ($to, index($text, "\n", $to));
+            while (substr($text, $start, $eol - $start) =~ /\\[\t-\r ]*\z/ && $eol + 1 < $end) {
+                $start = $eol + 1;
+                $eol = index($text, "\n", $start);
             }
-            my $next = $i + 2;  # line number after the directive
-            my $joined = join("\n", @parts);
-            my $logical = join('', map { my $p = $_; $p =~ s/\\[\t\n\x0B\f\r ]*$//; $p } @parts);
-            my ($kind, $name);
-            if ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*include[\t\n\x0B\f\r ]*([<"])([^>"]*)[>"]/) {
-                ($kind, $name) = ($1, $2);
-            } elsif ($logical =~ m{^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*include[\t\n\x0B\f\r ]+([A-Za-z_][A-Za-z0-9_]*)[\t\n\x0B\f\r ]*(?:/[/*].*)?$}
-                && $header_macros{$1} && keys %{$header_macros{$1}} == 1) {
-                # A computed include of a header the macro names in the
-                # user's files: the header is copied as for its plain
-                # include, so that one #pragma once covers both.
-                ($kind, $name) = (keys %{$header_macros{$1}})[0] =~ /^(.)(.*).$/;
-            }
+            $p = $eol + 1;
+            my $joined = substr($text, $to, $eol - $to);
+            my $lineno = $line_at + (substr($text, $at, $to - $at) =~ tr/\n//);
+            ($at, $line_at) = ($to, $lineno);
+            my $next = $lineno + 1 + ($joined =~ tr/\n//);  # line number after the directive
+            (my $logical = $joined) =~ s/\\[\t-\r ]*?(?:\n|\z)//g;
+            # The directive's name and the word after it.
+            $logical =~ /^[\t-\r ]*#[\t-\r ]*([A-Za-z0-9_]*)[\t-\r ]*([A-Za-z0-9_]*)/;
+            my ($directive, $arg, $rest, $after) = ($1, $2, substr($logical, $+[1]), $+[2]);
+            my $boundary = !(@braces && !$braces[-1]) && ($last eq '' || $last eq ';' || $last eq '{' || $last eq '}');
             my $first = $first_directive;
             $first_directive = 0;
-            if ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(if|ifdef|ifndef)\b[\t\n\x0B\f\r ]*([A-Za-z0-9_]*)/) {
+            $out .= substr($text, $copied, $p - $copied);
+            $copied = $p;
+            my ($kind, $name);
+            if ($directive eq 'include') {
+                if ($rest =~ /^[\t-\r ]*([<"])([^>"]*)[>"]/) {
+                    ($kind, $name) = ($1, $2);
+                } elsif ($rest =~ m{^[\t-\r ]+[A-Za-z_][A-Za-z0-9_]*[\t-\r ]*(?:/[/*].*)?$}
+                    && $header_macros{$arg} && keys %{$header_macros{$arg}} == 1) {
+                    # A computed include of a header the macro names in the
+                    # user's files: the header is copied as for its plain
+                    # include, so that one #pragma once covers both.
+                    ($kind, $name) = (keys %{$header_macros{$arg}})[0] =~ /^(.)(.*).$/;
+                }
+            }
+            if ($directive eq 'if' || $directive eq 'ifdef' || $directive eq 'ifndef') {
                 push @groups, 0;
-                push @guards, $first && $1 eq 'ifndef' ? $2 : '';
-                $out .= "$joined\n";
-            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(else|elif|endif)\b/) {
-                my $which = $1;
+                push @guards, $first && $directive eq 'ifndef' ? $arg : '';
+            } elsif ($directive eq 'else' || $directive eq 'elif' || $directive eq 'endif') {
                 my $resync = @groups && $groups[-1];
                 $guards[-1] = '' if @guards;
-                if ($which eq 'endif') {
+                if ($directive eq 'endif') {
                     pop @groups;
                     pop @guards;
                 }
-                $out .= "$joined\n";
                 $out .= line_directive($next, $path) if $resync;
-            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*pragma[\t\n\x0B\f\r ]+once\b/ && @stack > 1) {
+            } elsif ($directive eq 'pragma' && $arg eq 'once' && @stack > 1) {
                 # A copied header's #pragma once would be the main file's:
                 # the guard around its copy (below) stands for it.
-                $out .= "\n" x @parts;
+                substr($out, -1 - length $joined) = "\n" x ($next - $lineno);
             } elsif (defined $kind) {
-                if (!at_declaration_boundary(\%state)) {
-                    $out .= "$joined\n";
-                } else {
+                if ($boundary) {
+                    substr($out, -1 - length $joined) = '';
                     my $n = ++$counter;
-                    $added->();
+                    $_ = 1 for @groups;
                     # A header of a directory the user gave (-I, include_dirs)
                     # is the user's, whatever its brackets.
                     my $header = find_user_header($name, $path, $kind);
@@ -317,8 +275,8 @@ sub process {
                         # Each copy of a #pragma once header is guarded by a
                         # macro of the file: the first copy the preprocessor
                         # takes is the one it keeps, as for the header itself.
-                        my $once = $body =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*pragma[\t\n\x0B\f\r ]+once\b/m;
-                        (my $guard = "g_ad_ONCE_$canon") =~ s/[^A-Za-z0-9_]/_/g;
+                        my $once = $body =~ /^[\t-\r ]*#[\t-\r ]*pragma[\t-\r ]+once\b/m;
+                        (my $guard = "g_ad_ONCE_$canon") =~ tr/A-Za-z0-9_/_/c;
                         $out .= "#ifndef $guard\n#define $guard\n" if $once;
                         push @stack, $canon;
                         $out .= process($header, $body);
@@ -332,41 +290,75 @@ sub process {
                     $out .= "char *g_ad_${which}_INCLUDE_END$n = \"$str\";\n";
                     $out .= line_directive($next, $path);
                 }
-            } elsif ($logical =~ /^[\t\n\x0B\f\r ]*#[\t\n\x0B\f\r ]*(define|undef)\b/) {
+            } elsif ($directive eq 'define' || $directive eq 'undef') {
                 # An #undef travels too: without it the define, written
                 # back into tavo's output, would also replace the name in
-                # the code that follows the #undef.
-                my $directive = $1;
-                $out .= "$joined\n";
-                (my $def = $logical) =~ s/^[\t\n\x0B\f\r ]+//;
-                $def =~ s/[\t\n\x0B\f\r ]+$//;
-                if ($def =~ /^#[\t\n\x0B\f\r ]*(?:define|undef)[\t\n\x0B\f\r ]+([A-Za-z_][A-Za-z0-9_]*)(?:[\t\n\x0B\f\r ]+("[^"]*"|<[^>]*>))?/) {
-                    my ($macro, $value) = ($1, $2);
-                    $value = '?' if !defined $value || $def !~ /^#[\t\n\x0B\f\r ]*define[\t\n\x0B\f\r ]+[A-Za-z0-9_]+[\t\n\x0B\f\r ]+[^\t\n\x0B\f\r ]+$/
-                        || grep { $_ eq '' || $_ eq $macro } @guards;
-                    $header_macros{$macro}{$value} = 1 if $value ne '?' || $header_macros{$macro};
+                # the code that follows the #undef. A macro's value names a
+                # header when it is one word that starts with the name in
+                # quotes or brackets.
+                if ($arg =~ /^[A-Za-z_]/) {
+                    my $value = $directive eq 'define'
+                        && substr($logical, $after) =~ /^[\t-\r ]+("[^"]*"|<[^>]*>)[^\t-\r ]*[\t-\r ]*$/
+                        && $1 !~ /[\t-\r ]/ ? $1 : '?';
+                    $value = '?' if grep { $_ eq '' || $_ eq $arg } @guards;
+                    $header_macros{$arg}{$value} = 1 if $value ne '?' || $header_macros{$arg};
                 }
-                if ($def =~ /\\"/) {
+                if (index($logical, '\\"') >= 0) {
                     print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
-                } elsif ($directive eq 'undef' && !at_declaration_boundary(\%state)) {
+                } elsif ($directive eq 'undef' && !$boundary) {
                     print STDERR "$prog: $path:$lineno: warning: #undef inside a declaration or statement is not carried into the output\n";
-                } elsif (at_declaration_boundary(\%state)) {
+                } elsif ($boundary) {
                     my $n = ++$counter;
-                    $added->();
+                    $_ = 1 for @groups;
+                    (my $def = substr($logical, index($logical, '#'))) =~ s/[\t-\r ]+$//;
                     $out .= "char *g_ad_USER_DEFINE_DEF$n = \"" . c_string($def) . "\";\n";
                     $out .= line_directive($next, $path);
                 }
-            } else {
-                $out .= "$joined\n";
             }
-            $i++;
-            next;
+        } elsif ($to == $cm) {
+            if (substr($text, $p, 1) eq '*') {
+                $comment = 1;
+                $p++;
+            } else {
+                $p = index($text, "\n", $p);
+            }
+        } elsif ($to == $lb) {
+            # A block or function body may hold declarations; a brace of an
+            # initializer, a struct or an enum may not.
+            push @braces, $last eq '' || $last eq ';' || $last eq ')' || $last eq '}'
+                || ($last eq '{' && (!@braces || $braces[-1]))
+                || ($last eq 'w' && ($word eq 'else' || $word eq 'do'))
+                || ($last eq '"' && $linkage) ? 1 : 0;
+            $last = '{';
+        } elsif ($to == $rb) {
+            pop @braces;
+            $last = '}';
+        } else {
+            # A literal runs to its closing quote, one that no backslash
+            # escapes, or to the end of the line.
+            my $c = substr($text, $to, 1);
+            my $eol = index($text, "\n", $p);
+            my $i = $p;
+            my $close = index($text, $c, $i);
+            $close = -1 if $close > $eol;
+            while ($close >= 0) {
+                my $escape = index($text, '\\', $i);
+                last if $escape < 0 || $escape > $close;
+                $i = $escape + 2;
+                if ($close < $i) {
+                    $close = index($text, $c, $i);
+                    $close = -1 if $close > $eol;
+                }
+            }
+            # extern "C" (or "C++"): the brace after it opens a linkage
+            # block, which holds declarations as the file level does.
+            $linkage = $c eq '"' && $last eq 'w' && $word eq 'extern'
+                && substr($text, $p, ($close >= 0 ? $close : $eol) - $p) =~ /^C(?:\+\+)?\z/;
+            $last = $c;
+            $p = $close >= 0 ? $close + 1 : $eol;
         }
-        update_last_char(\%state, $line);
-        $out .= "$line\n";
-        $i++;
     }
-    return $out;
+    return $out . substr($text, $copied);
 }
 
 my $macros = read_file($macros_file);
@@ -377,7 +369,7 @@ fail("cannot read $source: $!") unless defined $src;
 my $n = ++$counter;
 my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
 $text .= $macros;
-$text .= "\n" if $macros ne '' && $macros !~ /\n$/;
+$text .= "\n" if $macros ne '' && substr($macros, -1) ne "\n";
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
 # The macros ahead of the source (those of -D and DEFINES that name a
 # header among them) hold from its first line.
