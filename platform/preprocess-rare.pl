@@ -1,6 +1,6 @@
 # The parts of preprocess.pl that only rare texts need, loaded by it with
-# require when a text holds a NUL byte: every run would pay for compiling
-# them, few use them.
+# require when a text holds a NUL byte or an #include of a macro: every run
+# would pay for compiling them, few use them.
 use strict;
 
 # A raw NUL byte inside a string or character literal would end the
@@ -13,6 +13,41 @@ sub escape_nul_bytes {
         defined $1 ? $1 : do { (my $m = $2) =~ s/\0/\\000/g; $m }
     }gse;
     return $text;
+}
+
+# The header names that the object-like macros stand for (#define CONFIG
+# "config.h"), each macro with every value it was given: an #include of
+# the macro is that of the header when there is one value. A define under
+# a condition (other than a header's include guard), and an #undef, count
+# as another value once the macro has one: the preprocessor alone knows
+# which holds. Those of the macros file (-D and DEFINES) come first; the
+# user's defines are taken up to the include at hand.
+my %header_macros;
+my $defines_taken;
+
+# The header that "#include NAME" names (the text after "include" and the
+# word in it), as its kind of quote and name, or nothing.
+sub computed_include {
+    my ($rest, $macro, $macros, $defines) = @_;
+    if (!defined $defines_taken) {
+        while ($macros =~ /^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+("[^"\n]*"|<[^>\n]*>)[ \t]*$/mg) {
+            $header_macros{$1}{$2} = 1;
+        }
+        $defines_taken = 0;
+    }
+    while ($defines_taken < @$defines) {
+        my ($name, $after) = @$defines[$defines_taken, $defines_taken + 1];
+        $defines_taken += 2;
+        next unless $name =~ /^[A-Za-z_]/;
+        # A value names a header when it is one word that starts with the
+        # name in quotes or brackets.
+        my $value = defined $after && $after =~ /^[\t-\r ]+("[^"]*"|<[^>]*>)[^\t-\r ]*[\t-\r ]*$/
+            && $1 !~ /[\t-\r ]/ ? $1 : '?';
+        $header_macros{$name}{$value} = 1 if $value ne '?' || $header_macros{$name};
+    }
+    return unless $rest =~ m{^[\t-\r ]+[A-Za-z_][A-Za-z0-9_]*[\t-\r ]*(?:/[/*].*)?$}
+        && $header_macros{$macro} && keys %{$header_macros{$macro}} == 1;
+    return (keys %{$header_macros{$macro}})[0] =~ /^(.)(.*).$/;
 }
 
 1;

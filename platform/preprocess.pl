@@ -64,12 +64,12 @@ my @include_dirs = grep { $_ ne '' } split /,/, $incdirs;
 
 my $counter = 0;  # number of the last marker pair
 my @stack;        # headers being copied, to stop recursion
-# The header names that the user's object-like macros stand for
-# (#define CONFIG "config.h"), each macro with every value it was given:
-# an #include of the macro is that of the header when there is one value.
-# A define under a condition (other than a header's include guard), and an
-# #undef, count as another value: the preprocessor alone knows which holds.
-my %header_macros;
+# The macros file's text, and each #define and #undef of the user's files
+# in order: the macro's name and the text after it, undef for an #undef or
+# a define under a condition (other than a header's include guard). The
+# header names the macros stand for are needed only by an #include of a
+# macro, which is rare: preprocess-rare.pl works them out from these.
+my ($macros, @defines);
 
 sub c_string {
     my ($s) = @_;
@@ -232,12 +232,9 @@ sub process {
             if ($directive eq 'include') {
                 if ($rest =~ /^[\t-\r ]*([<"])([^>"]*)[>"]/) {
                     ($kind, $name) = ($1, $2);
-                } elsif ($rest =~ m{^[\t-\r ]+[A-Za-z_][A-Za-z0-9_]*[\t-\r ]*(?:/[/*].*)?$}
-                    && $header_macros{$arg} && keys %{$header_macros{$arg}} == 1) {
-                    # A computed include of a header the macro names in the
-                    # user's files: the header is copied as for its plain
-                    # include, so that one #pragma once covers both.
-                    ($kind, $name) = (keys %{$header_macros{$arg}})[0] =~ /^(.)(.*).$/;
+                } else {
+                    load_rare();
+                    ($kind, $name) = computed_include($rest, $arg, $macros, \@defines);
                 }
             }
             if ($directive eq 'if' || $directive eq 'ifdef' || $directive eq 'ifndef') {
@@ -293,16 +290,9 @@ sub process {
             } elsif ($directive eq 'define' || $directive eq 'undef') {
                 # An #undef travels too: without it the define, written
                 # back into tavo's output, would also replace the name in
-                # the code that follows the #undef. A macro's value names a
-                # header when it is one word that starts with the name in
-                # quotes or brackets.
-                if ($arg =~ /^[A-Za-z_]/) {
-                    my $value = $directive eq 'define'
-                        && substr($logical, $after) =~ /^[\t-\r ]+("[^"]*"|<[^>]*>)[^\t-\r ]*[\t-\r ]*$/
-                        && $1 !~ /[\t-\r ]/ ? $1 : '?';
-                    $value = '?' if grep { $_ eq '' || $_ eq $arg } @guards;
-                    $header_macros{$arg}{$value} = 1 if $value ne '?' || $header_macros{$arg};
-                }
+                # the code that follows the #undef.
+                push @defines, $arg,
+                    $directive eq 'define' && !grep({ $_ eq '' || $_ eq $arg } @guards) ? substr($logical, $after) : undef;
                 if (index($logical, '\\"') >= 0) {
                     print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
                 } elsif ($directive eq 'undef' && !$boundary) {
@@ -361,7 +351,7 @@ sub process {
     return $out . substr($text, $copied);
 }
 
-my $macros = read_file($macros_file);
+$macros = read_file($macros_file);
 fail("cannot read macros file $macros_file: $!") unless defined $macros;
 my $src = read_file($source);
 fail("cannot read $source: $!") unless defined $src;
@@ -371,11 +361,6 @@ my $text = "char *g_ad_SYSTEM_INCLUDE_BEGIN$n = \"\";\n";
 $text .= $macros;
 $text .= "\n" if $macros ne '' && substr($macros, -1) ne "\n";
 $text .= "char *g_ad_SYSTEM_INCLUDE_END$n = \"\";\n";
-# The macros ahead of the source (those of -D and DEFINES that name a
-# header among them) hold from its first line.
-while ($macros =~ /^[ \t]*#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)[ \t]+("[^"\n]*"|<[^>\n]*>)[ \t]*$/mg) {
-    $header_macros{$1}{$2} = 1;
-}
 push @stack, file_identity($source);
 $text .= process($source, $src);
 

@@ -151,6 +151,27 @@ scan 'int y = /* a
 comment ; */ 2 +' 0
 scan 'char *t = "a\\"; int w = 1 /' 0
 
+# An #include of a macro is that of the header the macro names when it was
+# given exactly one value, the macros file's first: a define under a
+# condition and an #undef count as another value once the macro has one.
+# The header is copied in (1) or left to the preprocessor (0).
+printf 'int in_h;\n' >h.h
+computed() {
+    printf '%b' "$1" >computed.tmp
+    printf '%b\n#include H\n' "$2" >computed.c
+    perl "$PREPROCESS" computed.c computed.c_1.c 0 1 ., ., computed.tmp 2>/dev/null || { fail "preprocess.pl failed on: $2"; return; }
+    [ "$(grep -c '^int in_h;$' computed.c_1.c)" = "$3" ] || fail "macros '$1', source '$2': h.h copied $(grep -c '^int in_h;$' computed.c_1.c) times, not $3"
+}
+computed '#define H "h.h"\n' '' 1
+computed '#define H "h.h"\n' '#undef H\n#define H "h.h"' 0
+computed '' '#undef H\n#define H "h.h"' 1
+computed '' '#define H "h.h"\n#undef H' 0
+computed '' '#if X\n#define H "h.h"\n#endif' 0
+computed '' '#define H <h.h>\n#define H "g.h"' 0
+computed '' '#define H "h.h"x' 1
+computed '' '#define H "h.h" /* x */' 0
+computed '#define H <h.h>\n' '#ifndef G\n#define G\n#ifdef H\n#undef H\n#endif\n#endif' 0
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0
