@@ -167,6 +167,7 @@ sub process {
     # Where the next double quote, quote, opening and closing brace, comment
     # and directive line are.
     my ($dq, $sq, $lb, $rb, $cm, $dir) = (-1, -1, -1, -1, -1, -1);
+    my $backslash = -1;  # the next backslash, for the literals
     while ($p < $end) {
         if ($comment) {
             my $e = index($text, '*/', $p);
@@ -183,10 +184,15 @@ sub process {
             $cm = $text =~ m{/[/*]}g ? $-[0] : $end;
         }
         if ($dir < $p) {
-            # The blanks before a directive's '#' may run over empty lines:
-            # its line starts after the last newline among them.
-            pos($text) = $p;
-            $dir = $text =~ /^[\t-\r ]*#/mg ? rindex($text, "\n", $+[0] - 1) + 1 : $end;
+            # A '#' with only blanks before it on a line that starts here or
+            # later; a line is looked at once, at its first '#'.
+            $dir = $end;
+            for (my $h = index($text, '#', $p); $h >= 0; $h = index($text, '#', index($text, "\n", $h))) {
+                my $start = rindex($text, "\n", $h) + 1;
+                next if $start < $p || (substr($text, $start, $h - $start) =~ tr/\t\x0B\f\r //c);
+                $dir = $start;
+                last;
+            }
         }
         my $to = $dir;
         $to = $dq if $dq < $to;
@@ -332,9 +338,9 @@ sub process {
             my $close = index($text, $c, $i);
             $close = -1 if $close > $eol;
             while ($close >= 0) {
-                my $escape = index($text, '\\', $i);
-                last if $escape < 0 || $escape > $close;
-                $i = $escape + 2;
+                ($backslash = index($text, '\\', $i)) >= 0 or $backslash = $end if $backslash < $i;
+                last if $backslash > $close;
+                $i = $backslash + 2;
                 if ($close < $i) {
                     $close = index($text, $c, $i);
                     $close = -1 if $close > $eol;

@@ -172,6 +172,14 @@ computed '' '#define H "h.h"x' 1
 computed '' '#define H "h.h" /* x */' 0
 computed '#define H <h.h>\n' '#ifndef G\n#define G\n#ifdef H\n#undef H\n#endif\n#endif' 0
 
+# The scan's work grows with the text, not with its square: 200,000 empty
+# lines, then code and a directive, take a tenth of a second (a search run
+# again from each empty line took over a minute).
+awk 'BEGIN { for (i = 0; i < 200000; i++) print ""; print "int x;"; print "#define M 1" }' >blank.c
+timeout 30 perl "$PREPROCESS" blank.c blank.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null ||
+    fail "preprocess.pl failed or took over 30 s on 200,000 empty lines"
+grep -q '^#line 200003 "blank.c"$' blank.c_1.c || fail "no marker and #line after the define that follows 200,000 empty lines"
+
 if [ $failures -eq 0 ]; then
     echo "all preprocess.pl checks passed"
     exit 0
