@@ -44,15 +44,6 @@ void bvp_annotated_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
 void stencil_grouped(DERIV_TYPE* r, int n, DERIV_TYPE* x);
 void kinetics_grouped(DERIV_TYPE* c, DERIV_TYPE* dc);
 
-typedef void (*scalar_fn)(DERIV_TYPE*, int, DERIV_TYPE*);
-struct translation {
-    scalar_fn scalar[FN_KINETICS];
-    void (*kinetics)(DERIV_TYPE*, DERIV_TYPE*);
-};
-static const struct translation by_default = {{rosen, bvp, bvp_annotated, stencil}, kinetics};
-static const struct translation grouped = {
-    {rosen_grouped, bvp_grouped, bvp_annotated_grouped, stencil_grouped}, kinetics_grouped};
-
 static double point[NBIG];
 static double work[2 * P];
 static DERIV_TYPE active[NBIG];
@@ -112,32 +103,64 @@ static void tavo_seed(int fn, int n, int p, const double* x)
     for (i = 0; i < n && i < p; i++) DERIV_grad(active[i])[i] = 1.0;
 }
 
-static void propagate_translation(const struct translation* t, int fn, int n, int p, double* y, double* J)
+/* A gradient read out whole, as its user knows its size (p is P): with the
+ * size known only at run time each row was a call of the library's memcpy,
+ * a third of kinetics' time at one direction. */
+static void read_out(int m, int p, double* y, double* J)
 {
-    int i, m = 1;
-    if (fn == FN_KINETICS) {
-        t->kinetics(active, results);
-        m = 4;
-    } else {
-        t->scalar[fn](&results[0], n, active);
-    }
-    /* A gradient read out whole, as its user knows its size (p is P): with
-     * the size known only at run time each row was a call of the library's
-     * memcpy, a third of kinetics' time at one direction. */
+    int i;
     for (i = 0; i < m; i++) {
         y[i] = DERIV_val(results[i]);
         memcpy(J + i * p, DERIV_grad(results[i]), sizeof DERIV_grad(results[i]));
     }
 }
 
+/* The translated functions called by name in a switch on the function, as
+ * the libraries' propagations call theirs: through a table of pointers each
+ * of tavo's propagations was a second indirect call, on a 20 ns kinetics
+ * Jacobian at one direction. */
 static void tavo_propagate(int fn, int n, int p, double* y, double* J)
 {
-    propagate_translation(&by_default, fn, n, p, y, J);
+    switch (fn) {
+    case FN_KINETICS:
+        kinetics(active, results);
+        read_out(4, p, y, J);
+        return;
+    case FN_ROSEN:
+        rosen(&results[0], n, active);
+        break;
+    case FN_BVP:
+        bvp(&results[0], n, active);
+        break;
+    case FN_BVP_ANNOTATED:
+        bvp_annotated(&results[0], n, active);
+        break;
+    default:
+        stencil(&results[0], n, active);
+    }
+    read_out(1, p, y, J);
 }
 
 static void tavo_grouped_propagate(int fn, int n, int p, double* y, double* J)
 {
-    propagate_translation(&grouped, fn, n, p, y, J);
+    switch (fn) {
+    case FN_KINETICS:
+        kinetics_grouped(active, results);
+        read_out(4, p, y, J);
+        return;
+    case FN_ROSEN:
+        rosen_grouped(&results[0], n, active);
+        break;
+    case FN_BVP:
+        bvp_grouped(&results[0], n, active);
+        break;
+    case FN_BVP_ANNOTATED:
+        bvp_annotated_grouped(&results[0], n, active);
+        break;
+    default:
+        stencil_grouped(&results[0], n, active);
+    }
+    read_out(1, p, y, J);
 }
 
 struct method {

@@ -18,6 +18,8 @@
  * g may be the same array as any operand (ad_grad_axpy_acc_k writes g[i]
  * before it reads h[i], as the two statements do). y = y * x gives
  * ad_grad_axpy_2(DERIV_grad(y), x, DERIV_grad(y), y, DERIV_grad(x)).
+ * Two arrays are the same or apart, never overlapping in part: each is the
+ * gradient of one DERIV_TYPE.
  * The coefficients are plain doubles (no varargs), so an int coefficient is
  * converted by the prototype.
  */
@@ -49,16 +51,28 @@
    third of the instructions; unrolled, a gradient of up to sixteen
    directions is unrolled whole and stays in registers. A factor of the whole
    count or more would have the compiler unroll the loop before vectorizing
-   it, which it then does worse. The pragma changes no result. Clang
-   interleaves vectorized loops by itself, and asked to unroll them too it
-   took up to twice the instructions, so it is not asked. */
-#if defined(__GNUC__) && __GNUC__ >= 8 && !defined(__clang__) && !defined(__INTEL_COMPILER) && ad_GRAD_MAX > 2
+   it, which it then does worse. Clang interleaves vectorized loops by
+   itself, and asked to unroll them too it took up to twice the
+   instructions, so it is not asked.
+
+   The loops are also declared free of dependences between directions. Two
+   gradients handed to a helper are one value's array twice or two values'
+   arrays, which never overlap in part, and element i is read before it is
+   written; but the compiler cannot know that of a target reached through a
+   pointer (dc[1] = f(c[0], c[1]) in a function of c and dc) and left such
+   loops scalar, with every local's gradient kept in memory for them (a 4x4
+   Jacobian at four directions: 364 instructions, 282 declared free).
+   Neither pragma changes a result: each direction's sum is formed in the
+   same order. */
+#if defined(__GNUC__) && __GNUC__ >= 8 && !defined(__clang__) && !defined(__INTEL_COMPILER)
 #if ad_GRAD_MAX > 8
-#define AD_GRAD_UNROLL _Pragma("GCC unroll 8")
+#define AD_GRAD_UNROLL _Pragma("GCC ivdep") _Pragma("GCC unroll 8")
 #elif ad_GRAD_MAX > 4
-#define AD_GRAD_UNROLL _Pragma("GCC unroll 4")
+#define AD_GRAD_UNROLL _Pragma("GCC ivdep") _Pragma("GCC unroll 4")
+#elif ad_GRAD_MAX > 2
+#define AD_GRAD_UNROLL _Pragma("GCC ivdep") _Pragma("GCC unroll 2")
 #else
-#define AD_GRAD_UNROLL _Pragma("GCC unroll 2")
+#define AD_GRAD_UNROLL _Pragma("GCC ivdep")
 #endif
 #else
 #define AD_GRAD_UNROLL
