@@ -31,11 +31,13 @@ std::string cppCommand(const std::string& extra, const std::string& input, const
         shellWord(output);
 }
 
-// The text a preprocessor command writes; false when it failed.
-bool preprocess(const std::string& extra, const std::string& input, std::string& text) {
+// The text a preprocessor command writes; false when it failed. With
+// errText, the command's standard error is gathered there.
+bool preprocess(const std::string& extra, const std::string& input, std::string& text,
+                std::string* errText = nullptr) {
     std::string out = ".tavo." + std::to_string(getpid()) + ".names.i";
     runview::tempFiles().add(out);
-    bool ok = runShellCommand(cppCommand(extra, input, out)) == 0;
+    bool ok = runShellCommand(cppCommand(extra, input, out), errText) == 0;
     if (ok) text = readWholeFile(out);
     removeFile(out);
     return ok;
@@ -287,7 +289,17 @@ bool HeaderNames::read(const std::string& header) {
     // not among them; a name of the program cannot be one, and a prefixed
     // name is asked of the unit's -dM, which has them.
     std::string text;
-    bool ok = preprocess(include + " -dD", probe, text);
+    // Not following each token through the macro expansions that made it
+    // spares the preprocessor a fifth of its work on the system headers;
+    // the text is the same, only a diagnostic's place would differ. A
+    // preprocessor that does not know the option fails at once: its
+    // complaint is dropped and the header read without it.
+    std::string complaint;
+    bool ok = preprocess(include + " -ftrack-macro-expansion=0 -dD", probe, text, &complaint);
+    if (ok)
+        fwrite(complaint.data(), 1, complaint.size(), stderr);
+    else
+        ok = preprocess(include + " -dD", probe, text);
     removeFile(probe);
     if (!ok) return false;
     scanMacros(text, macros);
