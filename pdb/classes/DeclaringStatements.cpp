@@ -6,6 +6,8 @@
 DbStatement* DeclaringStatements::of(DbSymbol* s) {
     symb* v = s != nullptr ? s->record() : nullptr;
     if (v == nullptr || v->scope == nullptr) return nullptr;
+    auto given = asked.find(v);
+    if (given != asked.end()) return given->second != nullptr ? BfndMapping(given->second) : nullptr;
     auto found = byScope.find(v->scope);
     if (found == byScope.end()) {
         found = byScope.emplace(v->scope, std::unordered_map<symb*, bfnd*>()).first;
@@ -13,4 +15,17 @@ DbStatement* DeclaringStatements::of(DbSymbol* s) {
     }
     auto at = found->second.find(v);
     return at != found->second.end() ? BfndMapping(at->second) : nullptr;
+}
+
+void DeclaringStatements::find(const std::vector<DbSymbol*>& symbols) {
+    std::unordered_map<bfnd*, std::unordered_map<symb*, bfnd*>> wanted;
+    for (DbSymbol* s : symbols) {
+        symb* v = s != nullptr ? s->record() : nullptr;
+        if (v == nullptr || v->scope == nullptr || asked.count(v) || byScope.count(v->scope)) continue;
+        wanted[v->scope].emplace(v, nullptr);
+    }
+    for (auto& scope : wanted) {
+        LibFirstDeclaringStmtsOf(scope.first, scope.second);
+        asked.insert(scope.second.begin(), scope.second.end());
+    }
 }

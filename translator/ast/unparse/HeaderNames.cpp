@@ -339,9 +339,18 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
     if (file == nullptr) return;
     std::unordered_set<std::string> unitMacros;
     bool unitRead = false;
-    // One walk per scope for the declaring statements: asked symbol by
-    // symbol, a unit with system headers walks its statements once per name.
-    DeclaringStatements declaring;
+    // The symbols whose name is one of the header's, or written under a
+    // prefix: most symbols are the system headers', whose names need no
+    // more. Where these few are declared is then found in one walk that
+    // ends once each is met, instead of noting every symbol of the file.
+    struct Named {
+        DbSymbol* s;
+        const char* id;
+        std::string name;
+        bool prefixed, fileLevel;
+    };
+    std::vector<Named> named;
+    std::vector<DbSymbol*> asked;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || !identStart(*id)) continue;
@@ -349,10 +358,17 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
         bool fileLevel = isFileLevelName(s);
-        // A name under its own spelling that is none of the header's needs
-        // no more: most symbols are the system headers', and where one is
-        // declared takes a walk of the file's statements.
         if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        named.push_back({s, id, std::move(name), prefixed, fileLevel});
+        asked.push_back(s);
+    }
+    DeclaringStatements declaring;
+    declaring.find(asked);
+    for (const Named& n : named) {
+        DbSymbol* s = n.s;
+        const char* id = n.id;
+        const std::string& name = n.name;
+        bool prefixed = n.prefixed, fileLevel = n.fileLevel;
         // Only what the user wrote: the translator's own symbols (the
         // active type, AD_Init) and the system headers' are the header's.
         DbStatement* d = declaring.of(s);
