@@ -18,9 +18,22 @@ DbStatement* DeclaringStatements::of(DbSymbol* s) {
 }
 
 void DeclaringStatements::find(const std::vector<DbSymbol*>& symbols) {
+    std::vector<symb*> records;
+    for (DbSymbol* s : symbols)
+        if (s != nullptr) records.push_back(s->record());
+    findRecords(records);
+}
+
+void DeclaringStatements::findOfVariant(DbSymbol* first, int variant) {
+    std::vector<symb*> records;
+    for (symb* v = first != nullptr ? first->record() : nullptr; v != nullptr; v = v->thread)
+        if (v->variant == variant) records.push_back(v);
+    findRecords(records);
+}
+
+void DeclaringStatements::findRecords(const std::vector<symb*>& symbols) {
     std::unordered_map<bfnd*, std::unordered_map<symb*, bfnd*>> wanted;
-    for (DbSymbol* s : symbols) {
-        symb* v = s != nullptr ? s->record() : nullptr;
+    for (symb* v : symbols) {
         if (v == nullptr || v->scope == nullptr || asked.count(v) || byScope.count(v->scope)) continue;
         wanted[v->scope].emplace(v, nullptr);
     }

@@ -23,8 +23,13 @@ public:
     // symbols of a unit with system headers, far less work than of()
     // noting every symbol the file names.
     void find(const std::vector<DbSymbol*>& symbols);
+    // The same for the symbols of a variant from `first` on, as nextInFile
+    // walks them (their records, without a wrapper each).
+    void findOfVariant(DbSymbol* first, int variant);
 
 private:
+    void findRecords(const std::vector<symb*>& symbols);
+
     // Per scope statement, the first statement naming each symbol.
     std::unordered_map<bfnd*, std::unordered_map<symb*, bfnd*>> byScope;
     // The symbols given to find(), with their statements.
