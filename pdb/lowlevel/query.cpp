@@ -264,7 +264,35 @@ void note_first_refs(llnd* e, bfnd* p, std::unordered_map<symb*, bfnd*>& first) 
     }
 }
 
+// The symbols of `wanted` still without a statement named in e get p;
+// `left` counts those still without one.
+void note_wanted_refs(llnd* e, bfnd* p, std::unordered_map<symb*, bfnd*>& wanted, size_t& left) {
+    for (; e != NULL && left > 0; e = e->operand2) {
+        if (isALoNode(e->variant) && hasNodeASymb(e->variant) && e->value.symbol != NULL) {
+            auto at = wanted.find(e->value.symbol);
+            if (at != wanted.end() && at->second == NULL) {
+                at->second = p;
+                left--;
+            }
+        }
+        note_wanted_refs(llnd_operand1_node(e), p, wanted, left);
+    }
+}
+
 } // namespace
+
+void LibFirstDeclaringStmtsOf(bfnd* scope, std::unordered_map<symb*, bfnd*>& wanted) {
+    size_t left = 0;
+    for (auto& w : wanted)
+        if (w.second == NULL) left++;
+    if (scope == NULL || left == 0) return;
+    bfnd* last = getLastNodeOfStmt(scope);
+    for (bfnd* p = scope; p != NULL && left > 0; p = p->thread) {
+        note_wanted_refs(p->expr[0], p, wanted, left);
+        note_wanted_refs(p->expr[1], p, wanted, left);
+        if (p == last) break;
+    }
+}
 
 void LibFirstDeclaringStmts(bfnd* scope, std::unordered_map<symb*, bfnd*>& first) {
     if (scope == NULL) return;

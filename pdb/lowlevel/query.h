@@ -57,6 +57,9 @@ bfnd* LibWhereIsSymbDeclare(symb* v);
 // symbol whose scope statement is scope, what LibWhereIsSymbDeclare gives,
 // for all of them in one walk.
 void LibFirstDeclaringStmts(bfnd* scope, std::unordered_map<symb*, bfnd*>& first);
+// The same for the symbols of `wanted` alone (given with a null statement):
+// the walk ends once every one is found, and notes no other symbol.
+void LibFirstDeclaringStmtsOf(bfnd* scope, std::unordered_map<symb*, bfnd*>& wanted);
 int LibIsSymbolInScope(bfnd* s, symb* v);
 llnd* giveLlSymbInDeclList(llnd* d);
 void LibreplaceSymbByExp(llnd* e, symb* v, llnd* r);

@@ -30,6 +30,9 @@ public:
     char* UnparseBufferStart = nullptr;
     int UnparseBufferLength = 0;
     size_t UnparseBufferCapacity = 0;
+    // The bytes any text has reached, with its terminating 0: past them the
+    // buffer is still as it was made, all zero.
+    size_t UnparseBufferTouched = 0;
 
     int FlagCount = 0;
     char FlagNames[UNPARSE_MAX_FLAGS][UNPARSE_FLAG_NAME_SIZE] = {};

@@ -23,13 +23,20 @@ bool reserve(size_t more) {
         if (cap > ((size_t)1 << 30)) return false; // beyond any sensible text; refuse rather than overflow
         cap *= 2;
     }
-    char* grown = (char*)realloc(u.UnparseBuffer, cap);
+    // The first buffer comes zeroed from the allocator (fresh pages, not
+    // written over here).
+    char* grown = u.UnparseBuffer == NULL ? (char*)calloc(cap, 1) : (char*)realloc(u.UnparseBuffer, cap);
     if (grown == NULL) return false;
-    memset(grown + u.UnparseBufferCapacity, 0, cap - u.UnparseBufferCapacity);
+    if (u.UnparseBuffer != NULL) memset(grown + u.UnparseBufferCapacity, 0, cap - u.UnparseBufferCapacity);
     u.UnparseBuffer = grown;
     u.UnparseBufferStart = grown;
     u.UnparseBufferCapacity = cap;
     return true;
+}
+
+void touched(size_t bytes) {
+    UnparseEngineState& u = UnparseEngineState::ofRun();
+    if (bytes > u.UnparseBufferTouched) u.UnparseBufferTouched = bytes;
 }
 
 // The buffer must exist before any text is started.
@@ -90,7 +97,10 @@ void Init_Unparser(void) {
     ensure_buffer();
     u.UnparseBufferLength = 0;
     u.UnparseBufferStart = u.UnparseBuffer;
-    memset(u.UnparseBuffer, 0, u.UnparseBufferCapacity);
+    // Only what a text reached can be other than zero: clearing the whole
+    // buffer cost more than some runs' texts.
+    memset(u.UnparseBuffer, 0, u.UnparseBufferTouched);
+    u.UnparseBufferTouched = 0;
 }
 
 void Reset_Unparser2(int n) {
@@ -119,6 +129,7 @@ static int put_bytes(const char* s, size_t n) {
     memcpy(u.UnparseBuffer + u.UnparseBufferLength, s, n);
     u.UnparseBufferLength += (int)n;
     u.UnparseBuffer[u.UnparseBufferLength] = 0;
+    touched((size_t)u.UnparseBufferLength + 1);
     return 1;
 }
 
@@ -173,6 +184,7 @@ void unparse_separate_tokens(int start) {
             (size_t)(u.UnparseBufferLength - start) + 1);
     u.UnparseBuffer[start] = ' ';
     u.UnparseBufferLength++;
+    touched((size_t)u.UnparseBufferLength + 1);
 }
 
 int unparse_word_at(const char* t, const char* word) {

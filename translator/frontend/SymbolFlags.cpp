@@ -132,7 +132,12 @@ void Pdb2TranslationUnit::handleSymbols() {
     if (file == nullptr) return;
     // Nothing below changes a statement or an expression.
     DeclaringStatements decls;
-    for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+    // Only a type name is asked where it is declared: found for those alone,
+    // noting every symbol the file names cost more than the rest of the
+    // flags.
+    DbSymbol* first = file->firstSymbol();
+    decls.findOfVariant(first, TYPENAME_SYMB);
+    for (DbSymbol* s = first; s != nullptr; s = s->nextInFile()) {
         PdbSymbolFlags r = computeSymbolFlags(s, *stateManager, &decls);
         if (r.flags == 0 && !r.hasFloatParams()) continue;
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);

@@ -68,6 +68,13 @@ TEST(UnparseBuffer, AppendsTerminatesGrowsAndResets) {
     BufPutString("short", 0);
     EXPECT_STREQ("short", UnparseEngineState::ofRun().UnparseBufferStart);
 
+    // A new start leaves the whole buffer clear, the grown part included.
+    Init_Unparser();
+    const UnparseEngineState& u = UnparseEngineState::ofRun();
+    EXPECT_EQ(0, u.UnparseBufferLength);
+    EXPECT_EQ(std::string(u.UnparseBufferCapacity, '\0'),
+              std::string(u.UnparseBuffer, u.UnparseBufferCapacity));
+
     char* copy = create_unp_str("tmpl");
     EXPECT_STREQ("tmpl", copy);
     EXPECT_EQ(NULL, create_unp_str(NULL));

@@ -469,6 +469,19 @@ prefix = err' "f.c, line 3: the function no is written errno under the configure
 prefix = s' "f.c, line 4: the function in is written sin under the configured prefix, a name that a system header that ad_deriv.h includes declares: $taken"
 done
 opts=
+# A preprocessor that does not know the option the header's names are
+# first asked with: they are asked again without it, its complaint is not
+# shown, and the name is still refused.
+printf '#!/bin/sh\nfor a; do case $a in -ftrack-macro-expansion=*) echo "no such option: $a" >&2; exit 1 ;; esac; done\nexec %s -E "$@"\n' "$CC" >"$work/plain-cpp"
+chmod +x "$work/plain-cpp"
+case_ prefixed_header_function_plain_cpp 1 "[GENERAL]
+prefix = s
+[SYSTEM]
+cpp = \"$work/plain-cpp\"" "f.c, line 4: the function in is written sin under the configured prefix, a name that a system header that ad_deriv.h includes declares: $taken"
+if grep -q 'no such option' "$work/prefixed_header_function_plain_cpp/log"; then
+    failed=$((failed + 1))
+    echo "FAIL prefixed_header_function_plain_cpp: the preprocessor's complaint was shown"
+fi
 
 # A name of the program that is a name of tavo's run-time (a macro or a
 # declaration of ad_deriv.h and the headers of the home) is refused: the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -31,53 +32,64 @@ std::string cppCommand(const std::string& extra, const std::string& input, const
         shellWord(output);
 }
 
-// The text a preprocessor command writes; false when it failed.
-bool preprocess(const std::string& extra, const std::string& input, std::string& text) {
+// The text a preprocessor command writes; false when it failed. With
+// errText, the command's standard error is gathered there.
+bool preprocess(const std::string& extra, const std::string& input, std::string& text,
+                std::string* errText = nullptr) {
     std::string out = ".tavo." + std::to_string(getpid()) + ".names.i";
     runview::tempFiles().add(out);
-    bool ok = runShellCommand(cppCommand(extra, input, out)) == 0;
+    bool ok = runShellCommand(cppCommand(extra, input, out), errText) == 0;
     if (ok) text = readWholeFile(out);
     removeFile(out);
     return ok;
 }
 
-bool identStart(char c) { return isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool identChar(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+// As the C library's classes in the "C" locale, which tavo never leaves:
+// spelled out, they cost a comparison where a call cost a dozen
+// instructions for each character of the header's text.
+bool identStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool identChar(char c) { return identStart(c) || (c >= '0' && c <= '9'); }
+bool blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Words that never name what a declaration declares.
-bool isKeyword(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "auto",       "break",         "case",          "char",
-        "const",      "continue",      "default",       "do",
-        "double",     "else",          "enum",          "extern",
-        "float",      "for",           "goto",          "if",
-        "inline",     "int",           "long",          "register",
-        "restrict",   "return",        "short",         "signed",
-        "sizeof",     "static",        "struct",        "switch",
-        "typedef",    "union",         "unsigned",      "void",
-        "volatile",   "while",         "_Bool",         "_Complex",
-        "_Noreturn",  "_Thread_local", "_Atomic",       "__inline",
-        "__inline__", "__restrict",    "__restrict__",  "__const",
-        "__const__",  "__volatile__",  "__signed__",    "__extension__",
-        "__thread",   "__float128",    "__int128",      "bool",
-        "class",      "namespace",     "template",      "typename",
-        "using",      "operator",      "virtual",       "constexpr",
-        "noexcept",   "throw",         "public",        "private",
-        "protected",  "friend",        "explicit",      "mutable",
-        "this",       "new",           "delete",        "wchar_t",
-        "char16_t",   "char32_t",      "static_assert", "decltype",
-        "nullptr",    "true",          "false"};
-    return words.count(w) != 0;
-}
+// What a word of a declaration is: GROUP, followed by a parenthesized
+// group that is no declarator; KEYWORD, never the name a declaration
+// declares; anything else may be one. One lookup a word.
+enum WordKind { NAME, KEYWORD, GROUP };
 
-// Words followed by a parenthesized group that is no declarator.
-bool takesGroup(std::string_view w) {
-    static const std::unordered_set<std::string_view> words = {
-        "__attribute__", "__attribute",    "__asm__",       "__asm",      "asm",
-        "__declspec",    "_Alignas",       "alignas",       "__typeof__", "__typeof",
-        "typeof",        "_Static_assert", "static_assert", "decltype",   "noexcept",
-        "__alignof__",   "_Alignof",       "alignof",       "sizeof",     "throw"};
-    return words.count(w) != 0;
+WordKind wordKind(std::string_view w) {
+    static const std::unordered_map<std::string_view, WordKind> kinds = [] {
+        std::unordered_map<std::string_view, WordKind> k;
+        for (const char* word : {"auto",       "break",         "case",          "char",
+                                 "const",      "continue",      "default",       "do",
+                                 "double",     "else",          "enum",          "extern",
+                                 "float",      "for",           "goto",          "if",
+                                 "inline",     "int",           "long",          "register",
+                                 "restrict",   "return",        "short",         "signed",
+                                 "sizeof",     "static",        "struct",        "switch",
+                                 "typedef",    "union",         "unsigned",      "void",
+                                 "volatile",   "while",         "_Bool",         "_Complex",
+                                 "_Noreturn",  "_Thread_local", "_Atomic",       "__inline",
+                                 "__inline__", "__restrict",    "__restrict__",  "__const",
+                                 "__const__",  "__volatile__",  "__signed__",    "__extension__",
+                                 "__thread",   "__float128",    "__int128",      "bool",
+                                 "class",      "namespace",     "template",      "typename",
+                                 "using",      "operator",      "virtual",       "constexpr",
+                                 "noexcept",   "throw",         "public",        "private",
+                                 "protected",  "friend",        "explicit",      "mutable",
+                                 "this",       "new",           "delete",        "wchar_t",
+                                 "char16_t",   "char32_t",      "static_assert", "decltype",
+                                 "nullptr",    "true",          "false"})
+            k[word] = KEYWORD;
+        // A word of both lists takes its group.
+        for (const char* word : {"__attribute__", "__attribute",    "__asm__",       "__asm",      "asm",
+                                 "__declspec",    "_Alignas",       "alignas",       "__typeof__", "__typeof",
+                                 "typeof",        "_Static_assert", "static_assert", "decltype",   "noexcept",
+                                 "__alignof__",   "_Alignof",       "alignof",       "sizeof",     "throw"})
+            k[word] = GROUP;
+        return k;
+    }();
+    auto at = kinds.find(w);
+    return at != kinds.end() ? at->second : NAME;
 }
 
 bool isTagKeyword(std::string_view w) {
@@ -91,7 +103,7 @@ void HeaderNames::scanMacros(const std::string& text, std::unordered_set<std::st
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        if (text.compare(at, 8, "#define ") == 0) {
+        if (text[at] == '#' && text.compare(at, 8, "#define ") == 0) {
             size_t i = at + 8, j = i;
             while (j < end && identChar(text[j])) j++;
             if (j > i) into.insert(text.substr(i, j - i));
@@ -132,7 +144,7 @@ void HeaderNames::scanDeclarations(const std::string& text,
             i++;
             continue;
         }
-        if (isspace(static_cast<unsigned char>(c))) {
+        if (blank(c)) {
             i++;
             continue;
         }
@@ -221,15 +233,16 @@ void HeaderNames::scanDeclarations(const std::string& text,
         }
         groupNext = false;
         if (word) {
-            if (takesGroup(tok)) {
+            WordKind kind = wordKind(tok);
+            if (kind == GROUP) {
                 groupNext = true;
-            } else if (isTagKeyword(tok)) {
+            } else if (kind == KEYWORD && isTagKeyword(tok)) {
                 tagNext = true;
                 if (tok == "enum") enumSeen = true;
                 if (tok == "namespace") enumSeen = false;
             } else if (tagNext) {
                 tagNext = false;
-            } else if (!isKeyword(tok) && !initializer) {
+            } else if (kind != KEYWORD && !initializer) {
                 cand = tok;
             }
             if (!groupNext) last = tok;
@@ -287,7 +300,17 @@ bool HeaderNames::read(const std::string& header) {
     // not among them; a name of the program cannot be one, and a prefixed
     // name is asked of the unit's -dM, which has them.
     std::string text;
-    bool ok = preprocess(include + " -dD", probe, text);
+    // Not following each token through the macro expansions that made it
+    // spares the preprocessor a fifth of its work on the system headers;
+    // the text is the same, only a diagnostic's place would differ. A
+    // preprocessor that does not know the option fails at once: its
+    // complaint is dropped and the header read without it.
+    std::string complaint;
+    bool ok = preprocess(include + " -ftrack-macro-expansion=0 -dD", probe, text, &complaint);
+    if (ok)
+        fwrite(complaint.data(), 1, complaint.size(), stderr);
+    else
+        ok = preprocess(include + " -dD", probe, text);
     removeFile(probe);
     if (!ok) return false;
     scanMacros(text, macros);
@@ -327,20 +350,35 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
     if (file == nullptr) return;
     std::unordered_set<std::string> unitMacros;
     bool unitRead = false;
-    // One walk per scope for the declaring statements: asked symbol by
-    // symbol, a unit with system headers walks its statements once per name.
-    DeclaringStatements declaring;
+    // The symbols whose name is one of the header's, or written under a
+    // prefix: most symbols are the system headers', whose names need no
+    // more. Where these few are declared is then found in one walk that
+    // ends once each is met, instead of noting every symbol of the file.
+    struct Named {
+        DbSymbol* s;
+        const char* id;
+        std::string name;
+        bool prefixed, fileLevel;
+    };
+    std::vector<Named> named;
+    std::vector<DbSymbol*> asked;
+    std::string name; // one buffer for every symbol's
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || !identStart(*id)) continue;
-        std::string name;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
-        bool fileLevel = isFileLevelName(s);
-        // A name under its own spelling that is none of the header's needs
-        // no more: most symbols are the system headers', and where one is
-        // declared takes a walk of the file's statements.
-        if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        if (!prefixed && !macros.count(name) && !(runtimeNames.count(name) && isFileLevelName(s))) continue;
+        named.push_back({s, id, name, prefixed, isFileLevelName(s)});
+        asked.push_back(s);
+    }
+    DeclaringStatements declaring;
+    declaring.find(asked);
+    for (const Named& n : named) {
+        DbSymbol* s = n.s;
+        const char* id = n.id;
+        const std::string& name = n.name;
+        bool prefixed = n.prefixed, fileLevel = n.fileLevel;
         // Only what the user wrote: the translator's own symbols (the
         // active type, AD_Init) and the system headers' are the header's.
         DbStatement* d = declaring.of(s);

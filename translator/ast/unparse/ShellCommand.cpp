@@ -103,7 +103,7 @@ bool splitCommand(const std::string& command, std::vector<std::string>& words, s
     return !redirect && !words.empty() && !words[0].empty() && !firstHasEquals && !shellsOwnWord(words[0]);
 }
 
-int runShellCommand(const std::string& command) {
+int runShellCommand(const std::string& command, std::string* errText) {
     // The shell gets the command as one argument, which the system would
     // refuse; said as such rather than as a program that cannot run.
     if (command.size() + 1 > SHELL_MAX_COMMAND) return SHELL_TOO_LONG;
@@ -129,13 +129,13 @@ int runShellCommand(const std::string& command) {
                 return 2;
             }
         }
-        status = TempFiles::runChild(argv[0], argv.data(), nullptr, out, true);
+        status = TempFiles::runChild(argv[0], argv.data(), errText, out, true);
         if (out >= 0) close(out);
     } else {
         std::string text = command;
         char shell[] = "sh", option[] = "-c";
         char* argv[] = {shell, option, &text[0], nullptr};
-        status = TempFiles::runChild("/bin/sh", argv);
+        status = TempFiles::runChild("/bin/sh", argv, errText);
     }
     if (status == -1 || !WIFEXITED(status)) return SHELL_NOT_RUN;
     int code = WEXITSTATUS(status);

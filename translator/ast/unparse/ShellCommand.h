@@ -38,7 +38,9 @@ const size_t SHELL_MAX_COMMAND = 32 * 4096;
 // returns its exit status: 0 when it succeeded, SHELL_NOT_RUN when it did
 // not run to its own end, SHELL_TOO_LONG, else the status it ended with.
 // A command of plain words (splitCommand) is started without a shell.
-int runShellCommand(const std::string& command);
+// With errText, what the command writes to its standard error is gathered
+// there instead.
+int runShellCommand(const std::string& command, std::string* errText = nullptr);
 
 // The words the shell makes of a command that is only words of plain
 // characters and single-quoted strings, with at most a last "> FILE"

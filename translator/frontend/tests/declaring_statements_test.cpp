@@ -3,6 +3,7 @@
 // from a source with declarations in nested scopes.
 
 #include <string>
+#include <vector>
 
 #include "FrontEndTestSupport.h"
 #include "pdb/db/variants.h"
@@ -46,6 +47,23 @@ TEST_F(DeclaringStatementsTest, SameStatementAsDeclaredInStmtForEverySymbol) {
     EXPECT_GE(typedefs, 5);
     EXPECT_GE(found, 12);
     EXPECT_EQ(decls.of(nullptr), nullptr);
+
+    // Found for some symbols alone (every other one, of every scope; the
+    // type names): the same statements, and the rest still answered by the
+    // whole walk.
+    DeclaringStatements few;
+    std::vector<DbSymbol*> asked;
+    bool take = true;
+    for (DbSymbol* s = f->firstSymbol(); s != nullptr; s = s->nextInFile(), take = !take)
+        if (take) asked.push_back(s);
+    few.find(asked);
+    DeclaringStatements typeNames;
+    typeNames.findOfVariant(f->firstSymbol(), TYPENAME_SYMB);
+    for (DbSymbol* s = f->firstSymbol(); s != nullptr; s = s->nextInFile()) {
+        SCOPED_TRACE(s->identifier() != nullptr ? s->identifier() : "");
+        EXPECT_EQ(few.of(s), s->declaredInStmt());
+        EXPECT_EQ(typeNames.of(s), s->declaredInStmt());
+    }
 }
 
 } // namespace
