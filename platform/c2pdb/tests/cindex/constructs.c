@@ -106,7 +106,9 @@ int dollar$sign = 1, naïve = 2;
 int conti\
 nued = 3;
 const char* prefixed = u8"x";
+// clang-format off
 int asked(int later) { return later?dollar$sign:conti\
 nued; }
+// clang-format on
 /* Errors, with no near names offered. */
 int misspelt(struct point* p) { return p->tga + later_d; }
