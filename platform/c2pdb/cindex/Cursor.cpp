@@ -125,6 +125,8 @@ static const Decl* decl_of_expr(const Expr* e) {
 static std::string decl_spelling(const Decl* d) {
     const auto* nd = dyn_cast_or_null<NamedDecl>(d);
     if (nd == nullptr || isa<UsingDirectiveDecl>(d)) return "";
+    // A plain name prints as itself; a stream is set up only for the others.
+    if (const IdentifierInfo* id = nd->getIdentifier()) return id->getName().str();
     std::string s;
     llvm::raw_string_ostream os(s);
     nd->printName(os);

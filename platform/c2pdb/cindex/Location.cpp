@@ -40,6 +40,40 @@ static const SourceManager* manager_of(CXSourceLocation loc) {
     return static_cast<const SourceManager*>(loc.ptr_data[0]);
 }
 
+// The length of the token at a file location. The compiler's measure
+// builds a lexer (and a copy of the language options) for each token; an
+// identifier followed by a character that cannot continue it, or one of the
+// brackets and separators that are always one character, is measured here
+// alike. Anything that could be a literal's prefix, a continued line, a
+// trigraph, a character name or a character beyond ASCII goes to the lexer.
+static unsigned token_length(SourceLocation loc, const SourceManager& sm, const LangOptions& lo) {
+    bool invalid = false;
+    const char* p = sm.getCharacterData(loc, &invalid);
+    if (!invalid) {
+        switch (*p) {
+            case '(':
+            case ')':
+            case '[':
+            case ']':
+            case '{':
+            case '}':
+            case ',':
+            case ';':
+                return 1;
+            default:
+                break;
+        }
+        if (isAsciiIdentifierStart(*p)) {
+            const char* q = p + 1;
+            while (isAsciiIdentifierContinue(*q)) q++;
+            unsigned char next = *q;
+            if (next < 0x80 && next != '$' && next != '\\' && next != '?' && next != '"' && next != '\'')
+                return unsigned(q - p);
+        }
+    }
+    return Lexer::MeasureTokenLength(loc, sm, lo);
+}
+
 CXSourceRange make_range(TU* tu, SourceRange r) {
     if (r.isInvalid()) return clang_getNullRange();
     SourceManager& sm = tu->sources();
@@ -52,8 +86,7 @@ CXSourceRange make_range(TU* tu, SourceRange r) {
         end = e.getEnd();
         token = e.isTokenRange();
     }
-    if (token && end.isValid())
-        end = end.getLocWithOffset(Lexer::MeasureTokenLength(sm.getSpellingLoc(end), sm, lo));
+    if (token && end.isValid()) end = end.getLocWithOffset(token_length(sm.getSpellingLoc(end), sm, lo));
     CXSourceRange out = {{&sm, &lo}, r.getBegin().getRawEncoding(), end.getRawEncoding()};
     return out;
 }

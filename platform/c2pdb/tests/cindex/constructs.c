@@ -99,5 +99,16 @@ done:
     __asm__("nop");
     return s > 0 ? s : t;
 }
+/* Extents that end on a token only the lexer can measure: a dollar, a
+   continued line, a character beyond ASCII, a prefixed literal, a question
+   mark right after a name. */
+int dollar$sign = 1, naïve = 2;
+int conti\
+nued = 3;
+const char* prefixed = u8"x";
+// clang-format off
+int asked(int later) { return later?dollar$sign:conti\
+nued; }
+// clang-format on
 /* Errors, with no near names offered. */
 int misspelt(struct point* p) { return p->tga + later_d; }
