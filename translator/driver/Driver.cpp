@@ -92,6 +92,10 @@ TAVO::TAVO()
     std::string perl =
         std::string(static_cast<const char*>(home)) + "/bin/" + static_cast<const char*>(arch) + "/perl";
     perlCommand = access(perl.c_str(), X_OK) == 0 ? perl.c_str() : "perl";
+    // The scripts read and write bytes and never ask for the locale: a perl
+    // that set up the user's would read a dozen locale files at each start,
+    // twice a source. A value of the user's own stays.
+    setenv("PERL_SKIP_LOCALE_INIT", "1", 0);
 }
 
 TAVO::~TAVO() {

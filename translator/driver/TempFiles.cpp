@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
 
 extern char** environ;
 
@@ -24,6 +26,36 @@ sigset_t caughtSet() {
     sigemptyset(&set);
     for (int sig : kCaught) sigaddset(&set, sig);
     return set;
+}
+
+// Where PATH finds a program, as the exec functions search it: the first
+// directory that holds an executable file of that name (an empty entry is
+// the working directory, no PATH is /bin:/usr/bin). Kept for the run: a
+// run starts the same few programs once per source, and each search from
+// the start of PATH is a failed exec per directory before the right one.
+// Empty when no directory holds it.
+std::string searchPath(const char* name) {
+    static std::unordered_map<std::string, std::string> found;
+    auto known = found.find(name);
+    if (known != found.end()) return known->second;
+    const char* path = getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/bin:/usr/bin";
+    std::string hit;
+    for (size_t at = 0; at <= dirs.size();) {
+        size_t end = dirs.find(':', at);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(at, end - at);
+        std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0) {
+            hit = candidate;
+            break;
+        }
+        at = end + 1;
+    }
+    found.emplace(name, hit);
+    return hit;
 }
 
 // What the handler reads; written with the caught signals blocked.
@@ -172,7 +204,11 @@ int TempFiles::runChild(const char* path, char* const argv[], std::string* errTe
         posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &before) == 0;
     pid_t pid;
     int status = -1;
-    if (ready && (search ? posix_spawnp : posix_spawn)(&pid, path, &actions, &attr, argv, environ) == 0) {
+    std::string found = search && strchr(path, '/') == nullptr ? searchPath(path) : std::string();
+    // A program found before and gone since is searched for as always.
+    if (ready &&
+        ((!found.empty() && posix_spawn(&pid, found.c_str(), &actions, &attr, argv, environ) == 0) ||
+         (search ? posix_spawnp : posix_spawn)(&pid, path, &actions, &attr, argv, environ) == 0)) {
         runningChild = pid;
         sigprocmask(SIG_SETMASK, &before, nullptr);
         if (errText) {

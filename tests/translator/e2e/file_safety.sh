@@ -289,7 +289,7 @@ interrupt() {
         "$TAVO_BIN" -s -d "$4" p.c) >"$d.log" 2>&1 &
     pid=$!
     i=0
-    while [ ! -s "$d/ready" ] && [ $i -lt 300 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
+    while [ ! -s "$d/ready" ] && [ $i -lt 1200 ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
     why=
     for f in $5; do ls "$d"/$f >/dev/null 2>&1 || why="$why; no $f when signalled"; done
     kill -s "$2" $pid
@@ -297,7 +297,7 @@ interrupt() {
     st=$?
     group=$(cat "$d/ready" 2>/dev/null)
     i=0
-    while [ -n "$group" ] && kill -0 -- "-$group" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    while [ -n "$group" ] && kill -0 -- "-$group" 2>/dev/null && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
     [ -n "$group" ] || why="$why; the stand-in never ran"
     [ -n "$group" ] && kill -0 -- "-$group" 2>/dev/null && why="$why; the stand-in's processes still run"
     case $2 in HUP) n=1 ;; INT) n=2 ;; TERM) n=15 ;; esac

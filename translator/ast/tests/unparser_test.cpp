@@ -5,9 +5,11 @@
 #include "lib/tests/EndsRun.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -434,7 +436,23 @@ TEST(ShellCommandTest, WithOrWithoutAShellTheStatusAndTheOutputAreTheSame) {
     EXPECT_EQ(runShellCommand("cat " + shellWord(d + "/in file") + " > " + shellWord(d + "/no/such")), 2);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Cannot write file: " + d + "/no/such"),
               std::string::npos);
-    for (const char* f : {"/in file", "/out 1", "/out 2"}) unlink((d + f).c_str());
+    // A program found through PATH as exec would find it: a directory and
+    // a file that cannot be executed of its name come first and are passed
+    // over; asked again, the same program runs.
+    for (const char* sub : {"/a", "/b", "/c", "/a/probe"}) mkdir((d + sub).c_str(), 0755);
+    {
+        std::ofstream(d + "/b/probe") << "#!/bin/sh\nexit 5\n";
+        std::ofstream(d + "/c/probe") << "#!/bin/sh\nexit 4\n";
+    }
+    chmod((d + "/c/probe").c_str(), 0755);
+    const char* path = getenv("PATH");
+    std::string saved = path != nullptr ? path : "";
+    setenv("PATH", (d + "/a:" + d + "/b:" + d + "/c:" + saved).c_str(), 1);
+    EXPECT_EQ(runShellCommand("probe x"), 4);
+    EXPECT_EQ(runShellCommand("probe y"), 4);
+    setenv("PATH", saved.c_str(), 1);
+    for (const char* f : {"/in file", "/out 1", "/out 2", "/b/probe", "/c/probe"}) unlink((d + f).c_str());
+    for (const char* sub : {"/a/probe", "/a", "/b", "/c"}) rmdir((d + sub).c_str());
     rmdir(dir);
 }
 
