@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct Kinds {
 
 // The tables, made at the first call.
 const Kinds& kinds();
+
+// The front end's arguments for the driver's ARGS (ARGS[0] the program),
+// made without the driver; false when an argument is not known here.
+bool frontend_args(const std::vector<const char*>& args, std::vector<std::string>& out);
 
 } // namespace cindex
 
