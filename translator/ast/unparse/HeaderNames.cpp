@@ -333,10 +333,8 @@ bool isFileLevelName(DbSymbol* s) {
         case PROGRAM_SYMB:
         case TYPENAME_SYMB:
             return true;
-        case VARIABLE_SYMB: {
-            DbStatement* scope = s->scope();
-            return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
-        }
+        case VARIABLE_SYMB:
+            return s->atFileLevel();
         case FIELD_SYMB:
             return enumOf(s) != nullptr;
         default:
