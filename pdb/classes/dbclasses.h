@@ -252,6 +252,9 @@ public:
     DbType* type();
     void setType(DbType* t);
     DbStatement* scope();
+    // Whether the symbol has no scope or the global one: asked of every
+    // symbol of a unit, it makes no wrapper for the scope.
+    bool atFileLevel() const;
     void setScope(DbStatement* s);
     DbSymbol* nextInFile();
     // Replaces the name by a copy of name.

@@ -449,6 +449,10 @@ void DbSymbol::setType(DbType* t) { thesymb->type = rec(t); }
 
 DbStatement* DbSymbol::scope() { return BfndMapping(thesymb->scope); }
 
+bool DbSymbol::atFileLevel() const {
+    return thesymb->scope == NULL || thesymb->scope->variant == GLOBAL_SCOPE_STMT;
+}
+
 DbSymbol* DbSymbol::nextInFile() { return SymbMapping(thesymb->thread); }
 
 void DbSymbol::setScope(DbStatement* s) { thesymb->scope = rec(s); }

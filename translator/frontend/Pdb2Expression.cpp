@@ -77,9 +77,8 @@ bool hasName(DbSymbol* s) { return s != nullptr && s->identifier() != nullptr &&
 // Whether the rule holds for sym, after applying it to the symbol's flags.
 bool systemIncludeRuleForVariableSymbol(DbSymbol* sym) {
     if (!PdbState::ofRun().inSystemInclude || !hasName(sym)) return false;
-    DbStatement* scope = sym->scope();
     const char* typePrefix = runview::options().getTypePrefix();
-    if (scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT ||
+    if (sym->atFileLevel() ||
         (typePrefix != nullptr && *typePrefix != '\0' && sym->variant() == TYPENAME_SYMB)) {
         clearPdbFlag(sym, SYM_PREFIX);
         return true;

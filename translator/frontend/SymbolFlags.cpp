@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstring>
+#include <deque>
+#include <memory_resource>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "lib/HashTable.h"
@@ -25,10 +28,7 @@ bool inSet(HashTable& set, const char* name) {
     return set.find(&key, 0) != nullptr;
 }
 
-bool isFileLevel(DbSymbol* s) {
-    DbStatement* scope = s->scope();
-    return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
-}
+bool isFileLevel(DbSymbol* s) { return s->atFileLevel(); }
 
 bool isCompilerBuiltin(const char* name) { return strncmp(name, "__builtin_", 10) == 0; }
 
@@ -174,19 +174,29 @@ bool isOrdinaryName(DbSymbol* s, bool cplusplus) {
 void checkPrefixedNames(DbFile* file, StateManager& sm) {
     if (file == nullptr) return;
     bool cplusplus = sm.isOption(OPT_CPLUSPLUS);
-    // Each name of the output, and the first symbol written with it.
-    std::unordered_map<std::string, DbSymbol*> written;
+    // Each name of the output, and the first symbol written with it. Most
+    // symbols are written under their own names (the system headers'): the
+    // key is a view of the record's name, and only a prefixed name is kept
+    // as a string of its own (in a deque, which never moves them). The
+    // table's entries, one per symbol, are taken from one arena and go
+    // together.
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::string_view, DbSymbol*> written(&arena);
+    std::deque<std::string> prefixedNames;
+    std::string buffer;
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
         const char* id = s->identifier();
         if (id == nullptr || *id == '\0' || !isOrdinaryName(s, cplusplus)) continue;
-        std::string name;
-        if (!SymbolTable::writtenName(s, name)) name = id;
-        if (name != id && UsedNames::isMacro(name)) {
-            std::string where = sourcePlace(s->declaredInStmt());
-            fatal(
-                "%s%sthe %s %s is written %s under the configured prefix, which is the name of a macro "
-                "of the program: the macro would replace it in the output; rename one of them",
-                where.c_str(), where.empty() ? "" : ": ", symbolKindWord(s), id, name.c_str());
+        std::string_view name = id;
+        if (SymbolTable::writtenName(s, buffer) && buffer != id) {
+            if (UsedNames::isMacro(buffer)) {
+                std::string where = sourcePlace(s->declaredInStmt());
+                fatal(
+                    "%s%sthe %s %s is written %s under the configured prefix, which is the name of a macro "
+                    "of the program: the macro would replace it in the output; rename one of them",
+                    where.c_str(), where.empty() ? "" : ": ", symbolKindWord(s), id, buffer.c_str());
+            }
+            name = prefixedNames.emplace_back(buffer);
         }
         auto seen = written.emplace(name, s);
         DbSymbol* other = seen.first->second;
@@ -195,6 +205,7 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
         if (seen.second || other->identity() == s->identity() || std::strcmp(other->identifier(), id) == 0)
             continue;
         DbSymbol* prefixed = isPdbFlag(s, SYM_PREFIX) && name != id ? s : other;
+        const std::string spelled(name);
         DbSymbol* named = prefixed == s ? other : s;
         std::string where = sourcePlace(prefixed->declaredInStmt());
         // A system header's line is one of the preprocessed text, which the
@@ -205,13 +216,13 @@ void checkPrefixedNames(DbFile* file, StateManager& sm) {
                 "a "
                 "system header: the output would make them one; rename it",
                 where.c_str(), where.empty() ? "" : ": ", symbolKindWord(prefixed), prefixed->identifier(),
-                name.c_str(), symbolKindWord(named), named->identifier());
+                spelled.c_str(), symbolKindWord(named), named->identifier());
         std::string there = sourcePlace(named->declaredInStmt());
         fatal(
             "%s%sthe %s %s is written %s under the configured prefix, which is the name of the %s %s%s%s%s: "
             "the output would make them one; rename one of them",
             where.c_str(), where.empty() ? "" : ": ", symbolKindWord(prefixed), prefixed->identifier(),
-            name.c_str(), symbolKindWord(named), named->identifier(), there.empty() ? "" : " (",
+            spelled.c_str(), symbolKindWord(named), named->identifier(), there.empty() ? "" : " (",
             there.c_str(), there.empty() ? "" : ")");
     }
 }

@@ -109,10 +109,12 @@ bool SymbolTable::writtenName(DbSymbol* s, std::string& out) {
 
 int SymbolTable::prefixSymbol(DbSymbol* s) {
     if (!s) return 0;
-    const void* r = s->identity();
-    if (renamed().count(r) || exempt().count(r)) return 0;
+    // Most symbols (the system headers') have no other name: asked first,
+    // it spares them the two lookups.
     std::string name;
     if (!writtenName(s, name)) return 0;
+    const void* r = s->identity();
+    if (renamed().count(r) || exempt().count(r)) return 0;
     const char* id = getPdbSymbolIdentifier(s);
     if (!id || name == id) return 0;
     setPdbSymbolIdentifier(s, name.c_str());

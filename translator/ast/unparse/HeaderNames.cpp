@@ -333,10 +333,8 @@ bool isFileLevelName(DbSymbol* s) {
         case PROGRAM_SYMB:
         case TYPENAME_SYMB:
             return true;
-        case VARIABLE_SYMB: {
-            DbStatement* scope = s->scope();
-            return scope == nullptr || scope->variant() == GLOBAL_SCOPE_STMT;
-        }
+        case VARIABLE_SYMB:
+            return s->atFileLevel();
         case FIELD_SYMB:
             return enumOf(s) != nullptr;
         default:
@@ -368,8 +366,11 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         if (id == nullptr || !identStart(*id)) continue;
         if (!SymbolTable::writtenName(s, name)) name = id;
         bool prefixed = name != id;
-        if (!prefixed && !macros.count(name) && !(runtimeNames.count(name) && isFileLevelName(s))) continue;
-        named.push_back({s, id, name, prefixed, isFileLevelName(s)});
+        // Read from the record, the symbol's kind and level rule out most
+        // of a lookup (the prototypes' parameters, the members).
+        bool fileLevel = isFileLevelName(s);
+        if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        named.push_back({s, id, name, prefixed, fileLevel});
         asked.push_back(s);
     }
     DeclaringStatements declaring;
