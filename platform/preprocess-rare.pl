@@ -1,7 +1,45 @@
 # The parts of preprocess.pl that only rare texts need, loaded by it with
-# require when a text holds a NUL byte or an #include of a macro: every run
-# would pay for compiling them, few use them.
-use strict;
+# require when a text needs one of them: every run would pay for compiling
+# them, few use them. The strictures are those of use strict, set directly
+# as in preprocess.pl: loading strict.pm would cost more than compiling
+# this file.
+BEGIN { $^H |= 0x6e2 }
+
+# A path in a #line directive, with its quotes and backslashes escaped.
+sub escape_path {
+    my ($path) = @_;
+    $path =~ s/(["\\])/\\$1/g;
+    return $path;
+}
+
+# The macro that guards each copy of a header holding #pragma once ('' for
+# another header), named after the file's identity.
+sub once_guard {
+    my ($body, $canon) = @_;
+    return '' unless $body =~ /^[\t-\r ]*#[\t-\r ]*pragma[\t-\r ]+once\b/m;
+    (my $guard = "g_ad_ONCE_$canon") =~ tr/A-Za-z0-9_/_/c;
+    return $guard;
+}
+
+# The warning for a #define or #undef that is not carried into the output:
+# a define holding \", or an #undef where no declaration may stand.
+sub define_warning {
+    my ($where, $logical) = @_;
+    if (index($logical, '\\"') >= 0) {
+        print STDERR "preprocess.pl: $where: warning: #define holding \\\" is not carried into the output\n";
+    } else {
+        print STDERR "preprocess.pl: $where: warning: #undef inside a declaration or statement is not carried into the output\n";
+    }
+}
+
+# A text with a byte-order mark or a NUL byte. A UTF-8 byte-order mark
+# starts no C text; the compiler skips it too.
+sub rare_text {
+    my ($text) = @_;
+    substr($text, 0, 3) = '' if substr($text, 0, 3) eq "\xEF\xBB\xBF";
+    $text = escape_nul_bytes($text) if index($text, "\0") >= 0;
+    return $text;
+}
 
 # A raw NUL byte inside a string or character literal would end the
 # literal's text in the parser (strlen of "a<NUL>b" would become 1): it is

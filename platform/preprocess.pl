@@ -30,18 +30,21 @@
 # #else, #elif and #endif of a group that holds one, since the #line after
 # an addition in a branch not taken is skipped with it.
 # Perl compiles the whole script at each run, which costs more than running
-# it on a typical unit: the code that only rare texts need (a NUL byte) is
-# in preprocess-rare.pl beside this script, compiled only by a run that
-# needs it, no module is loaded, and the script uses few patterns, since
-# perl compiles each one anew at every run. A class of characters that
-# perl knows as one of its own, [\t-\r ] (space, tab, newline, vertical
-# tab, form feed, return) or [A-Za-z0-9_], costs half as much to compile
-# as one it builds from its pieces ([\t\x0B\f\r ]); the named classes \s
-# and \w cost more again. Where a newline must not match, the text
-# matched holds none, or the pattern stops before one. Warnings are on
-# through -w in the first line; the strictures are those of use strict
-# (refs, subs and vars), set directly: the test perl_scripts checks they
-# are still its bits.
+# it on a typical unit: the code that only rare texts need (a NUL byte,
+# a byte-order mark, #pragma once, a quote or backslash in a path, the
+# warnings) is in preprocess-rare.pl beside this script, compiled only by a
+# run that needs it, no module is loaded, and the script uses few patterns,
+# since perl compiles each one anew at every run. A class of characters
+# that perl knows as one of its own, [\t-\r ] (space, tab, newline,
+# vertical tab, form feed, return) or [A-Za-z0-9_], costs half as much to
+# compile as one it builds from its pieces ([\t\x0B\f\r ]); the named
+# classes \s and \w cost more again, and so does a class of other
+# characters ([<"], as much as a statement), where an alternative of
+# single characters ((?:<|")) costs less. Where a newline must not match,
+# the text matched holds none, or the pattern stops before one. Warnings
+# are on through -w in the first line; the strictures are those of use
+# strict (refs, subs and vars), set directly: the test perl_scripts checks
+# they are still its bits.
 BEGIN { $^H |= 0x6e2 }
 
 my $prog = 'preprocess.pl';
@@ -79,8 +82,11 @@ sub c_string {
 
 sub line_directive {
     my ($line, $file) = @_;
-    (my $f = $file) =~ s/(["\\])/\\$1/g;
-    return "#line $line \"$f\"\n";
+    if (index($file, '"') >= 0 || index($file, '\\') >= 0) {
+        load_rare();
+        $file = escape_path($file);
+    }
+    return "#line $line \"$file\"\n";
 }
 
 sub read_file {
@@ -111,11 +117,8 @@ sub find_user_header {
 # slashes that end it. Written here: the modules that do it cost each run
 # more than the rest of the script.
 sub directory_of {
-    my ($path) = @_;
-    my $i = rindex($path, '/');
-    return '.' if $i < 0;
-    $i-- while $i > 0 && substr($path, $i - 1, 1) eq '/';
-    return $i ? substr($path, 0, $i) : '/';
+    return '.' unless $_[0] =~ m{^(.*?)/+[^/]*\z}s;
+    return $1 eq '' ? '/' : $1;
 }
 
 # What names a file however its path is spelled ("../inc/a.h" from inc/b.h
@@ -147,11 +150,10 @@ sub load_rare {
 # a comment; one is taken with its continuation lines.
 sub process {
     my ($path, $text) = @_;
-    # A UTF-8 byte-order mark starts no C text; the compiler skips it too.
-    substr($text, 0, 3) = '' if substr($text, 0, 3) eq "\xEF\xBB\xBF";
-    if (index($text, "\0") >= 0) {
+    # A byte-order mark or a NUL byte: see rare_text.
+    if (index($text, "\0") >= 0 || substr($text, 0, 3) eq "\xEF\xBB\xBF") {
         load_rare();
-        $text = escape_nul_bytes($text);
+        $text = rare_text($text);
     }
     $text .= "\n" if $text ne '' && substr($text, -1) ne "\n";
     my $end = length $text;
@@ -181,7 +183,7 @@ sub process {
         ($rb = index($text, '}', $p)) >= 0 or $rb = $end if $rb < $p;
         if ($cm < $p) {
             pos($text) = $p;
-            $cm = $text =~ m{/[/*]}g ? $-[0] : $end;
+            $cm = $text =~ m{/(?:/|\*)}g ? $-[0] : $end;
         }
         if ($dir < $p) {
             # A '#' with only blanks before it on a line that starts here or
@@ -189,7 +191,7 @@ sub process {
             $dir = $end;
             for (my $h = index($text, '#', $p); $h >= 0; $h = index($text, '#', index($text, "\n", $h))) {
                 my $start = rindex($text, "\n", $h) + 1;
-                next if $start < $p || (substr($text, $start, $h - $start) =~ tr/\t\x0B\f\r //c);
+                next if $start < $p || (substr($text, $start, $h - $start) =~ tr/\t-\r //c);
                 $dir = $start;
                 last;
             }
@@ -215,16 +217,17 @@ sub process {
         $p = $to + 1;
         if ($to == $dir) {
             # A directive with its continuation lines.
-            my ($start, $eol) = ($to, index($text, "\n", $to));
+            my ($start, $eol, $continued) = ($to, index($text, "\n", $to), 0);
             while (substr($text, $start, $eol - $start) =~ /\\[\t-\r ]*\z/ && $eol + 1 < $end) {
                 $start = $eol + 1;
                 $eol = index($text, "\n", $start);
+                $continued++;
             }
             $p = $eol + 1;
             my $joined = substr($text, $to, $eol - $to);
             my $lineno = $line_at + (substr($text, $at, $to - $at) =~ tr/\n//);
             ($at, $line_at) = ($to, $lineno);
-            my $next = $lineno + 1 + ($joined =~ tr/\n//);  # line number after the directive
+            my $next = $lineno + 1 + $continued;  # line number after the directive
             (my $logical = $joined) =~ s/\\[\t-\r ]*?(?:\n|\z)//g;
             # The directive's name and the word after it.
             $logical =~ /^[\t-\r ]*#[\t-\r ]*([A-Za-z0-9_]*)[\t-\r ]*([A-Za-z0-9_]*)/;
@@ -236,7 +239,7 @@ sub process {
             $copied = $p;
             my ($kind, $name);
             if ($directive eq 'include') {
-                if ($rest =~ /^[\t-\r ]*([<"])([^>"]*)[>"]/) {
+                if ($rest =~ /^[\t-\r ]*(<|")(.*?)(?:>|")/s) {
                     ($kind, $name) = ($1, $2);
                 } else {
                     load_rare();
@@ -278,13 +281,12 @@ sub process {
                         # Each copy of a #pragma once header is guarded by a
                         # macro of the file: the first copy the preprocessor
                         # takes is the one it keeps, as for the header itself.
-                        my $once = $body =~ /^[\t-\r ]*#[\t-\r ]*pragma[\t-\r ]+once\b/m;
-                        (my $guard = "g_ad_ONCE_$canon") =~ tr/A-Za-z0-9_/_/c;
-                        $out .= "#ifndef $guard\n#define $guard\n" if $once;
+                        my $guard = index($body, 'pragma') >= 0 && do { load_rare(); once_guard($body, $canon) };
+                        $out .= "#ifndef $guard\n#define $guard\n" if $guard;
                         push @stack, $canon;
                         $out .= process($header, $body);
                         pop @stack;
-                        $out .= "#endif\n" if $once;
+                        $out .= "#endif\n" if $guard;
                     } else {
                         # The preprocessor's messages about the include name
                         # its line.
@@ -299,10 +301,9 @@ sub process {
                 # the code that follows the #undef.
                 push @defines, $arg,
                     $directive eq 'define' && !grep({ $_ eq '' || $_ eq $arg } @guards) ? substr($logical, $after) : undef;
-                if (index($logical, '\\"') >= 0) {
-                    print STDERR "$prog: $path:$lineno: warning: #define holding \\\" is not carried into the output\n";
-                } elsif ($directive eq 'undef' && !$boundary) {
-                    print STDERR "$prog: $path:$lineno: warning: #undef inside a declaration or statement is not carried into the output\n";
+                if (index($logical, '\\"') >= 0 || ($directive eq 'undef' && !$boundary)) {
+                    load_rare();
+                    define_warning("$path:$lineno", $logical);
                 } elsif ($boundary) {
                     my $n = ++$counter;
                     $_ = 1 for @groups;

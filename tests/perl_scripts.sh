@@ -1,9 +1,9 @@
 #!/bin/sh
 # The perl scripts of the road as installed in the home: they set the
 # strictures of use strict by hand (loading strict.pm costs every run), so
-# the bits they set must still be the ones use strict sets; and
-# preprocess.pl finds the code it loads only for rare texts beside itself,
-# also when it is run by a relative path.
+# the bits they set (preprocess-rare.pl's too) must still be the ones use
+# strict sets; and preprocess.pl finds the code it loads only for rare
+# texts beside itself, also when it is run by a relative path.
 : "${TAVO:?}"
 here=$PWD
 . "$(dirname "$0")/scratch.sh"
@@ -12,7 +12,7 @@ cd "$here" || exit 1
 
 strict=$(perl -Mstrict -e 'printf "%#x\n", strict::all_bits() | strict::all_explicit_bits()') ||
     fail "cannot ask strict.pm for its bits"
-for script in preprocess.pl postprocess.pl; do
+for script in preprocess.pl preprocess-rare.pl postprocess.pl; do
     path="$TAVO/bin/$script"
     set -- $(sed -n 's/^BEGIN { \$^H |= \(0x[0-9a-f]*\) }$/\1/p' "$path")
     [ $# -eq 1 ] || { fail "$script: not one line setting the strictures"; continue; }
