@@ -28,8 +28,6 @@ bool inSet(HashTable& set, const char* name) {
     return set.find(&key, 0) != nullptr;
 }
 
-bool isFileLevel(DbSymbol* s) { return s->atFileLevel(); }
-
 bool isCompilerBuiltin(const char* name) { return strncmp(name, "__builtin_", 10) == 0; }
 
 // The masks of the floating parameters of function s.
@@ -56,7 +54,7 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
     bool cplusplus = sm.isOption(OPT_CPLUSPLUS);
     bool cModeCleared = false;
 
-    if (kind == VARIABLE_SYMB && *name != '\0' && isFileLevel(s)) {
+    if (kind == VARIABLE_SYMB && *name != '\0' && s->atFileLevel()) {
         // A name that already begins with the prefix gets it too: left as
         // it is, it would be the prefixed name of another variable (ad_k
         // and k both written ad_k).
