@@ -14,6 +14,7 @@
 
 #include "lib/OXRString.h"
 #include "translator/ast/DeclarationList.h"
+#include "translator/ast/unparse/FeatureMacros.h"
 
 class Program;
 class FuncDefinition;
@@ -61,6 +62,8 @@ public:
     FuncDefinition* pinitFunc;
     FuncDefinition* pfinalFunc;
     OXRString name;
+    // Written ahead of the header include; the front end notes them.
+    FeatureMacros featureMacros;
 
 private:
     FuncDefinition& specialFunction(int init);

@@ -118,6 +118,7 @@ void IncludeHandler::init() {
     savedInlining = 0;
     outerId = 0;
     nestedId = 0;
+    features = FeatureMacros();
 }
 
 int IncludeHandler::isInline(DbExpression* list) {
@@ -178,6 +179,7 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
         s->setVariant(STRING_STMT);
         setConstantText(m.init, unescapeDefine(constantText(m.init)));
         noteMacroName(constantText(m.init));
+        features.directive(constantText(m.init));
         s->setExpression(0, *m.init);
         m.signal = SIGNAL_NONE;
     } else if (m.isMarker && m.id <= 0) {
@@ -188,6 +190,9 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
     Signal sig = m.signal;
     long id = m.id;
     DbExpression* list = s->expr(0);
+    if (sig == SIGNAL_SYSTEM_BEGIN ? !markerFileName(list).empty()
+                                   : sig == SIGNAL_USER_BEGIN && isStandard(list))
+        features.systemInclude();
 
     if (includeState() == STATE_TOP_LEVEL) {
         if (sig == SIGNAL_SYSTEM_BEGIN || (sig == SIGNAL_USER_BEGIN && isStandard(list))) {

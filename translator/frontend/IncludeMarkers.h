@@ -11,9 +11,13 @@
 // STANDARD_INCLUDES. One handler per converted file, starting at top level.
 //
 // Markers that do not pair never end the run; an include marker whose
-// number is not positive is dropped without changing the state.
+// number is not positive is dropped without changing the state. The define
+// lines up to the first named system include (the empty-named pair around
+// the macros file is none) also go to `features`, whatever the state.
 
 #include <string>
+
+#include "translator/ast/unparse/FeatureMacros.h"
 
 class StateManager;
 class DbStatement;
@@ -98,6 +102,7 @@ public:
     int savedInlining;
     int outerId;
     int nestedId;
+    FeatureMacros features;
 };
 
 #endif

@@ -100,6 +100,7 @@ Pdb2TranslationUnit::Pdb2TranslationUnit(Program& program, StateManager& sm, OXR
     DbStatement* global = file != nullptr ? file->firstStmt() : nullptr;
     DbStatement* first = global != nullptr ? global->nextInFile() : nullptr;
     if (first != nullptr) convertDeclarationList(nullptr, first, unit);
+    unit->featureMacros = includeHandler.features;
 }
 
 DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent, DbStatement* first,

@@ -23,6 +23,7 @@
 #include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
+#include "translator/ast/unparse/FeatureMacros.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 
@@ -219,6 +220,73 @@ TEST_F(OutputFileTest, EveryFileBeginsWithTheCommentBlockAndUnitsIncludeTheHeade
     EXPECT_EQ(u[15], "/" + std::string(70, '*') + "/");
     EXPECT_EQ(u[16], "#include \"ad_deriv.h\"");
     EXPECT_EQ(u[17], "int x;");
+}
+
+TEST_F(OutputFileTest, FeatureMacrosSurroundTheHeaderInclude) {
+    std::string unit = dir + "/foo.ad.c";
+    FeatureMacros f;
+    for (const char* line : {"#define _FILE_OFFSET_BITS 32", "#define _GNU_SOURCE",
+                             "#undef _FILE_OFFSET_BITS", "#define _FILE_OFFSET_BITS 64"})
+        f.directive(line);
+    Unparser::init(unit.c_str(), "ad_deriv.h", nullptr, &f);
+    writer.nLevel = 2;
+    Unparser::outln(nullptr, "int x;");
+    Unparser::final();
+    std::vector<std::string> u = lines(readFile(unit));
+    ASSERT_EQ(u.size(), 21u);
+    EXPECT_EQ(
+        (std::vector<std::string>(u.begin() + 16, u.end())),
+        (std::vector<std::string>{"#define _GNU_SOURCE", "#define _FILE_OFFSET_BITS 64",
+                                  "#include \"ad_deriv.h\"", "#undef _FILE_OFFSET_BITS", "        int x;"}));
+}
+
+// Each case: the user's #define and #undef lines ("<" stands for the first
+// system include), then what goes before and after the header include.
+TEST(FeatureMacrosTest, LinesAheadOfTheHeaderInclude) {
+    const struct {
+        std::vector<const char*> lines;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {{"#define _GNU_SOURCE"}, "#define _GNU_SOURCE\n", ""},
+        // Reserved names only; other lines are not directives of a name.
+        {{"#define N 10", "#define _POSIX_C_SOURCE 200809L", "#define _lower 1", "#define _",
+          "#include <x.h>", "#  define  __STDC_WANT_IEC_60559_FUNCS_EXT__ 1", "#defined _X", "#undefine _Y",
+          "x #define _Z"},
+         "#define _POSIX_C_SOURCE 200809L\n#  define  __STDC_WANT_IEC_60559_FUNCS_EXT__ 1\n",
+         ""},
+        // Those after the first system include are the unit's alone.
+        {{"#define _GNU_SOURCE", "<", "#define _FILE_OFFSET_BITS 64", "#undef _GNU_SOURCE"},
+         "#define _GNU_SOURCE\n",
+         ""},
+        // Each name's last line, in the order of those lines: an #undef
+        // too, also of a name the unit never defined.
+        {{"#define _A 1", "#define _B 2", "#undef _A", "#undef __STRICT_ANSI__"},
+         "#define _B 2\n#undef _A\n#undef __STRICT_ANSI__\n",
+         ""},
+        {{"#undef _POSIX_C_SOURCE", "#define _POSIX_C_SOURCE 200809L"},
+         "#define _POSIX_C_SOURCE 200809L\n",
+         ""},
+        // The unit's first definition would clash with the last one, ahead:
+        // undefined after the header include.
+        {{"#define _FILE_OFFSET_BITS 32", "#undef _FILE_OFFSET_BITS", "#define _FILE_OFFSET_BITS 64"},
+         "#define _FILE_OFFSET_BITS 64\n",
+         "#undef _FILE_OFFSET_BITS\n"},
+        // The same definition with other blanks is none; a function-like
+        // macro and an object-like one are not the same.
+        {{"#define _XOPEN_SOURCE 700", "#undef _XOPEN_SOURCE", "# define\t_XOPEN_SOURCE   700"},
+         "# define\t_XOPEN_SOURCE   700\n",
+         ""},
+        {{"#define _F(a) a", "#undef _F", "#define _F (a) a"}, "#define _F (a) a\n", "#undef _F\n"},
+        {{}, "", ""},
+    };
+    for (const auto& c : cases) {
+        FeatureMacros f;
+        for (const char* line : c.lines) line[0] == '<' ? f.systemInclude() : f.directive(line);
+        std::string what = c.lines.empty() ? "(none)" : c.lines.back();
+        EXPECT_EQ(f.before(), c.before) << what;
+        EXPECT_EQ(f.after(), c.after) << what;
+    }
 }
 
 TEST_F(OutputFileTest, AFileThatCannotBeOpenedEndsTheRun) {

@@ -20,12 +20,12 @@ OutputFile::OutputFile(const std::string& source, bool header)
                           runview::options().getStringControlValue(CONTROL_VALUE_FILENAME_TRANS),
                           source.c_str()))) {}
 
-void OutputFile::open() {
+void OutputFile::open(const FeatureMacros* features) {
     // Written under a staging name beside the output; the driver moves it
     // into place when the whole run has succeeded.
     part = runview::outputs().stage(output);
     Unparser::init(OXRString(part.c_str()), OXRString(header ? "" : OutputFiles::headerName()),
-                   output.c_str());
+                   output.c_str(), features);
 }
 
 void OutputFile::close() {

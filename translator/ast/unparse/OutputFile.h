@@ -11,12 +11,15 @@
 
 #include <string>
 
+class FeatureMacros;
+
 class OutputFile {
 public:
     OutputFile(const std::string& source, bool header);
 
     const std::string& name() const { return output; }
-    void open();
+    // A source's output begins with its feature macros (FeatureMacros.h).
+    void open(const FeatureMacros* features = nullptr);
     void close();
 
     // postprocess.pl then run-fold-c over the staged text `part` of

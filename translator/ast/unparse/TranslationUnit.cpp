@@ -16,7 +16,7 @@ void TranslationUnit::unparse(DbFile* file) {
     SymbolTable::prefixSymbols(file);
     OutputFile output(static_cast<const char*>(name), isHeader());
     if (!isHeader() && runview::verbosity() == 2) msgString(" %s .", output.name().c_str());
-    output.open();
+    output.open(&featureMacros);
     UnparseState us;
     us.setFlags(UNPARSE_NO_BRACES);
     DeclarationList::unparse(nullptr, us);

@@ -8,6 +8,7 @@
 
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/FeatureMacros.h"
 #include "translator/ast/unparse/TypeText.h"
 #include "translator/driver/RunView.h"
 
@@ -141,7 +142,8 @@ Unparser::~Unparser() {
     if (pfd && ownsFile) fclose(pfd);
 }
 
-void Unparser::init(const OXRString& fileName, const OXRString& headerName, const char* shown) {
+void Unparser::init(const OXRString& fileName, const OXRString& headerName, const char* shown,
+                    const FeatureMacros* features) {
     final();
     Unparser& w = ofRun();
     w.shownName = shown ? shown : static_cast<const char*>(fileName);
@@ -153,7 +155,7 @@ void Unparser::init(const OXRString& fileName, const OXRString& headerName, cons
     w.nLevel = 0;
     w.lnMode = 1;
     outDisclaimer();
-    outHeaderInclude(headerName);
+    outHeaderInclude(headerName, features);
 }
 
 void Unparser::final() {
@@ -201,11 +203,13 @@ void Unparser::outDisclaimer() {
     level = saved;
 }
 
-void Unparser::outHeaderInclude(const OXRString& name) {
+void Unparser::outHeaderInclude(const OXRString& name, const FeatureMacros* features) {
     if (name.length() == 0) return;
     int& level = ofRun().nLevel;
     int saved = level;
     level = 0;
+    if (features) write(features->before());
     out(nullptr, "#include \"%s\"\n", static_cast<const char*>(name));
+    if (features) write(features->after());
     level = saved;
 }

@@ -27,6 +27,7 @@
 #include "translator/ast/VisitState.h"
 
 class DbStatement;
+class FeatureMacros;
 
 // Bits of UnparseState::unparseFlags.
 enum UnparseFlag {
@@ -94,15 +95,17 @@ public:
     // is unlinked first); fatal "Cannot open file for writing: %s (%s)."
     // when it cannot, naming `shown` (the file the user knows of) or else
     // fileName. Resets level and line mode (not the separator), then writes
-    // the comment block and, unless headerName is empty, its #include.
-    static void init(const OXRString& fileName, const OXRString& headerName, const char* shown = nullptr);
+    // the comment block and, unless headerName is empty, its #include with
+    // the unit's feature macros around it.
+    static void init(const OXRString& fileName, const OXRString& headerName, const char* shown = nullptr,
+                     const FeatureMacros* features = nullptr);
     // Closes the output file of init; fatal "Cannot write file: %s (%s)."
     // when any write or the close failed.
     static void close();
     // Closes the output file when one is open, unchecked (a file given up).
     static void final();
     static void outDisclaimer();
-    static void outHeaderInclude(const OXRString& name);
+    static void outHeaderInclude(const OXRString& name, const FeatureMacros* features = nullptr);
     // Writes to an already open stream instead of a named file (tests, and
     // diagnostics that write a node to standard output); not closed by final.
     static void attach(FILE* f);

@@ -80,6 +80,7 @@ protected:
             }
         }
         lastState = h.includeState();
+        lastFeatures = h.features;
         return out;
     }
 
@@ -93,6 +94,7 @@ protected:
     }
     TAVO run; // the test's own: its options and name sets start afresh
     int lastState = 0; // no walk yet
+    FeatureMacros lastFeatures;
 };
 
 using V = std::vector<std::string>;
@@ -158,6 +160,46 @@ TEST_F(HandlerTest, DefineLineLosesItsQuoteEscapes) {
         "char *g_ad_USER_DEFINE_DEF1 = \"#define N 3\";\nchar *g_ad_USER_DEFINE_DEF2 = "
         "\"#define S \\\"s\\\"\";\nint x;\n");
     EXPECT_EQ(got, (V{"S:#define N 3", "S:#define S \"s\"", "d"}));
+}
+
+// The feature macros are the reserved names' define lines up to the first
+// system include, wherever the walk stands: at top level, in a user header
+// inlined or written as an include line.
+TEST_F(HandlerTest, FeatureMacrosEndAtTheFirstSystemInclude) {
+    auto def = [](int n, const char* line) {
+        return "char *g_ad_USER_DEFINE_DEF" + std::to_string(n) + " = \"" + line + "\";\n";
+    };
+    // The macros file's pair, which has no name, is no system include.
+    const std::string head = systemInclude(1, "", "int m;\n") + def(2, "#define _GNU_SOURCE") +
+        def(3, "#define N 3") + userInclude(4, "config.h", def(5, "#define _FILE_OFFSET_BITS 64").c_str());
+    const std::string ahead = "#define _GNU_SOURCE\n#define _FILE_OFFSET_BITS 64\n";
+    const std::string late = def(9, "#define _XOPEN_SOURCE 700");
+    const struct {
+        std::string text;
+        std::string before;
+        bool uninlined;
+    } cases[] = {
+        {head + systemInclude(6, "math.h", "double sin(double);\n") + late, ahead, false},
+        {head + systemInclude(6, "math.h", "double sin(double);\n") + late, ahead, true},
+        {head + userInclude(6, "std.h", "int s;\n") + late, ahead, false},
+        {head + userInclude(6, "inc.h", systemInclude(7, "stdio.h", "int puts(const char*);\n").c_str()) +
+             late,
+         ahead, false},
+        {head + userInclude(6, "inc.h", systemInclude(7, "stdio.h", "int puts(const char*);\n").c_str()) +
+             late,
+         ahead, true},
+        // No system include: all of them.
+        {head + late, ahead + "#define _XOPEN_SOURCE 700\n", true},
+    };
+    for (const auto& c : cases) {
+        run.stateManager.optionFlags = c.uninlined ? 1 << OPT_NO_INLINE_INCLUDES : 0;
+        StateManager::getStandardIncludeNames().flush();
+        StateManager::getStandardIncludeNames().add(new OXRString("std.h"));
+        ASSERT_FALSE(answers(c.text).empty()) << c.text;
+        EXPECT_EQ(lastFeatures.before(), c.before) << c.text;
+        delete project;
+        project = nullptr;
+    }
 }
 
 TEST_F(HandlerTest, UnpairedAndUnnumberedMarkersNeverOpenOrClose) {

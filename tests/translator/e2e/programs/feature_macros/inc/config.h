@@ -1,0 +1,4 @@
+/* As a configure script writes it: a feature-test macro beside the
+   package's own. */
+#define _GNU_SOURCE 1
+#define CONFIG_DIGITS 3
