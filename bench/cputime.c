@@ -6,7 +6,8 @@
  * for it and appends one line to the file CPUTIME_LOG:
  * "<label> <processor seconds of the program and what it waited for>
  * <processor seconds of this stand-in itself>", the label being the
- * program's name or, for perl, the script it runs. The exit status is the
+ * program's name or, for perl, the script it runs (cc-names for the
+ * preprocessor's run over the output's header). The exit status is the
  * program's. */
 #define _GNU_SOURCE
 #include <fcntl.h>
@@ -62,8 +63,12 @@ int main(int argc, char** argv)
         fprintf(stderr, "cputime: no real program for %s, or CPUTIME_LOG unset\n", argv[0]);
         return 127;
     }
-    for (i = 1; i < argc; i++)
+    for (i = 1; i < argc; i++) {
         if (strlen(argv[i]) > 3 && strcmp(argv[i] + strlen(argv[i]) - 3, ".pl") == 0) label = base(argv[i]);
+        /* tavo's check of the output's names reads the header with -dD:
+         * apart from the units' own preprocessing. */
+        if (strcmp(argv[i], "-dD") == 0) label = "cc-names";
+    }
     pid = fork();
     if (pid < 0) return 127;
     if (pid == 0) {
