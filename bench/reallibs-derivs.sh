@@ -74,3 +74,16 @@ derivs_lbfgs() {
     derivs_archive "$p"
     derivs_link "$p" lbfgs_sample sample | sum_pairs
 }
+derivs_libxc() {
+    p=$1
+    derivs_archive "$p"
+    # The library's tables of functionals name every functional's
+    # description: those of the units tavo refused come from the units as
+    # they are (no problem calls them).
+    mapfile -t flags <"$p/flags.txt"
+    awk -F'|' '$2 == 0 { print $1 }' "$p/results.txt" | while read -r u; do
+        (cd "$p" && $CC -O0 -w -c "${flags[@]}" -o "objs/orig_$(echo "${u%.c}" | tr / _).o" "$u") >&2
+    done
+    rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
+    derivs_link "$p" libxc_functionals . | sum_pairs
+}

@@ -26,6 +26,7 @@ typedef enum PDFunCode {
     PDFUN_ATAN,
     PDFUN_ATAN2,
     PDFUN_ATANH,
+    PDFUN_CBRT,
     PDFUN_CEIL,
     PDFUN_COS,
     PDFUN_COSH,
@@ -61,6 +62,7 @@ void pdfun_asin(int order, int id1, int id2, double* fx, ...);
 void pdfun_asinh(int order, int id1, int id2, double* fx, ...);
 void pdfun_atan(int order, int id1, int id2, double* fx, ...);
 void pdfun_atanh(int order, int id1, int id2, double* fx, ...);
+void pdfun_cbrt(int order, int id1, int id2, double* fx, ...);
 void pdfun_ceil(int order, int id1, int id2, double* fx, ...);
 void pdfun_cos(int order, int id1, int id2, double* fx, ...);
 void pdfun_cosh(int order, int id1, int id2, double* fx, ...);

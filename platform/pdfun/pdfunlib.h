@@ -209,6 +209,14 @@ void PDFun_ResetReports(void);
     AD_PDF_U2_(y, x, fx, fxx, pdfun_atanh, atanh(ad_pdf_x), 1.0 - ad_pdf_x * ad_pdf_x, 1.0 / ad_pdf_w, \
                2.0 * ad_pdf_x * ad_pdf_fx * ad_pdf_fx, fabs(ad_pdf_x) >= 1.0)
 
+/* cbrt: 1/(3 cbrt(x)^2), unbounded at x == 0 */
+#define AD_INTRINSIC_FVAL_CBRT_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_cbrt, cbrt(ad_pdf_x), ad_pdf_x == 0.0)
+#define AD_INTRINSIC_FIRST_CBRT_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_cbrt, cbrt(ad_pdf_x), 0.0, 1.0 / (3.0 * ad_pdf_v * ad_pdf_v), ad_pdf_x == 0.0)
+#define AD_INTRINSIC_SECOND_CBRT_D(y, x, fx, fxx)                                                 \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_cbrt, cbrt(ad_pdf_x), 0.0, 1.0 / (3.0 * ad_pdf_v * ad_pdf_v), \
+               -2.0 * ad_pdf_fx / (3.0 * ad_pdf_x), ad_pdf_x == 0.0)
+
 /* ceil: 0, jumps at the integers */
 #define AD_INTRINSIC_FVAL_CEIL_D(y, x, t0) \
     AD_PDF_U0_(y, x, t0, pdfun_ceil, ceil(ad_pdf_x), ad_pdf_v == ad_pdf_x)

@@ -109,10 +109,10 @@ int isMathLibraryName(const char* name) {
 
 const std::set<std::string>& derivativeRuleNames() {
     // The functions whose derivatives the run-time library's macros compute.
-    static const std::set<std::string> rules = {"acos",  "acosh", "asin", "asinh", "atan", "atan2", "atanh",
-                                                "ceil",  "cos",   "cosh", "exp",   "fabs", "floor", "fmod",
-                                                "frexp", "ldexp", "log",  "log10", "max",  "min",   "modf",
-                                                "pow",   "sin",   "sinh", "sqrt",  "tan",  "tanh"};
+    static const std::set<std::string> rules = {"acos", "acosh", "asin",  "asinh", "atan",  "atan2", "atanh",
+                                                "cbrt", "ceil",  "cos",   "cosh",  "exp",   "fabs",  "floor",
+                                                "fmod", "frexp", "ldexp", "log",   "log10", "max",   "min",
+                                                "modf", "pow",   "sin",   "sinh",  "sqrt",  "tan",   "tanh"};
     return rules;
 }
 

@@ -40,7 +40,7 @@ void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
         if (p->identifier() != nullptr && strcmp(p->identifier(), "...") == 0) continue;
         // A parameter of an inactive type name (InactiveDouble) takes a
         // plain value: an active argument passes its value.
-        if (isPdbFloat(p->type(), 1) && isPdbActive(p->type(), 1))
+        if (isPdbFloat(p->type(), 1) && isPdbActive(p->type(), 1) && !isPdbFunctionType(p->type()))
             r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
     }
 }

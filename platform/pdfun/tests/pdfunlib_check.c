@@ -64,7 +64,7 @@ typedef void (*U2)(double, double *, double *, double *);
     { AD_INTRINSIC_SECOND_##NAME##_D(*y, x, *fx, *fxx); }
 
 UNARY(ACOS, acos) UNARY(ACOSH, acosh) UNARY(ASIN, asin) UNARY(ASINH, asinh)
-UNARY(ATAN, atan) UNARY(ATANH, atanh) UNARY(CEIL, ceil) UNARY(COS, cos)
+UNARY(ATAN, atan) UNARY(ATANH, atanh) UNARY(CBRT, cbrt) UNARY(CEIL, ceil) UNARY(COS, cos)
 UNARY(COSH, cosh) UNARY(EXP, exp) UNARY(FABS, fabs) UNARY(FLOOR, floor)
 UNARY(LOG, log) UNARY(LOG10, log10) UNARY(SIN, sin) UNARY(SINH, sinh)
 UNARY(SQRT, sqrt) UNARY(TAN, tan) UNARY(TANH, tanh)
@@ -83,6 +83,7 @@ typedef struct UnaryFn {
 static const UnaryFn unary_fns[] = {
     UFN(acos, PDFUN_ACOS), UFN(acosh, PDFUN_ACOSH), UFN(asin, PDFUN_ASIN),
     UFN(asinh, PDFUN_ASINH), UFN(atan, PDFUN_ATAN), UFN(atanh, PDFUN_ATANH),
+    UFN(cbrt, PDFUN_CBRT),
     UFN(ceil, PDFUN_CEIL), UFN(cos, PDFUN_COS), UFN(cosh, PDFUN_COSH),
     UFN(exp, PDFUN_EXP), UFN(fabs, PDFUN_FABS), UFN(floor, PDFUN_FLOOR),
     UFN(log, PDFUN_LOG), UFN(log10, PDFUN_LOG10), UFN(sin, PDFUN_SIN),
@@ -111,6 +112,8 @@ static void regular_unary(void)
         {"asinh", -0.7, 1 / sqrt(1.49), 0.7 * pow(1.49, -1.5)},
         {"atan", 1.5, 1 / 3.25, -3.0 / (3.25 * 3.25)},
         {"atanh", 0.4, 1 / 0.84, 0.8 / (0.84 * 0.84)},
+        {"cbrt", 8.0, 1 / 12.0, -1 / 144.0},
+        {"cbrt", -27.0, 1 / 27.0, 2 / 2187.0},
         {"ceil", 2.3, 0, 0},
         {"cos", 0.8, -sin(0.8), -cos(0.8)},
         {"cosh", 0.6, sinh(0.6), cosh(0.6)},
@@ -312,6 +315,7 @@ static void unary_partials(const char *f, double x, double *d, double *dd)
     else if (IS("asinh")) { s = 1 + x * x; *d = 1 / sqrt(s); *dd = -x / pow(s, 1.5); }
     else if (IS("atan")) { s = 1 + x * x; *d = 1 / s; *dd = -2 * x / (s * s); }
     else if (IS("atanh")) { s = 1 - x * x; *d = 1 / s; *dd = 2 * x / (s * s); }
+    else if (IS("cbrt")) { s = cbrt(x); *d = 1 / (3 * s * s); *dd = -2 / (9 * s * s * x); }
     else if (IS("cos")) { *d = -sin(x); *dd = -cos(x); }
     else if (IS("cosh")) { *d = sinh(x); *dd = cosh(x); }
     else if (IS("exp")) { *d = exp(x); *dd = exp(x); }
@@ -351,7 +355,7 @@ static void regular_sweeps(void)
 {
     static const struct { const char *f; double lo, hi; } ur[] = {
         {"acos", -0.95, 0.95}, {"acosh", 1.05, 6}, {"asin", -0.95, 0.95}, {"asinh", -4, 4},
-        {"atan", -4, 4}, {"atanh", -0.95, 0.95}, {"ceil", -4.03, 3.97}, {"cos", -4, 4},
+        {"atan", -4, 4}, {"atanh", -0.95, 0.95}, {"cbrt", -8.1, 7.9}, {"ceil", -4.03, 3.97}, {"cos", -4, 4},
         {"cosh", -3, 3}, {"exp", -3, 3}, {"fabs", -4.03, 3.97}, {"floor", -4.03, 3.97},
         {"log", 0.05, 9}, {"log10", 0.05, 9}, {"sin", -4, 4}, {"sinh", -3, 3},
         {"sqrt", 0.05, 9}, {"tan", -1.4, 1.4}, {"tanh", -3, 3},
@@ -488,6 +492,8 @@ static void exceptional_unary(void)
         {"acosh", 1.0, CX, CXX, 0, 0},
         {"asin", -1.0, CX, CXX, 0, 0},
         {"atanh", 1.0, 0, 0, INFINITY, INFINITY},
+        {"cbrt", 0.0, CX, CXX, 0, 0},
+        {"cbrt", -0.0, CX, CXX, 0, 0},
         {"ceil", 3.0, CX, 0, 0, 0},
         {"fabs", 0.0, CX, 0, 0, 0},
         {"floor", -2.0, CX, 0, 0, 0},

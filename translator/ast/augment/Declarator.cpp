@@ -34,7 +34,8 @@ void Declarator::augment(AugmentState& as) {
     OXRDListIterator it(f->pParams->decls);
     while (it) {
         auto* p = static_cast<Declaration*>(it++);
-        if (isPdbActive(p->getBaseType(), 1)) p->setBaseType(Type::getActiveType());
+        DbType* b = p->getBaseType();
+        if (isPdbActive(b, 1) && !isPdbFunctionType(b)) p->setBaseType(Type::getActiveType());
     }
 }
 
@@ -51,7 +52,9 @@ Expression* Declarator::derivObject() {
     if (!name || !*name) return nullptr;
     for (DbType* t = s->type(); t;) {
         DbType* u = t->getTrueType(0, TYPE_FOLLOW_TYPEDEFS, StateManager::isNoFollowTypeName);
-        if (!u) return nullptr;
+        // A function (a parameter of a typedef name of a function type)
+        // has no derivative, whatever its result.
+        if (!u || u->variant() == T_FUNCTION) return nullptr;
         if (u->variant() != T_ARRAY) {
             if (!isPdbActive(u, 1)) return nullptr;
             if (!array) return e;

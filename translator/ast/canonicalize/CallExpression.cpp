@@ -220,6 +220,9 @@ void CallExpression::pullArgs(CanonicalState& cs) {
             if (e->isActive() && e->isFloat()) e->clearFlag(NODE_NO_VALUE_WRAP);
             continue;
         }
+        // A function (named, or a parameter of a typedef name of a function
+        // type) goes as it is, whatever its result.
+        if (e->isFunctionDesignator() || isPdbFunctionType(e->getType(0))) continue;
         Expression* r = nullptr;
         // A float parameter holds a float: a wider value (or an int) is
         // rounded into a float temporary, as the original's call converts it.

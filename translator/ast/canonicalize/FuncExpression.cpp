@@ -92,7 +92,8 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
             if (!e->isActive() && !e->isInactive() && sm.getMapModel() == MAP_MODEL_ASSOC &&
                 holdsFloatingMembers(e->getType(0)))
                 refuseByValue(cs, *static_cast<VarExpression*>(e), i);
-            if (!e->isActive()) continue;
+            // A function (fn_t f, of a typedef name) is passed as it is.
+            if (!e->isActive() || isPdbFunctionType(e->getType(0))) continue;
             if (byReference)
                 setPdbFlag(static_cast<VarExpression*>(e)->getSymbol(), SYM_BY_REFERENCE);
             else if (sm.getMapModel() == MAP_MODEL_ASSOC)

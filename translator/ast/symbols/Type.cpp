@@ -98,6 +98,11 @@ DbType* isPdbFuncPtrType(DbType* t) {
     return nullptr;
 }
 
+int isPdbFunctionType(DbType* t) {
+    DbType* e = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+    return e && e->variant() == T_FUNCTION ? 1 : 0;
+}
+
 DbType* getPdbFundType(DbType* t, int stopAtDescriptor) {
     if (!t) return nullptr;
     DbType* c = t;

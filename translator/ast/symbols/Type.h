@@ -43,6 +43,11 @@ DbType* plainFloatingType(DbType* t);
 int isPdbFloatStruct(DbType* t);
 // The first pointer-to-function level of t, or NULL.
 DbType* isPdbFuncPtrType(DbType* t);
+// 1 when t, typedefs and descriptors followed, is a function type: a
+// parameter declared with a typedef name of one (fn_t f, fn_t *f) holds a
+// function, whatever its result, and the typedef is converted where it
+// is declared.
+int isPdbFunctionType(DbType* t);
 // The innermost type of t; with stopAtDescriptor, the descriptor directly
 // over the innermost type when there is one.
 DbType* getPdbFundType(DbType* t, int stopAtDescriptor);
