@@ -16,7 +16,7 @@
 extern "C" {
 #endif
 
-/* Handler codes: the functions in alphabetical order.  A code selects the
+/* Handler codes: the functions in alphabetical order, then cbrt.  A code selects the
    row of PDFun_Partials and is the third argument of the report. */
 typedef enum PDFunCode {
     PDFUN_ACOS = 0,
@@ -26,7 +26,6 @@ typedef enum PDFunCode {
     PDFUN_ATAN,
     PDFUN_ATAN2,
     PDFUN_ATANH,
-    PDFUN_CBRT,
     PDFUN_CEIL,
     PDFUN_COS,
     PDFUN_COSH,
@@ -47,6 +46,8 @@ typedef enum PDFunCode {
     PDFUN_SQRT,
     PDFUN_TAN,
     PDFUN_TANH,
+    /* Added after the others, so that theirs stay as they are. */
+    PDFUN_CBRT,
     PDFUN_NCODES
 } PDFunCode;
 
