@@ -96,7 +96,7 @@ case_ untranslated_math 0 '' "Warning: f.c, line 6: the call of exp: $zero
 Warning: f.c, line 9: the call of erf: $norule
 Warning: f.c, line 10: the call of log1p: $norule
 Warning: f.c, line 13: the call of exp: $zero
-Warning: f.c, line 14: the call of cbrt: $norule"
+Warning: f.c, line 14: the call of cbrt: $zero"
 case_ untranslated_math_silenced 0 '[INACTIVE_FUNCTIONS]
 exp
 erf
