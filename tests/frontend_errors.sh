@@ -268,6 +268,12 @@ rvalue 1 an rvalue reference
 double f(double &&x) { return x; }\n
 refresult 2 a function returning a reference
 double g;\ndouble &r() { return g; }\n
+refresultname 3 a function returning a reference
+typedef double &dref;\ndouble g;\ndref r() { return g; }\n
+refmembername 4 a reference data member
+typedef double &dref;\ntypedef dref dref2;\nclass C {\n    dref2 r;\npublic:\n    C(double &x) : r(x) {}\n};\n
+constmembername 2 a const data member
+typedef const double cdbl;\nstruct S { cdbl k; double v; };\n
 this 4 this, other than in this->member,
 class C {\npublic:\n    double v;\n    C *self() { return this; }\n};\n
 thisshadow 4 this->v where a local or parameter of that name is in scope

@@ -344,6 +344,9 @@ private:
     data_type* map_type(CXType t, CXCursor where, int extra_bits = 0, Dims* dims = nullptr);
     data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
+    // A type name that stands for a reference, followed through its typedefs
+    // to the reference as written; any other type as it is.
+    static CXType reference_behind_name(CXType t);
     [[noreturn]] void unsupported(const std::string& what, CXCursor where) { throw Unsupported{what, where}; }
     // What the user wrote at c, in C or C++ words, for a refusal of a kind
     // nothing else names: `fallback` ("this expression") when the kind has

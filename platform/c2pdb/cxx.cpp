@@ -128,7 +128,8 @@ void Parser::check_record(CXCursor rec) {
         if (const char* what = refused_member(clang_getCursorKind(m))) unsupported(what, m);
         switch (clang_getCursorKind(m)) {
             case CXCursor_FieldDecl: {
-                CXType ft = clang_getCursorType(m);
+                // Canonical: a typedef name of a const or reference type is one too.
+                CXType ft = clang_getCanonicalType(clang_getCursorType(m));
                 if (ft.kind == CXType_LValueReference || ft.kind == CXType_RValueReference)
                     unsupported("a reference data member", m);
                 if (clang_isConstQualifiedType(ft)) unsupported("a const data member", m);
@@ -275,7 +276,7 @@ void Parser::check_function(CXCursor fn) {
     if (k == CXCursor_ConversionFunction) unsupported("a conversion function", fn);
     if ((k == CXCursor_CXXMethod) && clang_CXXMethod_isStatic(fn))
         unsupported("a static member function", fn);
-    CXType rt = clang_getResultType(clang_getCursorType(fn));
+    CXType rt = clang_getCanonicalType(clang_getResultType(clang_getCursorType(fn)));
     if (rt.kind == CXType_LValueReference || rt.kind == CXType_RValueReference)
         unsupported("a function returning a reference", fn);
     for (int i = 0, n = clang_Cursor_getNumArguments(fn); i < n; i++) {
@@ -393,8 +394,9 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                 case CXCursor_FieldDecl:
                     for (CXCursor f : mem.group) {
                         CXType ft = clang_getCursorType(f);
-                        if (clang_isConstQualifiedType(ft)) unsupported("a const data member", f);
-                        if (ft.kind == CXType_LValueReference || ft.kind == CXType_RValueReference)
+                        CXType canon = clang_getCanonicalType(ft);
+                        if (clang_isConstQualifiedType(canon)) unsupported("a const data member", f);
+                        if (canon.kind == CXType_LValueReference || canon.kind == CXType_RValueReference)
                             unsupported("a reference data member", f);
                         if (clang_CXXField_isMutable(f)) unsupported("a mutable data member", f);
                         if (member_initializer(f)) unsupported("a default member initializer", f);

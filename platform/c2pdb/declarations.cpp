@@ -247,6 +247,7 @@ void Parser::check_layout(CXCursor rec) {
 // left at the innermost level.
 llnd* Parser::build_declarator(CXType t, data_type* dt, llnd* inner, CXCursor where, data_type** spec) {
     if (dt == nullptr) dt = map_type(t, where, 0);
+    t = reference_behind_name(t);
     switch (t.kind) {
         case CXType_Pointer: {
             CXType p = clang_getPointeeType(t);

@@ -65,9 +65,28 @@ bool Parser::long_long_is_long() {
     return long_long_is_long_ == 1;
 }
 
+// The database keeps a typedef name as a name, and the translator's type
+// walks see through references: a name of a reference would be taken for
+// the value it refers to and become a copy. So a reference keeps its
+// declarator wherever it is named; a qualifier on the name changes nothing,
+// as C++ ignores it on a reference.
+CXType Parser::reference_behind_name(CXType t) {
+    CXType r = t;
+    for (;;) {
+        if (clang_getCanonicalType(r).kind != CXType_LValueReference) return t;
+        if (r.kind == CXType_Elaborated)
+            r = clang_Type_getNamedType(r);
+        else if (r.kind == CXType_Typedef)
+            r = clang_getTypedefDeclUnderlyingType(clang_getTypeDeclaration(r));
+        else
+            return r.kind == CXType_LValueReference ? r : t;
+    }
+}
+
 // The type record of a C type; extra_bits (typedef) join the descriptor at
 // the innermost level.
 data_type* Parser::map_type(CXType t, CXCursor where, int extra_bits, Dims* dims) {
+    t = reference_behind_name(t);
     switch (t.kind) {
         case CXType_Pointer:
             return pointer(map_type(clang_getPointeeType(t), where, extra_bits, dims), qualifier_bits(t));

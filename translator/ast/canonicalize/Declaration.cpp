@@ -64,6 +64,8 @@ static bool constAtTop(DbType* t) {
 static void keepUnitLinkage(CanonicalState& cs, VarDeclaration& d) {
     if (cs.curFunc || !runview::options().isOption(OPT_CPLUSPLUS)) return;
     if (d.pSpec->attributes & (DECL_SPEC_EXTERN | DECL_SPEC_STATIC)) return;
+    // A typedef of a const type declares no variable.
+    if (Type::isTypedef(d.getBaseType())) return;
     if (!d.getDeclarator(0)) return;
     for (int i = 0; d.getDeclarator(i); i++)
         if (!constAtTop(d.getDeclarator(i)->getType())) return;
