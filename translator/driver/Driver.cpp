@@ -208,7 +208,10 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 verbosity = 2;
                 break;
             case 'x': {
-                // Only these exact texts are shifted down by one.
+                // 1 to 3 are shifted down by one; 10 to 12 reuse an earlier
+                // run's intermediate files. Any other text would run some
+                // phases and leave others out without a word (a run without
+                // its module pass writes no derivative statement).
                 std::string level = arg;
                 if (level == "1")
                     runLevel = RUN_NO_SYMBOL_FLAGS;
@@ -216,8 +219,10 @@ int TAVO::processCommandLine(int argc, char** argv) {
                     runLevel = RUN_NO_AUGMENT;
                 else if (level == "3")
                     runLevel = RUN_FULL;
-                else
+                else if (level == "10" || level == "11" || level == "12")
                     runLevel = toInt(arg);
+                else
+                    fatal("Invalid value \"%s\" of -x: give 1, 2, 3, 10, 11 or 12.", arg);
                 break;
             }
             case 'y':

@@ -104,13 +104,9 @@ TEST(CommandLine, RunLevels) {
         {{"-x1"}, RUN_NO_SYMBOL_FLAGS},
         {{"-x", "2"}, RUN_NO_AUGMENT},
         {{"-x3"}, RUN_FULL},
-        {{"-x01"}, 1},
-        {{"-x0"}, 0},
-        {{"-x10"}, 10},
-        {{"-x", "12"}, 12},
-        {{"-x", "7"}, 7},
-        {{"-x-4"}, -4},
-        {{"-x99999999999"}, 2147483647},
+        {{"-x10"}, RUN_SKIP_PERL},
+        {{"-x", "11"}, RUN_SKIP_CPP},
+        {{"-x", "12"}, RUN_SKIP_PARSER},
     };
     for (auto& c : cases) {
         V args = c.args;
@@ -188,6 +184,13 @@ TEST_F(Program, UsageAndOptionErrors) {
         {{"-b01", "a.c"}, "Invalid value \"01\" of -b: give 0 or 1.\n"},
         {{"-m", "Assoc", "a.c"}, "Invalid value \"Assoc\" of -m: give assoc or coupled.\n"},
         {{"-mx", "a.c"}, "Invalid value \"x\" of -m: give assoc or coupled.\n"},
+        // A level no phase list is defined for would leave phases out silently.
+        {{"-x", "7", "a.c"}, "Invalid value \"7\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-xabc", "a.c"}, "Invalid value \"abc\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x01", "a.c"}, "Invalid value \"01\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x", "0", "a.c"}, "Invalid value \"0\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x-4", "a.c"}, "Invalid value \"-4\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x", "", "a.c"}, "Invalid value \"\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
         // Only one control file is read: a second is refused, not dropped.
         {{"-i", "a.init", "-i", "b.init", "a.c"},
          "The option -i is given twice (a.init, b.init): give one control file.\n"},
