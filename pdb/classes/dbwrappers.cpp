@@ -584,7 +584,7 @@ DbType* DbType::getTrueType(int mask, int follow, int (*stop)(const char*)) {
                 t = TypeMapping(TYPE_BASE_TYPE(r));
                 break;
             case T_DESCRIPT:
-                return t->maskDescriptors(mask, follow, NULL);
+                return t->maskDescriptors(mask, follow, stop);
             case T_POINTER: {
                 int n = TYPE_INDIRECTION(r);
                 if (n > 0 || TYPE_BASE_TYPE(r) == NULL) return t;

@@ -24,9 +24,6 @@
 #include "translator/ast/TranslationUnit.h"
 #include "translator/ast/TreeRelease.h"
 
-namespace {
-
-// The symbol that a declarator declares.
 DbSymbol* declaredSymbol(DbExpression* e) {
     for (int guard = 0; e != nullptr && guard < 10000; guard++) {
         if (e->variant() == VAR_REF || e->variant() == ARRAY_REF) return e->symbol();
@@ -34,6 +31,8 @@ DbSymbol* declaredSymbol(DbExpression* e) {
     }
     return nullptr;
 }
+
+namespace {
 
 bool sameSymbol(const DbSymbol* a, const DbSymbol* b) {
     return (a != nullptr ? a->identity() : nullptr) == (b != nullptr ? b->identity() : nullptr);

@@ -30,6 +30,10 @@ class DeclSpec;
 class Declarator;
 class DeclaratorList;
 class Expression;
+class DbExpression;
+
+// The symbol that a declarator declares, or NULL.
+DbSymbol* declaredSymbol(DbExpression* e);
 
 // A statement's child lists: 1 holds the body (of a block, loop, function
 // or switch, an if's then part, a class's members, an enum's enumerators),

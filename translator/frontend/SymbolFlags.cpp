@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "lib/HashTable.h"
 #include "lib/Messages.h"
@@ -42,6 +43,63 @@ void markFloatParams(DbSymbol* s, PdbSymbolFlags& r) {
         // plain value: an active argument passes its value.
         if (isPdbFloat(p->type(), 1) && isPdbActive(p->type(), 1) && !isPdbFunctionType(p->type()))
             r.markFloatParam(i, isPdbSingleFloat(p->type()) != 0);
+    }
+}
+
+// The function declarator inside a declarator (under the pointer levels of
+// its result), or NULL.
+DbExpression* functionDeclarator(DbExpression* d) {
+    while (d != nullptr && d->variant() == DEREF_OP) d = d->lhs();
+    return d != nullptr && d->variant() == FUNCTION_REF ? d : nullptr;
+}
+
+// A floating parameter written with a type name kept plain
+// (INACTIVE_TYPES, InactiveDouble), as opposed to an active one.
+int floatingParamKind(DbSymbol* p) {
+    DbType* f = p != nullptr ? getPdbFundType(p->type(), 0) : nullptr;
+    if (f == nullptr || !isPdbFloat(f, 0)) return 0;
+    return isPdbActive(f, 1) ? 1 : -1;
+}
+
+// One function may be declared with a parameter of an inactive type name
+// and defined with the floating type it names (double scale(weight_t w)
+// in a header, double scale(double w) {...}): C takes them as one type, but
+// the translation would give the parameter a plain type in one and the
+// active type in the other. The inactive name is what the user asked for:
+// every declaration's parameter at that place takes its type, so the
+// declarations agree and the body reads the parameter as a plain value.
+void unifyInactiveParams(DbFile* file) {
+    std::unordered_map<const void*, std::vector<DbExpression*>> lists;
+    DbStatement* global = file->firstStmt();
+    for (DbStatement* s = global != nullptr ? global->nextInFile() : nullptr; s != nullptr;
+         s = s->nextInFile()) {
+        if (s->variant() != VAR_DECL_STMT && s->variant() != FUNC_HEDR_STMT) continue;
+        for (DbExpression* cell = s->expr(0); cell != nullptr && cell->variant() == EXPR_LIST;
+             cell = cell->rhs()) {
+            DbExpression* f = functionDeclarator(cell->lhs());
+            DbSymbol* fs = f != nullptr ? f->symbol() : nullptr;
+            if (fs != nullptr && f->lhs() != nullptr) lists[fs->identity()].push_back(f->lhs());
+        }
+    }
+    for (auto& entry : lists) {
+        std::vector<DbExpression*>& decls = entry.second;
+        if (decls.size() < 2) continue;
+        for (size_t i = 0;; i++) {
+            std::vector<DbSymbol*> at;
+            DbSymbol* plain = nullptr;
+            for (DbExpression*& cell : decls) {
+                if (cell == nullptr || cell->variant() != EXPR_LIST) continue;
+                DbSymbol* p = declaredSymbol(cell->lhs());
+                cell = cell->rhs();
+                if (p == nullptr) continue;
+                at.push_back(p);
+                if (plain == nullptr && floatingParamKind(p) < 0) plain = p;
+            }
+            if (at.empty()) break;
+            if (plain == nullptr) continue;
+            for (DbSymbol* p : at)
+                if (floatingParamKind(p) > 0) p->setType(plain->type());
+        }
     }
 }
 
@@ -128,6 +186,7 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
 
 void Pdb2TranslationUnit::handleSymbols() {
     if (file == nullptr) return;
+    unifyInactiveParams(file);
     // Nothing below changes a statement or an expression.
     DeclaringStatements decls;
     // Only a type name is asked where it is declared: found for those alone,

@@ -8,6 +8,7 @@
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/augment/AugmentState.h"
+#include "translator/ast/symbols/Type.h"
 #include "translator/driver/StateManager.h"
 
 static int isInitCall(Expression& e) {
@@ -22,8 +23,12 @@ static Expression* initCall(Expression& e) {
     return call;
 }
 
+// A floating object of an inactive type name (INACTIVE_TYPES,
+// InactiveDouble) keeps its plain type: its element is written as it is.
+static bool activeFloating(const InitTarget& t) { return t.isFloating() && isPdbActive(t.type, 1); }
+
 // Without a known target only the active constants can be told apart; with
-// one, every element that initializes a floating object is wrapped,
+// one, every element that initializes an active floating object is wrapped,
 // whatever its own type: a bare int or negative constant would otherwise
 // fill the wrong member of an active object.
 static int wrapList(ListExpression& elements, InitTarget target) {
@@ -49,10 +54,10 @@ static int wrapList(ListExpression& elements, InitTarget target) {
             InitTarget leaf = et;
             for (int guard = 0; leaf.isKnown() && !leaf.isScalar() && guard < 64; guard++)
                 leaf = leaf.element(0);
-            wrap = leaf.isFloating();
+            wrap = activeFloating(leaf);
             et = leaf;
         } else {
-            wrap = et.isFloating();
+            wrap = activeFloating(et);
         }
         if (!wrap) continue;
         elements.replace(*initCall(CastExpression::storedValue(*e, et.type)), *e);
