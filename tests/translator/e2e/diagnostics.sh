@@ -336,6 +336,25 @@ double F(double *x)
 }
 EOC
 case_ assoc_union_return 1 '' "f.c, line 6: a return of a struct or union holding active values: $assoc its derivatives would stay with the original object"
+# A member of a conditional is that of the object the condition selects,
+# found by its address: refused where an operand is a value, which has none
+# (make is another unit's, and a comma gives a value in C).
+cat >"$work/src.c" <<'EOC'
+struct P { double v; };
+struct P make(const double *x);
+double F(double *x)
+{
+    struct P p, q;
+    int k = 0;
+    p.v = x[0];
+    q.v = x[1];
+    double s = (x[0] > 0 ? p : q).v;
+    return s + (x[1] > 0 ? p : (k++, q)).v + (x[1] > 1 ? make(x) : q).v;
+}
+EOC
+for opts in '-m assoc' '-m assoc -j'; do
+    case_ "assoc_conditional_value$(echo "$opts" | tr -d ' ')" 1 '' "f.c, line 10: a member of a conditional expression whose operands are not all objects: $assoc its derivative has no address; write the member in each operand, k ? p.v : q.v"
+done
 # A library function given a pointer to active data to write, move or sort
 # leaves the derivatives behind: refused; reading through a pointer to const
 # (memcpy's source, fwrite) and free pass. A structure passed by value is a

@@ -5,10 +5,15 @@
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/IfExpression.h"
+#include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
+#include "lib/Messages.h"
+#include "translator/driver/RunView.h"
+#include "translator/driver/StateManager.h"
 
 // A result target names where the value of this whole expression should
 // go; it never means the same for an operand, so operands get none.
@@ -23,7 +28,58 @@ Expression* AddressExpression::canonicalize(CanonicalState& cs, int flags, Expre
     return this;
 }
 
+namespace {
+
+// Whether e names an object of the program (it has an address).
+bool namesObject(Expression& e) {
+    switch (e.isA()) {
+        case ISA_VAR_EXPRESSION:
+            return !e.isFunctionDesignator();
+        case ISA_ARRAY_EXPRESSION:
+        case ISA_DEREF_EXPRESSION:
+            return true;
+        case ISA_MEMBER_EXPRESSION: {
+            auto& m = static_cast<MemberExpression&>(e);
+            return !m.byValue || namesObject(*m.object);
+        }
+        case ISA_IF_EXPRESSION: {
+            auto& k = static_cast<IfExpression&>(e);
+            return namesObject(*k.thenExpr) && namesObject(*k.elseExpr);
+        }
+        default:
+            return false;
+    }
+}
+
+// The object's address in place of the object, through the branches of a
+// conditional (k ? p : q becomes k ? &p : &q); e names an object.
+Expression* objectAddress(Expression& e) {
+    if (e.isA() != ISA_IF_EXPRESSION) return new AddressExpression(e);
+    auto& k = static_cast<IfExpression&>(e);
+    k.thenExpr = objectAddress(*k.thenExpr);
+    k.elseExpr = objectAddress(*k.elseExpr);
+    k.type = nullptr;
+    return &k;
+}
+
+} // namespace
+
 Expression* MemberExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
+    // (k ? p : q).v is a member of a value: under -m assoc, where a
+    // derivative is found by the address of its object, it is read as
+    // (k ? &p : &q)->v, the member of the object the condition selects.
+    if (byValue && object->isA() == ISA_IF_EXPRESSION &&
+        runview::options().getMapModel() == MAP_MODEL_ASSOC && holdsFloatingMembers(object->getType(0))) {
+        if (!namesObject(*object)) {
+            std::string place = sourcePlace(cs);
+            fatalAt(place,
+                    "a member of a conditional expression whose operands are not all objects: under -m assoc "
+                    "its derivative has no address; write the member in each operand, k ? p.v : q.v");
+        }
+        object = objectAddress(*object);
+        byValue = 0;
+        clearFlag(NODE_OBJECT_BY_VALUE);
+    }
     object = object->canonicalize(cs, flags, nullptr);
     member = member->canonicalize(cs, flags, nullptr);
     return this;
