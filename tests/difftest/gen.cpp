@@ -79,6 +79,7 @@ const Feature features[] = {
     {"sscanf", "sscanf into floating variables (in one program of ten; tavo refuses it)"},
     {"untranslated", "float arithmetic on library calls tavo does not translate (floorf, ceilf, truncf)"},
     {"cond-chain", "chains of conditional expressions (k1 ? a : k2 ? b : c)"},
+    {"typedef-names", "typedef names of double, const double, pointers and arrays, and typedefs of them"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -1121,6 +1122,49 @@ struct Gen {
     }
 
     // A new local, initialized.
+    // ------------------------------------------------------ typedef names
+
+    // The file-level typedefs of "typedef-names", in the C text or the
+    // oracle's (where they name the dual numbers): double, const double, a
+    // pointer to double and an array of two, each also through a typedef
+    // of the typedef.
+    static std::string typedefDecls(bool oracle)
+    {
+        std::string d = oracle ? "Dd" : "double";
+        return "typedef " + d + " real_t;\ntypedef real_t real2_t;\ntypedef const real2_t creal_t;\n" +
+               "typedef " + d + " *dptr_t;\ntypedef dptr_t dptr2_t;\n" + "typedef " + d +
+               " pair_t[2];\ntypedef pair_t pair2_t;\n\n";
+    }
+
+    // A double variable's type written through one of its names, at times:
+    // tn and on_ are the C and oracle types, quals "const " or empty (a
+    // const one may take the name of the const type instead).
+    void namedDouble(std::string &quals, std::string &tn, std::string &on_)
+    {
+        if (!on("typedef-names") || chance(50)) return;
+        static const char *names[] = {"real_t", "real2_t"};
+        if (!quals.empty() && chance(50)) {
+            quals.clear();
+            tn = on_ = "creal_t";
+            return;
+        }
+        tn = on_ = names[rnd(2)];
+    }
+
+    // An array of two doubles declared through its type name, at times.
+    void namedPair(const std::string &name, std::string &c, std::string &o)
+    {
+        if (!on("typedef-names") || chance(50)) return;
+        c = o = std::string(chance(50) ? "pair_t " : "pair2_t ") + name;
+    }
+
+    // A pointer to double declared through its type name, at times.
+    void namedPointer(const std::string &name, std::string &c, std::string &o)
+    {
+        if (!on("typedef-names") || chance(50)) return;
+        c = o = std::string(chance(50) ? "dptr_t " : "dptr2_t ") + name;
+    }
+
     void declStmt()
     {
         if (on("unsigned") && chance(8)) {
@@ -1171,6 +1215,7 @@ struct Gen {
                 quals = "const ";
                 v->readonly = true;
             }
+            if (v->t == TD) namedDouble(quals, tn, on_);
             if (on("scalar-brace") && chance(5))
                 line(quals + tn + " " + v->name + " = {" + e.c + "};", quals + on_ + " " + v->name + " = {" + conv(e, v->t) + "};");
             else
@@ -1220,7 +1265,9 @@ struct Gen {
                 }
             }
             std::string dims = "[" + std::to_string(v->n1) + "]" + (two ? "[" + std::to_string(v->n2) + "]" : "");
-            line("double " + v->name + dims + " = {" + lc + "};", "Dd " + v->name + dims + " = {" + lo + "};");
+            std::string dc = "double " + v->name + dims, dor = "Dd " + v->name + dims;
+            if (!two && v->n1 == 2) namedPair(v->name, dc, dor);
+            line(dc + " = {" + lc + "};", dor + " = {" + lo + "};");
             declare(v);
             return;
         }
@@ -1279,7 +1326,9 @@ struct Gen {
             p->name = fresh("p");
             a->used = true;
             std::string init = off ? (chance(50) ? a->name + " + " + std::to_string(off) : "&" + a->name + "[" + std::to_string(off) + "]") : a->name;
-            line("double *" + p->name + " = " + init + ";", "Dd *" + p->name + " = " + init + ";");
+            std::string pc = "double *" + p->name, po = "Dd *" + p->name;
+            namedPointer(p->name, pc, po);
+            line(pc + " = " + init + ";", po + " = " + init + ";");
             declare(p);
             return;
         }
@@ -2370,6 +2419,7 @@ struct Gen {
         if (usesVariadic) p << "#include <stdlib.h>\n";
         p << "\n";
         if (anyStruct) p << "struct S {\n    double d0, d1;\n    double w[3];\n    int k;\n    float f;\n};\n\n";
+        if (on("typedef-names")) p << typedefDecls(false);
         for (auto &g : globalInitC) p << g << "\n";
         if (!globalInitC.empty()) p << "\n";
         // The variadic function hands its variadic part to vsnprintf.
@@ -2389,6 +2439,7 @@ struct Gen {
         std::ofstream o(dir + "/oracle.cpp");
         o << "#define DT_K " << nDir << "\n#include \"dual.h\"\n\n";
         o << "struct S {\n    Dd d0, d1;\n    Dd w[3];\n    int k;\n    Df f;\n};\n\n";
+        if (on("typedef-names")) o << typedefDecls(true);
         for (auto &g : globalInitO) o << g << "\n";
         o << "\n";
         if (usesVariadic) {
