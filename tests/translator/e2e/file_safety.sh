@@ -348,12 +348,8 @@ unset SLOW_RENAME
 #     at its default action, under a file size limit that only it has)
 #     leaves no part of that file.
 fresh module_signalled
-{
-    echo 'double f(double *x) { double s = x[0];'
-    i=0
-    while [ $i -lt 40 ]; do echo "    s = s * x[$((i % 3))] + x[$(((i + 1) % 3))] * $i.0;"; i=$((i + 1)); done
-    echo '    return s; }'
-} >"$d/p.c"
+# The long function of section 4: its exchange file outgrows the limit.
+cp "$work/disk/long.c" "$d/p.c"
 cat >"$d/mod" <<EOS
 #!/bin/sh
 ulimit -f 1
