@@ -21,8 +21,14 @@ binmode $ih;
 my $text = do { local $/; <$ih> };
 close($ih);
 $text = '' unless defined $text;
-# Write beside the target and rename, so RAW is either whole or absent.
+# Write beside the target and rename, so RAW is either whole or absent:
+# also when a signal ends the script while it writes.
 my $tmp = "$out.tmp$$";
+for my $sig (qw(INT TERM HUP QUIT PIPE)) {
+    $SIG{$sig} = sub { unlink $tmp; exit 1 };
+}
+# A file size limit makes the write fail, handled below, not end the script.
+$SIG{XFSZ} = 'IGNORE';
 open(my $oh, '>', $tmp) or do { print STDERR "postprocess.pl: cannot write $out: $!\n"; exit 1; };
 binmode $oh;
 my $ok = print $oh $text;

@@ -288,8 +288,20 @@ fileobject 2 a file-level object initialized by anything but a constant
 class C { public: C(double v) : x(v) {} double x; };\nC obj(1.0);\n
 conversion 4 a conversion function (operator double)
 class Q {\npublic:\n    double v;\n    operator double() const { return v; }\n};\n
-usingdecl 2 a using declaration (using sin)
-#include <cmath>\nusing std::sin;\ndouble f(double x) { return sin(x); }\n
+usingdecl 2 a using declaration (using max)
+#include <algorithm>\nusing std::max;\ndouble f(double a, double b) { return max(a, b); }\n
+usingfloat 4 the call of exp, a function of the C++ library,
+#include <cmath>\nusing std::exp;\nfloat f(float x)\n{ return exp(x); }\n
+mutable 3 a mutable data member
+class C {\npublic:\n    mutable double v;\n};\n
+memberpointer 3 the type double P::*
+struct P { double x; };\ndouble f(P &p)\n{ double P::*m = &P::x; return p.*m; }\n
+reinterpret 2 reinterpret_cast
+double f(double *p)\n{ return *reinterpret_cast<double *>(p); }\n
+defaultbeside 4 a defaulted or deleted member function
+class C {\npublic:\n    double v;\n    C() = default;\n    C(double x) : v(x) {}\n};\n
+deleted 3 a defaulted or deleted member function
+class C {\npublic:\n    ~C() = delete;\n};\n
 staticassert 1 static_assert
 static_assert(sizeof(double) == 8, "size");\ndouble f(double x) { return x; }\n
 stmtexpr 2 a statement expression

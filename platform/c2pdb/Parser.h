@@ -476,6 +476,8 @@ private:
     void check_function(CXCursor fn);
     void check_variable(CXCursor decl, bool file_level);
     bool in_namespace(CXCursor d);
+    bool library_function_using(CXCursor decl);
+    bool implicit_member(CXCursor m, const std::vector<CXCursor>& members);
     std::set<std::string> locals_; // parameters and locals of the function being converted
     void enter_function(CXCursor fn);
     void class_definition(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd* parent, int list);

@@ -307,6 +307,53 @@ bool Parser::in_namespace(CXCursor d) {
     return false;
 }
 
+// Whether a using-declaration brings in functions only, among them a C
+// function of a system header (using std::exp;, whose std::exp for a
+// double is the C library's exp).
+bool Parser::library_function_using(CXCursor decl) {
+    CXCursor ref = clang_getCursorReferenced(decl);
+    unsigned n = clang_getNumOverloadedDecls(ref);
+    bool c_function = false;
+    for (unsigned i = 0; i < n; i++) {
+        CXCursor d = clang_getOverloadedDecl(ref, i);
+        CXCursorKind k = clang_getCursorKind(d);
+        if (k == CXCursor_FunctionTemplate) continue;
+        if (k != CXCursor_FunctionDecl) return false;
+        if (!in_namespace(d) && is_system(d)) c_function = true;
+    }
+    return c_function;
+}
+
+// Whether a member is a special member defaulted in its class that the
+// compiler declares alike when the class does not: a destructor, a copy
+// or move constructor or assignment, and a default constructor when the
+// class has no other constructor but those. Not virtual: that changes the
+// class.
+bool Parser::implicit_member(CXCursor m, const std::vector<CXCursor>& members) {
+    if (!clang_CXXMethod_isDefaulted(m) || !head_has(m, {"default"}, nullptr) || clang_CXXMethod_isVirtual(m))
+        return false;
+    auto copy_or_move = [](CXCursor c) {
+        return clang_CXXConstructor_isCopyConstructor(c) || clang_CXXConstructor_isMoveConstructor(c);
+    };
+    switch (clang_getCursorKind(m)) {
+        case CXCursor_Destructor:
+            return true;
+        case CXCursor_CXXMethod:
+            // Of the member functions, only the assignments can be defaulted.
+            return str(clang_getCursorSpelling(m)) == "operator=";
+        case CXCursor_Constructor:
+            if (copy_or_move(m)) return true;
+            if (!clang_CXXConstructor_isDefaultConstructor(m)) return false;
+            for (CXCursor o : members)
+                if (clang_getCursorKind(o) == CXCursor_Constructor && !clang_equalCursors(o, m) &&
+                    !copy_or_move(o))
+                    return false;
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The names of the parameters and locals of a function definition, for
 // the refusal of this->m where m names one of them.
 static void collect_locals(CXCursor c, std::set<std::string>& out) {
@@ -365,6 +412,8 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
         int attr = access == DECL_SPEC_PUBLIC ? SYMB_ATTR_PUBLIC
             : access == DECL_SPEC_PRIVATE     ? SYMB_ATTR_PRIVATE
                                               : SYMB_ATTR_PROTECTED;
+        // A defaulted special member the class is written without.
+        bool implicit = false;
         try {
             if (const char* what = refused_member(k)) unsupported(what, m);
             switch (k) {
@@ -422,6 +471,10 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                 case CXCursor_CXXMethod:
                 case CXCursor_Constructor:
                 case CXCursor_Destructor: {
+                    if (implicit_member(m, members)) {
+                        implicit = true;
+                        break;
+                    }
                     check_function(m);
                     if (k == CXCursor_CXXMethod && clang_CXXMethod_isVirtual(m))
                         unsupported("a virtual member function", m);
@@ -449,7 +502,7 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
             report(u);
             refused = true;
         }
-        if (k != CXCursor_CXXAccessSpecifier) list_of_members.push_back(std::move(mem));
+        if (k != CXCursor_CXXAccessSpecifier && !implicit) list_of_members.push_back(std::move(mem));
     }
     if (refused) throw Unsupported{"", rec}; // reported
     for (const Member& mem : list_of_members) {

@@ -704,6 +704,10 @@ void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent,
             case CXCursor_UsingDirective:
                 unsupported("a using declaration of a namespace", first);
             case CXCursor_UsingDeclaration:
+                // using std::exp; changes no call: each still names the
+                // function it names with std::, refused where that is the
+                // C++ library's own.
+                if (library_function_using(first)) return;
                 unsupported("a using declaration (using " + str(clang_getCursorSpelling(first)) + ")", first);
             case CXCursor_ClassTemplate:
             case CXCursor_ClassTemplatePartialSpecialization:

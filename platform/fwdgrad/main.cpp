@@ -2,6 +2,7 @@
 // Reads the exchange file IN and writes OUT, or refuses with a message on
 // standard error and status 1, leaving no OUT behind.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +18,37 @@
 
 namespace {
 
+// The file being written, for the handlers: a signal that ends the program
+// while it writes must not leave it behind.
+char writing[4096];
+volatile sig_atomic_t isWriting = 0;
+
+extern "C" void onSignal(int sig) {
+    if (isWriting) unlink(writing);
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
 // Writes `text` to a new file next to `path` and renames it onto `path`, so
 // that OUT appears only complete.
 void writeWhole(const std::string& path, const std::string& text) {
     std::string temp = path + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
+    if (temp.size() >= sizeof writing) throw FwdGradError("the name " + path + " is too long");
+    memcpy(writing, temp.c_str(), temp.size() + 1);
+    sigset_t caught, before;
+    sigemptyset(&caught);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGXFSZ}) {
+        sigaddset(&caught, sig);
+        struct sigaction old;
+        // A signal ignored when the program started stays ignored.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) signal(sig, onSignal);
+    }
+    // The name is known to the handlers from the moment the file exists.
+    sigprocmask(SIG_BLOCK, &caught, &before);
+    int fd = mkstemp(writing);
+    isWriting = fd >= 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    temp = writing;
     if (fd < 0) throw FwdGradError("cannot create a file next to " + path + ": " + strerror(errno));
     // The permissions an ordinary new file gets (mkstemp makes it 0600).
     mode_t mask = umask(0);
@@ -43,14 +70,15 @@ void writeWhole(const std::string& path, const std::string& text) {
         ok = false;
         err = errno;
     }
+    sigprocmask(SIG_BLOCK, &caught, nullptr);
     if (ok && rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         err = errno;
     }
-    if (!ok) {
-        unlink(temp.c_str());
-        throw FwdGradError("cannot write " + path + ": " + strerror(err));
-    }
+    if (!ok) unlink(temp.c_str());
+    isWriting = 0;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (!ok) throw FwdGradError("cannot write " + path + ": " + strerror(err));
 }
 
 // The nodes of the trees read, gathered before they are processed (the

@@ -165,10 +165,10 @@ printf 'int main(void) { int x = ; return 0; }\n' >"$d/bad.c"
 st=$?
 [ $st -eq 1 ] && grep -q "^bad.c:1:[0-9]*: error" "$d/out" && [ "$(tail -n 1 "$d/out")" = "The front end (c2pdb) refused bad.c." ]
 check "front end refusing a source" $? "status $st: $(cat "$d/out")"
-printf '[SYSTEM]\ncpp = %s\n' "$work/no such cpp" >>"$d/tavo.init"
+printf '[SYSTEM]\ncpp = %s\n' "$work/nosuchcpp" >>"$d/tavo.init"
 (cd "$d" && tavo -s -x 2 -d noop a.c) >"$d/out" 2>&1
 st=$?
-[ $st -eq 1 ] && [ "$(tail -n 1 "$d/out")" = "Interrupted or cannot execute cpp or gcc." ]
+[ $st -eq 1 ] && [ "$(tail -n 1 "$d/out")" = "Interrupted or cannot execute cpp or gcc. The command was cpp = $work/nosuchcpp of the section SYSTEM (tavo.init, line 6)." ]
 check "preprocessor that cannot be run" $? "status $st: $(cat "$d/out")"
 
 # 6. filename_trans: an unknown directive and an output equal to its source.

@@ -255,12 +255,12 @@ void TAVO::buildSourceNames() {
 }
 
 int TAVO::process(TranslationPhases& phases) {
-    // A killed run could not remove its files: they go once it is gone.
-    TempFiles::removeLeftovers();
     stateManager.init(optionFlags, moduleNames, model, defineList, includeDirList, order);
     buildSourceNames();
 
     outputs.check(*this);
+    // A killed run could not remove its files: they go once it is gone.
+    TempFiles::removeLeftovers(outputs.directories());
     // The intermediate files are named after the sources: another run over
     // one of them waits until this one has removed its own.
     struct Held {

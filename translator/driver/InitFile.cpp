@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,12 +13,33 @@
 #include "lib/Messages.h"
 #include "lib/Tokenizer.h"
 
+std::string printableText(const std::string& text, size_t cap) {
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < cap; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\t') {
+            shown += "\\t";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (text.size() > cap) shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
 int InitSection::isEquiv(const Object* other) const {
     const InitSection* o = dynamic_cast<const InitSection*>(other);
     return o && strcmp(name, o->name) == 0;
 }
 
 namespace {
+
+// "FILE, line N", as messages name a line of an init file.
+std::string placeText(const InitPlace& place) { return place.file + ", line " + std::to_string(place.line); }
 
 const char* keyOf(const Element* cell) { return *static_cast<const StringPair*>(cell->getData()); }
 
@@ -111,7 +133,8 @@ void InitManager::notFound(const char* name) const {
             where += std::string(". Set ") + homeVariable +
                 " to the tavo home, the directory with bin/, include/, lib/ and tavo.init";
     }
-    fatal("Cannot find the initialization file %s: %s.", name, where.c_str());
+    // The message's own text, with the places looked in after it.
+    fatal("Cannot find the initialization file: %s; %s.", name, where.c_str());
 }
 
 void InitManager::load(OXRString fileName) {
@@ -180,10 +203,11 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
         place.line = lineNumber;
         // A file written with CRLF line ends reads as if written with LF.
         if (text.back() == '\r') text.pop_back();
-        const char* line = text.c_str();
-        if (line[0] == '[') {
+        if (text[0] == '[') {
             size_t start = text.find_first_not_of("[]");
-            if (start == std::string::npos) fatal("The following init line names no section:\n %s", line);
+            if (start == std::string::npos)
+                fatalAt(placeText(place), "The following init line names no section:\n %s",
+                        printableText(text).c_str());
             size_t end = text.find_first_of("[]", start);
             std::string sectionName = text.substr(start, end == std::string::npos ? end : end - start);
             current = findSection(sectionName.c_str());
@@ -195,23 +219,27 @@ void InitManager::readLines(const std::string& path, const OXRString& shownName)
             headers.emplace_back(sectionName, place);
             continue;
         }
-        handleEntry(line, current, inGeneral, place);
+        handleEntry(text, current, inGeneral, place);
     }
 }
 
-void InitManager::handleEntry(const char* line, InitSection*& current, bool inGeneral,
+void InitManager::handleEntry(const std::string& text, InitSection*& current, bool inGeneral,
                               const InitPlace& place) {
-    Tokenizer tokens(line, " \t=", 1);
+    Tokenizer tokens(text.c_str(), " \t=", 1);
     const char* key = tokens++;
     const char* value = tokens++;
     if (!key || key[0] == ';') key = "";
     if (!value || value[0] == ';') value = "";
     if (!key[0]) return;
-    if (!current) fatal("The following init line must be headed by a section:\n %s", line);
+    if (!current)
+        fatalAt(placeText(place), "The following init line must be headed by a section:\n %s",
+                printableText(text).c_str());
     if (inGeneral && strcasecmp(key, "INCLUDE") == 0) {
         // The included file starts outside any section; this file goes on
         // in its own current section afterwards.
-        if (!value[0]) fatal("The following init line names no file to include:\n %s", line);
+        if (!value[0])
+            fatalAt(placeText(place), "The following init line names no file to include:\n %s",
+                    printableText(text).c_str());
         load(OXRString(value));
         return;
     }

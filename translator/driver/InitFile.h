@@ -39,6 +39,10 @@ struct InitPlace {
     bool inHome = false;
 };
 
+// The text as a terminal shows it safely: bytes outside printable ASCII as
+// \xNN, a tab as \t, at most `cap` bytes of it, then "..." and its length.
+std::string printableText(const std::string& text, size_t cap = 80);
+
 // One section: an owning list of StringPair entries with the section's name.
 // Sections are equal when their names are equal byte for byte. Entries are
 // added through put() only: an index by key beside the list keeps reading a
@@ -118,7 +122,7 @@ private:
     // Ends the run naming every place the file was looked for.
     [[noreturn]] void notFound(const char* name) const;
     void readLines(const std::string& path, const OXRString& shownName);
-    void handleEntry(const char* line, InitSection*& current, bool inGeneral, const InitPlace& place);
+    void handleEntry(const std::string& text, InitSection*& current, bool inGeneral, const InitPlace& place);
 
     OXRList sections;
     OXRString home;

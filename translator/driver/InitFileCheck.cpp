@@ -53,10 +53,12 @@ std::string didYouMean(const std::string& near, const char* open = "", const cha
 }
 
 void warnAt(const InitPlace* place, const std::string& text) {
+    // The names in it are the file's bytes, whatever they are.
+    std::string shown = printableText(text, text.size());
     if (place)
-        msg("Warning: %s, line %d: %s", place->file.c_str(), place->line, text.c_str());
+        msg("Warning: %s, line %d: %s", place->file.c_str(), place->line, shown.c_str());
     else
-        msg("Warning: %s", text.c_str());
+        msg("Warning: %s", shown.c_str());
 }
 
 // Edits of the optimal string alignment: insert, delete, replace, and a

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "lib/FileName.h"
@@ -180,7 +181,12 @@ void OutputFiles::check(TAVO& driver) {
 
     writtenByPath.clear();
     writtenByInode.clear();
+    writtenDirs.assign(1, ".");
+    std::set<std::string> dirs{"."};
     for (const RunFile& o : outputs) {
+        size_t slash = o.name.rfind('/');
+        std::string dir = slash == std::string::npos ? "." : o.name.substr(0, slash == 0 ? 1 : slash);
+        if (dirs.insert(dir).second) writtenDirs.push_back(dir);
         writtenByPath.emplace(o.path, o.role);
         if (o.exists) writtenByInode.emplace(o.inode(), o.role);
     }

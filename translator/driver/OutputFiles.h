@@ -49,6 +49,10 @@ public:
     // an input too: fatal when it is one of the outputs check() saw.
     void checkRead(const std::string& file, const std::string& source) const;
 
+    // The directories the run writes in, as check() saw them: the working
+    // directory and those of the sources and the outputs.
+    const std::vector<std::string>& directories() const { return writtenDirs; }
+
     // The name to write `output` under; registered for removal at exit.
     std::string stage(const std::string& output);
     // The staging name of `output`; empty when it was not staged.
@@ -67,6 +71,7 @@ private:
     // which made a run's checks grow with the square of its sources.
     std::unordered_map<std::string, std::string> writtenByPath;
     std::map<std::pair<unsigned long long, unsigned long long>, std::string> writtenByInode;
+    std::vector<std::string> writtenDirs;
 };
 
 #endif

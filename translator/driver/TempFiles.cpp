@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -119,48 +120,96 @@ void TempFiles::removeAll() const {
 
 namespace {
 
-// The process number in a temporary file's name, or 0 for any other name.
-pid_t runOf(const char* name) {
-    const char* digits = nullptr;
-    if (strncmp(name, ".tavo.tmp.", 10) == 0)
-        digits = name + 10;
-    else if (strncmp(name, ".tavo.", 6) == 0)
-        digits = name + 6;
-    else
-        return 0;
-    char* end;
+// The process number written in decimal at `digits`, up to `end` (or the
+// end of the name when `end` is null; else *end is where it stopped), 0
+// when there is none.
+pid_t pidAt(const char* digits, const char** end = nullptr) {
+    if (!isdigit(static_cast<unsigned char>(*digits))) return 0;
+    char* stop;
     errno = 0;
-    long pid = strtol(digits, &end, 10);
-    if (end == digits || !isdigit(static_cast<unsigned char>(*digits)) || errno != 0 || pid <= 0 ||
-        *end != '.')
+    long pid = strtol(digits, &stop, 10);
+    if (errno != 0 || pid <= 0 || static_cast<pid_t>(pid) != pid) return 0;
+    if (end != nullptr)
+        *end = stop;
+    else if (*stop != '\0')
         return 0;
-    if (digits == name + 6) {
-        // .tavo.<pid>.oxr<n> and nothing else.
-        const char* n = end + 4;
-        if (strncmp(end, ".oxr", 4) != 0 || !*n) return 0;
-        for (; *n; n++)
-            if (!isdigit(static_cast<unsigned char>(*n))) return 0;
-    } else if (!end[1]) {
-        return 0;
-    }
     return static_cast<pid_t>(pid);
+}
+
+bool endsWith(const std::string& name, const char* tail) {
+    size_t n = strlen(tail);
+    return name.size() >= n && name.compare(name.size() - n, n, tail) == 0;
+}
+
+// The process number in the name of a file that a run, or a program it
+// runs, makes with its process number in it; 0 for any other name:
+//   .tavo.tmp.<pid>.*                    temporary files
+//   .tavo.<pid>.oxr<n>[.XXXXXX]          exchange files, a module's file being written
+//   .tavo.<pid>.names.c, .names.i        the header's names
+//   ad_deriv.h.tavo-part.<pid>           the header's staging name
+//   *.tavo-old.<pid>                     an earlier output kept while the outputs move
+//   *_1.c.tmp<pid>, *.tavo-part.raw.tmp<pid>, *.raw.tavo-part.tmp<pid>
+//                                        the scripts' files being written
+pid_t runOf(const char* name) {
+    const char* end;
+    if (strncmp(name, ".tavo.tmp.", 10) == 0) {
+        pid_t pid = pidAt(name + 10, &end);
+        return pid != 0 && end[0] == '.' && end[1] != '\0' ? pid : 0;
+    }
+    if (strncmp(name, ".tavo.", 6) == 0) {
+        pid_t pid = pidAt(name + 6, &end);
+        if (pid == 0) return 0;
+        if (strcmp(end, ".names.c") == 0 || strcmp(end, ".names.i") == 0) return pid;
+        if (strncmp(end, ".oxr", 4) != 0 || !isdigit(static_cast<unsigned char>(end[4]))) return 0;
+        const char* n = end + 4;
+        while (isdigit(static_cast<unsigned char>(*n))) n++;
+        if (*n == '\0') return pid;
+        // The name a module program writes its file under before renaming.
+        if (*n++ != '.' || strlen(n) != 6) return 0;
+        for (; *n; n++)
+            if (!isalnum(static_cast<unsigned char>(*n))) return 0;
+        return pid;
+    }
+    std::string text = name;
+    size_t old = text.rfind(".tavo-old.");
+    if (old != std::string::npos && old > 0)
+        if (pid_t pid = pidAt(name + old + 10)) return pid;
+    size_t tmp = text.rfind(".tmp");
+    if (tmp != std::string::npos) {
+        std::string before = text.substr(0, tmp);
+        if (endsWith(before, "_1.c") || endsWith(before, ".tavo-part.raw") ||
+            endsWith(before, ".raw.tavo-part"))
+            return pidAt(name + tmp + 4);
+    }
+    static const std::string header = "ad_deriv.h.tavo-part.";
+    return text.compare(0, header.size(), header) == 0 ? pidAt(name + header.size()) : 0;
 }
 
 } // namespace
 
-void TempFiles::removeLeftovers() {
-    DIR* dir = opendir(".");
-    if (!dir) return;
+void TempFiles::removeLeftovers(const std::vector<std::string>& dirs) {
     pid_t self = getpid();
-    while (struct dirent* e = readdir(dir)) {
-        pid_t run = runOf(e->d_name);
-        // A process that exists (also one of another user's, EPERM) may
-        // still be writing its files.
-        if (run == 0 || run == self || kill(run, 0) == 0 || errno != ESRCH) continue;
-        struct stat st;
-        if (lstat(e->d_name, &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(e->d_name);
+    std::set<std::string> swept;
+    for (const std::string& name : dirs) {
+        char* real = realpath(name.c_str(), nullptr);
+        if (real == nullptr) continue;
+        std::string path = real;
+        free(real);
+        if (!swept.insert(path).second) continue;
+        DIR* dir = opendir(path.c_str());
+        if (!dir) continue;
+        while (struct dirent* e = readdir(dir)) {
+            pid_t run = runOf(e->d_name);
+            // A process that exists (also one of another user's, EPERM) may
+            // still be writing its files.
+            if (run == 0 || run == self || kill(run, 0) == 0 || errno != ESRCH) continue;
+            std::string file = path + "/" + e->d_name;
+            struct stat st;
+            if (lstat(file.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+                unlink(file.c_str());
+        }
+        closedir(dir);
     }
-    closedir(dir);
 }
 
 void TempFiles::catchSignals(TempFiles& files) {

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class TempFiles {
 public:
@@ -30,10 +31,12 @@ public:
     // Unlinks every registered file, in registration order.
     void removeAll() const;
 
-    // Removes from the working directory the temporary files of runs that
-    // were killed (".tavo.tmp.<pid>.*" and ".tavo.<pid>.oxr<n>") whose
-    // process no longer exists; those of every other process stay.
-    static void removeLeftovers();
+    // Removes from each of `dirs` the files that runs, or the programs
+    // they ran, made with their process number in the name (temporary,
+    // exchange, staging and half-written files) and left when killed,
+    // once that process no longer exists; those of every other process,
+    // and every other file, stay.
+    static void removeLeftovers(const std::vector<std::string>& dirs);
 
     // Handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGXFSZ
     // that remove `files`; a signal ignored when tavo started stays

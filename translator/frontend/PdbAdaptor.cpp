@@ -16,6 +16,7 @@
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
 #include "lib/OXRList.h"
+#include "pdb/classes/DbClassesState.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -136,10 +137,37 @@ bool isCompiler(const std::string& word) {
     return false;
 }
 
+// The init file's place of the preprocessor entry, " (FILE, line N)", or
+// nothing for a run without one.
+std::string cppEntryPlace(StateManager& sm) {
+    const char* key = sm.isOption(OPT_CPLUSPLUS) ? "CPP" : "cpp";
+    const InitPlace* place = sm.getInitManager().placeOf("SYSTEM", key);
+    return place ? " (" + place->file + ", line " + std::to_string(place->line) + ")" : "";
+}
+
+// The preprocessor step's own text for a command that could not be run,
+// with the command and the init file's line that gave it.
+std::string cppNotRun(StateManager& sm) {
+    const char* key = sm.isOption(OPT_CPLUSPLUS) ? "CPP" : "cpp";
+    std::string value = static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP));
+    return std::string("Interrupted or cannot execute cpp or gcc. The command was ") + key + " = " + value +
+        " of the section SYSTEM" + cppEntryPlace(sm) + ".";
+}
+
 // Ends the run, before any step has run, when a program of the pipeline
 // is not where the environment says or the preprocessor command is a
 // compiler without -E (which would compile and link, and leave an a.out).
 void checkPrograms(TAVO& driver) {
+    // The database numbers a run's files from 1 below its limit: a run past
+    // it would do all the work and fail at the end.
+    int count = 0;
+    for (Element* e = driver.sourceNames.getHead(); e != nullptr; e = e->getNext()) {
+        if (e->getData() == nullptr || ++count < DB_MAX_FILES) continue;
+        fatal(
+            "Warning : Too many files: a run takes at most %d source files, and %s is the %dth; translate "
+            "them in several runs, file by file with -t.",
+            DB_MAX_FILES - 1, static_cast<const char*>(*static_cast<OXRString*>(e->getData())), count);
+    }
     std::string home = static_cast<const char*>(driver.home);
     std::string arch = static_cast<const char*>(driver.arch);
     if (driver.runLevel < RUN_SKIP_PERL) {
@@ -191,9 +219,7 @@ void checkPrograms(TAVO& driver) {
         }
         if (!words.empty() && isCompiler(words[0]) &&
             std::find(words.begin(), words.end(), "-E") == words.end()) {
-            std::string where;
-            if (const InitPlace* place = sm.getInitManager().placeOf("SYSTEM", key))
-                where = " (" + place->file + ", line " + std::to_string(place->line) + ")";
+            std::string where = cppEntryPlace(sm);
             fatal(
                 "The preprocessor command %s = %s of the section SYSTEM%s is a compiler without -E: it would "
                 "compile and link the source, not preprocess it. Write %s = \"%s -E\": a value with blanks "
@@ -285,8 +311,7 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            checkStep(cppCommand(driver, source), "Interrupted or cannot execute cpp or gcc.",
-                      "The C preprocessor", source);
+            checkStep(cppCommand(driver, source), cppNotRun(sm).c_str(), "The C preprocessor", source);
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
         // What the preprocessor read is an input: an output may not be one.

@@ -527,6 +527,32 @@ unsigned clang_CXXConstructor_isMoveConstructor(CXCursor c) {
     const auto* k = dyn_cast_or_null<CXXConstructorDecl>(method_of(c));
     return k != nullptr && k->isMoveConstructor();
 }
+unsigned clang_CXXConstructor_isDefaultConstructor(CXCursor c) {
+    const auto* k = dyn_cast_or_null<CXXConstructorDecl>(method_of(c));
+    return k != nullptr && k->isDefaultConstructor();
+}
+
+// The declarations a using-declaration brings in, or those an unresolved
+// name may mean.
+unsigned clang_getNumOverloadedDecls(CXCursor c) {
+    if (c.kind != CXCursor_OverloadedDeclRef) return 0;
+    if (holds(c) == Holds::Overload) return static_cast<const OverloadExpr*>(c.data[0])->getNumDecls();
+    if (const auto* u = holds(c) == Holds::Ref ? dyn_cast<UsingDecl>(ref_decl(c)) : nullptr)
+        return u->shadow_size();
+    return 0;
+}
+CXCursor clang_getOverloadedDecl(CXCursor c, unsigned index) {
+    if (index >= clang_getNumOverloadedDecls(c)) return null_cursor();
+    TU* tu = unit_of(c);
+    if (holds(c) == Holds::Overload) {
+        auto it = static_cast<const OverloadExpr*>(c.data[0])->decls_begin();
+        std::advance(it, index);
+        return decl_cursor(*it, tu);
+    }
+    auto it = cast<UsingDecl>(ref_decl(c))->shadow_begin();
+    std::advance(it, index);
+    return decl_cursor((*it)->getTargetDecl(), tu);
+}
 unsigned clang_CXXField_isMutable(CXCursor c) {
     const auto* f = dyn_cast_or_null<FieldDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr);
     return f != nullptr && f->isMutable();

@@ -27,7 +27,11 @@
 #     program, a front-end step or the post-processing of an output runs
 #     ends that program and whatever it started, leaves none of its files,
 #     staging names or intermediate files, the outputs of an earlier run
-#     as they were, and ends by that signal.
+#     as they were, and ends by that signal; so does one while the
+#     post-processing script writes its file, and a module program ended
+#     by a signal while it writes leaves no part of its file;
+#   - the files a killed run left under its process number go with the
+#     next run, once that process is gone, and only those.
 # One line per check, then "N passed, M failed".
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
@@ -263,15 +267,33 @@ done
 #    sleeps; then tavo gets the signal. Whatever the stand-in started must
 #    be gone, and it never gets to write "late".
 #    interrupt LABEL SIGNAL 'init lines' 'files that must exist when signalled'
+#    With SLOW_RENAME set, perl runs the real postprocess.pl, which stops
+#    once its file is written and before it renames it.
 cat >"$work/stand-in" <<'EOS'
 #!/bin/sh
-case "$(basename "$0")|$*" in perl\|*postprocess.pl*|slowcpp\|*|mod\|*) ;;
+case "$(basename "$0")|$*" in
+perl\|*postprocess.pl*) [ -z "$SLOW_RENAME" ] || exec "$REAL_PERL" -I"$SLOW_RENAME" -MSlowRename "$@" ;;
+slowcpp\|*|mod\|*) ;;
 *) exec "$REAL_PERL" "$@" ;; esac
 ps -o pgid= -p $$ | tr -d ' ' >ready
 sleep 30
 : >late
 EOS
-mkdir -p "$work/bin"
+mkdir -p "$work/bin" "$work/lib"
+cat >"$work/lib/SlowRename.pm" <<'EOS'
+package SlowRename;
+BEGIN {
+    *CORE::GLOBAL::rename = sub {
+        open(my $fh, '>', 'ready.part') or die;
+        print $fh getpgrp(), "\n";
+        close($fh);
+        CORE::rename('ready.part', 'ready');
+        sleep 30;
+        CORE::rename($_[0], $_[1]);
+    };
+}
+1;
+EOS
 cp "$work/stand-in" "$work/bin/perl"
 chmod +x "$work/stand-in" "$work/bin/perl"
 REAL_PERL=$(command -v perl)
@@ -314,6 +336,66 @@ interrupt postprocess_term TERM '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = d
     'p.ad.c.tavo-part ad_deriv.h.tavo-part.*'
 interrupt postprocess_int INT '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' fwdgrad \
     'p.ad.c.tavo-part'
+SLOW_RENAME=$work/lib
+export SLOW_RENAME
+for sig in INT TERM; do
+    interrupt "postprocess_writing_$sig" $sig '[SYSTEM]\ncpp = "cc -E"\n[MODULES]\nfwdgrad = deriv,1,fwdgrad\n' \
+        fwdgrad 'p.ad.c.tavo-part.raw.tmp*'
+done
+unset SLOW_RENAME
+
+# 5b. A module program ended by a signal while it writes its file (SIGXFSZ
+#     at its default action, under a file size limit that only it has)
+#     leaves no part of that file.
+fresh module_signalled
+# The long function of section 4: its exchange file outgrows the limit.
+cp "$work/disk/long.c" "$d/p.c"
+cat >"$d/mod" <<EOS
+#!/bin/sh
+ulimit -f 1
+exec "$REAL_PERL" -e '\$SIG{XFSZ} = "DEFAULT"; exec @ARGV or die' "$TAVO/bin/fwdgrad" "\$@"
+EOS
+chmod +x "$d/mod"
+printf '[MODULES]\nmod = deriv,1,./mod\n' >>"$d/tavo.init"
+before=$(snapshot "$d")
+(cd "$d" && timeout 60 "$TAVO_BIN" -s -d mod p.c) >"$d.log" 2>&1
+st=$?
+why=
+[ $st -eq 1 ] || why="status $st"
+[ "$(snapshot "$d")" = "$before" ] || why="$why; left: $(ls -A "$d" | tr '\n' ' ')"
+check "a module program ended by a signal while writing" "$([ -z "$why" ]; echo $?)" \
+    "$why: $(tr '\n' ' ' <"$d.log")"
+
+# 5c. What a killed run (or a program it ran) left under its process
+#     number goes with the next run in the working directory or over a
+#     source in that directory, once that process is gone: not a live
+#     process's, nor a file of another naming.
+fresh sweep
+mkdir "$d/src"
+mv "$d/p.c" "$d/src/p.c"
+dead=$(sh -c 'echo $$')
+sleep 30 &
+alive=$!
+for pid in $dead $alive; do
+    for f in .tavo.tmp.$pid.0 .tavo.$pid.oxr0 .tavo.$pid.oxr1.Ab3xYz .tavo.$pid.names.c .tavo.$pid.names.i \
+        ad_deriv.h.tavo-part.$pid q.ad.c.tavo-old.$pid src/q.c_1.c.tmp$pid src/q.ad.c.tavo-part.raw.tmp$pid \
+        src/q.ad.c.raw.tavo-part.tmp$pid src/.tavo.tmp.$pid.1; do
+        : >"$d/$f"
+    done
+done
+for f in notes.tmp$dead q.c.tmp$dead .tavo.$dead.oxr1.toolong .tavo.$dead.other x.tavo-part.$dead; do : >"$d/$f"; done
+(cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad src/p.c) >"$d.log" 2>&1
+st=$?
+left=$(cd "$d" && { ls -A; ls -A src | sed 's|^|src/|'; } | grep -v "^src$" | LC_ALL=C sort | tr '\n' ' ')
+kept=$(cd "$d" && for f in .tavo.tmp.$alive.0 .tavo.$alive.oxr0 .tavo.$alive.oxr1.Ab3xYz .tavo.$alive.names.c \
+    .tavo.$alive.names.i ad_deriv.h.tavo-part.$alive q.ad.c.tavo-old.$alive src/q.c_1.c.tmp$alive \
+    src/q.ad.c.tavo-part.raw.tmp$alive src/q.ad.c.raw.tavo-part.tmp$alive src/.tavo.tmp.$alive.1 \
+    notes.tmp$dead q.c.tmp$dead .tavo.$dead.oxr1.toolong .tavo.$dead.other x.tavo-part.$dead \
+    ad_deriv.h src/p.ad.c src/p.c tavo.init; do echo "$f"; done | LC_ALL=C sort | tr '\n' ' ')
+kill $alive
+[ $st -eq 0 ] && [ "$left" = "$kept" ]
+check "the next run removes a killed run's files, not a live one's" $? \
+    "status $st: left: $left; want: $kept; $(tr '\n' ' ' <"$d.log")"
 
 # 6. A move into place that fails midway (a directory made under the name
 #    of the last output while the run went on) leaves every output of the

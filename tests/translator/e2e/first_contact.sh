@@ -84,7 +84,7 @@ rm "$d/tavo.init" "$d.before"
 (cd "$d" && ls -A) >"$d.before"
 run TAVO=/nonexistent/home TAVO_ARCH="$TAVO_ARCH" $tavo_run p.c
 expect "TAVO naming no directory" 1 '' \
-    "Cannot find the initialization file tavo.init: it is neither in the working directory ($d/tavo.init)" \
+    "Cannot find the initialization file: tavo.init; it is neither in the working directory ($d/tavo.init)" \
     'nor in the tavo home that the variable TAVO names (/nonexistent/home/tavo.init); /nonexistent/home is no directory.' \
     'Set TAVO to the tavo home'
 run -u TAVO tavo=/nonexistent/home TAVO_ARCH="$TAVO_ARCH" $tavo_run p.c

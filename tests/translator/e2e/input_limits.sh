@@ -10,7 +10,9 @@
 #     short), and deeper chains are refused with their own message;
 #   - macros too many for one command line are refused with a message that
 #     says so;
-#   - a long init line is read without a message.
+#   - a long init line is read without a message;
+#   - a run of more sources than the database numbers is refused before
+#     any work, with the limit the README states.
 # One line per check, then "N passed, M failed".
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
@@ -195,6 +197,26 @@ printf '[DEFINES]\nLONG_VALUE = %s\n' "$(head -c 5000 /dev/zero | tr '\0' v)" >>
 tavo p.c
 [ $st -eq 0 ] && [ ! -s "$d.log" ]
 check "a long init line gives no message" $? "status $st: $(tr '\n' ' ' <"$d.log")"
+
+# 7. A thousand sources in one run, one past the database's limit: refused
+#    before any work, with the first source past it, and the README states
+#    the limit the message gives.
+fresh many_sources
+i=1
+while [ $i -le 1000 ]; do printf 'double f%d(double x) { return x; }\n' $i >"$d/s$i.c"; i=$((i + 1)); done
+set --
+i=1
+while [ $i -le 1000 ]; do set -- "$@" "s$i.c"; i=$((i + 1)); done
+started=$(date +%s)
+tavo "$@"
+took=$(($(date +%s) - started))
+set --
+pattern='^Warning : Too many files: a run takes at most ([0-9]+) source files, and s1000\.c is the 1000th;'
+limit=$(sed -En "s/$pattern.*/\1/p" "$d.log")
+[ $st -eq 1 ] && [ "$limit" = 999 ] && [ $took -lt 20 ] && [ -z "$(cd "$d" && ls -A | grep -v '^s[0-9]*\.c$' | grep -v tavo.init)" ]
+check "a run of more sources than the database numbers" $? "status $st, $took s: $(tr '\n' ' ' <"$d.log")"
+tr '\n' ' ' <"$here/../../README.md" | grep -q "A run takes at most $limit sources"
+check "the README states the limit of sources" $? "limit $limit"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -205,7 +205,7 @@ TEST_F(Program, UsageAndOptionErrors) {
 TEST_F(Program, Environment) {
     // Each place looked in, and the variable that named the home.
     const std::string noInit =
-        "Cannot find the initialization file tavo.init: it is neither in the working "
+        "Cannot find the initialization file: tavo.init; it is neither in the working "
         "directory (" +
         dir + "/tavo.init) nor in the tavo home that the variable tavo names (" + home +
         "/tavo.init). Set tavo to the tavo home, the directory with bin/, include/, lib/ and tavo.init.\n";
@@ -278,7 +278,7 @@ TEST_F(Program, ModuleTableMessages) {
         {{"-s", "-d", "a", "-d", "b"}, "Please supply the source file(s) to process!\n"},
         {{"-s", "-i", "sources.ctl", "-da"}, "Please supply the source file(s) to process!\n"},
         {{"-s", "-i", "missing.ctl", "-da"},
-         "Cannot find the initialization file missing.ctl: it is neither in the working directory (" + dir +
+         "Cannot find the initialization file: missing.ctl; it is neither in the working directory (" + dir +
              "/missing.ctl) nor in the tavo home that the variable TAVO names (" + home + "/missing.ctl).\n"},
     };
     for (auto& c : cases) {

@@ -213,6 +213,11 @@ TEST_F(InitFile, Failures) {
     writeFile(path("noname.init"), "[]\na = 1\n");
     writeFile(path("emptyinc.init"), "[GENERAL]\nINCLUDE = ;x\n");
     writeFile(path("incfifo.init"), "[GENERAL]\nINCLUDE = fifo\n");
+    // A binary file reaches the terminal escaped and cut short.
+    writeFile(path("binary.init"),
+              std::string("\x7f"
+                          "ELF\x02\x01\tx") +
+                  std::string(200, 'A') + "\n");
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     struct {
         const char* init;
@@ -220,28 +225,35 @@ TEST_F(InitFile, Failures) {
         const char* message;
     } cases[] = {
         {"missing.init", "",
-         "^Cannot find the initialization file missing.init: it is neither in the working directory \\(.*/"
+         "^Cannot find the initialization file: missing.init; it is neither in the working directory \\(.*/"
          "missing.init\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.init\\); "
          ".*/home "
          "is no directory. Set TAVO to the tavo home, the directory with bin/, include/, lib/ and "
          "tavo.init.\n$"},
         {"good.init", "missing.ctl",
-         "^Cannot find the initialization file missing.ctl: it is neither in the working directory \\(.*/"
+         "^Cannot find the initialization file: missing.ctl; it is neither in the working directory \\(.*/"
          "missing.ctl\\) nor in the tavo home that the variable TAVO names \\(.*/home/missing.ctl\\); "
          ".*/home "
          "is no directory.\n$"},
         {"self.init", "", "^The initialization file ./self.init includes itself \\(INCLUDE cycle\\)\n$"},
         {"a.init", "", "^The initialization file a.init includes itself \\(INCLUDE cycle\\)\n$"},
-        {"headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
-        {"inc_headless.init", "", "^The following init line must be headed by a section:\n key = 1\n$"},
-        {"good.init", "ctl_headless", "^The following init line must be headed by a section:\n x = 1\n$"},
-        {"noname.init", "", "^The following init line names no section:\n \\[\\]\n$"},
+        {"headless.init", "",
+         "^headless.init, line 2: The following init line must be headed by a section:\n key = 1\n$"},
+        {"inc_headless.init", "",
+         "^headless.init, line 2: The following init line must be headed by a section:\n key = 1\n$"},
+        {"good.init", "ctl_headless",
+         "^ctl_headless, line 1: The following init line must be headed by a section:\n x = 1\n$"},
+        {"noname.init", "", "^noname.init, line 1: The following init line names no section:\n \\[\\]\n$"},
+        {"binary.init", "",
+         "^binary.init, line 1: The following init line must be headed by a section:\n "
+         "\\\\x7fELF\\\\x02\\\\x01\\\\tx(A){72}\\.\\.\\. \\(208 bytes\\)\n$"},
         {"adir", "", "^The initialization file adir is not a regular file.\n$"},
         // A FIFO would wait for a writer for ever, wherever it is named.
         {"fifo", "", "^The initialization file fifo is not a regular file.\n$"},
         {"good.init", "fifo", "^The initialization file fifo is not a regular file.\n$"},
         {"incfifo.init", "", "^The initialization file fifo is not a regular file.\n$"},
-        {"emptyinc.init", "", "^The following init line names no file to include:\n INCLUDE = ;x\n$"},
+        {"emptyinc.init", "",
+         "^emptyinc.init, line 2: The following init line names no file to include:\n INCLUDE = ;x\n$"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.init);
