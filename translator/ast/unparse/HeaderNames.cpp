@@ -343,10 +343,6 @@ bool isFileLevelName(DbSymbol* s) {
     }
 }
 
-} // namespace
-
-namespace {
-
 // Ends the run at the program's own function `id`, written under its own
 // name, which a system header of ad_deriv.h declares: the translation's
 // declaration (the active type for its floating parameters, the result
@@ -403,8 +399,8 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         // Read from the record, the symbol's kind and level rule out most
         // of a lookup (the prototypes' parameters, the members).
         bool fileLevel = isFileLevelName(s);
-        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && systemNames.count(name) &&
-            isProgramFunctionName(id);
+        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunctionName(id) &&
+            systemNames.count(name);
         if (!prefixed && !own && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
         named.push_back({s, id, name, prefixed, fileLevel, own});
         asked.push_back(s);
