@@ -36,7 +36,8 @@
 # wrong value, wrong derivative), or REFUSED for the refusals that the
 # README states for what the generator writes (sscanf into an active
 # variable: status 1, no output, the message naming the line of a sscanf
-# call; a file larger than a database file holds), then "N passed, M failed" (INVALID and ORACLE count as failed),
+# call; a file larger than a database file holds; a function of the program
+# named as one of math.h's, without a prefix), then "N passed, M failed" (INVALID and ORACLE count as failed),
 # under "all" after the counts per mode. With -k,
 # the work directory of every program that did not pass is kept in KEEPDIR
 # as SEED.MODE.STAGE/ with the generator's command line and tavo's options
@@ -193,6 +194,13 @@ one() {
                 line=$(sed -n "s/^$src, line \([0-9]*\): the [a-z ]* [A-Za-z0-9_]* is written [A-Za-z0-9_]* under the configured prefix, .*rename \(it\|one of them\)$/\1/p" "$log" | head -n 1)
                 if [ -n "$PFX" ] && [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ]; then
                     verdict "REFUSED as documented: a prefixed name that a header has, line $line"
+                fi
+                # The program's own function under a name that math.h
+                # declares (the generator's erf, j0), without a prefix
+                # (README).
+                line=$(sed -n "s/^$src, line \([0-9]*\): the function [A-Za-z0-9_]* is the program's own, and math.h .*set prefix.*/\1/p" "$log" | head -n 1)
+                if [ -z "$PFX" ] && [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ]; then
+                    verdict "REFUSED as documented: a function of the program named as math.h's, line $line"
                 fi
                 if [ -f "$out" ]; then
                     verdict "FAIL tavo failed (status $st) and left $out: $(head -c 300 "$log" | tr '\n' ' ')"

@@ -80,6 +80,7 @@ const Feature features[] = {
     {"untranslated", "float arithmetic on library calls tavo does not translate (floorf, ceilf, truncf)"},
     {"cond-chain", "chains of conditional expressions (k1 ? a : k2 ? b : c)"},
     {"typedef-names", "typedef names of double, const double, pointers and arrays, and typedefs of them"},
+    {"lib-names", "functions of the program named as math.h's (erf, j0, gamma)"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -102,6 +103,17 @@ uint64_t next64()
     return z ^ (z >> 31);
 }
 int rnd(int n) { return n <= 1 ? 0 : static_cast<int>(next64() % static_cast<uint64_t>(n)); }
+
+// The draws of the names of math.h: a sequence of their own, so that a seed
+// that names no function so makes the program it made before.
+uint64_t libNameState;
+int libNameDraw(int n)
+{
+    uint64_t z = (libNameState += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<int>((z ^ (z >> 31)) % static_cast<uint64_t>(n));
+}
 bool chance(int percent) { return rnd(100) < percent; }
 double unit() { return static_cast<double>(next64() >> 11) / 9007199254740992.0; }
 
@@ -1997,6 +2009,27 @@ struct Gen {
         }
     }
 
+    // Half the helpers of math.h's form double NAME(double) take a name
+    // that math.h declares, each name once: the program's own function,
+    // which tavo translates as such (under a prefix; without one it refuses
+    // it, as the README states). It is then not static, as math.h declares
+    // it; the oracle's overloads the library's.
+    std::set<std::string> libNames;
+    bool libraryName(Func *f)
+    {
+        static const char *names[] = {"erf", "erfc", "j0", "j1", "y0", "y1", "gamma", "expm1", "log1p", "lgamma"};
+        const int n = sizeof names / sizeof names[0];
+        if (!on("lib-names") || f->isVoid || f->ret != TD || f->params.size() != 1) return false;
+        const Var &p = f->params[0];
+        if (p.kind != SCALAR || p.t != TD || libNameDraw(2) != 0) return false;
+        for (int i = 0, k = libNameDraw(n); i < n; i++)
+            if (libNames.insert(names[(k + i) % n]).second) {
+                f->name = names[(k + i) % n];
+                return true;
+            }
+        return false;
+    }
+
     std::string paramDecl(const Var &p, bool oracle)
     {
         const char *d = oracle ? "Dd" : "double";
@@ -2202,7 +2235,8 @@ struct Gen {
         }
         std::string rt = f->isVoid ? "void" : tyName(f->ret, false);
         std::string ort = f->isVoid ? "void" : tyName(f->ret, true);
-        endFunction(f, retC, retO, "static " + rt + " " + f->name + "(" + ps + ")", "static " + ort + " " + f->name + "(" + ops + ")");
+        std::string linkage = libraryName(f) ? "" : "static ";
+        endFunction(f, retC, retO, linkage + rt + " " + f->name + "(" + ps + ")", "static " + ort + " " + f->name + "(" + ops + ")");
         (void)idx;
         funcs.push_back(f);
     }
@@ -2586,6 +2620,7 @@ int main(int argc, char **argv)
     if (!end || *end) return usage();
     rngState = seed * 0x2545F4914F6CDD1DULL + 1;
     next64();
+    libNameState = seed ^ 0x6c69626e616d6573ULL;
     if (size < 0) {
         // Mostly small programs, some of several hundred lines.
         static const int sizes[] = {3, 8, 15, 30, 60, 120, 250};

@@ -122,6 +122,8 @@ int isUntranslatedFunction(DbSymbol* s) {
     if (!s || s->variant() != FUNCTION_SYMB) return 0;
     const char* name = s->identifier();
     if (!name || !*name) return 0;
+    // The program's own erf is translated as any function of it.
+    if (isProgramFunctionName(name)) return 0;
     if (StateManager::isActiveFuncName(name) || StateManager::isIntrinsicName(name)) return 0;
     if (isMathLibraryName(name)) return 1;
     // Listing a library function as inactive does not make tavo write it.
@@ -201,7 +203,7 @@ ListExpression* CallExpression::argList() const {
 int CallExpression::isIntrinsic() {
     DbSymbol* s = getSymbol();
     if (!s || s->variant() != FUNCTION_SYMB || !s->identifier()) return 0;
-    return StateManager::isIntrinsicName(s->identifier()) ? 1 : 0;
+    return StateManager::isIntrinsicName(s->identifier()) && !isProgramFunctionName(s->identifier()) ? 1 : 0;
 }
 
 int CallExpression::isUntranslated() const { return isUntranslatedFunction(getSymbol()); }

@@ -111,6 +111,12 @@ void noteMacroName(const std::string& line) {
 
 IncludeHandler::IncludeHandler(StateManager& sm) : stateManager(&sm) { init(); }
 
+int IncludeHandler::systemIncludeStep(DbStatement* s) {
+    Marker m = classify(s);
+    if (!m.isMarker || m.id <= 0) return 0;
+    return m.signal == SIGNAL_SYSTEM_BEGIN ? 1 : m.signal == SIGNAL_SYSTEM_END ? -1 : 0;
+}
+
 void IncludeHandler::init() {
     inReplacedInclude = 0;
     inUserInclude = 0;

@@ -92,6 +92,10 @@ public:
     // guarded lines including N with ".ad" before the last '.' of its last
     // path component (N unchanged when that component has none).
     static std::string includeText(const std::string& name, Signal sig, int standard);
+    // For a walk that only reads the statements, before any handler has
+    // recoded them: 1 where a system include's text begins, -1 where it
+    // ends, 0 for any other statement.
+    static int systemIncludeStep(DbStatement* s);
     // The define text with every backslash directly before '"' removed.
     static std::string unescapeDefine(const std::string& text);
 

@@ -371,6 +371,11 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
     Init_Unparser();
     if (runview::verbosity() == 2) msgString("\nPhase 2\n\t");
     int n = numberOfFiles();
+    // Whether a call of erf is the program's function or the library's is
+    // known before any unit is converted. Under -t the defining unit is
+    // another run's: the program's own declaration stands for it.
+    bool perUnit = stateManager->isOption(OPT_NO_SPECIAL_FUNCS);
+    for (int i = 0; i < n; i++) noteProgramFunctions(getPdbFile(i), perUnit);
     for (int i = 0; i < n; i++) {
         OXRString name = getFilename(i);
         DbFile* f = getPdbFile(i);

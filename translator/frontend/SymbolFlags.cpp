@@ -1,5 +1,6 @@
 #include "translator/frontend/SymbolFlags.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -11,6 +12,7 @@
 
 #include "lib/HashTable.h"
 #include "lib/Messages.h"
+#include "pdb/classes/ChildListCursor.h"
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/expr/CallExpression.h"
@@ -20,6 +22,8 @@
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/StateManager.h"
 #include "pdb/classes/DeclaringStatements.h"
+#include "translator/ast/symbols/SymbolState.h"
+#include "translator/frontend/IncludeMarkers.h"
 #include "translator/frontend/Pdb2TranslationUnit.h"
 
 namespace {
@@ -123,7 +127,10 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
             r.flags |= SYM_PREFIX;
     } else if (kind == FUNCTION_SYMB) {
         const char* fp = sm.getPrefix();
-        if (StateManager::isIntrinsicName(name)) r.flags |= SYM_INTRINSIC;
+        // The program's own cbrt replaces the library's, as it does in the
+        // program's link.
+        bool own = isProgramFunctionName(name);
+        if (StateManager::isIntrinsicName(name) && !own) r.flags |= SYM_INTRINSIC;
         if (isCompilerBuiltin(name)) {
             // The compiler's own functions (va_start's __builtin_va_start)
             // have no declaration anywhere: they keep their names and, as
@@ -131,7 +138,14 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
             if (!(r.flags & SYM_INTRINSIC)) r.flags |= SYM_INACTIVE | SYM_SYSTEM_HEADER;
         } else if (StateManager::isInactiveFuncName(name))
             r.flags |= SYM_INACTIVE;
-        else if (fp != nullptr && *fp != '\0' && !inSet(StateManager::getNoPrefixFuncNames(), name))
+        // A library function that the program only declares (double
+        // round(double);) is the library's, called by its name; the
+        // program's own takes the prefix, though the intrinsics' names
+        // are kept from it.
+        else if (fp != nullptr && *fp != '\0' &&
+                 (own ? !inSet(StateManager::getNoPrefixFuncNames(), name) ||
+                          StateManager::isIntrinsicName(name)
+                      : !inSet(StateManager::getNoPrefixFuncNames(), name) && !isUntranslatedFunction(s)))
             r.flags |= SYM_PREFIX;
         markFloatParams(s, r);
     } else if (kind == MEMBER_FUNC_SYMB) {
@@ -182,6 +196,42 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
             r.flags |= SYM_PUBLIC;
     }
     return r;
+}
+
+void noteProgramFunctions(DbFile* file, bool declared) {
+    if (file == nullptr) return;
+    DbStatement* global = file->firstStmt();
+    DbStatement* first = global != nullptr ? global->nextInFile() : nullptr;
+    SymbolState& state = SymbolState::ofRun();
+    std::map<std::string, std::string>* places = nullptr;
+    auto note = [&](DbSymbol* f, DbStatement* s) {
+        if (f == nullptr || f->variant() != FUNCTION_SYMB || f->identifier() == nullptr || !*f->identifier())
+            return;
+        state.programFunctions.insert(f->identifier());
+        if (places == nullptr) places = &state.programFunctionPlaces[file->identity()];
+        places->emplace(f->identifier(), sourcePlace(s));
+    };
+    int system = 0; // system includes open
+    ChildListCursor cursor;
+    for (DbStatement* s = first; s != nullptr; s = cursor.next(s)) {
+        if (int step = IncludeHandler::systemIncludeStep(s)) {
+            system = std::max(0, system + step);
+            continue;
+        }
+        if (system > 0) continue;
+        if (s->variant() == FUNC_HEDR_STMT) {
+            note(s->symbol(), s);
+        } else if (declared && s->variant() == VAR_DECL_STMT) {
+            // double erf(double), *g(double): the function's declarator
+            // under its pointer levels; a pointer to a function is none.
+            for (DbExpression* cell = s->expr(0); cell != nullptr && cell->variant() == EXPR_LIST;
+                 cell = cell->rhs()) {
+                DbExpression* e = cell->lhs();
+                while (e != nullptr && e->variant() == DEREF_OP) e = e->lhs();
+                if (e != nullptr && e->variant() == FUNCTION_REF) note(e->symbol(), s);
+            }
+        }
+    }
 }
 
 void Pdb2TranslationUnit::handleSymbols() {

@@ -21,6 +21,14 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
 
 class DbFile;
 
+// Notes the functions that the file's own code (the source and the user's
+// headers, not a system header) defines, and with `declared` also those it
+// declares, as the program's own (SymbolState::programFunctions), with the
+// place where the file first does so. Run on every unit before any is
+// converted: a call may come before the definition, in this unit or in
+// another of the run.
+void noteProgramFunctions(DbFile* file, bool declared);
+
 // Ends the run when a prefix would give a symbol of the file the name of
 // another one (a file-level k written ad_k beside a local ad_k, or beside a
 // function ad_k that keeps its name, or a macro ad_k of the user's files):

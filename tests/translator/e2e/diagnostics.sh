@@ -622,5 +622,76 @@ EOC
 case_ p_goto_into_block 1 '' 'f.c, line 5: under -p the goto to in enters a block past the declaration of an active variable, which would be released without having been created: move the label or the declaration'
 opts=
 
+# A function of the program under a name of the C library's is the
+# program's own: translated under a prefix, with no warning of a zero
+# derivative (cbrt too, which the init file lists as intrinsic); without a
+# prefix its translation would contradict math.h's declaration, refused at
+# its definition in every mode (j0, y0, gamma also when the unit does not
+# include math.h).
+own='is the program'"'"'s own, and math.h (or another system header that ad_deriv.h includes) declares a function of that name'
+cat >"$work/src.c" <<'EOC'
+#include <math.h>
+
+double erf(double x) { return x * (1.1283791670955126 - 0.37612638903183754 * x * x); }
+double cbrt(double a)
+{
+    double y = 1.0;
+    for (int k = 0; k < 40; k++) y = (2.0 * y + a / (y * y)) / 3.0;
+    return y;
+}
+double F(double *x) { return erf(x[0]) * cbrt(x[1]); }
+EOC
+for opts in '' -j -p '-b 1' '-m assoc -j'; do
+    case_ "own_prefixed$(echo "$opts" | tr -d ' ')" 0 '[GENERAL]
+prefix = ad_
+[INTRINSIC_FUNCTIONS]
+cbrt' '' '[^_]erf\(|[^_]cbrt\('
+done
+sed -i '/^double cbrt/,/^}/d; s/cbrt(x\[1\])/x[1]/' "$work/src.c"
+for opts in '' -j -p '-b 1' '-m assoc -j'; do
+    case_ "own_erf$(echo "$opts" | tr -d ' ')" 1 '' "f.c, line 3: the function erf $own: the translation's erf would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart"
+done
+opts=
+for f in j0 j1 y0 y1 gamma; do
+    printf 'double %s(double x) { return 1.0 - 0.25 * x * x; }\ndouble F(double *x) { return %s(x[0]); }\n' "$f" "$f" >"$work/src.c"
+    case_ "own_$f" 1 '' "f.c, line 1: the function $f $own: the translation's $f would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart"
+done
+printf 'double jn(int n, double x) { return n * x; }\ndouble F(double *x) { return jn(2, x[0]); }\n' >"$work/src.c"
+case_ own_jn 1 '' "f.c, line 1: the function jn $own: the translation's jn would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart"
+
+# A library function that the program declares itself and no unit defines
+# is the library's, called by its name under a prefix too. Under -t the
+# defining unit would be another one: the program's declaration stands for
+# its own function, refused without a prefix; one that only math.h declares
+# is the library's.
+cat >"$work/src.c" <<'EOC'
+double round(double);
+double F(double *x)
+{
+    return round(x[0]) * x[1];
+}
+EOC
+norule_round="Warning: f.c, line 4: the call of round: $norule"
+case_ declared_round_prefixed 0 '[GENERAL]
+prefix = ad_' "$norule_round" 'ad_round'
+opts=-t
+case_ declared_round_per_unit 1 '' "f.c, line 1: the function round $own: the translation's round would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart (under -t a function that the program declares itself is taken for its own: declare a library function through its system header)"
+sed -i 's/^double round(double);/#include <math.h>/' "$work/src.c"
+case_ math_h_round_per_unit 0 '' "$norule_round"
+opts=
+
+# sincos into active variables: what it does with them, and what to write.
+cat >"$work/src.c" <<'EOC'
+#define _GNU_SOURCE
+#include <math.h>
+double F(double *x)
+{
+    double s, c;
+    sincos(x[0], &s, &c);
+    return s * c;
+}
+EOC
+case_ sincos_writes 1 '' "f.c, line 6: argument 2 of sincos points to active floating-point data, which sincos writes (and may read) as plain numbers through that pointer: tavo does not translate it; compute the two results with sin and cos"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

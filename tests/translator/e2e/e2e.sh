@@ -59,6 +59,8 @@
 #                  read (module grad); compiled with -Dad_GRAD_MAX=4
 #         both     the one run over all sources, then perfile (reported
 #                  as NAME+perfile)
+#         mixed-both  mixed, then perfile with mixed's prefixes and the
+#                  original sources linked in (reported as NAME+perfile)
 # For every point the translated F, seeded with the unit directions, must
 # give the original's value (relative 1e-13), the analytic gradient
 # (relative 1e-12) and the central differences of the original (h = 1e-6,
@@ -244,7 +246,7 @@ one() {
     fi
     road=
     run_once "$1" ""
-    if [ "$ROAD" = both ]; then
+    if [ "$ROAD" = both ] || [ "$ROAD" = mixed-both ]; then
         road=perfile
         run_once "$1" "" "+perfile"
         road=
@@ -314,15 +316,23 @@ EOR
         hooks=
         case $words in *" -p "*) hooks=1 ;; esac
         [ "$ROAD" = both ] && ROAD=$road
+        [ "$ROAD" = mixed-both ] && ROAD=mixed${road:+-$road}
+        # The road's two halves: one run per source, and the prefixes with
+        # the original sources linked in.
+        perfile=
+        withorig=
         case $ROAD in
-        '' | perfile | mixed | home) ;;
+        '' | home) ;;
+        perfile) perfile=1 ;;
+        mixed) withorig=1 ;;
+        mixed-perfile) perfile=1 withorig=1 ;;
         *) echo "unknown E2E-ROAD $ROAD"; exit 1 ;;
         esac
         module=fwdgrad
         gmax=
         P=
         [ "$ROAD" = home ] && { module=grad; gmax=-Dad_GRAD_MAX=4; }
-        [ "$ROAD" = mixed ] && P=ad_
+        [ -n "$withorig" ] && P=ad_
 
         [ "$ROAD" = home ] || {
             printf '[GENERAL]\noxr_version = 10\n'
@@ -332,7 +342,7 @@ EOR
             for f in $intrinsics; do echo "$f"; done
             [ -n "$INIT" ] && echo "$INIT"
         } >tavo.init
-        if [ "$ROAD" = perfile ]; then
+        if [ -n "$perfile" ]; then
             : >e2e_init.c
             outs=
             for s in $sources e2e_init.c; do
@@ -367,7 +377,7 @@ EOR
         # translated one.
         orig_decl=
         orig_call=
-        if [ "$ROAD" = mixed ]; then
+        if [ -n "$withorig" ]; then
             orig_decl="double F(double *x);"
             orig_call="{ double y[$N]; for (i = 0; i < $N; i++) y[i] = pts[p][i]; printf(\" %.17g\", F(y)); }"
         fi
@@ -439,7 +449,7 @@ EOC
         fi
         objs=
         for o in $outs; do objs="$objs ${o%.*}.o"; done
-        if [ "$ROAD" = mixed ]; then
+        if [ -n "$withorig" ]; then
             # shellcheck disable=SC2086
             $comp ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
                 { echo "the original does not compile beside the output"; exit 1; }

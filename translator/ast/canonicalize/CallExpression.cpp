@@ -55,6 +55,25 @@ DbType* pointeeType(DbType* t, int* levels) {
     }
     return u;
 }
+
+// Whether the data at the end of the pointer levels of t are const (const
+// double *), through typedef names.
+bool constPointee(DbType* t) {
+    bool qualified = false;
+    for (int depth = 0; t && depth < 64; depth++) {
+        if (t->variant() == T_POINTER || t->variant() == T_ARRAY) {
+            qualified = false;
+        } else if (t->variant() == T_DESCRIPT) {
+            if (t->modifiers() & DECL_SPEC_CONST) qualified = true;
+        } else if (t->variant() == T_DERIVED_TYPE) {
+            DbSymbol* name = t->typeName();
+            t = name ? name->type() : nullptr;
+            continue;
+        }
+        t = t->baseType();
+    }
+    return qualified;
+}
 } // namespace
 
 // An untranslated function reads plain floating-point values through its
@@ -78,10 +97,17 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
         DbType* abase = pointeeType(e.getType(0), &levels);
         if (levels == 0 || !isPdbActive(abase, 1)) continue;
         std::string place = sourcePlace(cs);
+        const char* name = getSymbol()->identifier();
+        // What the function does with the data, as its parameter's type
+        // says: through a pointer to const it reads them, else it writes
+        // them (sincos its results).
+        bool reads = constPointee(p->type());
+        bool sincos = std::strncmp(name, "sincos", 6) == 0;
         fatalAt(place,
-                "argument %d of %s points to active floating-point data, which %s cannot "
-                "read: tavo does not translate it",
-                i + 1, getSymbol()->identifier(), getSymbol()->identifier());
+                "argument %d of %s points to active floating-point data, which %s %s as plain numbers "
+                "through that pointer: tavo does not translate it%s",
+                i + 1, name, name, reads ? "reads" : "writes (and may read)",
+                sincos ? "; compute the two results with sin and cos" : "");
     }
 }
 

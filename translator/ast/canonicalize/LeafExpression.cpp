@@ -13,7 +13,9 @@ Expression* VarExpression::canonicalize(CanonicalState& cs, int flags, Expressio
     if (!(flags & CANON_VALUE_USED) || !isFunctionDesignator() || isFlag(NODE_NO_PROC_CONVERT))
         return Expression::canonicalize(cs, flags, target);
     const char* id = getPdbSymbolIdentifier(symbol);
-    if (!id || (!StateManager::isIntrinsicName(OXRString(id)) && !isUntranslatedFunction(symbol)))
+    if (!id ||
+        ((!StateManager::isIntrinsicName(OXRString(id)) || isProgramFunctionName(id)) &&
+         !isUntranslatedFunction(symbol)))
         return this;
     DbType* t = symbol->type();
     if (Type::isType(t, T_FUNCTION)) t = t->baseType();

@@ -154,7 +154,8 @@ public:
 // 1 for a function symbol that tavo does not translate, so that its calls
 // keep their form and get plain floating values: a function first declared
 // in a system header, or a C math library function, unless the init file
-// names it active or intrinsic.
+// names it active or intrinsic or it is the program's own
+// (isProgramFunctionName).
 int isUntranslatedFunction(DbSymbol* s);
 
 // 1 when the run-time library has a derivative rule for the function of

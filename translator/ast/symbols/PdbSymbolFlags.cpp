@@ -94,6 +94,11 @@ int isSystemHeaderStatement(DbStatement* d) {
     return 0;
 }
 
+bool isProgramFunctionName(const char* name) {
+    const auto& own = SymbolState::ofRun().programFunctions;
+    return name != nullptr && !own.empty() && own.count(name) > 0;
+}
+
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }
 
 void setPdbSymbolIdentifier(DbSymbol* s, const char* name) {

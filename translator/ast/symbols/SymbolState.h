@@ -42,6 +42,12 @@ public:
     // The file-level statements of system headers (the converter notes
     // them), so that a message names the user's line, not a header's.
     std::unordered_set<const void*> systemStatements;
+    // The functions that are the program's own, whatever the C library
+    // calls so (erf, cbrt): by name, those a unit of the run defines and,
+    // under -t, those the program's own code declares (the defining unit
+    // is another run's); per unit file, where its code first does so.
+    std::unordered_set<std::string> programFunctions;
+    std::unordered_map<const void*, std::map<std::string, std::string>> programFunctionPlaces;
     // The translator's flags per symbol record (PdbSymbolFlags).
     std::unordered_map<const void*, PdbSymbolFlags> flags;
     // The generation counter (moved on by each phase of each unit) and the

@@ -17,6 +17,7 @@
 #include "pdb/db/variants.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/unparse/ShellCommand.h"
 #include "translator/driver/RunView.h"
@@ -342,6 +343,30 @@ bool isFileLevelName(DbSymbol* s) {
     }
 }
 
+// Ends the run at the program's own function `id`, written under its own
+// name, which a system header of ad_deriv.h declares: the translation's
+// declaration (the active type for its floating parameters, the result
+// through the first) would contradict the header's.
+void ownFunction(DbFile* file, const char* id) {
+    // Where this unit defines or declares it, else where another unit of
+    // the run does (this one only calls it).
+    const auto& places = SymbolState::ofRun().programFunctionPlaces;
+    std::string where;
+    auto unit = places.find(file->identity());
+    if (unit != places.end() && unit->second.count(id)) where = unit->second.at(id);
+    for (auto u = places.begin(); where.empty() && u != places.end(); ++u)
+        if (u->second.count(id)) where = u->second.at(id);
+    bool perUnit = runview::options().isOption(OPT_NO_SPECIAL_FUNCS);
+    fatal(
+        "%s%sthe function %s is the program's own, and math.h (or another system header that ad_deriv.h "
+        "includes) declares a function of that name: the translation's %s would not agree with that "
+        "declaration; set prefix under [GENERAL], so that the translation is named apart%s",
+        where.c_str(), where.empty() ? "" : ": ", id, id,
+        perUnit ? " (under -t a function that the program declares itself is taken for its own: declare a "
+                  "library function through its system header)"
+                : "");
+}
+
 } // namespace
 
 void HeaderNames::check(DbFile* file, const std::string& source) const {
@@ -357,8 +382,13 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         const char* id;
         std::string name;
         bool prefixed, fileLevel;
+        // The program's own function under a name that a system header of
+        // the header declares (erf, j0).
+        bool own;
     };
     std::vector<Named> named;
+    // A C++ program's function overloads the library's of its name.
+    bool cplusplus = runview::options().isOption(OPT_CPLUSPLUS);
     std::vector<DbSymbol*> asked;
     std::string name; // one buffer for every symbol's
     for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
@@ -369,8 +399,10 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         // Read from the record, the symbol's kind and level rule out most
         // of a lookup (the prototypes' parameters, the members).
         bool fileLevel = isFileLevelName(s);
-        if (!prefixed && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
-        named.push_back({s, id, name, prefixed, fileLevel});
+        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunctionName(id) &&
+            systemNames.count(name);
+        if (!prefixed && !own && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
+        named.push_back({s, id, name, prefixed, fileLevel, own});
         asked.push_back(s);
     }
     DeclaringStatements declaring;
@@ -380,6 +412,7 @@ void HeaderNames::check(DbFile* file, const std::string& source) const {
         const char* id = n.id;
         const std::string& name = n.name;
         bool prefixed = n.prefixed, fileLevel = n.fileLevel;
+        if (n.own) ownFunction(file, id);
         // Only what the user wrote: the translator's own symbols (the
         // active type, AD_Init) and the system headers' are the header's.
         DbStatement* d = declaring.of(s);
