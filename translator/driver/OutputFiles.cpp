@@ -293,4 +293,11 @@ void OutputFiles::commit() {
     }
     dropKept(0);
     staged.clear();
+    for (const auto& k : keptAfter)
+        if (rename(k.first.c_str(), k.second.c_str()) != 0) unlink(k.first.c_str());
+    keptAfter.clear();
+}
+
+void OutputFiles::keepAfterCommit(const std::string& written, const std::string& name) {
+    keptAfter.emplace_back(written, name);
 }

@@ -62,8 +62,14 @@ public:
     // moved, those already moved are removed, the earlier files are put
     // back and the run ends.
     void commit();
+    // A file the run keeps for the runs after it, not for the user (the
+    // header check's answer): written under `written`, renamed to `name`
+    // once commit() has put the outputs in place. A run that fails keeps
+    // none; one that cannot be renamed is dropped.
+    void keepAfterCommit(const std::string& written, const std::string& name);
 
 private:
+    std::vector<std::pair<std::string, std::string>> keptAfter; // written, name
     std::vector<std::pair<std::string, std::string>> staged; // staging name, output
     // What check() saw of every file the run writes, for checkRead(): its
     // role by its normalized path, and by device and inode when it existed.

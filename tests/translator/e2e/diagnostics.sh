@@ -523,6 +523,40 @@ printf 'static double AD_VAR_INIT(double v) { return v; }\ndouble F(double *x) {
 case_ runtime_name_cxx 1 '' "f.cpp, line 1: the function AD_VAR_INIT has a name that ad_deriv.h or a header it includes defines as a macro: $taken"
 ext=c
 
+# The header's names are kept in the working directory for the runs after
+# (.tavo.names.*, written by a run that succeeds): a later run there does
+# not preprocess the header again and refuses the same name; a damaged file
+# is not taken, nor one kept under other preprocessor options.
+printf '#!/bin/sh\nfor a; do [ "$a" = -dD ] && echo dD >>"%s/kept-cpp.log"; done\nexec %s -E "$@"\n' "$work" "$CC" \
+    >"$work/kept-cpp"
+chmod +x "$work/kept-cpp"
+kept_init="[SYSTEM]
+cpp = \"$work/kept-cpp\""
+# kept LABEL RUNS STATUS 'expected lines': case_ kept_names, the header
+# preprocessed RUNS times.
+kept() {
+    : >"$work/kept-cpp.log"
+    rm -f "$work/kept_names/f.ad.c"
+    case_ kept_names "$3" "$kept_init" "$4"
+    n=$(wc -l <"$work/kept-cpp.log")
+    if [ "$n" -ne "$2" ]; then
+        failed=$((failed + 1))
+        echo "FAIL kept_names ($1): the header was preprocessed $n times, not $2"
+    fi
+}
+printf 'double F(double *x) { return x[0] * x[0]; }\n' >"$work/src.c"
+kept first 1 0 ''
+kept again 0 0 ''
+printf 'static double DERIV_val(double v) { return v; }\ndouble F(double *x) { return DERIV_val(x[0]); }\n' \
+    >"$work/src.c"
+defined='ad_deriv.h or a header it includes defines as a macro'
+kept "kept, a refusal" 0 1 "f.c, line 1: the function DERIV_val has a name that $defined: $taken"
+for f in "$work"/kept_names/.tavo.names.*; do printf 'x\n' >>"$f"; done
+kept damaged 1 1 "f.c, line 1: the function DERIV_val has a name that $defined: $taken"
+opts=-DK=1
+kept "another macro" 1 1 "f.c, line 1: the function DERIV_val has a name that $defined: $taken"
+opts=
+
 # A preprocessor entry that exits 0 and writes nothing is refused, rather
 # than translating an empty file (a compiler without -E is refused before it
 # runs: first_contact.sh).

@@ -243,7 +243,9 @@ for run in "ignored long.c" "ignored p.c many.c" "default p.c many.c"; do
                 [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not left as it was"
             done
         fi
-        left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.')
+        # The header check's kept answer (.tavo.names.*) is there for the
+        # runs after, not left behind.
+        left=$(cd "$d" && ls -A | grep -v '^\.tavo\.names\.' | grep -E 'tavo-part|tavo-old|\.fold$|\.raw$|_[12]\.c$|_2\.dep$|_2\.proj$|^\.tavo\.')
         [ -z "$left" ] || why="$why; left behind: $left"
         check "$set under a limit of $limit, SIGXFSZ $xfsz" "$([ -z "$why" ]; echo $?)" \
             "$why: $(tr '\n' ' ' <"$d.log")"
@@ -412,7 +414,7 @@ why=
 [ $st -eq 1 ] || why="status $st"
 grep -q '^Cannot write file: q\.ad\.c (Is a directory)\.$' "$d.log" || why="$why; no message"
 for o in p.ad.c ad_deriv.h; do [ "$(cat "$d/$o")" = "earlier run" ] || why="$why; $o was not kept"; done
-left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|^\.tavo\.')
+left=$(cd "$d" && ls -A | grep -v '^\.tavo\.names\.' | grep -E 'tavo-part|tavo-old|^\.tavo\.')
 [ -z "$left" ] || why="$why; left behind: $left"
 check "a failed move into place keeps the earlier outputs" "$([ -z "$why" ]; echo $?)" \
     "$why: $(tr '\n' ' ' <"$d.log")"
@@ -473,7 +475,7 @@ while [ $round -le 4 ]; do
         done
         k=$((k + 1))
     done
-    left=$(cd "$d" && ls -A | grep -E 'tavo-part|tavo-old|^\.tavo\.')
+    left=$(cd "$d" && ls -A | grep -v '^\.tavo\.names\.' | grep -E 'tavo-part|tavo-old|^\.tavo\.')
     [ -z "$left" ] || why="$why; round $round left behind: $left"
     round=$((round + 1))
 done
@@ -513,7 +515,7 @@ while [ -z "$why" ] && [ $round -le 12 ]; do
     for v in two three; do
         cmp -s "$d/$v.alone" "$d/$v.out" || why="$why; round $round: p.$v.c differs from its run alone"
     done
-    left=$(cd "$d" && ls -A | grep -E 'p\.c_|tavo-part|tavo-old|^\.tavo\.')
+    left=$(cd "$d" && ls -A | grep -v '^\.tavo\.names\.' | grep -E 'p\.c_|tavo-part|tavo-old|^\.tavo\.')
     [ -z "$left" ] || why="$why; round $round left behind: $left"
     round=$((round + 1))
 done

@@ -69,7 +69,9 @@ expect() {
     for text in "$@"; do
         grep -qF -- "$text" "$d.log" || why="$why; no \"$text\""
     done
-    after=$(cd "$d" && ls -A | tr '\n' ' ')
+    # The header check's answer, kept for the runs after (.tavo.names.*),
+    # comes with every run that succeeds.
+    after=$(cd "$d" && ls -A | grep -v '^\.tavo\.names\.' | tr '\n' ' ')
     wanted=$({ cat "$d.before"; for f in $new; do echo "$f"; done; } | LC_ALL=C sort | tr '\n' ' ')
     [ "$(printf '%s\n' $after | LC_ALL=C sort | tr '\n' ' ')" = "$wanted" ] || why="$why; files: $after"
     check "$label" "$([ -z "$why" ]; echo $?)" "$why: $(tr '\n' ' ' <"$d.log")"

@@ -1,6 +1,7 @@
 #include "translator/ast/unparse/HeaderNames.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
+#include "translator/ast/unparse/HeaderNamesStore.h"
 #include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/TempFiles.h"
 
@@ -290,12 +293,93 @@ void HeaderNames::scanDeclarations(const std::string& text,
     }
 }
 
+namespace {
+
+// Everything the header check's answer depends on that is known before the
+// preprocessor runs: its command with the run's include directories and
+// macros, the tavo home, the working directory (relative directories), the
+// environment a compiler reads, the identity of the program the command
+// starts, and the header's text.
+std::string storeKey(const std::string& header, const std::string& include) {
+    std::string key = preprocessorCommand(runview::options());
+    key += '\n' + include + '\n';
+    char cwd[4096];
+    key += getcwd(cwd, sizeof cwd) != nullptr ? cwd : "?";
+    key += '\n';
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; e++) {
+        std::string_view v(*e);
+        for (std::string_view p : {"PATH=", "CPATH=", "COMPILER_PATH=", "GCC_", "CCC_", "LANG", "LC_",
+                                   "SOURCE_DATE_EPOCH=", "QA_OVERRIDE_GCC"})
+            if (v.substr(0, p.size()) == p || (v.find("_INCLUDE_PATH=") != std::string_view::npos)) {
+                env.emplace_back(v);
+                break;
+            }
+    }
+    std::sort(env.begin(), env.end());
+    for (const std::string& v : env) key += v + '\n';
+    // The program: the command's first word, through PATH when it has no
+    // slash.
+    std::string cmd = preprocessorCommand(runview::options());
+    std::vector<std::string> words;
+    std::string out;
+    std::string program = splitCommand(cmd, words, out) && !words.empty() ? words[0] : "";
+    if (!program.empty() && program.find('/') == std::string::npos) {
+        const char* path = getenv("PATH");
+        std::string dirs = path != nullptr ? path : "";
+        std::string found;
+        for (size_t at = 0; found.empty();) {
+            size_t colon = dirs.find(':', at);
+            std::string dir = dirs.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+            std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+            if (access(candidate.c_str(), X_OK) == 0) found = candidate;
+            if (colon == std::string::npos) break;
+            at = colon + 1;
+        }
+        program = found;
+    }
+    key += program + " " + HeaderNamesStore::identity(program) + '\n';
+    // The header's text, but for the time of the run in its first comment,
+    // which would make every run's key another.
+    std::string text = readWholeFile(header);
+    const std::string stamp = "generated on ";
+    size_t at = text.find(stamp);
+    if (at != std::string::npos) {
+        size_t from = at + stamp.size(), to = from;
+        while (to < text.size() &&
+               (isdigit(static_cast<unsigned char>(text[to])) || text[to] == '/' || text[to] == ':' ||
+                text[to] == ' '))
+            to++;
+        text.replace(from, to - from, "(the run's time) ");
+    }
+    key += text;
+    return key;
+}
+
+} // namespace
+
 bool HeaderNames::read(const std::string& header) {
+    std::string include = "-I" + shellWord(std::string(runview::home()) + "/include");
+    HeaderNamesStore store(storeKey(header, include));
+    HeaderNamesStore::Answer kept;
+    if (store.load(kept)) {
+        fwrite(kept.complaint.data(), 1, kept.complaint.size(), stderr);
+        macros = std::move(kept.macros);
+        runtimeNames = std::move(kept.runtimeNames);
+        systemNames = std::move(kept.systemNames);
+        return true;
+    }
     std::string probe = ".tavo." + std::to_string(getpid()) + ".names.c";
     runview::tempFiles().add(probe);
+    // The directories the preprocessor searches, from its report on an
+    // empty file: what decides, with the files it reads, whether the
+    // answer may be used again.
+    std::string report, ignored;
+    if (int err = writeNewFile(probe.c_str(), ""))
+        fatal("Cannot write file: %s (%s).", probe.c_str(), strerror(err));
+    if (!preprocess("-v", probe, ignored, &report)) report.clear();
     if (int err = writeNewFile(probe.c_str(), "#include \"" + header + "\"\n"))
         fatal("Cannot write file: %s (%s).", probe.c_str(), strerror(err));
-    std::string include = "-I" + shellWord(std::string(runview::home()) + "/include");
     // One run gives both: with -dD the text keeps the #define lines of the
     // header and of what it includes. The preprocessor's own macros are
     // not among them; a name of the program cannot be one, and a prefixed
@@ -308,10 +392,11 @@ bool HeaderNames::read(const std::string& header) {
     // complaint is dropped and the header read without it.
     std::string complaint;
     bool ok = preprocess(include + " -ftrack-macro-expansion=0 -dD", probe, text, &complaint);
-    if (ok)
-        fwrite(complaint.data(), 1, complaint.size(), stderr);
-    else
-        ok = preprocess(include + " -dD", probe, text);
+    if (!ok) {
+        complaint.clear();
+        ok = preprocess(include + " -dD", probe, text, &complaint);
+    }
+    fwrite(complaint.data(), 1, complaint.size(), stderr);
     removeFile(probe);
     if (!ok) return false;
     scanMacros(text, macros);
@@ -320,6 +405,23 @@ bool HeaderNames::read(const std::string& header) {
         bool runtime = file.find(header) != std::string::npos || file.compare(0, home.size(), home) == 0;
         (runtime ? runtimeNames : systemNames).insert(name);
     });
+    std::vector<std::string> read;
+    for (const std::string& f : HeaderNamesStore::filesOfLineMarkers(text))
+        if (f != probe && f != header) read.push_back(f);
+    std::string compiler = HeaderNamesStore::compilerOfReport(report);
+    if (!compiler.empty()) read.push_back(compiler);
+    kept.complaint = complaint;
+    kept.macros = macros;
+    kept.runtimeNames = runtimeNames;
+    kept.systemNames = systemNames;
+    std::string entry = store.entry(kept, read, HeaderNamesStore::searchDirsOfReport(report));
+    if (!entry.empty()) {
+        // Put in place with the outputs: a run that fails leaves none.
+        std::string part = ".tavo.tmp." + std::to_string(getpid()) + ".names";
+        runview::tempFiles().add(part);
+        if (writeNewFile(part.c_str(), entry) == 0)
+            runview::outputs().keepAfterCommit(part, store.fileName());
+    }
     return true;
 }
 
