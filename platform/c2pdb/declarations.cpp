@@ -630,9 +630,12 @@ void Parser::user_declaration(const std::vector<CXCursor>& group, bfnd* parent, 
     if (top) check_lost_top(group, until);
     bfnd *saved_scope = scope_, *saved_function = function_;
     try {
-        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert)
-            unsupported(cxx_ ? "static_assert" : "_Static_assert", group[0]);
-        declaration_group(group, parent, list);
+        // The compiler has judged a static assertion of C: a failing one
+        // ended the parse, and one that holds asks nothing of the output
+        // (where sizes change with the active type).
+        bool assertion = clang_getCursorKind(group[0]) == CXCursor_StaticAssert;
+        if (assertion && cxx_) unsupported("static_assert", group[0]);
+        if (!assertion) declaration_group(group, parent, list);
     } catch (const Unsupported& u) {
         report(u);
         scope_ = saved_scope;
@@ -691,6 +694,7 @@ void Parser::placeholders(CXCursor decl) {
 }
 
 void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list) {
+    if (lower_declaration(group, parent, list)) return;
     CXCursor first = group[0];
     CXCursorKind k = clang_getCursorKind(first);
     std::vector<CXCursor> rest(group.begin() + 1, group.end());
@@ -1091,6 +1095,8 @@ void Parser::function_definition(CXCursor fn, bfnd* parent, int list) {
     }
     sym->attr |= check_attributes(fn);
     if (cxx_) enter_function(fn);
+    function_cursor_ = fn;
+    addressed_known_ = false;
     bfnd* h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;
     h->decl_specs = decl_specs(fn);
