@@ -345,6 +345,7 @@ private:
     };
     Dims dims_of(CXCursor decl);
     unsigned initializer_at(CXCursor decl);
+    CXCursor initializer_of(CXCursor decl);
     data_type* map_type(CXType t, CXCursor where, int extra_bits = 0, Dims* dims = nullptr);
     data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
@@ -484,7 +485,6 @@ private:
     bool initializes_own_type(CXCursor list, size_t at, CXCursor lit);
     void find_literals(CXCursor c, bool conditional, bool unevaluated, std::vector<FoundLiteral>& out);
     CXCursor initializer_literal(CXCursor decl, CXCursor init);
-    CXCursor initializer_of(CXCursor decl);
     bool lower_literals(CXCursor full, bfnd* parent, int list, bool at_static,
                         const std::vector<CXCursor>& declared, CXCursor whole);
     bool needs_temporaries(CXCursor init, CXCursor whole);

@@ -318,6 +318,21 @@ unsigned Parser::initializer_at(CXCursor decl) {
     return 0;
 }
 
+// The initializer of a variable: the expression child behind the '=' that
+// follows the name (other children are type references and dimension
+// expressions); the null cursor when there is none.
+CXCursor Parser::initializer_of(CXCursor decl) {
+    std::vector<CXCursor> exprs;
+    for (CXCursor c : children(decl))
+        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
+    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
+    CXCursor init = clang_getNullCursor();
+    if (eq != 0)
+        for (CXCursor c : exprs)
+            if (start_offset(c) >= eq) init = c;
+    return init;
+}
+
 Parser::Dims Parser::dims_of(CXCursor decl) {
     Dims d;
     // The sized array levels of the declarator's own type: without one, the
@@ -457,17 +472,7 @@ llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_ini
         // x(a), x{a} and constructions.
         if (llnd* init = direct_initializer(decl, s)) d = expr(ASSIGN_OP, s->type, d, init);
     } else if (with_init && kind == CXCursor_VarDecl) {
-        // The initializer is the expression child behind the '=' that
-        // follows the name (other children are type references and
-        // dimension expressions).
-        std::vector<CXCursor> exprs;
-        for (CXCursor c : children(decl))
-            if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
-        unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
-        CXCursor init = clang_getNullCursor();
-        if (eq != 0)
-            for (CXCursor c : exprs)
-                if (start_offset(c) >= eq) init = c;
+        CXCursor init = initializer_of(decl);
         if (!clang_Cursor_isNull(init)) d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
     }
     return d;

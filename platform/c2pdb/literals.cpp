@@ -235,19 +235,6 @@ CXCursor Parser::initializer_literal(CXCursor decl, CXCursor init) {
     return x;
 }
 
-// The initializer expression of a variable declaration, or the null cursor.
-CXCursor Parser::initializer_of(CXCursor decl) {
-    std::vector<CXCursor> exprs;
-    for (CXCursor c : children(decl))
-        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
-    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
-    CXCursor init = clang_getNullCursor();
-    if (eq != 0)
-        for (CXCursor c : exprs)
-            if (start_offset(c) >= eq) init = c;
-    return init;
-}
-
 // The literals of the expression full (the whole expression of a statement,
 // or a declarator's initializer), lowered: those that stand for their list
 // are marked so, the others get their temporaries, declared in parent's
