@@ -38,8 +38,8 @@ expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: the attribute sect
 printf 'int counter __asm__("other_name");\nint main(void) { return counter; }\n' >asmlabel.c
 expect_c2pdb_failure asmlabel '^asmlabel.c:1:[0-9]*: error: an asm label cannot be stored'
 
-printf 'int main(void)\n{\n    _Bool flag = 1;\n    return flag;\n}\n' >bool.c
-expect_c2pdb_failure bool '^bool.c:3:[0-9]*: error: the type _Bool cannot be stored'
+printf 'int main(void)\n{\n    _Complex double z = 1;\n    return z != 0;\n}\n' >complex.c
+expect_c2pdb_failure complex '^complex.c:3:[0-9]*: error: the type _Complex cannot be stored'
 
 # A type name with a declarator part is refused, never mistaken for an
 # expression such as its array size.
@@ -119,17 +119,53 @@ printf '#include <systicks.h>\nint main(void)\n{\n    return sys_twice(1) - 2;\n
 $CC -E -isystem sysinc lostok.c >lostok.c_2.c
 "$C2PDB" lostok.c_2.c >lostok.out 2>&1 || fail "lostok: c2pdb failed: $(cat lostok.out)"
 
+# A compound literal becomes a temporary made before its statement: where
+# that would change what the statement computes, it is refused.
+cat >literal.c <<'EOF'
+struct P { double a, b; };
+double g(const struct P *p);
+static int n;
+static double h(void) { return n++; }
+double f(double x, int k)
+{
+    double y = k ? g(&(struct P){x, 1}) : 0;
+    while (g(&(struct P){x, 2}) < y)
+        y += 1;
+    y = h() + g(&(struct P){h(), 4});
+    double z = g(&(struct P){z, 6});
+    y = y + sizeof((struct P){h(), 7});
+    y = k || g(&(struct P){x, 8}) > 0;
+    for (k = 0; k < 2; k = k + (int)g(&(struct P){x, 9}))
+        y = y + g(&(struct P){y, k});
+    n = n + g(&(struct P){h(), 10});
+    return y + z;
+}
+EOF
+on_condition='a compound literal evaluated only on a condition (after && or ||, or in a branch of ?:) cannot be stored'
+in_loop='a compound literal in the condition or the step of a loop cannot be stored'
+shared='a compound literal whose elements and the rest of its statement may read or write the same data cannot be stored'
+expect_c2pdb_messages literal '' \
+    "^literal.c:7:[0-9]*: error: $on_condition" \
+    "^literal.c:8:[0-9]*: error: $in_loop" \
+    "^literal.c:10:[0-9]*: error: $shared" \
+    '^literal.c:11:[0-9]*: error: a compound literal that reads z, which its own declaration declares cannot be stored' \
+    '^literal.c:12:[0-9]*: error: a compound literal that is not evaluated and whose elements have effects cannot' \
+    "^literal.c:13:[0-9]*: error: $on_condition" \
+    "^literal.c:14:[0-9]*: error: $in_loop" \
+    "^literal.c:16:[0-9]*: error: $shared" \
+    '^c2pdb: literal.c_2.c: 8 errors; no database written$'
+
 # Every refusal of a file is reported in one run, in C terms, up to 20.
-printf '_Static_assert(sizeof(int) == 4, "int");\nint f(int x)\n{\n    void *at = &&done;\n    if (x)\n        goto *at;\ndone:\n    return 0;\n}\nstruct s { int a; _Static_assert(1, "member"); };\n__asm__("nop");\n' >many.c
+printf '_Thread_local int tl;\nint f(int x)\n{\n    void *at = &&done;\n    if (x)\n        goto *at;\ndone:\n    return 0;\n}\nstruct s { int a; __int128 w; };\n__asm__("nop");\n' >many.c
 expect_c2pdb_messages many '' \
-    '^many.c:1:[0-9]*: error: _Static_assert cannot be stored' \
+    '^many.c:1:[0-9]*: error: the thread-local variable tl cannot be stored' \
     '^many.c:4:[0-9]*: error: a label address cannot be stored' \
     '^many.c:6:[0-9]*: error: a computed goto cannot be stored' \
-    '^many.c:10:[0-9]*: error: _Static_assert cannot be stored' \
+    '^many.c:10:[0-9]*: error: the type __int128 cannot be stored' \
     '^many.c:11:[0-9]*: error: a file-scope asm statement cannot be stored' \
     '^c2pdb: many.c_2.c: 5 errors; no database written$'
-awk 'BEGIN { for (i = 1; i <= 25; i++) printf "_Static_assert(%d, \"n\");\n", i }' >limit.c
-expect_c2pdb_messages limit '' '^limit.c:20:[0-9]*: error: _Static_assert' '^c2pdb: limit.c_2.c: too many errors; stopping after 20$'
+awk 'BEGIN { for (i = 1; i <= 25; i++) printf "_Thread_local int v%d;\n", i }' >limit.c
+expect_c2pdb_messages limit '' '^limit.c:20:[0-9]*: error: the thread-local variable v20' '^c2pdb: limit.c_2.c: too many errors; stopping after 20$'
 [ "$(grep -c ': error: ' limit.out)" -eq 20 ] || fail "limit: not 20 errors in: $(cat limit.out)"
 
 # A file that needs more records of a kind than the database numbers names

@@ -29,9 +29,13 @@
 //   conditional expression;
 // - long long is stored as long where the two are alike on the target,
 //   offsetof(T, m) as (size_t) &((T *) 0)->m, an old-style definition with
-//   its parameter declarations at the head of the body.
+//   its parameter declarations at the head of the body;
+// - _Bool (C++'s bool) is a type name without a declaration; a compound
+//   literal is its list or a temporary object declared before its statement
+//   (literals.cpp); a static assertion, which the compiler has judged,
+//   leaves nothing.
 //
-// Constructs the database cannot hold (long long where long differs, _Bool,
+// Constructs the database cannot hold (long long where long differs,
 // _Complex, __int128, vector and other extended types, attributes, asm
 // labels, other statement expressions, designated initializers, ...) are
 // reported with the file and line when they come from the user's own code,
@@ -341,6 +345,7 @@ private:
     };
     Dims dims_of(CXCursor decl);
     unsigned initializer_at(CXCursor decl);
+    CXCursor initializer_of(CXCursor decl);
     data_type* map_type(CXType t, CXCursor where, int extra_bits = 0, Dims* dims = nullptr);
     data_type* map_base(CXType t, CXCursor where, int bits);
     int qualifier_bits(CXType t);
@@ -458,6 +463,37 @@ private:
     }
     bool in_prelude(CXSourceLocation loc);
     unsigned presumed_line_of(CXSourceLocation loc);
+
+    // -- compound literals (literals.cpp) ---------------------------------------
+    struct Effects;
+    struct FoundLiteral {
+        CXCursor cursor;
+        bool conditional, unevaluated;
+        bool in_place; // its list stands in its place
+    };
+    // Each literal lowered: its temporary, or NULL where its list stands.
+    struct LoweredLiteral {
+        CXCursor cursor;
+        symb* temporary;
+    };
+    std::vector<LoweredLiteral> literals_;
+    int literal_count_ = 0;
+    bool splitting_ = false; // a declaration's declarators are being converted one by one
+    CXCursor function_cursor_ = clang_getNullCursor(); // the function being converted
+    bool addressed_known_ = false;
+    std::set<std::string> addressed_; // names that stand after an '&' in it
+    std::string binary_operator(CXCursor c);
+    bool private_local(CXCursor var);
+    bool effects(CXCursor c, CXCursor skip, Effects& e);
+    bool initializes_own_type(CXCursor list, size_t at, CXCursor lit);
+    void find_literals(CXCursor c, bool conditional, bool unevaluated, std::vector<FoundLiteral>& out);
+    CXCursor initializer_literal(CXCursor decl, CXCursor init);
+    bool lower_literals(CXCursor full, bfnd* parent, int list, bool at_static,
+                        const std::vector<CXCursor>& declared, CXCursor whole);
+    bool needs_temporaries(CXCursor init, CXCursor whole);
+    void no_literals(CXCursor e);
+    bool lower_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list);
+    llnd* compound_literal(CXCursor c, int parent_variant);
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);

@@ -214,10 +214,12 @@ std::string Parser::construct_words(CXCursor c, const std::string& fallback) {
     }
 }
 
-// The type bool: a type name of its own, typeless and global.
+// The type bool (C's _Bool): a type name of its own, typeless and global,
+// so that the output declares its objects with the type the program has
+// and the compiler keeps the conversion of any value to 0 or 1.
 data_type* Parser::bool_type(int bits) {
     if (bool_symbol_ == nullptr) {
-        bool_symbol_ = symbol(TYPENAME_SYMB, "bool", nullptr, global_);
+        bool_symbol_ = symbol(TYPENAME_SYMB, cxx_ ? "bool" : "_Bool", nullptr, global_);
         if (journaling_) journal_.push_back([this]() { bool_symbol_ = nullptr; });
     }
     return descript(bits, derived(bool_symbol_));

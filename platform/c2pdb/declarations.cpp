@@ -319,6 +319,21 @@ unsigned Parser::initializer_at(CXCursor decl) {
     return 0;
 }
 
+// The initializer of a variable: the expression child behind the '=' that
+// follows the name (other children are type references and dimension
+// expressions); the null cursor when there is none.
+CXCursor Parser::initializer_of(CXCursor decl) {
+    std::vector<CXCursor> exprs;
+    for (CXCursor c : children(decl))
+        if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
+    unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
+    CXCursor init = clang_getNullCursor();
+    if (eq != 0)
+        for (CXCursor c : exprs)
+            if (start_offset(c) >= eq) init = c;
+    return init;
+}
+
 Parser::Dims Parser::dims_of(CXCursor decl) {
     Dims d;
     // The sized array levels of the declarator's own type: without one, the
@@ -458,17 +473,7 @@ llnd* Parser::declarator(CXCursor decl, symb* s, data_type** spec, bool with_ini
         // x(a), x{a} and constructions.
         if (llnd* init = direct_initializer(decl, s)) d = expr(ASSIGN_OP, s->type, d, init);
     } else if (with_init && kind == CXCursor_VarDecl) {
-        // The initializer is the expression child behind the '=' that
-        // follows the name (other children are type references and
-        // dimension expressions).
-        std::vector<CXCursor> exprs;
-        for (CXCursor c : children(decl))
-            if (clang_isExpression(clang_getCursorKind(c))) exprs.push_back(c);
-        unsigned eq = exprs.empty() ? 0 : initializer_at(decl);
-        CXCursor init = clang_getNullCursor();
-        if (eq != 0)
-            for (CXCursor c : exprs)
-                if (start_offset(c) >= eq) init = c;
+        CXCursor init = initializer_of(decl);
         if (!clang_Cursor_isNull(init)) d = expr(ASSIGN_OP, s->type, d, expression(init, ASSIGN_OP));
     }
     return d;
@@ -631,9 +636,12 @@ void Parser::user_declaration(const std::vector<CXCursor>& group, bfnd* parent, 
     if (top) check_lost_top(group, until);
     bfnd *saved_scope = scope_, *saved_function = function_;
     try {
-        if (clang_getCursorKind(group[0]) == CXCursor_StaticAssert)
-            unsupported(cxx_ ? "static_assert" : "_Static_assert", group[0]);
-        declaration_group(group, parent, list);
+        // The compiler has judged a static assertion of C: a failing one
+        // ended the parse, and one that holds asks nothing of the output
+        // (where sizes change with the active type).
+        bool assertion = clang_getCursorKind(group[0]) == CXCursor_StaticAssert;
+        if (assertion && cxx_) unsupported("static_assert", group[0]);
+        if (!assertion) declaration_group(group, parent, list);
     } catch (const Unsupported& u) {
         report(u);
         scope_ = saved_scope;
@@ -692,6 +700,7 @@ void Parser::placeholders(CXCursor decl) {
 }
 
 void Parser::declaration_group(const std::vector<CXCursor>& group, bfnd* parent, int list) {
+    if (lower_declaration(group, parent, list)) return;
     CXCursor first = group[0];
     CXCursorKind k = clang_getCursorKind(first);
     std::vector<CXCursor> rest(group.begin() + 1, group.end());
@@ -1096,6 +1105,8 @@ void Parser::function_definition(CXCursor fn, bfnd* parent, int list) {
     }
     sym->attr |= check_attributes(fn);
     if (cxx_) enter_function(fn);
+    function_cursor_ = fn;
+    addressed_known_ = false;
     bfnd* h = stmt(FUNC_HEDR_STMT, parent, list, fn);
     h->symbol = sym;
     h->decl_specs = decl_specs(fn);

@@ -145,6 +145,13 @@ static unsigned operand_end(CXCursor x) {
     return end_offset(x);
 }
 
+// The operator of a binary operator c, as written.
+std::string Parser::binary_operator(CXCursor c) {
+    std::vector<CXCursor> ch = children(c);
+    if (ch.size() != 2) return "";
+    return token_between(operand_end(ch[0]), ch[1]);
+}
+
 // The tokens that start within c's extent: a binary search in its file's
 // tokens, so that asking costs no more for a long expression.
 std::pair<const Token*, const Token*> Parser::token_span(CXCursor c) {
@@ -769,6 +776,8 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
             llnd* pair = expr(EXPR_IF_PAIR, t_void_, branch(1), branch(2));
             return expr(EXPR_IF, t_void_, expression(parts[0], EXPR_IF), pair);
         }
+        case CXCursor_CompoundLiteralExpr:
+            return compound_literal(c, parent_variant);
         case CXCursor_InitListExpr: {
             std::vector<llnd*> items;
             for (CXCursor x : ch) {

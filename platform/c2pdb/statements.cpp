@@ -73,6 +73,23 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
             return;
         }
     }
+    // The compound literals of the statement's own expression go before it.
+    switch (k) {
+        case CXCursor_IfStmt:
+        case CXCursor_SwitchStmt:
+        case CXCursor_ReturnStmt:
+            if (!ch.empty()) lower_literals(ch[0], parent, list, false, {}, clang_getNullCursor());
+            break;
+        case CXCursor_WhileStmt:
+            if (!ch.empty()) no_literals(ch[0]);
+            break;
+        case CXCursor_DoStmt:
+            if (ch.size() > 1) no_literals(ch[1]);
+            break;
+        default:
+            if (clang_isExpression(k)) lower_literals(c, parent, list, false, {}, clang_getNullCursor());
+            break;
+    }
     switch (k) {
         case CXCursor_CompoundStmt: {
             bfnd* b = stmt(BASIC_BLOCK_STMT, parent, list, c);
@@ -86,6 +103,15 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
         case CXCursor_DeclStmt:
             // One declaration: its names start where they are written.
             declarations(ch, parent, list, true);
+            // A static assertion, which leaves nothing, may be what a label
+            // marks: the label then marks an empty statement.
+            if (!cxx_ && !ch.empty() && clang_getCursorKind(ch[0]) == CXCursor_StaticAssert) {
+                bfnd* last = list == 1 ? lastBif(parent) : nullptr;
+                if (last != nullptr &&
+                    (last->variant == LABEL_STMT || last->variant == CASE_OPTION_STMT ||
+                     last->variant == DEFAULT_STMT))
+                    stmt(C_EXP_STMT, parent, list, c);
+            }
             return;
         case CXCursor_IfStmt: {
             bfnd* s = stmt(IF_STMT, parent, list, c);
@@ -155,6 +181,9 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
                 where_list = 1;
                 init = clang_getNullCursor();
             }
+            no_literals(cond);
+            no_literals(step);
+            lower_literals(init, where, where_list, false, {}, clang_getNullCursor());
             bfnd* s = stmt(FOR_STMT, where, where_list, c);
             if (!clang_Cursor_isNull(init)) s->expr[0] = statement_expression(init);
             if (!clang_Cursor_isNull(cond)) s->expr[1] = statement_expression(cond);
@@ -364,7 +393,7 @@ void Parser::check_lost(CXCursor c, CXCursorKind parent_kind) {
             return;
         }
     }
-    if (k == CXCursor_StaticAssert && parent_kind != CXCursor_DeclStmt &&
+    if (k == CXCursor_StaticAssert && cxx_ && parent_kind != CXCursor_DeclStmt &&
         parent_kind != CXCursor_TranslationUnit)
         report_at(clang_getCursorLocation(c),
                   std::string(cxx_ ? "static_assert" : "_Static_assert") +

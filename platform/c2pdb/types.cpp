@@ -184,8 +184,7 @@ data_type* Parser::map_base(CXType t, CXCursor where, int bits) {
             return descript(bits | DECL_SPEC_LONG | (t.kind == CXType_ULongLong ? DECL_SPEC_UNSIGNED : 0),
                             t_int_);
         case CXType_Bool:
-            if (cxx_) return bool_type(bits);
-            unsupported("the type _Bool", where);
+            return bool_type(bits);
         case CXType_Auto:
             unsupported("the keyword auto", where);
         case CXType_Int128:

@@ -23,7 +23,7 @@ typedef __int128 wide_t;
 typedef wide_t wider_t;
 struct holder { wide_t w; int keep; };
 extern long long ll_func(long long);
-typedef _Bool flag_t;
+typedef _Complex double cplx_t;
 extern int kept_after(int);
 # 3 "prog.c" 2
 char *g_ad_USER_INCLUDE_BEGIN12 = "inc.h";
@@ -162,7 +162,7 @@ TEST_F(C2pdbShapes, SystemDeclarationsTheDatabaseCannotHoldAreLeftOut) {
     EXPECT_EQ(db->symbol("wider_t", TYPENAME_SYMB), nullptr);
     EXPECT_EQ(db->symbol("holder", STRUCT_SYMB), nullptr);
     EXPECT_EQ(db->symbol("keep", FIELD_SYMB), nullptr);
-    EXPECT_EQ(db->symbol("flag_t", TYPENAME_SYMB), nullptr);
+    EXPECT_EQ(db->symbol("cplx_t", TYPENAME_SYMB), nullptr);
     // ... or given the nearest type, and the declarations after them kept.
     symb* ll = db->symbol("ll_func", FUNCTION_SYMB);
     ASSERT_NE(ll, nullptr);

@@ -298,25 +298,71 @@ void CallExpression::pullArgs(CanonicalState& cs) {
     }
 }
 
-// Whether t is a const struct or union, itself or through typedef names
-// (a library's `typedef const struct_view const_view;`).
-static bool constRecord(DbType* t) {
-    bool qualified = false;
-    for (int depth = 0; t && depth < 64; depth++) {
-        if (t->variant() == T_DESCRIPT) {
-            if (t->modifiers() & DECL_SPEC_CONST) qualified = true;
-            t = t->baseType();
-        } else if (t->variant() == T_DERIVED_TYPE) {
-            DbSymbol* name = t->typeName();
-            if (!name) return false;
-            if (name->variant() == STRUCT_SYMB || name->variant() == UNION_SYMB) return qualified;
-            if (name->variant() != TYPENAME_SYMB) return false;
-            t = name->type();
-        } else {
-            return qualified && (t->variant() == T_STRUCT || t->variant() == T_UNION);
+// Whether an object of type t cannot be assigned: it is const, itself or
+// through typedef names and arrays, or it is a struct or union with such a
+// member, at any depth (a library's `struct view { const double *d; const
+// int n; };`). Tag symbols may be typeless: their fields are then the field
+// symbols that name the tag as owner, which follow it in the file.
+static bool unassignable(DbType* t, int depth) {
+    for (int guard = 0; t && guard < 64 && depth < 16; guard++) {
+        switch (t->variant()) {
+            case T_DESCRIPT:
+                if (t->modifiers() & DECL_SPEC_CONST) return true;
+                t = t->baseType();
+                break;
+            case T_ARRAY:
+                t = t->baseType();
+                break;
+            case T_POINTER:
+                return (t->qualifiers() & DECL_SPEC_CONST) != 0;
+            case T_STRUCT:
+            case T_UNION:
+                for (DbSymbol* f = t->firstField(); f; f = f->nextField())
+                    if (unassignable(f->type(), depth + 1)) return true;
+                return false;
+            case T_DERIVED_TYPE: {
+                DbSymbol* name = t->typeName();
+                if (!name) return false;
+                if (name->variant() == TYPENAME_SYMB) {
+                    t = name->type();
+                    break;
+                }
+                if (name->variant() != STRUCT_SYMB && name->variant() != UNION_SYMB) return false;
+                if (name->type() && name->type() != t) {
+                    t = name->type();
+                    break;
+                }
+                for (DbSymbol* f = name->nextInFile(); f; f = f->nextInFile())
+                    if (f->variant() == FIELD_SYMB && f->owner() &&
+                        f->owner()->identity() == name->identity() && unassignable(f->type(), depth + 1))
+                        return true;
+                return false;
+            }
+            default:
+                return false;
         }
     }
     return false;
+}
+
+// Whether t is a struct or union that cannot be assigned (see unassignable).
+static bool unassignableRecord(DbType* type) {
+    DbType* t = type;
+    for (int guard = 0; t && guard < 64; guard++) {
+        if (t->variant() == T_DESCRIPT) {
+            t = t->baseType();
+        } else if (t->variant() == T_DERIVED_TYPE && t->typeName() &&
+                   t->typeName()->variant() == TYPENAME_SYMB) {
+            t = t->typeName()->type();
+        } else {
+            break;
+        }
+    }
+    if (!t) return false;
+    bool record = t->variant() == T_STRUCT || t->variant() == T_UNION ||
+        (t->variant() == T_DERIVED_TYPE && t->typeName() &&
+         (t->typeName()->variant() == STRUCT_SYMB || t->typeName()->variant() == UNION_SYMB));
+    return record && unassignable(type, 0);
 }
 
 // The statement holds a copy of the target; the parent gets the target
@@ -324,10 +370,11 @@ static bool constRecord(DbType* t) {
 Expression* CallExpression::pull(CanonicalState& cs, Expression* target) {
     // An object a call returns is initialized in its temporary's
     // declaration: declared ahead and assigned, it would need a constructor
-    // without arguments, and a const struct could not be assigned at all.
+    // without arguments, and a const struct, or one with a const member,
+    // could not be assigned at all.
     if (!target && !shouldConvert() &&
         (runview::options().isOption(OPT_CPLUSPLUS) ? Type::isClassType(getType(0)) != nullptr
-                                                    : constRecord(getType(0))))
+                                                    : unassignableRecord(getType(0))))
         return cs.tempObject(getType(0), *this);
     if (!target) target = cs.tempVar(getType(0), "var", -1, 0);
     Expression* t = static_cast<Expression*>(target->copy());
