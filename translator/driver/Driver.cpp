@@ -208,19 +208,25 @@ int TAVO::processCommandLine(int argc, char** argv) {
                 verbosity = 2;
                 break;
             case 'x': {
-                // 1 to 3 are shifted down by one; 10 to 12 reuse an earlier
-                // run's intermediate files. Any other text would run some
-                // phases and leave others out without a word (a run without
-                // its module pass writes no derivative statement).
+                // The texts 1 to 3 are shifted down by one; any other number
+                // is the level itself (01 is level 1), and 10 to 12 reuse an
+                // earlier run's intermediate files. A text that names no
+                // level would run some phases and leave others out without
+                // a word (a run without its module pass writes no derivative
+                // statement).
                 std::string level = arg;
+                bool digits = !level.empty() && level.size() <= 4 &&
+                    level.find_first_not_of("0123456789") == std::string::npos;
+                int value = digits ? toInt(arg) : -1;
                 if (level == "1")
                     runLevel = RUN_NO_SYMBOL_FLAGS;
                 else if (level == "2")
                     runLevel = RUN_NO_AUGMENT;
                 else if (level == "3")
                     runLevel = RUN_FULL;
-                else if (level == "10" || level == "11" || level == "12")
-                    runLevel = toInt(arg);
+                else if (value == RUN_NO_SYMBOL_FLAGS || value == RUN_NO_AUGMENT || value == RUN_FULL ||
+                         value == RUN_SKIP_PERL || value == RUN_SKIP_CPP || value == RUN_SKIP_PARSER)
+                    runLevel = value;
                 else
                     fatal("Invalid value \"%s\" of -x: give 1, 2, 3, 10, 11 or 12.", arg);
                 break;

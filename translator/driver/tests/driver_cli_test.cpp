@@ -104,6 +104,9 @@ TEST(CommandLine, RunLevels) {
         {{"-x1"}, RUN_NO_SYMBOL_FLAGS},
         {{"-x", "2"}, RUN_NO_AUGMENT},
         {{"-x3"}, RUN_FULL},
+        {{"-x01"}, RUN_NO_AUGMENT},
+        {{"-x0"}, RUN_NO_SYMBOL_FLAGS},
+        {{"-x", "012"}, RUN_SKIP_PARSER},
         {{"-x10"}, RUN_SKIP_PERL},
         {{"-x", "11"}, RUN_SKIP_CPP},
         {{"-x", "12"}, RUN_SKIP_PARSER},
@@ -187,8 +190,8 @@ TEST_F(Program, UsageAndOptionErrors) {
         // A level no phase list is defined for would leave phases out silently.
         {{"-x", "7", "a.c"}, "Invalid value \"7\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
         {{"-xabc", "a.c"}, "Invalid value \"abc\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
-        {{"-x01", "a.c"}, "Invalid value \"01\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
-        {{"-x", "0", "a.c"}, "Invalid value \"0\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x", "03", "a.c"}, "Invalid value \"03\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
+        {{"-x99999999999", "a.c"}, "Invalid value \"99999999999\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
         {{"-x-4", "a.c"}, "Invalid value \"-4\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
         {{"-x", "", "a.c"}, "Invalid value \"\" of -x: give 1, 2, 3, 10, 11 or 12.\n"},
         // Only one control file is read: a second is refused, not dropped.
