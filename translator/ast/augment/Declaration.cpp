@@ -94,11 +94,12 @@ int RegularDeclaration::augment(AugmentState& as) {
         // the one that runs last.
         DbSymbol* ds = object && !as.curFunc ? d->getSymbol() : nullptr;
         if (ds && (ds->attributes() & SYMB_ATTR_WEAK) && runview::options().isOption(OPT_POINTER_DERIV))
-            fatalAt(sourcePlace(pdbStmt),
-                    "under -p the derivative object of the file-level variable %s is made by the init function "
-                    "of each unit that defines it, and %s is weak: another unit's definition would be made "
-                    "again with its own value; tavo cannot translate a weak active variable under -p",
-                    getPdbSymbolIdentifier(ds), getPdbSymbolIdentifier(ds));
+            fatalAt(
+                sourcePlace(pdbStmt),
+                "under -p the derivative object of the file-level variable %s is made by the init function "
+                "of each unit that defines it, and %s is weak: another unit's definition would be made "
+                "again with its own value; tavo cannot translate a weak active variable under -p",
+                getPdbSymbolIdentifier(ds), getPdbSymbolIdentifier(ds));
         if (object) {
             if (lasting)
                 statics.add(object);
