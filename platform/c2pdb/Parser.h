@@ -530,6 +530,7 @@ private:
     bool long_long_is_long();
     llnd* offsetof_expr(CXCursor c);
     bool written_in(CXCursor attr, CXCursor decl);
+    bool noreturn_macro_here(CXCursor attr, CXCursor decl, CXFile df);
     unsigned old_style_list_end(CXCursor fn);
     void old_style_declarations(CXCursor fn, bfnd* h, unsigned list_end);
 };

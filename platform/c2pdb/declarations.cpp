@@ -59,6 +59,18 @@ int Parser::decl_specs(CXCursor decl) {
     return bits;
 }
 
+// Whether attr is _Noreturn through the noreturn of stdnoreturn.h, used
+// in decl itself (in file df): spelled in the system header, written here.
+// Other macros of system headers (__THROW, __wur) stay theirs.
+bool Parser::noreturn_macro_here(CXCursor attr, CXCursor decl, CXFile df) {
+    CXFile ef = nullptr;
+    unsigned eat = 0;
+    clang_getExpansionLocation(clang_getCursorLocation(attr), &ef, nullptr, nullptr, &eat);
+    if (ef == nullptr || !clang_File_isEqual(ef, df) || eat < start_offset(decl)) return false;
+    std::vector<Token> toks = tokens(attr);
+    return toks.size() == 1 && toks[0].text == "_Noreturn";
+}
+
 // Whether an attribute of decl is written in decl itself: a redeclaration
 // also carries the attributes of the declarations before it, such as a
 // user's own "double sqrt(double);" those of the library's header.
@@ -69,7 +81,7 @@ bool Parser::written_in(CXCursor attr, CXCursor decl) {
     clang_getSpellingLocation(clang_getRangeStart(clang_getCursorExtent(decl)), &df, nullptr, nullptr,
                               nullptr);
     if (af == nullptr) return false; // implicit
-    if (is_system(attr) && !is_system(decl)) return false;
+    if (is_system(attr) && !is_system(decl) && !noreturn_macro_here(attr, decl, df)) return false;
     // Attributes written after a declaration's extent ("struct s {...}
     // __attribute__((packed))") are its own; those before it come from an
     // earlier declaration, except a [[...]] list written right before it,
@@ -92,8 +104,6 @@ bool Parser::written_in(CXCursor attr, CXCursor decl) {
 int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>& toks) {
     static const std::set<std::string> dropped = {"deprecated",
                                                   "unavailable",
-                                                  "noreturn",
-                                                  "_Noreturn",
                                                   "format",
                                                   "format_arg",
                                                   "nonnull",
@@ -156,6 +166,8 @@ int Parser::attribute_bits(const std::string& spelled, const std::vector<Token>&
     if (name == "unused" || name == "maybe_unused") return SYMB_ATTR_UNUSED;
     if (name == "used") return SYMB_ATTR_USED;
     if (name == "weak" && !args) return SYMB_ATTR_WEAK;
+    // A function that ends in a call of one would draw a warning without it.
+    if ((name == "noreturn" || name == "_Noreturn") && !args) return SYMB_ATTR_NORETURN;
     if (name == "constructor" && !args) return SYMB_ATTR_CONSTRUCTOR;
     if (name == "destructor" && !args) return SYMB_ATTR_DESTRUCTOR;
     if (name == "aligned") return kAlignedAttribute;
@@ -218,8 +230,14 @@ int Parser::check_attributes(CXCursor decl, int* align) {
                 c);
         bits |= b;
     }
-    // The bits that only a function or a variable takes.
+    // GNU noreturn belongs to the function's type, where no attribute of
+    // the declaration shows it.
     CXCursorKind dk = clang_getCursorKind(decl);
+    if ((dk == CXCursor_FunctionDecl || dk == CXCursor_CXXMethod) &&
+        str(clang_getTypeSpelling(clang_getCursorType(decl))).find("__attribute__((noreturn))") !=
+            std::string::npos)
+        bits |= SYMB_ATTR_NORETURN;
+    // The bits that only a function or a variable takes.
     if (dk != CXCursor_FunctionDecl && dk != CXCursor_VarDecl && dk != CXCursor_ParmDecl &&
         dk != CXCursor_CXXMethod && dk != CXCursor_Constructor && dk != CXCursor_Destructor)
         bits &= SYMB_ATTR_UNUSED;

@@ -273,6 +273,8 @@ one() {
             {
                 for (i = 1; i <= k; i++) {
                     g = $(1 + i); o = $(k + 2 + i); s = $(2 * k + 2 + i)
+                    # Some awks take a NaN for equal to anything.
+                    if (g ~ /nan|inf/ || o ~ /nan|inf/) { if (g != o) { printf "point %d direction %d: %s, oracle %s", NR, i, g, o; exit } continue }
                     if (g == o) continue
                     m = abs(o); if (abs(g) > m) m = abs(g); if (s > m) m = s
                     if (!(abs(g - o) <= 1e-12 * m)) { printf "point %d direction %d: %s, oracle %s", NR, i, g, o; exit }

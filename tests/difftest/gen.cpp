@@ -81,6 +81,7 @@ const Feature features[] = {
     {"cond-chain", "chains of conditional expressions (k1 ? a : k2 ? b : c)"},
     {"typedef-names", "typedef names of double, const double, pointers and arrays, and typedefs of them"},
     {"lib-names", "functions of the program named as math.h's (erf, j0, gamma)"},
+    {"static-zero", "file-level and static local variables without an initializer, which C gives zeros"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -113,6 +114,19 @@ int libNameDraw(int n)
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return static_cast<int>((z ^ (z >> 31)) % static_cast<uint64_t>(n));
+}
+
+// A stream of its own for the statics without initializers: taking from it
+// leaves every other choice of a seed's program as it was.
+uint64_t zeroRngState;
+int zeroRnd(int n)
+{
+    uint64_t saved = rngState;
+    rngState = zeroRngState;
+    int r = rnd(n);
+    zeroRngState = rngState;
+    rngState = saved;
+    return r;
 }
 bool chance(int percent) { return rnd(100) < percent; }
 double unit() { return static_cast<double>(next64() >> 11) / 9007199254740992.0; }
@@ -2165,7 +2179,7 @@ struct Gen {
             s->name = fresh("st");
             s->global = true;
             s->vb = 1e3;
-            line("static double " + s->name + " = 0.25;", "static Dd " + s->name + " = Dd(0.25);");
+            staticLocalLine(s->name);
             declare(s);
             stateful = true;
         }
@@ -2283,6 +2297,50 @@ struct Gen {
         funcs.push_back(f);
     }
 
+    // A static local's declaration, in some programs without an
+    // initializer: it starts at zero, with zero derivatives.
+    void staticLocalLine(const std::string &name)
+    {
+        if (on("static-zero") && zeroRnd(100) < 40)
+            line("static double " + name + ";", "static Dd " + name + ";");
+        else
+            line("static double " + name + " = 0.25;", "static Dd " + name + " = Dd(0.25);");
+    }
+
+    // File-level variables and arrays without an initializer, static or
+    // not, which F only reads after the rest of its work: every call sees
+    // their zeros and zero derivatives.
+    std::vector<std::string> zeroReads;
+    void zeroGlobalsDecl()
+    {
+        if (!on("static-zero") || zeroRnd(100) >= 50) return;
+        int n = 1 + zeroRnd(3);
+        for (int i = 0; i < n; i++) {
+            std::string st = zeroRnd(2) ? "static " : "";
+            std::string name = "gz" + std::to_string(i);
+            if (zeroRnd(2)) {
+                int n1 = 2 + zeroRnd(3), n2 = 1 + zeroRnd(3);
+                bool two = zeroRnd(2);
+                std::string dims = "[" + std::to_string(n1) + "]" + (two ? "[" + std::to_string(n2) + "]" : "");
+                globalInitC.push_back(st + "double " + name + dims + ";");
+                globalInitO.push_back(st + "Dd " + name + dims + ";");
+                name += "[" + std::to_string(zeroRnd(n1)) + "]" +
+                        (two ? "[" + std::to_string(zeroRnd(n2)) + "]" : "");
+            } else {
+                globalInitC.push_back(st + "double " + name + ";");
+                globalInitO.push_back(st + "Dd " + name + ";");
+            }
+            zeroReads.push_back(name);
+        }
+    }
+    void readZeroGlobals()
+    {
+        for (size_t i = 0; i < zeroReads.size(); i++) {
+            std::string in = "x[" + std::to_string(i % nIn) + "]";
+            line("r += " + zeroReads[i] + " * " + in + ";", "r += " + zeroReads[i] + " * " + in + ";");
+        }
+    }
+
     void globalsDecl()
     {
         int n = 1 + rnd(4);
@@ -2342,6 +2400,7 @@ struct Gen {
         nDir = 1 + rnd(3);
         scanProgram = on("sscanf") && chance(10);
         if (on("global")) globalsDecl();
+        zeroGlobalsDecl();
         int nh = size < 10 ? rnd(2) : 1 + rnd(std::min(8, 1 + size / 15));
         int perHelper = std::max(2, size / (nh + 2));
         if (on("recursion") && on("value-params") && chance(40)) recursive();
@@ -2416,6 +2475,7 @@ struct Gen {
                 line("r += " + s.c + ";", "r += " + s.o + ";");
             }
         }
+        readZeroGlobals();
         beginStmt();
         Ex rr;
         rr.c = rr.o = "r";
@@ -2619,6 +2679,7 @@ int main(int argc, char **argv)
     unsigned long long seed = std::strtoull(pos[0].c_str(), &end, 10);
     if (!end || *end) return usage();
     rngState = seed * 0x2545F4914F6CDD1DULL + 1;
+    zeroRngState = seed * 0x9E3779B97F4A7C15ULL + 7;
     next64();
     libNameState = seed ^ 0x6c69626e616d6573ULL;
     if (size < 0) {

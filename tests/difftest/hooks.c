@@ -56,7 +56,9 @@ void dt_hook_init(void *p, size_t n, const char *what, int array)
     live[nlive].n = n;
     live[nlive].what = what;
     nlive++;
-    set_grads(p, n, 0.0);
+    /* Storage made anew holds no derivative: the translation must give
+       each object its own before reading it. */
+    set_grads(p, n, NAN);
 }
 
 void dt_hook_final(void *p, size_t n, const char *what, int array)

@@ -1,9 +1,10 @@
 /* Hooks of the differential tester for the calls that -p writes, read by
    the translated unit before anything else (-include). They do what a
    run-time that keeps derivatives in objects of their own must be able to
-   rely on: each variable or array is created (its derivative set to zero)
-   once before it is used and released (its derivative made NaN, so that a
-   later read shows in the results) once after its last use; a creation of
+   rely on: each variable or array is created (its derivatives NaN, as
+   storage allocated without clearing) once before it is used and
+   released (its derivatives made NaN, so that a later read shows in the
+   results) once after its last use; a creation of
    something alive, a release of something not alive, and what is still
    alive at the end are errors, which dt_hooks_check reports. */
 #ifndef DIFFTEST_HOOKS_H

@@ -467,7 +467,12 @@ EOC
         # original's value). At most three faults, on one line.
         awk -v n="$N" -v nocd="$NOCD" -v mixed="$P" '
             function abs(a) { return a < 0 ? -a : a }
-            function near(a, b, tol) { return abs(a - b) <= tol * (abs(b) > 1 ? abs(b) : 1) }
+            # A NaN compares as equal to anything in some awks: compared
+            # as text (a NaN derivative is what a read after a release gives).
+            function near(a, b, tol) {
+                if (a ~ /nan|inf/ || b ~ /nan|inf/) return a == b
+                return abs(a - b) <= tol * (abs(b) > 1 ? abs(b) : 1)
+            }
             function fault(s) { if (bad++ < 3) printf "%s%s", (bad > 1 ? " " : ""), s }
             FNR == NR { o[FNR] = $0; no = FNR; next }
             {

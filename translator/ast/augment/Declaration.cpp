@@ -87,6 +87,19 @@ int RegularDeclaration::augment(AugmentState& as) {
         // An extern declaration names an object defined elsewhere, which
         // gets its calls there.
         Expression* object = objects && !declaresElsewhere(*d) ? d->derivObject() : nullptr;
+        // Every unit that defines a file-level variable makes its object
+        // and assigns its initializer in its own init function; of a weak
+        // definition and another, the linker keeps one, and the init
+        // functions would make that object twice and leave it the value of
+        // the one that runs last.
+        DbSymbol* ds = object && !as.curFunc ? d->getSymbol() : nullptr;
+        if (ds && (ds->attributes() & SYMB_ATTR_WEAK) && runview::options().isOption(OPT_POINTER_DERIV))
+            fatalAt(
+                sourcePlace(pdbStmt),
+                "under -p the derivative object of the file-level variable %s is made by the init function "
+                "of each unit that defines it, and %s is weak: another unit's definition would be made "
+                "again with its own value; tavo cannot translate a weak active variable under -p",
+                getPdbSymbolIdentifier(ds), getPdbSymbolIdentifier(ds));
         if (object) {
             if (lasting)
                 statics.add(object);

@@ -39,6 +39,10 @@ public:
     // under -p: addStatement then gives its statements to the init
     // function, after the objects' creation, to be differentiated there.
     bool valuesAtInit = false;
+    // The objects of static storage whose values the init function assigns
+    // (by symbol identity): a later tentative definition without an
+    // initializer gives them no zeros after those values.
+    std::vector<const void*> valuedAtInit;
     // Whether an earlier declaration of the current run of declarations
     // (under C++, an earlier declarator of the current declaration) had its
     // initialization split off: a later initializer must then wait for it

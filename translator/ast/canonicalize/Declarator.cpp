@@ -165,6 +165,7 @@ static bool createdAtInit(Declarator& d, Declaration* owner) {
 // the initializer before it would be lost to storage the creation makes.
 static void initializeAtInit(Declarator& d, CanonicalState& cs, const InitTarget& declared) {
     Expression* var = d.pExpr->findVar();
+    if (DbSymbol* s = d.getSymbol()) cs.valuedAtInit.push_back(s->identity());
     cs.valuesAtInit = true;
     if (declared.isKnown() && declared.isScalar() && d.pInit->isA() != ISA_INIT_LIST_EXPRESSION) {
         auto* a = new AssignExpression(*static_cast<Expression*>(var->copy()), *d.pInit);
@@ -183,8 +184,45 @@ static void initializeAtInit(Declarator& d, CanonicalState& cs, const InitTarget
     cs.valuesAtInit = false;
 }
 
+// Such an object without an initializer, which C gives zeros: the init
+// function assigns them after the creation, as it would an initializer's
+// values, unless an earlier definition of the unit gave it values.
+static void zeroAtInit(Declarator& d, CanonicalState& cs) {
+    DbSymbol* s = d.getSymbol();
+    if (!s) return;
+    for (const void* v : cs.valuedAtInit)
+        if (v == s->identity()) return;
+    InitTarget declared;
+    declared.type = d.getType();
+    if (!declared.isKnown()) return;
+    long scalars = 1;
+    for (InitTarget t = declared; t.isKnown() && t.isArray() && scalars > 0; t = t.element(0))
+        scalars = t.count() < 0 ? -1 : scalars * t.count();
+    if (scalars < 0 || scalars > 4096)
+        fatalAt(sourcePlace(cs),
+                "under -p the array %s of static storage has no initializer, and its zeros are assigned "
+                "element by element once its derivatives are created: it has more than 4096 elements or an "
+                "extent not written as a number; assign its elements in a loop",
+                getPdbSymbolIdentifier(s) ? getPdbSymbolIdentifier(s) : "");
+    d.pInit = declared.isScalar() ? static_cast<Expression*>(new ConstExpression(0))
+                                  : new InitListExpression(*new ListExpression(LIST_OWNS_ELEMENTS));
+    initializeAtInit(d, cs, declared);
+    // A list the creation could not take stays as C's zeros.
+    if (!d.pInit->isNull()) {
+        releaseTree(*d.pInit);
+        d.pInit = &Expression::nil;
+    }
+}
+
 void Declarator::pullInit(CanonicalState& cs) {
-    if (!pExpr || pInit->isNull()) return;
+    if (!pExpr) return;
+    if (pInit->isNull()) {
+        Declaration* owner = cs.curDecl;
+        if ((!cs.curFunc || (owner && (owner->pSpec->attributes & DECL_SPEC_STATIC))) &&
+            createdAtInit(*this, owner))
+            zeroAtInit(*this, cs);
+        return;
+    }
     if (Type::isReferenceType(getType())) {
         bindReference(*this, cs);
         return;

@@ -62,7 +62,9 @@ std::string Declarator::attributeText() {
                  {SYMB_ATTR_VISIBILITY_DEFAULT, "visibility(\"default\")"},
                  {SYMB_ATTR_VISIBILITY_HIDDEN, "visibility(\"hidden\")"},
                  {SYMB_ATTR_VISIBILITY_PROTECTED, "visibility(\"protected\")"},
-                 {SYMB_ATTR_VISIBILITY_INTERNAL, "visibility(\"internal\")"}};
+                 {SYMB_ATTR_VISIBILITY_INTERNAL, "visibility(\"internal\")"},
+                 // stdnoreturn.h makes noreturn a macro.
+                 {SYMB_ATTR_NORETURN, "__noreturn__"}};
     std::string text;
     for (const auto& n : names)
         if (a & n.bit) text += std::string(text.empty() ? "" : ", ") + n.text;
