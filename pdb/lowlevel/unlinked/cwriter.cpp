@@ -380,8 +380,7 @@ void cunp_llnd_body(llnd* e) {
             break;
         case NEW_EXP:
             out += "new ";
-            if (e->operand1 != NULL)
-                out += cunp_type_text(e->operand1->type, WriterState::ofRun().cdr_level);
+            if (e->operand1 != NULL) out += cunp_type_text(e->operand1->type, WriterState::ofRun().cdr_level);
             if (e->operand2 != NULL) {
                 out += '(';
                 cunp_llnd(e->operand2);
