@@ -13,6 +13,16 @@
 # template unparser, the variant codes and C's operator levels, and its code
 # never asks a wrapper for its record (record()). Its tests and fuzz
 # targets may build records by hand.
+#
+# The road's own programs under platform/ stand beside the translator, not
+# above it: none includes the translator's folders or another program's.
+# c2pdb writes databases with the database's own constructors and writer,
+# below the wrapper classes and the templates; its layer over the parser
+# (c2pdb/cindex) includes nothing of tavo's, so that it is compared with the
+# shared library alone; fwdgrad reads and writes the exchange form, never
+# the database; pdb2c reads the whole database; the objects compiled into
+# the user's program (pdfun, runmap) and run-fold-c include nothing of
+# tavo's libraries. Nothing outside platform/ includes it.
 cmake_minimum_required(VERSION 3.20)
 
 # folder|allowed include prefixes|forbidden include prefixes. The longest
@@ -38,7 +48,12 @@ set(rules
   "translator/augment|${wrapped} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
   "translator/ast/symbols|${wrapped} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
   "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/frontend|${wrapped} translator/frontend/ translator/ast/ translator/driver/|${unlinked}")
+  "translator/frontend|${wrapped} translator/frontend/ translator/ast/ translator/driver/|${unlinked}"
+  "platform||"
+  "platform/c2pdb|lib/ oxr/ pdb/db/ pdb/lowlevel/ platform/c2pdb/|${unlinked}"
+  "platform/c2pdb/cindex|platform/c2pdb/cindex/|"
+  "platform/fwdgrad|lib/ oxr/ platform/fwdgrad/|${unlinked}"
+  "platform/pdb2c|${libs} platform/pdb2c/|${unlinked}")
 
 # Sets out to TRUE when text starts with one of the prefixes that follow.
 function(starts_with_any out text)
@@ -53,7 +68,7 @@ function(starts_with_any out text)
 endfunction()
 
 set(files "")
-foreach(top lib oxr pdb translator)
+foreach(top lib oxr pdb translator platform)
   file(GLOB_RECURSE f RELATIVE ${SOURCE_DIR}
     ${SOURCE_DIR}/${top}/*.h ${SOURCE_DIR}/${top}/*.cpp ${SOURCE_DIR}/${top}/*.c)
   list(APPEND files ${f})
@@ -95,7 +110,7 @@ foreach(f ${files})
     endif()
   endif()
   file(STRINGS ${SOURCE_DIR}/${f} lines
-    REGEX "^[ \t]*#[ \t]*include[ \t]*\"(lib|oxr|pdb|translator)/")
+    REGEX "^[ \t]*#[ \t]*include[ \t]*\"(lib|oxr|pdb|translator|platform)/")
   foreach(l ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${l}")
     starts_with_any(ok "${inc}" ${allowed})

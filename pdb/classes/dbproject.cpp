@@ -1,6 +1,5 @@
 // The project object and the file wrappers.
 #include <stdio.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 
 #include "pdb/classes/dbclasses.h"
@@ -15,15 +14,13 @@ void select_file(file_obj* f) { InstallFileTables(f); }
 
 DbProject::DbProject(const char* projectFile) {
     if (projectFile == NULL) {
-        Message("Cannot open project: no file specified", 0);
-        failRun();
+        dbFail("Cannot open project: no file specified");
     }
     if (open_proj_toolbox(projectFile, projectFile) < 0) {
         // The name and the warning stand on one line.
         fprintf(stderr, "%s   ", projectFile);
         fflush(stderr);
-        Message("Cannot open project", 0);
-        failRun();
+        dbFail("Cannot open project");
     }
     Init_Tool_Box();
     DbClassesState::ofRun().CurrentProject = this;

@@ -1,6 +1,5 @@
 // Wrapper subclasses: casts, members and constructors.
 #include <float.h>
-#include "lib/RunFailure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -208,8 +207,7 @@ namespace dbclasses_detail {
 llnd* make_expr(int variant, data_type* type, llnd* op1, llnd* op2) {
     llnd* e = (llnd*)newNode(variant);
     if (e == NULL) {
-        Message("No current file: cannot create a database node", 0);
-        failRun();
+        dbFail("No current file: cannot create a database node");
     }
     e->type = type;
     e->operand1 = op1;
@@ -240,8 +238,7 @@ DbExpression& ref_or_none(llnd* e) {
 data_type* descriptor_over(int bits, int baseVariant) {
     data_type* d = (data_type*)newNode(T_DESCRIPT);
     if (d == NULL) {
-        Message("No current file: cannot create a database node", 0);
-        failRun();
+        dbFail("No current file: cannot create a database node");
     }
     TYPE_DECL_BITS(d) = bits;
     TYPE_BASE_TYPE(d) = GetAtomicType(baseVariant);
@@ -361,8 +358,7 @@ DbValueExp::DbValueExp(long double d) : DbExpression(LONG_DOUBLE_VAL) {
     snprintf(text, sizeof text, "%.*Le", LDBL_DIG + 3, d);
     char* copy = (char*)xmalloc(strlen(text) + 1);
     if (copy == NULL) {
-        Message("No memory for the text of a constant", 0);
-        failRun();
+        dbFail("No memory for the text of a constant");
     }
     strcpy(copy, text);
     thellnd->value.text = copy;
@@ -382,8 +378,7 @@ DbValueExp::DbValueExp(int variant, char* text) : DbExpression(variant) {
             thellnd->type = descriptor_over(DECL_SPEC_LONG, T_DOUBLE);
             break;
         default:
-            Message("wrong variant in DbValueExp::DbValueExp(int variant, char *value_string)", 0);
-            failRun();
+            dbFail("wrong variant in DbValueExp::DbValueExp(int variant, char *value_string)");
     }
 }
 
@@ -610,8 +605,7 @@ namespace {
 
 void check_class_type(int v) {
     if (v != T_STRUCT && v != T_UNION && v != T_CLASS && v != TYPE_579 && v != T_COLLECTION) {
-        Message("wrong variant specified in DbClassType constructor", 0);
-        failRun();
+        dbFail("wrong variant specified in DbClassType constructor");
     }
 }
 

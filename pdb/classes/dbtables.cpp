@@ -1,6 +1,5 @@
 // Wrapper and attribute tables, file switching and the node mappings.
 #include <stdlib.h>
-#include "lib/RunFailure.h"
 #include <string.h>
 
 #include <algorithm>
@@ -432,8 +431,7 @@ void InitializeTable(void) {
 void SwitchToFile(int n) {
     DbClassesState& c = DbClassesState::ofRun();
     if (n < 0 || n >= DB_MAX_FILES) {
-        Message("Too many files", 0);
-        failRun();
+        dbFail("Too many files");
     }
     if (n == c.currentFileNumber) return;
     c.tableEdits++;

@@ -1,6 +1,5 @@
 // Statement, expression, symbol, type and label wrappers.
 #include <stdio.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -43,8 +42,7 @@ bool owns_child_lists(int v) {
 template <class T>
 T* must_make(void* p) {
     if (p == NULL) {
-        Message("No current file: cannot create a database node", 0);
-        failRun();
+        dbFail("No current file: cannot create a database node");
     }
     return (T*)p;
 }
@@ -554,10 +552,10 @@ namespace {
 DbType* int_type() { return TypeMapping(GetAtomicType(T_INT)); }
 
 [[noreturn]] void bad_dereference(data_type* b) {
-    printf("Error in getTrueType: <%d>\n", b != NULL ? b->variant : -1);
-    if (b != NULL && b->variant == T_DESCRIPT) printf("Descriptor type %d\n", TYPE_DECL_BITS(b));
-    fflush(stdout);
-    failRun();
+    int variant = b != NULL ? b->variant : -1;
+    if (b != NULL && b->variant == T_DESCRIPT)
+        dbFailf("Error in getTrueType: <%d>, descriptor type %d", variant, TYPE_DECL_BITS(b));
+    dbFailf("Error in getTrueType: <%d>", variant);
 }
 
 } // namespace

@@ -427,6 +427,11 @@ int isAControlEnd(int variant);
 // "Warning : %s line %d\n" on standard error; counts it; returns 0.
 int Message(const char* text, int line);
 
+// The one way the database's libraries end a run: the text as a Message,
+// then the run fails (lib/RunFailure.h). dbFailf formats the text first.
+[[noreturn]] void dbFail(const char* text);
+[[noreturn]] void dbFailf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 int Check_Lang_C(proj_obj* project);
 int Check_Lang_Fortran(proj_obj* project);
 

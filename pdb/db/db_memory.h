@@ -4,16 +4,12 @@
 
 #include <stdlib.h>
 
-#include "lib/RunFailure.h"
 #include "pdb/db/db.h"
 
 namespace pdb_memory {
 
 // A missing block would only crash later, so it ends the run instead.
-[[noreturn]] inline void no_memory(void) {
-    Message("Virtual memory exhausted (malloc failed)", 0);
-    failRun();
-}
+[[noreturn]] inline void no_memory(void) { dbFail("Virtual memory exhausted (malloc failed)"); }
 
 // realloc of count items of size bytes (at least one byte), or the end of
 // the run.

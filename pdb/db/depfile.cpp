@@ -5,7 +5,6 @@
 // every section in memory first, so that what the format cannot hold is
 // refused before anything is written.
 #include "pdb/db/depfile.h"
-#include "lib/RunFailure.h"
 
 #include <errno.h>
 #include <stdarg.h>
@@ -324,8 +323,7 @@ char* Reader::string_at(unsigned index, const char* owner, int owner_id) {
     }
     char* copy = strdup(strings[index]);
     if (copy == nullptr) {
-        fprintf(stderr, "read_str_tbl: No more space\n");
-        failRun();
+        dbFail("read_str_tbl: No more space");
     }
     copies.push_back(copy);
     return copy;
@@ -397,8 +395,7 @@ void read_str_tbl(uint32_t offset) {
         if (R.pos > R.buf.size() || R.buf.size() - R.pos < len) R.truncated("string table");
         char* s = (char*)malloc(len + 1);
         if (s == nullptr) {
-            fprintf(stderr, "read_str_tbl: No more space\n");
-            failRun();
+            dbFail("read_str_tbl: No more space");
         }
         memcpy(s, &R.buf[R.pos], len);
         s[len] = '\0';
@@ -953,8 +950,7 @@ unsigned store_str(const char* text) {
     try {
         g_str_tbl->push_back(text);
     } catch (const std::bad_alloc&) {
-        fprintf(stderr, "store_str: No more space\n");
-        failRun();
+        dbFail("store_str: No more space");
     }
     return (unsigned)(g_str_tbl->size() - 1);
 }
@@ -1419,8 +1415,7 @@ void fix_next_symb(symb* first) {
             for (size_t k : path) state[k] = 2;
         }
     } catch (const std::bad_alloc&) {
-        fprintf(stderr, "Out of memory in fix_next_symb\n");
-        failRun();
+        dbFail("Out of memory in fix_next_symb");
     }
 }
 

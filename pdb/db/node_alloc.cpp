@@ -2,7 +2,6 @@
 // on the current file and the recycling list of expression nodes.
 #include <stdarg.h>
 #include <stddef.h>
-#include "lib/RunFailure.h"
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,8 +16,7 @@ namespace {
 void* must_alloc(size_t size) {
     void* p = xmalloc(size);
     if (p == NULL) {
-        Message("No memory for a database node", 0);
-        failRun();
+        dbFail("No memory for a database node");
     }
     return p;
 }
@@ -29,10 +27,7 @@ void* must_calloc(size_t size) {
     return p;
 }
 
-void out_of_memory(void) {
-    Message("sorry : out of memory\n", 0);
-    failRun();
-}
+void out_of_memory(void) { dbFail("sorry : out of memory\n"); }
 
 // Large enough that a file's records take a few blocks.
 const size_t kNodeBlockSize = (size_t)256 << 10;
@@ -115,10 +110,7 @@ int owned_by_another_file(llnd* node, file_obj* freed_in) {
     return 0;
 }
 
-void missing_free_list(void) {
-    Message("Free list for expression node not defined\n", 0);
-    failRun();
-}
+void missing_free_list(void) { dbFail("Free list for expression node not defined\n"); }
 
 } // namespace
 
@@ -149,8 +141,7 @@ struct malloc_stack* make_a_malloc_stack(void) {
 void* mymalloc(size_t size) {
     DbState& db = DbState::ofRun();
     if (db.malloc_stack_top == NULL) {
-        Message("Allocated Stack not defined\n", 0);
-        failRun();
+        dbFail("Allocated Stack not defined\n");
     }
     void* block = malloc(size == 0 ? 1 : size);
     struct malloc_cell* cell = (struct malloc_cell*)malloc(sizeof *cell);
@@ -169,8 +160,7 @@ void myfree(void) {
     DbState& db = DbState::ofRun();
     struct malloc_stack* s = db.malloc_stack_top;
     if (s == NULL) {
-        Message("Stack not defined\n", 0);
-        failRun();
+        dbFail("Stack not defined\n");
     }
     for (struct malloc_cell* c = s->first_cell; c != NULL; c = c->next) free(c->block);
     for (struct malloc_cell* c = s->first_cell; c != NULL;) {

@@ -1,9 +1,11 @@
 // Variant property tables, the predicates over them, the warning routine of
 // the database layer and the language checks of a project.
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include "lib/RunFailure.h"
 #include "pdb/db/db.h"
 
 int node_code_kind[VARIANT_TABLE_SIZE];
@@ -441,6 +443,20 @@ int Message(const char* text, int line) {
         fprintf(stderr, "Warning : %s\n", text);
     DbState::ofRun().Warning_count++;
     return 0;
+}
+
+void dbFail(const char* text) {
+    Message(text, 0);
+    failRun();
+}
+
+void dbFailf(const char* format, ...) {
+    char text[512];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    dbFail(text);
 }
 
 int Check_Lang_C(proj_obj* project) {

@@ -1,7 +1,6 @@
 // Copies of types, symbols and statements within the current file and into
 // another file, and symbol replacement inside expressions and statements.
 #include <stdio.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 #include <string>
@@ -205,11 +204,6 @@ bfnd* copy_stretch(bfnd* first, long n) {
     pair_free(&stmts);
     pair_free(&labels);
     return result;
-}
-
-void fatal_block(const char* text) {
-    Message(text, 0);
-    failRun();
 }
 
 void replace_symb(llnd* e, symb* old_symb, symb* new_symb, int by_name) {
@@ -608,9 +602,9 @@ bfnd* duplicateStmtsBlock(bfnd* first) {
     bfnd* parent = first->control_parent;
     // The global statement's parent word holds the file record.
     if (parent == NULL || first->variant == GLOBAL_SCOPE_STMT)
-        fatal_block("Error in duplicateStmtsBlock, can't find control parent");
+        dbFail("Error in duplicateStmtsBlock, can't find control parent");
     blob* cell = lookForBifInBlobList(parent->child_list1, first);
     if (cell == NULL) cell = lookForBifInBlobList(parent->child_list2, first);
-    if (cell == NULL) fatal_block("Error in duplicateStmtsBlock, can't find the blob");
+    if (cell == NULL) dbFail("Error in duplicateStmtsBlock, can't find the blob");
     return copy_stretch(first, numberOfBifsInBlobList(cell));
 }

@@ -1,7 +1,6 @@
 // Statement lists and tree surgery over the current file.
 #include <assert.h>
 #include <stdint.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -436,14 +435,12 @@ bfnd* getLastNodeOfStmtNoControlEnd(bfnd* s) {
 
 bfnd* computeControlParent(bfnd* where) {
     if (where == NULL) {
-        Message("where not defined in computeControlParent: abort()", 0);
-        failRun();
+        dbFail("where not defined in computeControlParent: abort()");
     }
     if (is_block_opening(where->variant)) return where;
     bfnd* parent = parent_stmt(where);
     if (parent == NULL) {
-        Message("No Control Parent in computeControlParent: abort()", 0);
-        failRun();
+        dbFail("No Control Parent in computeControlParent: abort()");
     }
     if (where->variant == CONTROL_END_STMT) {
         // Statements go behind the closed block; the global block has
@@ -475,8 +472,7 @@ bfnd* getWhereToInsertInBfnd(bfnd* where, bfnd* parent) {
 int insertBfndListIn(bfnd* list, bfnd* where, bfnd* parent) {
     if (list == NULL) return 0;
     if (where == NULL) {
-        Message("where not defined in insertBfndListIn: abort()", 0);
-        failRun();
+        dbFail("where not defined in insertBfndListIn: abort()");
     }
     if (parent == NULL) parent = computeControlParent(where);
     check_link(list, parent);
@@ -507,12 +503,10 @@ int insertBfndListIn(bfnd* list, bfnd* where, bfnd* parent) {
 
 int insertBfndBeforeIn(bfnd* list, bfnd* before, bfnd* parent) {
     if (list == NULL || before == NULL) {
-        Message("NULL bif node in biftoinsert\n", 0);
-        failRun();
+        dbFail("NULL bif node in biftoinsert\n");
     }
     if (before->variant == GLOBAL_SCOPE_STMT) {
-        Message("Cannot insert before global\n", 0);
-        failRun();
+        dbFail("Cannot insert before global\n");
     }
     return insertBfndListIn(list, getNodeBefore(before), parent);
 }

@@ -2,7 +2,6 @@
 // expressions and statements, fields of structures and the instantiation of
 // collection classes.
 #include <stdio.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -114,11 +113,6 @@ void replace_type_used(symb* s, bfnd* body, data_type* x, data_type* r, body_sta
         }
         if (t == last) break;
     }
-}
-
-void element_type_fault(const char* text) {
-    Message(text, 0);
-    failRun();
 }
 
 } // namespace
@@ -463,10 +457,10 @@ bfnd* LibcreateCollectionWithType(data_type* coll, data_type* elem) {
         return NULL;
     }
     symb* ec = elem->variant == T_DERIVED_TYPE ? TYPE_TYPE_SYMBOL(elem) : NULL;
-    if (ec == NULL) element_type_fault("The element type must be a class type-1");
-    if (ec->type == NULL) element_type_fault("The element type must be a class type-2");
+    if (ec == NULL) dbFail("The element type must be a class type-1");
+    if (ec->type == NULL) dbFail("The element type must be a class type-2");
     if (ec->type->variant != T_CLASS && ec->type->variant != TYPE_579)
-        element_type_fault("The element type must be a class type-3");
+        dbFail("The element type must be a class type-3");
 
     symb* k = duplicateSymbolLevel2(cs);
     if (k == NULL) {

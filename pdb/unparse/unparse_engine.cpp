@@ -1,7 +1,6 @@
 // Template unparser engine: template table and its loading, the output
 // buffer, the flag store, %IF conditions and indentation.
 #include <ctype.h>
-#include "lib/RunFailure.h"
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -42,8 +41,7 @@ void touched(size_t bytes) {
 // The buffer must exist before any text is started.
 void ensure_buffer(void) {
     if (!reserve(0) && UnparseEngineState::ofRun().UnparseBuffer == NULL) {
-        Message("No memory for the unparse buffer", 0);
-        failRun();
+        dbFail("No memory for the unparse buffer");
     }
 }
 

@@ -1,7 +1,6 @@
 // The three template interpreters with their command words and condition
 // operands, the symbol writer and the type helpers they rely on.
 #include <stdio.h>
-#include "lib/RunFailure.h"
 #include <stdlib.h>
 #include <string.h>
 
@@ -329,9 +328,7 @@ data_type* Find_Type_For_Bif(bfnd* s) {
     if (e == NULL) return NULL;
     if (!is_ref) return e->type;
     if (e->value.symbol == NULL) {
-        printf("syntax error at line %d\n", s->line);
-        fflush(stdout);
-        failRun();
+        dbFailf("syntax error at line %d", s->line);
     }
     return e->value.symbol->type;
 }
@@ -389,8 +386,7 @@ static data_type* find_base(data_type* t, bool stop_at_pointers) {
     while (cur != NULL) {
         if (in_stop_set(cur->variant, stop_at_pointers)) return cur;
         if (++steps >= 100) {
-            Message("Looping in getting the Basetype; sorry", 0);
-            failRun();
+            dbFail("Looping in getting the Basetype; sorry");
         }
         cur = base_of(cur);
     }

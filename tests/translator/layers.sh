@@ -84,6 +84,19 @@ expect fail "$(libtree unpup pdb/unparse/a.cpp pdb/classes/dbclasses.h)" "pdb/un
 expect fail "$(libtree unl lib/A.cpp lib/unlinked/Values.h)" "lib/ may not include lib/unlinked/Values.h"
 expect fail "$(libtree unl2 translator/ast/a.cpp oxr/unlinked/TreeParser.h)" "translator/ast/ may not include oxr/unlinked/TreeParser.h"
 expect fail "$(libtree unl3 pdb/db/unlinked/a.cpp pdb/lowlevel/query.h)" "pdb/db/ may not include pdb/lowlevel/query.h"
+# The road's programs under platform/: beside the translator, each on the
+# libraries it needs and no other program's folder.
+expect pass "$(libtree platok platform/c2pdb/a.cpp pdb/lowlevel/cwriter.h pdb/db/db.h platform/c2pdb/Parser.h)"
+expect pass "$(libtree platok platform/fwdgrad/tests/a_test.cpp oxr/OXR.h platform/fwdgrad/FwdGrad.h)"
+expect pass "$(libtree platok platform/pdb2c/a.cpp pdb/classes/dbclasses.h pdb/unparse/unparse.h)"
+expect fail "$(libtree plat1 platform/c2pdb/a.cpp pdb/classes/dbclasses.h)" "platform/c2pdb/ may not include pdb/classes/dbclasses.h"
+expect fail "$(libtree plat2 platform/c2pdb/cindex/a.cpp lib/RunFailure.h)" "platform/c2pdb/cindex/ may not include lib/RunFailure.h"
+expect fail "$(libtree plat3 platform/fwdgrad/a.cpp pdb/db/db.h)" "platform/fwdgrad/ may not include pdb/db/db.h"
+expect fail "$(libtree plat4 platform/fwdgrad/a.cpp platform/c2pdb/Parser.h)" "platform/fwdgrad/ may not include platform/c2pdb/Parser.h"
+expect fail "$(libtree plat5 platform/pdfun/a.c lib/Object.h)" "platform/ may not include lib/Object.h"
+expect fail "$(libtree plat6 platform/pdb2c/a.cpp translator/driver/Driver.h)" "platform/pdb2c/ may not include translator/driver/Driver.h"
+expect fail "$(libtree plat7 translator/frontend/a.cpp platform/c2pdb/Parser.h)" "translator/frontend/ may not include platform/c2pdb/Parser.h"
+expect fail "$(libtree plat8 pdb/db/a.cpp platform/fwdgrad/FwdGrad.h)" "pdb/db/ may not include platform/fwdgrad/FwdGrad.h"
 # The translator and the database's records.
 expect pass "$(libtree recok translator/ast/a.cpp pdb/classes/dbclasses.h pdb/db/variants.h pdb/unparse/unparse.h)"
 expect pass "$(libtree recok translator/ast/tests/a_test.cpp pdb/db/db.h pdb/db/tests/pdb_test_file.h)"

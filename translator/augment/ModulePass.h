@@ -2,10 +2,8 @@
 #define TAVO_TRANSLATOR_AUGMENT_MODULEPASS_H
 
 // ModulePass takes a function's exported trees and bindings and gives back
-// the trees and bindings that the selected module programs return.
-//
-// The module passes over the selection of a module table, and the bindings
-// exchanged with them.
+// the trees and bindings that the module programs of the module table's
+// selection return.
 //
 // One pass: the exported trees of a function go with the bindings into
 // exchange file 0 (".tavo.<process number>.oxr0", made new: a link planted under the name is

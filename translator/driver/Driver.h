@@ -1,11 +1,9 @@
 #ifndef TAVO_TRANSLATOR_DRIVER_DRIVER_H
 #define TAVO_TRANSLATOR_DRIVER_DRIVER_H
 
-// TAVO takes the command line and the environment and gives a run: it
-// checks the outputs, locks the sources and runs the phases it is handed.
-//
-// The driver: everything the command line and the environment decide, and
-// the order of the phases of a run (process()).
+// TAVO takes the command line and the environment and gives a run:
+// everything they decide, the checks of the outputs, the locks on the
+// sources, and the phases it is handed, run in order (process()).
 //
 // A TAVO object is a run: its options, its module table and its files.
 // main makes the program's run; its destructor removes the registered

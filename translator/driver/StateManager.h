@@ -2,10 +2,8 @@
 #define TAVO_TRANSLATOR_DRIVER_STATEMANAGER_H
 
 // StateManager takes the command line's options and the init and control
-// files and gives every phase the run's options.
-//
-// The run options every phase consults: the option bits of the command line,
-// the derivative order and model, the prefixes and other control values of
+// files and gives every phase the run's options: the option bits of the
+// command line, the derivative order and model, the prefixes and other control values of
 // the init file, the name sets, the include directories, the macro line for
 // the C preprocessor, the macros file of the preprocessing script, and the
 // database symbols of the run-time routines.

@@ -283,13 +283,8 @@ TEST_F(Wrappers, EffectiveTypes) {
 
 TEST_F(Wrappers, DereferencingANonPointerEndsTheRun) {
     DbType* bad = pointer_to(descriptor(0x800, tint), -1);
-    // The diagnostic goes to standard output; send it where the check looks.
-    EXPECT_EXIT(endsRun([&] {
-                    fflush(stdout);
-                    dup2(2, 1);
-                    bad->getTrueType(0, TYPE_FOLLOW_ALL, nullptr);
-                }),
-                testing::ExitedWithCode(1), "^Error in getTrueType: <551>\n$");
+    EXPECT_EXIT(endsRun([&] { bad->getTrueType(0, TYPE_FOLLOW_ALL, nullptr); }), testing::ExitedWithCode(1),
+                "^Warning : Error in getTrueType: <551>\n$");
 }
 
 TEST_F(Wrappers, SymbolsLabelsAndLookups) {

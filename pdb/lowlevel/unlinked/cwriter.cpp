@@ -12,7 +12,7 @@
 #include <string>
 
 #include "pdb/lowlevel/unlinked/cwriter.h"
-#include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/lowlevel/unlinked/WriterState.h"
 #include "pdb/lowlevel/c_syntax.h"
 #include "pdb/lowlevel/unlinked/fwriter.h"
 #include "pdb/lowlevel/stmtlist.h"
@@ -368,7 +368,7 @@ void cunp_llnd_body(llnd* e) {
             break;
         case CAST_EXP:
             out += '(';
-            out += cunp_type_text(e->type, LowlevelState::ofRun().cdr_level);
+            out += cunp_type_text(e->type, WriterState::ofRun().cdr_level);
             out += ") ";
             operand(e->operand1, c_operator_level(e->operand1) > 2);
             break;
@@ -380,8 +380,7 @@ void cunp_llnd_body(llnd* e) {
             break;
         case NEW_EXP:
             out += "new ";
-            if (e->operand1 != NULL)
-                out += cunp_type_text(e->operand1->type, LowlevelState::ofRun().cdr_level);
+            if (e->operand1 != NULL) out += cunp_type_text(e->operand1->type, WriterState::ofRun().cdr_level);
             if (e->operand2 != NULL) {
                 out += '(';
                 cunp_llnd(e->operand2);
@@ -1063,9 +1062,9 @@ void block_writer(bfnd* s, int level, bool cdr, int depth) {
     if (s == NULL) return;
     const char* open = cdr ? "{ \n" : "{\n";
     const char* close = cdr ? "} \n" : "}\n";
-    if (cdr) LowlevelState::ofRun().cdr_level = level;
+    if (cdr) WriterState::ofRun().cdr_level = level;
     cunp_bfnd(level, s);
-    if (cdr) LowlevelState::ofRun().cdr_level = level;
+    if (cdr) WriterState::ofRun().cdr_level = level;
     bool braces = list_size(s, 1) == 2 && needs_braces(s);
     if (s->child_list2 != NULL && list_size(s, 1) == 1 && needs_braces(s) && may_end_in_open_if(s))
         braces = true;

@@ -32,7 +32,7 @@ char* cunparse_symb(symb* s); // type prefix, declarator, newline
 char* cunparse_type(data_type* t); // the type and a newline
 
 // The indentation level of the statement that the block writer is writing
-// is the run's (LowlevelState::cdr_level); a cast or new inside it writes
+// is the run's (WriterState::cdr_level); a cast or new inside it writes
 // its type at this level.
 
 #endif

@@ -1,6 +1,6 @@
 #include "pdb/lowlevel/unlinked/fwriter.h"
 
-#include "pdb/lowlevel/LowlevelState.h"
+#include "pdb/lowlevel/unlinked/WriterState.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -759,7 +759,7 @@ void funp_bfnd(int level, bfnd* s) {
     funp_form(s);
     // Before the trailing comment, which may run past column 72.
     continue_long_line();
-    if (LowlevelState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
+    if (WriterState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
         put(pending_comment->text);
     if (s->variant != LOG_IF_STMT) putc1('\n');
 }
@@ -767,7 +767,7 @@ void funp_bfnd(int level, bfnd* s) {
 // Writes the leading comments (type 0) of s; pending_comment is left at
 // the first other one.
 void leading_comments(bfnd* s) {
-    if (!LowlevelState::ofRun().print_comments) return;
+    if (!WriterState::ofRun().print_comments) return;
     pending_comment = s->comment;
     while (pending_comment != NULL && pending_comment->type == 0) {
         put(pending_comment->text);
@@ -777,7 +777,7 @@ void leading_comments(bfnd* s) {
 }
 
 void trailing_comment() {
-    if (LowlevelState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
+    if (WriterState::ofRun().print_comments && pending_comment != NULL && pending_comment->type != 0)
         put(pending_comment->text);
     putc1('\n');
 }
@@ -884,7 +884,7 @@ void funp_blck(bfnd* s, int level) {
     // the if's own comment goes to the end of that line, or it would
     // comment the statement out.
     cmnt* logif_comment = NULL;
-    if (v == LOG_IF_STMT && LowlevelState::ofRun().print_comments && pending_comment != NULL &&
+    if (v == LOG_IF_STMT && WriterState::ofRun().print_comments && pending_comment != NULL &&
         pending_comment->type != 0) {
         logif_comment = pending_comment;
         pending_comment = NULL;

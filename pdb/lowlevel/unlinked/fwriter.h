@@ -30,7 +30,7 @@ char* funparse_symb(symb* s);
 // the number of statements up to the enclosing unit (else-ifs not counted).
 int figure_tabs(bfnd* s);
 
-// Comments are written only while the run's LowlevelState::print_comments
+// Comments are written only while the run's WriterState::print_comments
 // is not 0.
 
 #endif

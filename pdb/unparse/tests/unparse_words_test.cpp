@@ -157,13 +157,8 @@ TEST(UnparseWords, BaseTypeSearchAndDeclaredTypes) {
     bfnd* broken = st(VAR_DECL_STMT, list({ref(NULL)}));
     broken->line = 12;
     EXPECT_EQ(0, Find_Protection_For_Bif(broken));
-    // The message goes to standard output; the child sends it where the
-    // death test looks.
-    EXPECT_EXIT(endsRun([&] {
-                    dup2(2, 1);
-                    Find_Type_For_Bif(broken);
-                }),
-                testing::ExitedWithCode(1), "^syntax error at line 12\n$");
+    EXPECT_EXIT(endsRun([&] { Find_Type_For_Bif(broken); }), testing::ExitedWithCode(1),
+                "^Warning : syntax error at line 12\n$");
 
     symb* op = sym(FUNCTION_SYMB, "op");
     op->attr = 0x4000;
