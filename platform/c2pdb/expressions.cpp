@@ -770,6 +770,7 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
             return expr(EXPR_IF, t_void_, expression(parts[0], EXPR_IF), pair);
         }
         case CXCursor_InitListExpr: {
+            if (!cxx_) return initializer_list(c);
             std::vector<llnd*> items;
             for (CXCursor x : ch) {
                 CXCursorKind xk = clang_getCursorKind(x);
