@@ -2265,7 +2265,7 @@ struct Gen {
         std::string name;
         bool structs = false;  // struct S name[n1]; else double name[n1][n2]
         int n1 = 0, n2 = 0;
-        std::string declC, declO;
+        bool read = false;
     };
     std::vector<Table> fileTables;
     // The scalars of one element, in order: d0, d1, w[0..2], k, f.
@@ -2285,11 +2285,9 @@ struct Gen {
     {
         if (t == TI) return constant || chance(50) ? intConst(rnd(9) - 4) : intWithin(-intBound / 2, intBound / 2, 1);
         if (t == TF) return dblConst(niceConsts[rnd(14)], TF);
-        Ex e;
-        if (!constant && chance(50)) {
-            e = bounded(arrayBound / 2, 2);
-            if (!hasSide(e)) return e;
-        }
+        // What an element modifies nothing else in the list reads: the order
+        // in which C evaluates the elements does not matter.
+        if (!constant && chance(50)) return bounded(arrayBound / 2, 2);
         return dblConst(niceConsts[rnd(14)] * (chance(20) ? -1 : 1));
     }
 
@@ -2422,12 +2420,14 @@ struct Gen {
 
     // A table declared here (a local, or a static local of constants) or
     // one of the file's, read into a new local.
-    void tableStmt()
+    void tableStmt(int fileTable = -1)
     {
         Table t;
-        int k = rnd(3);
+        int k = fileTable >= 0 ? 0 : rnd(3);
         if (k == 0 && !fileTables.empty()) {
-            t = fileTables[static_cast<size_t>(rnd(static_cast<int>(fileTables.size())))];
+            size_t i = static_cast<size_t>(fileTable >= 0 ? fileTable : rnd(static_cast<int>(fileTables.size())));
+            fileTables[i].read = true;
+            t = fileTables[i];
         } else {
             t = newTable(fresh("tb"));
             bool stat = k == 1 && on("static-local");
@@ -2461,6 +2461,14 @@ struct Gen {
         d->budget = d->vb / 2;
         line("double " + d->name + " = " + sum.c + ";", "Dd " + d->name + " = " + conv(sum, TD) + ";");
         declare(d);
+    }
+
+    // The file's tables that nothing read yet (a static one unread draws a
+    // warning), read at the start of F.
+    void readFileTables()
+    {
+        for (size_t i = 0; i < fileTables.size(); i++)
+            if (!fileTables[i].read) tableStmt(static_cast<int>(i));
     }
 
     // ------------------------------------------------------------ output
@@ -2497,6 +2505,7 @@ struct Gen {
         line("double r = " + e0.c + ";", "Dd r = " + conv(e0, TD) + ";");
         declare(r);
         acc = r;
+        readFileTables();
         budgetLeft = std::max(1, size - size / 3);
         while (budgetLeft > 0) stmt(0);
         // Every helper is called at least once.
