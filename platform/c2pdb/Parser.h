@@ -499,7 +499,8 @@ private:
               bool first_taken = false);
     long designate(InitSlot& s, CXCursor item, const std::vector<CXCursor>& items, size_t& pos);
     llnd* zero_initializer(const InitShape& shape, CXCursor where, int depth);
-    llnd* written_initializer(const InitSlot& s, CXCursor where, int depth);
+    // whole: every structure's list is written with every member.
+    llnd* written_initializer(const InitSlot& s, CXCursor where, int depth, bool whole);
     llnd* initializer_list(CXCursor c);
 
     // -- C++ -------------------------------------------------------------------

@@ -369,7 +369,7 @@ llnd* Parser::zero_initializer(const InitShape& shape, CXCursor where, int depth
                 items.empty() ? list_of_nothing(nullptr) : elist(items));
 }
 
-llnd* Parser::written_initializer(const InitSlot& s, CXCursor where, int depth) {
+llnd* Parser::written_initializer(const InitSlot& s, CXCursor where, int depth, bool whole) {
     if (depth > 64) unsupported("an initializer nested this deeply", where);
     if (!clang_Cursor_isNull(s.value)) return expression(s.value, INIT_LIST);
     if (s.zero)
@@ -385,9 +385,10 @@ llnd* Parser::written_initializer(const InitSlot& s, CXCursor where, int depth) 
                         where);
         }
         n = s.parts.empty() ? 0 : 1;
-    } else if (s.shape.kind == InitShape::Struct && (!s.written || s.rewritten)) {
+    } else if (s.shape.kind == InitShape::Struct && (!s.written || s.rewritten || whole)) {
         // Every member: a structure's list that leaves members out draws a
-        // warning that the original did not.
+        // warning that the original did not (nor does one inside a list
+        // with designators).
         n = s.shape.extent;
     } else {
         for (size_t k = 0; k < s.parts.size(); k++)
@@ -398,7 +399,7 @@ llnd* Parser::written_initializer(const InitSlot& s, CXCursor where, int depth) 
     probe.shape = s.shape;
     for (long k = 0; k < n; k++) {
         if ((size_t)k < s.parts.size() && s.parts[(size_t)k].set)
-            items.push_back(written_initializer(s.parts[(size_t)k], where, depth + 1));
+            items.push_back(written_initializer(s.parts[(size_t)k], where, depth + 1, whole || s.rewritten));
         else
             items.push_back(zero_initializer(init_part(probe, k, where).shape, where, depth + 1));
     }
@@ -423,7 +424,7 @@ llnd* Parser::initializer_list(CXCursor c) {
     std::vector<CXCursor> items{c};
     size_t pos = 0;
     init_from(whole, c, items, pos);
-    return written_initializer(whole, c, 0);
+    return written_initializer(whole, c, 0, false);
 }
 
 } // namespace c2pdb
