@@ -501,6 +501,7 @@ private:
     llnd* zero_initializer(const InitShape& shape, CXCursor where, int depth);
     // whole: every structure's list is written with every member.
     llnd* written_initializer(const InitSlot& s, CXCursor where, int depth, bool whole);
+    bool written_whole(CXCursor list, const InitShape& shape, bool& anonymous, int depth);
     llnd* initializer_list(CXCursor c);
 
     // -- C++ -------------------------------------------------------------------

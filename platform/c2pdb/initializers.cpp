@@ -407,12 +407,74 @@ llnd* Parser::written_initializer(const InitSlot& s, CXCursor where, int depth, 
                 items.empty() ? list_of_nothing(nullptr) : elist(items));
 }
 
+// Whether a value of type t holds a floating value anywhere.
+static bool holds_floating(CXType t, int depth) {
+    t = clang_getCanonicalType(t);
+    if (depth > 64) return true;
+    switch (t.kind) {
+        case CXType_Float:
+        case CXType_Double:
+        case CXType_LongDouble:
+            return true;
+        case CXType_ConstantArray:
+        case CXType_IncompleteArray:
+        case CXType_VariableArray:
+            return holds_floating(clang_getArrayElementType(t), depth + 1);
+        case CXType_Record:
+            for (CXCursor f : children(clang_getTypeDeclaration(t)))
+                if (clang_getCursorKind(f) == CXCursor_FieldDecl &&
+                    holds_floating(clang_getCursorType(f), depth + 1))
+                    return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+// Whether a list is written as the database holds it already: no
+// designator, and every aggregate element in braces of its own or given
+// whole. anonymous: whether a structure or union of it has an anonymous
+// member.
+bool Parser::written_whole(CXCursor list, const InitShape& shape, bool& anonymous, int depth) {
+    if (depth > 64) return false;
+    if (shape.kind == InitShape::Scalar || shape.kind == InitShape::Unsized) return false;
+    if (has_anonymous_member(shape)) {
+        // Kept as written only where no floating value is in the anonymous
+        // member: the translator could not tell which elements are active.
+        CXCursor decl = clang_getTypeDeclaration(clang_getCanonicalType(shape.declared));
+        for (const InitMember& m : record_members(decl))
+            if (m.name.empty() && holds_floating(m.type, depth)) return false;
+        anonymous = true;
+    }
+    std::vector<CXCursor> items = children(list);
+    if (shape.extent >= 0 && (long)items.size() > shape.extent) return false;
+    if (shape.kind == InitShape::Union && items.size() > 1) return false;
+    CXCursor rec = clang_getTypeDeclaration(clang_getCanonicalType(shape.declared));
+    for (size_t k = 0; k < items.size(); k++) {
+        if (designated(items[k])) return false;
+        CXType t = shape.kind == InitShape::Array
+            ? clang_getArrayElementType(clang_getCanonicalType(shape.declared))
+            : record_members(rec)[k].type;
+        InitShape part = init_shape(t);
+        if (part.kind == InitShape::Scalar) continue;
+        if (initializes_whole(items[k], part)) continue;
+        if (clang_getCursorKind(items[k]) != CXCursor_InitListExpr) return false;
+        if (!written_whole(items[k], part, anonymous, depth + 1)) return false;
+    }
+    return true;
+}
+
 // An initializer list of C: filled as C fills it, then written with all
 // its braces, each element at its place.
 llnd* Parser::initializer_list(CXCursor c) {
     InitSlot whole;
     whole.shape = init_shape(clang_getCursorType(c));
-    if (whole.shape.kind == InitShape::Scalar || whole.shape.kind == InitShape::Unsized) {
+    // A list with an anonymous structure or union member, written whole, is
+    // kept as written: the translator places its elements as they stand,
+    // where the filling below could not name that member.
+    bool anonymous = false;
+    bool keep = written_whole(c, whole.shape, anonymous, 0) && anonymous;
+    if (keep || whole.shape.kind == InitShape::Scalar || whole.shape.kind == InitShape::Unsized) {
         std::vector<llnd*> items;
         for (CXCursor x : children(c)) {
             if (designated(x)) unsupported("a designator for a scalar object", x);
