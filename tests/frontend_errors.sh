@@ -29,8 +29,18 @@ expect_c2pdb_failure syntax '^syntax.c:3:[0-9]*: error: '
 # and range, as on the targets these tests run on (tests/frontend/long_long.c
 # goes through the round trip); its refusal elsewhere cannot be reached here.
 
-printf 'int main(void)\n{\n    int v[2] = {[1] = 3};\n    return v[1];\n}\n' >designated.c
-expect_c2pdb_failure designated '^designated.c:3:[0-9]*: error: a designated initializer cannot be stored'
+# Initializer lists are written in member order: a union by a member other
+# than its first, a structure with an anonymous member, a range of
+# elements and an overridden element whose evaluation changes something
+# have no such form.
+printf 'union u { int i; double d; };\nunion u v = {.d = 1.5};\n' >unionmember.c
+expect_c2pdb_failure unionmember '^unionmember.c:2:[0-9]*: error: an initializer of the union member d, which is not its first, cannot be stored'
+printf 'struct t {\n    int kind;\n    union { double d; int n; };\n};\nstruct t v = {1, {2.5}};\n' >anonmember.c
+expect_c2pdb_failure anonmember '^anonmember.c:5:[0-9]*: error: an initializer list of struct t, which has an anonymous structure or union member, cannot be stored'
+printf 'double v[4] = {[1 ... 2] = 1.5};\n' >range.c
+expect_c2pdb_failure range '^range.c:1:[0-9]*: error: a designator of a range of elements (\[a ... b\]) cannot be stored'
+printf 'int next(void);\nvoid f(void)\n{\n    int v[2] = {next(), [0] = 3};\n    (void)v;\n}\n' >overridden.c
+expect_c2pdb_failure overridden '^overridden.c:4:[0-9]*: error: an initializer with a side effect that a later designator overrides cannot be stored'
 
 printf '#include <math.h>\nstatic int helper(void) __attribute__((unused, section(".text.h")));\nint main(void) { return 0; }\n' >attribute.c
 expect_c2pdb_failure attribute '^attribute.c:2:[0-9]*: error: the attribute section cannot be stored'

@@ -27,6 +27,8 @@
 //   x ^ -1, +x as x, a declaration in a for header as a block holding the
 //   declaration and the loop, the statement expression of assert() as a
 //   conditional expression;
+// - initializer lists are written as C fills them: every brace in place,
+//   elements in member and index order, what designators leave out zero;
 // - long long is stored as long where the two are alike on the target,
 //   offsetof(T, m) as (size_t) &((T *) 0)->m, an old-style definition with
 //   its parameter declarations at the head of the body;
@@ -37,7 +39,8 @@
 //
 // Constructs the database cannot hold (long long where long differs,
 // _Complex, __int128, vector and other extended types, attributes, asm
-// labels, other statement expressions, designated initializers, ...) are
+// labels, other statement expressions, a union's designated member other
+// than its first, ...) are
 // reported with the file and line when they come from the user's own code,
 // every one of them up to a limit, and no database is written; so is the
 // user's code that clang dropped because it uses a declaration that clang
@@ -494,6 +497,50 @@ private:
     void no_literals(CXCursor e);
     bool lower_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list);
     llnd* compound_literal(CXCursor c, int parent_variant);
+    // -- initializer lists (initializers.cpp) ----------------------------------
+    // What an initializer fills: a scalar, an array of a known extent, a
+    // structure or a union (extent: its members), or an array of no extent.
+    struct InitShape {
+        enum Kind { None, Scalar, Array, Struct, Union, Unsized } kind = None;
+        long extent = -1;
+        CXType declared{};
+    };
+    // An object of an initializer as C fills it: the expression that gives
+    // it its value, or its parts by element or member index.
+    struct InitSlot {
+        InitShape shape;
+        CXCursor value = clang_getNullCursor();
+        std::vector<InitSlot> parts;
+        long chosen = -1; // a union's member that was initialized
+        bool set = false; // an initializer reached it
+        bool written = false; // filled from braces the program wrote
+        bool rewritten = false; // ... with designators, braces left out inside, or as {0}
+        bool elided = false; // filled without braces of its own
+        bool zero = false; // {0}, kept as written
+    };
+    struct InitMember {
+        CXCursor decl; // the field, or the anonymous structure or union
+        CXType type;
+        std::string name;
+    };
+    std::unordered_map<DeclKey, std::vector<InitMember>, DeclKeyHash> init_members_;
+    InitShape init_shape(CXType declared);
+    const std::vector<InitMember>& record_members(CXCursor rec);
+    bool has_anonymous_member(const InitShape& shape);
+    InitSlot& init_part(InitSlot& s, long k, CXCursor where);
+    bool may_modify(CXCursor c);
+    void forget(InitSlot& s, CXCursor where);
+    bool initializes_whole(CXCursor value, const InitShape& shape);
+    bool designated(CXCursor item);
+    void init_from(InitSlot& s, CXCursor value, const std::vector<CXCursor>& items, size_t& pos);
+    void fill(InitSlot& s, const std::vector<CXCursor>& items, size_t& pos, bool braced, long k,
+              bool first_taken = false);
+    long designate(InitSlot& s, CXCursor item, const std::vector<CXCursor>& items, size_t& pos);
+    llnd* zero_initializer(const InitShape& shape, CXCursor where, int depth);
+    // whole: every structure's list is written with every member.
+    llnd* written_initializer(const InitSlot& s, CXCursor where, int depth, bool whole);
+    bool written_whole(CXCursor list, const InitShape& shape, bool& anonymous, int depth);
+    llnd* initializer_list(CXCursor c);
 
     // -- C++ -------------------------------------------------------------------
     std::string linkage_of(CXCursor c);

@@ -779,6 +779,7 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
         case CXCursor_CompoundLiteralExpr:
             return compound_literal(c, parent_variant);
         case CXCursor_InitListExpr: {
+            if (!cxx_) return initializer_list(c);
             std::vector<llnd*> items;
             for (CXCursor x : ch) {
                 CXCursorKind xk = clang_getCursorKind(x);

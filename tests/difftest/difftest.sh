@@ -52,6 +52,9 @@
 # correctly rounded, where the library may differ in the last bit.
 CFLAGS="-std=gnu11 -O1 -ffp-contract=off -fno-builtin"
 WARN="-Wall -Wextra -Wno-missing-braces"
+# The original's lists leave out inner braces and structure members as C
+# allows (the output writes them all).
+ORIG_WARN="-Wno-missing-braces -Wno-missing-field-initializers"
 here=$(cd "$(dirname "$0")" && pwd)
 : "${TAVO:?TAVO must name the tavo home}"
 : "${TAVO_ARCH:?TAVO_ARCH must name the architecture directory}"
@@ -130,7 +133,7 @@ one() {
         # shellcheck disable=SC2086
         "$DIFFTEST_GEN" $gen "$seed" . >gen.log 2>&1 || verdict "INVALID generator: $(head -c 200 gen.log)"
         read -r N K NPTS NOCD <meta
-        $CC $CFLAGS -Wall -Wextra -Werror -o orig prog.c main_orig.c -lm >cc-orig.log 2>&1 ||
+        $CC $CFLAGS -Wall -Wextra -Werror $ORIG_WARN -o orig prog.c main_orig.c -lm >cc-orig.log 2>&1 ||
             verdict "INVALID original does not compile cleanly: $(grep -m2 -E 'error|warning' cc-orig.log | tr '\n' ' ')"
         $CC $CFLAGS -fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all -o orig-ub prog.c main_orig.c -lm >cc-ub.log 2>&1 &&
             { timeout "$limit" ./orig-ub >orig-ub.out 2>&1 ||

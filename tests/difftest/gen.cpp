@@ -82,6 +82,8 @@ const Feature features[] = {
     {"typedef-names", "typedef names of double, const double, pointers and arrays, and typedefs of them"},
     {"lib-names", "functions of the program named as math.h's (erf, j0, gamma)"},
     {"static-zero", "file-level and static local variables without an initializer, which C gives zeros"},
+    {"init-elide", "initializer lists of tables that leave out inner braces"},
+    {"init-designated", "initializer lists of tables with designators"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -1193,6 +1195,7 @@ struct Gen {
 
     void declStmt()
     {
+        if ((on("init-elide") || on("init-designated")) && chance(6)) return tableStmt();
         if (on("unsigned") && chance(8)) {
             // An unsigned count in [1, 9] from the int values.
             Var *v = newVar();
@@ -2392,6 +2395,223 @@ struct Gen {
         }
     }
 
+    // ------------------------------------------------ initializer lists
+
+    // Tables of doubles in two dimensions and of struct S (int, float and
+    // double members), their lists written with inner braces left out or
+    // with designators, as C allows; the oracle's lists are fully braced
+    // with every element, so a value that lands elsewhere than C puts it
+    // shows. A table is only read, once, into a new local.
+    struct Table {
+        std::string name;
+        bool structs = false;  // struct S name[n1]; else double name[n1][n2]
+        int n1 = 0, n2 = 0;
+        bool read = false;
+    };
+    std::vector<Table> fileTables;
+    // The scalars of one element, in order: d0, d1, w[0..2], k, f.
+    static int cellsPer(const Table &t) { return t.structs ? 7 : t.n2; }
+    static Ty cellType(const Table &t, int m) { return !t.structs || m < 5 ? TD : (m == 5 ? TI : TF); }
+    static std::string cellPath(const Table &t, int m)
+    {
+        if (!t.structs) return "[" + std::to_string(m) + "]";
+        static const char *names[] = {".d0", ".d1", ".w[0]", ".w[1]", ".w[2]", ".k", ".f"};
+        return names[m];
+    }
+    static std::string zeroText(Ty t) { return t == TI ? "0" : (t == TF ? "Df(0.0f)" : "Dd(0.0)"); }
+
+    // A value for a scalar of type t: a constant where the list must be
+    // constant, else also a value of the program's variables.
+    Ex tableValue(Ty t, bool constant)
+    {
+        if (t == TI) return constant || chance(50) ? intConst(rnd(9) - 4) : intWithin(-intBound / 2, intBound / 2, 1);
+        if (t == TF) return dblConst(niceConsts[rnd(14)], TF);
+        // What an element modifies nothing else in the list reads: the order
+        // in which C evaluates the elements does not matter.
+        if (!constant && chance(50)) return bounded(arrayBound / 2, 2);
+        return dblConst(niceConsts[rnd(14)] * (chance(20) ? -1 : 1));
+    }
+
+    // Values of the table's scalars (given ones set), its list in C
+    // (braces left out or designators) and in the oracle (full).
+    void tableLists(Table &t, bool constant, std::string &lc, std::string &lo)
+    {
+        int per = cellsPer(t), total = t.n1 * per;
+        std::vector<Ex> v(static_cast<size_t>(total));
+        std::vector<bool> given(static_cast<size_t>(total), false);
+        auto give = [&](int i) {
+            given[static_cast<size_t>(i)] = true;
+            Ex e = tableValue(cellType(t, i % per), constant);
+            v[static_cast<size_t>(i)] = e;
+            return e;
+        };
+        bool designated = on("init-designated") && (!on("init-elide") || chance(50));
+        if (!designated) {
+            // Braces left out: the scalars in order, the rest zero.
+            int n = 1 + rnd(total);
+            for (int i = 0; i < n; i++) lc += (i ? ", " : "") + give(i).c;
+        } else {
+            // Elements in an order of their own, each by a designator and
+            // its members or elements by designators or in order.
+            std::vector<int> order;
+            for (int i = 0; i < t.n1; i++)
+                if (chance(70)) order.push_back(i);
+            if (order.empty()) order.push_back(rnd(t.n1));
+            for (size_t a = 0; a + 1 < order.size(); a++) std::swap(order[a], order[a + static_cast<size_t>(rnd(static_cast<int>(order.size() - a)))]);
+            std::vector<bool> used(static_cast<size_t>(t.n1), false);
+            for (int e : order) used[static_cast<size_t>(e)] = true;
+            std::string sep;
+            for (int e : order) {
+                std::string at = "[" + std::to_string(e) + "]";
+                int base = e * per;
+                if (chance(40)) {
+                    // One member or element by its full designator, and the
+                    // next ones of its element in order.
+                    int m = rnd(per);
+                    lc += sep + at + cellPath(t, m) + " = " + give(base + m).c;
+                    // In order after it: past w[2] (the end of the array a
+                    // designator went into) on with k, as C goes on.
+                    for (int k = m + 1; k < per && chance(50); k++) lc += ", " + give(base + k).c;
+                } else {
+                    // The element in braces: members in any order, or
+                    // elements in order from the first.
+                    std::string in;
+                    if (!t.structs) {
+                        int n = 1 + rnd(per);
+                        for (int k = 0; k < n; k++) in += (k ? ", " : "") + give(base + k).c;
+                    } else {
+                        std::vector<int> ms;
+                        for (int k = 0; k < 5; k++)
+                            if (chance(50)) ms.push_back(k == 2 ? 2 : (k > 2 ? k + 2 : k));  // d0 d1 w k f
+                        for (size_t a = 0; a + 1 < ms.size(); a++) std::swap(ms[a], ms[a + static_cast<size_t>(rnd(static_cast<int>(ms.size() - a)))]);
+                        for (int m : ms) {
+                            if (!in.empty()) in += ", ";
+                            if (m != 2) {
+                                in += std::string(cellPath(t, m)) + " = " + give(base + m).c;
+                            } else if (chance(50)) {
+                                int n = 1 + rnd(3);
+                                in += ".w = {";
+                                for (int k = 0; k < n; k++) in += (k ? ", " : "") + give(base + 2 + k).c;
+                                in += "}";
+                            } else {
+                                int k = rnd(3);
+                                in += ".w[" + std::to_string(k) + "] = " + give(base + 2 + k).c;
+                            }
+                        }
+                        if (in.empty()) in = ".k = " + give(base + 5).c;
+                    }
+                    lc += sep + at + " = {" + in + "}";
+                    // The next element in order, in braces.
+                    if (e + 1 < t.n1 && !used[static_cast<size_t>(e + 1)] && chance(40)) {
+                        used[static_cast<size_t>(e + 1)] = true;
+                        int nb = (e + 1) * per;
+                        std::string nx;
+                        int n = t.structs ? 2 : 1 + rnd(per);
+                        for (int k = 0; k < n; k++) nx += (k ? ", " : "") + give(nb + k).c;
+                        lc += ", {" + nx + "}";
+                    }
+                }
+                sep = ", ";
+            }
+        }
+        for (int e = 0; e < t.n1; e++) {
+            std::string el;
+            for (int m = 0; m < per; m++) {
+                int i = e * per + m;
+                Ty ty = cellType(t, m);
+                std::string x = given[static_cast<size_t>(i)] ? conv(v[static_cast<size_t>(i)], ty) : zeroText(ty);
+                if (t.structs && m == 2) x = "{" + x;
+                if (t.structs && m == 4) x += "}";
+                el += (m ? ", " : "") + x;
+            }
+            lo += (e ? ", " : "") + std::string("{") + el + "}";
+        }
+        lc = "{" + lc + "}";
+        lo = "{" + lo + "}";
+    }
+
+    Table newTable(const std::string &name)
+    {
+        Table t;
+        t.name = name;
+        t.structs = on("struct") && chance(50);
+        t.n1 = 2 + rnd(2);
+        t.n2 = t.structs ? 0 : 2 + rnd(3);
+        return t;
+    }
+    std::string tableDecl(const Table &t, bool oracle)
+    {
+        if (t.structs) return (oracle ? "S " : "struct S ") + t.name + "[" + std::to_string(t.n1) + "]";
+        return (oracle ? "Dd " : "double ") + t.name + "[" + std::to_string(t.n1) + "][" + std::to_string(t.n2) + "]";
+    }
+
+    // File-level tables, of constants.
+    void tableGlobals()
+    {
+        int n = rnd(3);
+        for (int i = 0; i < n; i++) {
+            Table t = newTable(fresh("gt"));
+            std::string lc, lo, st = chance(50) ? "static " : "";
+            tableLists(t, true, lc, lo);
+            globalInitC.push_back(st + tableDecl(t, false) + " = " + lc + ";");
+            globalInitO.push_back(st + tableDecl(t, true) + " = " + lo + ";");
+            fileTables.push_back(t);
+        }
+    }
+
+    // A table declared here (a local, or a static local of constants) or
+    // one of the file's, read into a new local.
+    void tableStmt(int fileTable = -1)
+    {
+        Table t;
+        int k = fileTable >= 0 ? 0 : rnd(3);
+        if (k == 0 && !fileTables.empty()) {
+            size_t i = static_cast<size_t>(fileTable >= 0 ? fileTable : rnd(static_cast<int>(fileTables.size())));
+            fileTables[i].read = true;
+            t = fileTables[i];
+        } else {
+            t = newTable(fresh("tb"));
+            bool stat = k == 1 && on("static-local");
+            std::string lc, lo, st = stat ? "static " : "";
+            beginStmt(t.name);
+            tableLists(t, stat, lc, lo);
+            line(st + tableDecl(t, false) + " = " + lc + ";", st + tableDecl(t, true) + " = " + lo + ";");
+        }
+        Var *d = newVar();
+        d->name = fresh("d");
+        beginStmt(d->name);
+        Ex sum;
+        bool first = true;
+        for (int e = 0; e < t.n1; e++)
+            for (int m = 0; m < cellsPer(t); m++) {
+                if (!chance(60)) continue;
+                Ex r;
+                r.c = r.o = t.name + "[" + std::to_string(e) + "]" + cellPath(t, m);
+                r.t = cellType(t, m);
+                r.mag = r.t == TI ? static_cast<double>(intBound) : arrayBound;
+                Ex term = binop(dblConst(niceConsts[rnd(6)]), r, '*');
+                sum = first ? term : binop(sum, term, '+');
+                first = false;
+            }
+        if (first) {
+            sum.c = sum.o = t.name + "[0]" + cellPath(t, 0);
+            sum.t = TD;
+            sum.mag = arrayBound;
+        }
+        d->vb = std::max(10.0, sum.mag * 2);
+        d->budget = d->vb / 2;
+        line("double " + d->name + " = " + sum.c + ";", "Dd " + d->name + " = " + conv(sum, TD) + ";");
+        declare(d);
+    }
+
+    // The file's tables that nothing read yet (a static one unread draws a
+    // warning), read at the start of F.
+    void readFileTables()
+    {
+        for (size_t i = 0; i < fileTables.size(); i++)
+            if (!fileTables[i].read) tableStmt(static_cast<int>(i));
+    }
+
     // ------------------------------------------------------------ output
 
     bool program(int size, const std::string &dir)
@@ -2401,6 +2621,7 @@ struct Gen {
         scanProgram = on("sscanf") && chance(10);
         if (on("global")) globalsDecl();
         zeroGlobalsDecl();
+        if (on("global") && (on("init-elide") || on("init-designated"))) tableGlobals();
         int nh = size < 10 ? rnd(2) : 1 + rnd(std::min(8, 1 + size / 15));
         int perHelper = std::max(2, size / (nh + 2));
         if (on("recursion") && on("value-params") && chance(40)) recursive();
@@ -2426,6 +2647,7 @@ struct Gen {
         line("double r = " + e0.c + ";", "Dd r = " + conv(e0, TD) + ";");
         declare(r);
         acc = r;
+        readFileTables();
         budgetLeft = std::max(1, size - size / 3);
         while (budgetLeft > 0) stmt(0);
         // Every helper is called at least once.

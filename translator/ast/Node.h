@@ -53,7 +53,7 @@ enum UnionFlag { UNION_FLOAT = 0, UNION_SIDE_EFFECT = 1, UNION_INTRINSIC = 2 };
 enum NodeFlag {
     NODE_INACTIVE,
     NODE_DEAD,
-    NODE_UNUSED_2,
+    NODE_CONSTANT_CAST, // cast in a constant initializer: converts a constant, stays in place
     NODE_UNUSED_3,
     NODE_LOOP_BODY, // DeclarationList: body of a loop or switch
     NODE_FUNCTION_BODY, // DeclarationList: body of a FuncDefinition

@@ -130,13 +130,6 @@ refuse() {
     fi
 }
 
-refuse elided_braces 'double g(double *x)
-{
-    enum { TWO = 2 };
-    double m[2][TWO] = {x[0], x[1], 2.0, 3.0};
-    return m[0][0] * m[1][1];
-}' '^g\.c, line 4: the initializer of m leaves out the braces of an inner array whose size is not written as a number'
-
 # Braces for an object of a class with a constructor mean a call of it;
 # taken member by member they would bypass it.
 refuse class_braces 'class Q {

@@ -68,6 +68,26 @@ static Expression* functionValuesIn(CanonicalState& cs, Expression* e) {
     }
 }
 
+// A conversion to a floating type in a constant initializer (DBL_EPSILON,
+// (float)0.1) converts a constant: it is written with the plain type, and a
+// conversion to float keeps its rounding. Such conversions, and the others
+// of values, stay where they are when the initializer becomes assignments.
+static void plainConstantCasts(Node& n) {
+    if (auto* e = dynamic_cast<Expression*>(&n)) {
+        if (e->isA() == ISA_CAST_EXPRESSION) {
+            auto* c = static_cast<CastExpression*>(e);
+            DbType* t = c->typeExpr->getType(0);
+            DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+            if (u && u->variant() != T_POINTER) {
+                if (c->typeExpr->isFloat()) c->setFlag(NODE_VALUE_CAST);
+                c->setInactive();
+                c->setFlag(NODE_CONSTANT_CAST);
+            }
+        }
+    }
+    n.forEachChild([](Node& child) { plainConstantCasts(child); });
+}
+
 // Whether e, as written, is a value rather than an object (a constant, a
 // computation, a call, a conversion, x++): a const reference bound to it
 // binds to a temporary.
@@ -258,6 +278,7 @@ void Declarator::pullInit(CanonicalState& cs) {
     Expression* var = pExpr->findVar();
     bool plain = var && var == pExpr;
     if (!cs.curFunc || isStatic) {
+        plainConstantCasts(*pInit);
         if (createdAtInit(*this, owner)) {
             initializeAtInit(*this, cs, declared);
             if (pInit->isNull()) return;

@@ -114,6 +114,9 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
         operand = canonicalizeOperand(cs, operand, CANON_VALUE_USED);
         return this;
     }
+    // A constant converted (DBL_EPSILON in a static initializer) is a
+    // constant: it stays where it is.
+    if (isFlag(NODE_CONSTANT_CAST)) return this;
     operand = canonicalizeOperand(cs, operand, flags);
     if (isActive() && operand->isFloat()) {
         cs.dropNode(*typeExpr);
