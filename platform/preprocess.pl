@@ -73,7 +73,6 @@ my @stack;        # headers being copied, to stop recursion
 # header names the macros stand for are needed only by an #include of a
 # macro, which is rare: preprocess-rare.pl works them out from these.
 my ($macros, @defines);
-
 sub c_string {
     my ($s) = @_;
     $s =~ s/"/\\"/g;
@@ -138,6 +137,13 @@ sub load_rare {
     require "$dir/preprocess-rare.pl";
 }
 
+# Whether a declaration may stand after a scan's state (the last character
+# or 'w', the word, the linkage flag and the open braces).
+sub state_boundary {
+    my ($last, undef, undef, $braces) = @{$_[0]};
+    return !(@$braces && !$braces->[-1]) && ($last eq '' || $last eq ';' || $last eq '{' || $last eq '}');
+}
+
 # Processes one file's text and returns the text to write.
 #
 # The text is taken whole, not line by line: perl's work for each line or
@@ -160,9 +166,11 @@ sub process {
     my $out = line_directive(1, $path);
     my ($comment, $last, $word, $linkage, @braces) = (0, '', '', 0);
     # One entry per open #if group: whether this script added a line in it;
-    # and the name of the file's include guard for the group of its first
-    # directive, an #ifndef ('' for any other group).
-    my (@groups, @guards);
+    # the name of the file's include guard for the group of its first
+    # directive, an #ifndef ('' for any other group); the name an #ifndef
+    # tests, while in its first branch ('' else); the scan's state where the
+    # group began, and those at the ends of its branches so far.
+    my (@groups, @guards, @ifndefs, @starts, @ends);
     my $first_directive = 1;
     # $copied: how much of the text is in $out; line $line_at starts at $at.
     my ($p, $copied, $at, $line_at) = (0, 0, 0, 1);
@@ -249,12 +257,41 @@ sub process {
             if ($directive eq 'if' || $directive eq 'ifdef' || $directive eq 'ifndef') {
                 push @groups, 0;
                 push @guards, $first && $directive eq 'ifndef' ? $arg : '';
+                push @ifndefs, $directive eq 'ifndef' ? $arg : '';
+                # The fifth entry: the group has an #else.
+                push @starts, [$last, $word, $linkage, [@braces], 0];
+                push @ends, [];
             } elsif ($directive eq 'else' || $directive eq 'elif' || $directive eq 'endif') {
                 my $resync = @groups && $groups[-1];
                 $guards[-1] = '' if @guards;
+                $ifndefs[-1] = '' if @ifndefs;
+                # The preprocessor keeps one branch of a group, and each
+                # begins where the group does: the text of the others, as
+                # in a branch of template lines or of code set aside, must
+                # not decide where a declaration may stand after the group.
+                # Of the ends of the branches (an empty #else where there is
+                # none), the group's start when a branch ends there (the
+                # others may be text that is not C), else the first where a
+                # declaration may stand, else the last.
+                if (@starts) {
+                    push @{$ends[-1]}, [$last, $word, $linkage, [@braces]];
+                    my $state = $starts[-1];
+                    $state->[4] = 1 if $directive eq 'else';
+                    if ($directive eq 'endif') {
+                        my $start = join(' ', @$state[0 .. 2], @{$state->[3]});
+                        my @keep = grep { join(' ', @$_[0 .. 2], @{$_->[3]}) eq $start } @{$ends[-1]};
+                        ($state) = @keep || !$state->[4] ? ($state) : grep { state_boundary($_) } @{$ends[-1]};
+                        $state = $ends[-1][-1] unless $state;
+                        pop @starts;
+                        pop @ends;
+                    }
+                    ($last, $word, $linkage) = @$state[0 .. 2];
+                    @braces = @{$state->[3]};
+                }
                 if ($directive eq 'endif') {
                     pop @groups;
                     pop @guards;
+                    pop @ifndefs;
                 }
                 $out .= line_directive($next, $path) if $resync;
             } elsif ($directive eq 'pragma' && $arg eq 'once' && @stack > 1) {
@@ -308,7 +345,16 @@ sub process {
                     my $n = ++$counter;
                     $_ = 1 for @groups;
                     (my $def = substr($logical, index($logical, '#'))) =~ s/[\t-\r ]+$//;
-                    $out .= "char *g_ad_USER_DEFINE_DEF$n = \"" . c_string($def) . "\";\n";
+                    # A define alone in an #ifndef of its own name keeps
+                    # that guard in the output: a -D of the compile must not
+                    # make it a redefinition. (An include guard's group holds
+                    # more.)
+                    my $kind = 'DEF';
+                    if ($directive eq 'define' && @ifndefs && $ifndefs[-1] eq $arg) {
+                        pos($text) = $p;
+                        $kind = 'IFNDEF' if $text =~ /\G[\t-\r ]*#[\t-\r ]*endif/g;
+                    }
+                    $out .= "char *g_ad_USER_DEFINE_$kind$n = \"" . c_string($def) . "\";\n";
                     $out .= line_directive($next, $path);
                 }
             }

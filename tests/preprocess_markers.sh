@@ -151,6 +151,35 @@ scan 'int y = /* a
 comment ; */ 2 +' 0
 scan 'char *t = "a\\"; int w = 1 /' 0
 
+# Only one branch of a group is kept: the text of another (template lines
+# of a configure step, code set aside) does not decide where a define
+# stands after the group, whose branches each begin where the group does.
+scan '#if 0
+@PACKAGE_DECLS@
+#endif' 1
+scan 'int f(void) {
+#ifdef A
+    x = @X@
+#else
+    return 0;
+#endif' 1
+scan '#ifdef A
+int f(int a) {
+#else
+int f(long a) {
+#endif
+int z;' 1
+scan 'int a[] = {
+#if 0
+};
+#endif' 0
+
+# A define alone in an #ifndef of its name keeps the guard: its own marker.
+printf '#ifndef H_\n#define H_\n#ifndef _GNU_SOURCE\n# define _GNU_SOURCE 1\n#endif\n#endif\n' >guard.c
+perl "$PREPROCESS" guard.c guard.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || fail "preprocess.pl failed on guard.c"
+[ "$(grep -o 'g_ad_USER_DEFINE_[A-Z]*' guard.c_1.c | tr '\n' ' ')" = 'g_ad_USER_DEFINE_DEF g_ad_USER_DEFINE_IFNDEF ' ] ||
+    fail "guarded define markers: $(grep g_ad_USER guard.c_1.c)"
+
 # An #include of a macro is that of the header the macro names when it was
 # given exactly one value, the macros file's first: a define under a
 # condition and an #undef count as another value once the macro has one.

@@ -84,6 +84,7 @@ const Feature features[] = {
     {"static-zero", "file-level and static local variables without an initializer, which C gives zeros"},
     {"init-elide", "initializer lists of tables that leave out inner braces"},
     {"init-designated", "initializer lists of tables with designators"},
+    {"feature-macro", "feature-test macros defined through other macros (in one program of three)"},
 };
 std::set<std::string> disabled, enabled;
 bool on(const char *f)
@@ -132,6 +133,33 @@ int zeroRnd(int n)
 }
 bool chance(int percent) { return rnd(100) < percent; }
 double unit() { return static_cast<double>(next64() >> 11) / 9007199254740992.0; }
+
+// ---------------------------------------------------------- feature macros
+
+// The seed of the program, for the parts chosen apart from the generator's
+// sequence (which they leave as it was).
+unsigned long long programSeed;
+
+// The lines ahead of the includes: a feature-test macro whose value is named
+// through other macros, in one program of three; empty in the others.
+std::string featureMacroLines()
+{
+    if (!on("feature-macro") || programSeed % 3 != 0) return "";
+    switch (programSeed / 3 % 3) {
+    case 0: return "#define FM_LEVEL 200809L\n#define _POSIX_C_SOURCE FM_LEVEL\n";
+    case 1: return "#define FM_BASE 200809L\n#define FM_LEVEL FM_BASE\n#define _POSIX_C_SOURCE FM_LEVEL\n";
+    default: return "#define FM_X 700\n#define _XOPEN_SOURCE FM_X\n";
+    }
+}
+
+// What needs the macro's value: strnlen is declared only at POSIX 2008
+// (_POSIX_C_SOURCE >= 200809L, _XOPEN_SOURCE >= 700), and a value the
+// output's headers read wrong leaves it undeclared there.
+std::string featureMacroUse()
+{
+    if (featureMacroLines().empty()) return "";
+    return "#include <string.h>\n\nsize_t (*fm_strnlen)(const char *, size_t) = strnlen;\n";
+}
 
 // ------------------------------------------------------------ expressions
 
@@ -2728,12 +2756,12 @@ struct Gen {
         bool noCD = stateful || floats || usesStdio;
         bool anyStruct = true;
         std::ofstream p(dir + "/prog.c");
-        p << "#include <math.h>\n";
+        p << featureMacroLines() << "#include <math.h>\n";
         if (usesSizeT || usesVariadic) p << "#include <stddef.h>\n";
         if (usesVariadic) p << "#include <stdarg.h>\n";
         if (usesStdio) p << "#include <stdio.h>\n";
         if (usesVariadic) p << "#include <stdlib.h>\n";
-        p << "\n";
+        p << featureMacroUse() << "\n";
         if (anyStruct) p << "struct S {\n    double d0, d1;\n    double w[3];\n    int k;\n    float f;\n};\n\n";
         if (on("typedef-names")) p << typedefDecls(false);
         for (auto &g : globalInitC) p << g << "\n";
@@ -2900,6 +2928,7 @@ int main(int argc, char **argv)
     char *end = nullptr;
     unsigned long long seed = std::strtoull(pos[0].c_str(), &end, 10);
     if (!end || *end) return usage();
+    programSeed = seed;
     rngState = seed * 0x2545F4914F6CDD1DULL + 1;
     zeroRngState = seed * 0x9E3779B97F4A7C15ULL + 7;
     next64();

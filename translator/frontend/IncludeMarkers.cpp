@@ -17,6 +17,7 @@ namespace {
 struct Marker {
     IncludeHandler::Signal signal = IncludeHandler::SIGNAL_NONE;
     bool isDefine = false;
+    bool guarded = false; // a define in an #ifndef of its own name
     bool isMarker = false;
     long id = 0;
     DbExpression* init = nullptr; // the string constant
@@ -26,12 +27,14 @@ const struct {
     const char* prefix;
     IncludeHandler::Signal signal;
     bool define;
+    bool guarded;
 } kPrefixes[] = {
-    {"g_ad_USER_DEFINE_DEF", IncludeHandler::SIGNAL_NONE, true},
-    {"g_ad_USER_INCLUDE_END", IncludeHandler::SIGNAL_USER_END, false},
-    {"g_ad_SYSTEM_INCLUDE_END", IncludeHandler::SIGNAL_SYSTEM_END, false},
-    {"g_ad_SYSTEM_INCLUDE_BEGIN", IncludeHandler::SIGNAL_SYSTEM_BEGIN, false},
-    {"g_ad_USER_INCLUDE_BEGIN", IncludeHandler::SIGNAL_USER_BEGIN, false},
+    {"g_ad_USER_DEFINE_DEF", IncludeHandler::SIGNAL_NONE, true, false},
+    {"g_ad_USER_DEFINE_IFNDEF", IncludeHandler::SIGNAL_NONE, true, true},
+    {"g_ad_USER_INCLUDE_END", IncludeHandler::SIGNAL_USER_END, false, false},
+    {"g_ad_SYSTEM_INCLUDE_END", IncludeHandler::SIGNAL_SYSTEM_END, false, false},
+    {"g_ad_SYSTEM_INCLUDE_BEGIN", IncludeHandler::SIGNAL_SYSTEM_BEGIN, false, false},
+    {"g_ad_USER_INCLUDE_BEGIN", IncludeHandler::SIGNAL_USER_BEGIN, false, false},
 };
 
 // The marker's number: the decimal digits after the prefix, 0 when there
@@ -62,6 +65,7 @@ Marker classify(DbStatement* s) {
             m.isMarker = true;
             m.signal = p.signal;
             m.isDefine = p.define;
+            m.guarded = p.guarded;
             m.id = markerNumber(name + n);
             m.init = first->rhs();
             return m;
@@ -97,14 +101,8 @@ bool inList(OXRList& names, const std::string& name) {
 // The name a #define line defines goes into the used names: the output
 // defines it again, so a name tavo makes up must not be it.
 void noteMacroName(const std::string& line) {
-    size_t i = line.find_first_not_of(" \t");
-    if (i == std::string::npos || line[i] != '#') return;
-    i = line.find_first_not_of(" \t", i + 1);
-    if (i == std::string::npos || line.compare(i, 6, "define") != 0) return;
-    i = line.find_first_not_of(" \t", i + 6);
-    size_t end = i;
-    while (end < line.size() && (isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) end++;
-    if (i != std::string::npos && end > i) UsedNames::addMacro(line.substr(i, end - i));
+    std::string name = FeatureMacros::definedName(line);
+    if (!name.empty()) UsedNames::addMacro(name);
 }
 
 } // namespace
@@ -183,9 +181,11 @@ DbStatement* IncludeHandler::handle(DbStatement* s) {
     if (m.isMarker && m.isDefine) {
         if (m.init == nullptr) return nullptr;
         s->setVariant(STRING_STMT);
-        setConstantText(m.init, unescapeDefine(constantText(m.init)));
-        noteMacroName(constantText(m.init));
-        features.directive(constantText(m.init));
+        std::string line = unescapeDefine(constantText(m.init));
+        noteMacroName(line);
+        features.directive(line, m.guarded);
+        std::string name = m.guarded ? FeatureMacros::definedName(line) : std::string();
+        setConstantText(m.init, name.empty() ? line : FeatureMacros::guard(name, line));
         s->setExpression(0, *m.init);
         m.signal = SIGNAL_NONE;
     } else if (m.isMarker && m.id <= 0) {

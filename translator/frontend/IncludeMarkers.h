@@ -4,6 +4,8 @@
 // The marker declarations the preprocessing script leaves where an included
 // text begins and ends, and after each user #define:
 //     char *g_ad_<KIND><n> = "<file name or define line>";
+// (USER_DEFINE_IFNDEF for a define alone in an #ifndef of its own name,
+// written back with that guard).
 // IncludeHandler::handle answers each database statement of a walk with the
 // statement itself (maybe recoded as STRING_STMT, INCLUDE_STMT or
 // INCLUDE_END_STMT) or NULL when it is dropped. Whether an included file is

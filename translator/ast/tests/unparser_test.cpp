@@ -233,11 +233,11 @@ TEST_F(OutputFileTest, FeatureMacrosSurroundTheHeaderInclude) {
     Unparser::outln(nullptr, "int x;");
     Unparser::final();
     std::vector<std::string> u = lines(readFile(unit));
-    ASSERT_EQ(u.size(), 21u);
-    EXPECT_EQ(
-        (std::vector<std::string>(u.begin() + 16, u.end())),
-        (std::vector<std::string>{"#define _GNU_SOURCE", "#define _FILE_OFFSET_BITS 64",
-                                  "#include \"ad_deriv.h\"", "#undef _FILE_OFFSET_BITS", "        int x;"}));
+    ASSERT_EQ(u.size(), 22u);
+    EXPECT_EQ((std::vector<std::string>(u.begin() + 16, u.end())),
+              (std::vector<std::string>{"#define _GNU_SOURCE", "#undef _FILE_OFFSET_BITS",
+                                        "#define _FILE_OFFSET_BITS 64", "#include \"ad_deriv.h\"",
+                                        "#undef _FILE_OFFSET_BITS", "        int x;"}));
 }
 
 // Each case: the user's #define and #undef lines ("<" stands for the first
@@ -264,25 +264,47 @@ TEST(FeatureMacrosTest, LinesAheadOfTheHeaderInclude) {
         {{"#define _A 1", "#define _B 2", "#undef _A", "#undef __STRICT_ANSI__"},
          "#define _B 2\n#undef _A\n#undef __STRICT_ANSI__\n",
          ""},
+        // Undefined by the unit before its definition: ahead too, so that
+        // a -D of the compile is no clash.
         {{"#undef _POSIX_C_SOURCE", "#define _POSIX_C_SOURCE 200809L"},
-         "#define _POSIX_C_SOURCE 200809L\n",
+         "#undef _POSIX_C_SOURCE\n#define _POSIX_C_SOURCE 200809L\n",
          ""},
         // The unit's first definition would clash with the last one, ahead:
         // undefined after the header include.
         {{"#define _FILE_OFFSET_BITS 32", "#undef _FILE_OFFSET_BITS", "#define _FILE_OFFSET_BITS 64"},
-         "#define _FILE_OFFSET_BITS 64\n",
+         "#undef _FILE_OFFSET_BITS\n#define _FILE_OFFSET_BITS 64\n",
          "#undef _FILE_OFFSET_BITS\n"},
         // The same definition with other blanks is none; a function-like
         // macro and an object-like one are not the same.
         {{"#define _XOPEN_SOURCE 700", "#undef _XOPEN_SOURCE", "# define\t_XOPEN_SOURCE   700"},
-         "# define\t_XOPEN_SOURCE   700\n",
+         "#undef _XOPEN_SOURCE\n# define\t_XOPEN_SOURCE   700\n",
          ""},
-        {{"#define _F(a) a", "#undef _F", "#define _F (a) a"}, "#define _F (a) a\n", "#undef _F\n"},
+        {{"#define _F(a) a", "#undef _F", "#define _F (a) a"},
+         "#undef _F\n#define _F (a) a\n",
+         "#undef _F\n"},
+        // A value through ordinary macros: their values at the first system
+        // include, through chains, not into literals, parameters or the
+        // name itself; the unit's line then differs and is undefined after.
+        {{"#define BASE 200000L", "#define LEVEL (BASE + 809L)", "#define _POSIX_C_SOURCE LEVEL",
+          "#undef BASE", "#define BASE 200800L", "#define _X \"LEVEL\" LEVEL##L _X", "#define F(a) a",
+          "#define _Y F(LEVEL)", "<", "#define BASE 0"},
+         "#define _POSIX_C_SOURCE ( 200800L + 809L)\n#define _X \"LEVEL\" ( 200800L + 809L) ##L _X\n"
+         "#define _Y F( ( 200800L + 809L) )\n",
+         "#undef _POSIX_C_SOURCE\n#undef _X\n#undef _Y\n"},
+        {{"#define N 1", "#undef N", "#define _Z N"}, "#define _Z N\n", ""},
+        // A definition guarded by #ifndef of its name keeps the guard.
+        {{"@#define __STDC_WANT_IEC_60559_FUNCS_EXT__"},
+         "#ifndef __STDC_WANT_IEC_60559_FUNCS_EXT__\n#define __STDC_WANT_IEC_60559_FUNCS_EXT__\n#endif\n",
+         ""},
         {{}, "", ""},
     };
     for (const auto& c : cases) {
         FeatureMacros f;
-        for (const char* line : c.lines) line[0] == '<' ? f.systemInclude() : f.directive(line);
+        // "@" marks a line guarded by #ifndef of its name.
+        for (const char* line : c.lines)
+            line[0] == '<'       ? f.systemInclude()
+                : line[0] == '@' ? f.directive(line + 1, true)
+                                 : f.directive(line);
         std::string what = c.lines.empty() ? "(none)" : c.lines.back();
         EXPECT_EQ(f.before(), c.before) << what;
         EXPECT_EQ(f.after(), c.after) << what;

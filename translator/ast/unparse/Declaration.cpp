@@ -4,6 +4,7 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
+#include "translator/ast/unparse/FeatureMacros.h"
 #include "translator/ast/unparse/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
@@ -89,10 +90,19 @@ void CommentDeclaration::unparse(std::string* buf, UnparseState&) {
 void StringDeclaration::unparse(std::string* buf, UnparseState&) {
     // In a parameter list (written on one line) the text is one parameter
     // and, like the others, is followed by the list's separator.
-    if (Unparser::ofRun().lnMode == 0)
+    if (Unparser::ofRun().lnMode == 0) {
         Unparser::outSeplnAppend(buf, "%s", static_cast<const char*>(text));
-    else
-        Unparser::outln(buf, "%s", static_cast<const char*>(text));
+        return;
+    }
+    // The unit's own definition of a name the generated header defines
+    // (M_PI, HUGE_VAL in a unit without math.h) replaces the header's, as
+    // the original's has no other: undefined first, it draws no warning.
+    // The code is written with the macros replaced, so no value changes.
+    const auto* header = Unparser::ofRun().headerMacros;
+    std::string name =
+        header != nullptr ? FeatureMacros::definedName(static_cast<const char*>(text)) : std::string();
+    if (!name.empty() && header->count(name)) Unparser::outln(buf, "#undef %s", name.c_str());
+    Unparser::outln(buf, "%s", static_cast<const char*>(text));
 }
 
 void IncludeDeclaration::unparse(std::string* buf, UnparseState&) {

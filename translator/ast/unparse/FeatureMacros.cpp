@@ -1,5 +1,7 @@
 #include "translator/ast/unparse/FeatureMacros.h"
 
+#include <algorithm>
+
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -32,7 +34,23 @@ bool FeatureMacros::reserved(const std::string& name) {
     return name.size() > 1 && name[0] == '_' && ((name[1] >= 'A' && name[1] <= 'Z') || name[1] == '_');
 }
 
-void FeatureMacros::directive(const std::string& line) {
+std::string FeatureMacros::definedName(const std::string& line) {
+    size_t i = skipBlanks(line, 0);
+    if (i == line.size() || line[i] != '#') return std::string();
+    i = skipBlanks(line, i + 1);
+    if (line.compare(i, 6, "define") != 0 || (i + 6 < line.size() && identChar(line[i + 6])))
+        return std::string();
+    i = skipBlanks(line, i + 6);
+    size_t end = i;
+    while (end < line.size() && identChar(line[end])) end++;
+    return line.substr(i, end - i);
+}
+
+std::string FeatureMacros::guard(const std::string& name, const std::string& line) {
+    return "#ifndef " + name + "\n" + line + "\n#endif";
+}
+
+void FeatureMacros::directive(const std::string& line, bool guarded) {
     if (closed) return;
     size_t i = skipBlanks(line, 0);
     if (i == line.size() || line[i] != '#') return;
@@ -45,7 +63,18 @@ void FeatureMacros::directive(const std::string& line) {
     size_t end = i;
     while (end < line.size() && identChar(line[end])) end++;
     std::string name = line.substr(i, end - i);
-    if (!reserved(name)) return;
+    if (name.empty()) return;
+    bool function = define && end < line.size() && line[end] == '(';
+    std::string body = define ? collapse(line, end) : std::string();
+    if (!reserved(name)) {
+        ordinary.erase(name);
+        ordinaryFunction.erase(name);
+        if (define && function)
+            ordinaryFunction[name] = true;
+        else if (define)
+            ordinary[name] = !body.empty() && body[0] == ' ' ? body.substr(1) : body;
+        return;
+    }
     Name n;
     for (auto it = names.begin(); it != names.end(); ++it)
         if (it->name == name) {
@@ -53,27 +82,83 @@ void FeatureMacros::directive(const std::string& line) {
             names.erase(it);
             break;
         }
-    std::string body = define ? collapse(line, end) : std::string();
     if (n.name.empty()) {
         n.name = name;
         n.firstDefines = define;
         n.firstBody = body;
     }
+    n.undone = n.undone || (!n.line.empty() && !n.defined);
     n.line = line;
     n.defined = define;
+    n.guarded = define && guarded;
+    n.function = function;
     n.body = body;
     names.push_back(n);
 }
 
+std::string FeatureMacros::expand(const std::string& body, std::vector<std::string>& active) const {
+    std::string out;
+    for (size_t i = 0; i < body.size();) {
+        char c = body[i];
+        if (c == '"' || c == '\'') {
+            size_t j = i + 1;
+            while (j < body.size() && body[j] != c) j += body[j] == '\\' ? 2 : 1;
+            j = j < body.size() ? j + 1 : body.size();
+            out += body.substr(i, j - i);
+            i = j;
+            continue;
+        }
+        if (!identChar(c)) {
+            out += c;
+            i++;
+            continue;
+        }
+        size_t j = i;
+        while (j < body.size() && identChar(body[j])) j++;
+        std::string word = body.substr(i, j - i);
+        auto it = ordinary.find(word);
+        bool number = c >= '0' && c <= '9';
+        if (number || it == ordinary.end() || reserved(word) ||
+            std::find(active.begin(), active.end(), word) != active.end()) {
+            out += word;
+        } else {
+            // Blanks keep the value's tokens apart from their neighbours'.
+            active.push_back(word);
+            out += " " + expand(it->second, active) + " ";
+            active.pop_back();
+        }
+        i = j;
+    }
+    // The blank that starts a body (after the name) stays, and only it.
+    std::string text = collapse(out, 0);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    return !text.empty() && !body.empty() && body[0] == ' ' ? " " + text : text;
+}
+
+std::string FeatureMacros::aheadBody(const Name& n) const {
+    if (n.function) return n.body;
+    std::vector<std::string> active{n.name};
+    return expand(n.body, active);
+}
+
 std::string FeatureMacros::before() const {
     std::string text;
-    for (const Name& n : names) text += n.line + "\n";
+    for (const Name& n : names) {
+        if (!n.defined) {
+            text += n.line + "\n";
+            continue;
+        }
+        if (n.undone) text += "#undef " + n.name + "\n";
+        std::string body = aheadBody(n);
+        std::string line = body == n.body ? n.line : "#define " + n.name + body;
+        text += (n.guarded ? guard(n.name, line) : line) + "\n";
+    }
     return text;
 }
 
 std::string FeatureMacros::after() const {
     std::string text;
     for (const Name& n : names)
-        if (n.firstDefines && n.defined && n.body != n.firstBody) text += "#undef " + n.name + "\n";
+        if (n.firstDefines && n.defined && aheadBody(n) != n.firstBody) text += "#undef " + n.name + "\n";
     return text;
 }

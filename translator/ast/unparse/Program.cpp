@@ -10,16 +10,19 @@
 void Program::unparse(const SelectFile& select) {
     Init_Unparser();
     Unparser::ofRun().sep = ';';
+    HeaderNames names;
     if (TreeState::ofRun().header != nullptr && !runview::options().isOption(OPT_NO_HEADER)) {
         select(0);
         TreeState::ofRun().header->unparse(nullptr);
         // Before any unit is written (each takes its preprocessed source
         // along): a name of the program that the header already has.
-        HeaderNames names;
         std::string staged = runview::outputs().stagedName(OutputFiles::headerName());
-        if (!staged.empty() && names.read(staged))
+        if (!staged.empty() && names.read(staged)) {
             for (int i = 0; i < units.getCount(); i++)
                 names.check(select(i), static_cast<const char*>(getUnit(i).name));
+            Unparser::ofRun().headerMacros = &names.macros;
+        }
     }
     for (int i = 0; i < units.getCount(); i++) getUnit(i).unparse(select(i));
+    Unparser::ofRun().headerMacros = nullptr;
 }

@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "lib/Messages.h"
 #include "lib/OXRString.h"
@@ -119,6 +120,9 @@ public:
     int nLevel = 0;
     int lnMode = 1;
     char sep = ';';
+    // The macros of the generated header, when the run read them: a unit's
+    // own #define of one (M_PI in a unit without math.h) is undefined first.
+    const std::unordered_set<std::string>* headerMacros = nullptr;
 
 private:
     static void vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap);
