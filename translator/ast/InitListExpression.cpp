@@ -215,6 +215,29 @@ InitTarget InitTarget::element(int i) const {
     return r;
 }
 
+// The value of the enumerator e, as its enum's list gives it: its own
+// value, or one more than the enumerator's before it; -1 when not known.
+static long enumeratorValue(DbSymbol* e) {
+    DbSymbol* tag = e->owner();
+    DbStatement* decl = tag ? e->declaredInStmt() : nullptr;
+    if (!tag || tag->variant() != ENUM_SYMB || !decl) return -1;
+    long v = -1;
+    for (DbExpression* l = decl->expr(0); l && l->variant() == EXPR_LIST; l = l->rhs()) {
+        DbExpression* ref = l->lhs();
+        if (!ref) return -1;
+        if (ref->variant() == ASSIGN_OP) {
+            DbExpression* value = ref->rhs();
+            if (!value || !value->isInteger()) return -1;
+            v = value->valueInteger();
+            ref = ref->lhs();
+        } else {
+            v++;
+        }
+        if (ref && ref->variant() == VAR_REF && ref->symbol() == e) return v;
+    }
+    return -1;
+}
+
 long InitTarget::count() const {
     if (!type) return -1;
     if (DbType* at = arrayType(type)) {
@@ -228,7 +251,10 @@ long InitTarget::count() const {
         unparseConst(&text, bound);
         char* end = nullptr;
         long n = std::strtol(text.c_str(), &end, 0);
-        return !text.empty() && end && *end == '\0' && n >= 0 ? n : -1;
+        if (!text.empty() && end && *end == '\0' && n >= 0) return n;
+        // An extent named by an enumerator (enum { N = 3 }; double w[N];).
+        DbSymbol* e = bound->variant() == VAR_REF ? bound->symbol() : nullptr;
+        return e && e->variant() == FIELD_SYMB ? enumeratorValue(e) : -1;
     }
     std::vector<DbSymbol*> fields;
     if (!aggregateFields(type, &fields)) return -1;

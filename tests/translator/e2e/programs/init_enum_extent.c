@@ -1,10 +1,9 @@
 /* Braces left out around rows whose extent is an enumerator, around values
    of the inputs: each value lands where C puts it. Under -p the list
-   becomes assignments after the array's creation, which needs the extents
-   as numbers (a documented limit). */
+   becomes assignments after the array's creation, the extents counted
+   from the enumerators' values. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4
-// E2E-REFUSED: -p: under -p the values of the array m are assigned once its derivatives are created
 
 double F(double *x)
 {
