@@ -30,6 +30,11 @@ cmake_minimum_required(VERSION 3.20)
 set(unlinked "lib/unlinked/ oxr/unlinked/ pdb/lowlevel/unlinked/")
 set(libs "lib/ oxr/ pdb/")
 set(wrapped "lib/ oxr/ pdb/classes/ pdb/unparse/ pdb/db/variants.h pdb/lowlevel/c_syntax.h")
+# The phase folders of the tree. The core still includes three headers of
+# the writer (its state in the run's TreeState, the type texts and the
+# unit's feature macros), so the rule of the core leaves the writer out.
+set(ast_phases "translator/ast/canonicalize/ translator/ast/augment/ translator/ast/export/ translator/ast/unparse/")
+set(ast_phases_but_writer "translator/ast/canonicalize/ translator/ast/augment/ translator/ast/export/")
 set(rules
   "lib|lib/|${unlinked}"
   "lib/unlinked|lib/|"
@@ -47,7 +52,19 @@ set(rules
   "translator/driver|${wrapped} translator/driver/|${unlinked}"
   "translator/augment|${wrapped} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
   "translator/ast/symbols|${wrapped} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h ${ast_phases_but_writer}"
+  # Inside the tree: the core (the nodes, expr/) and symbols/ below the
+  # phase folders; each phase uses the tree, never another phase, but for
+  # augmentation, which exports.
+  "translator/ast/expr|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h ${ast_phases}"
+  "translator/ast/canonicalize|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h translator/ast/augment/ translator/ast/export/ translator/ast/unparse/"
+  "translator/ast/export|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h translator/ast/canonicalize/ translator/ast/augment/ translator/ast/unparse/"
+  "translator/ast/augment|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h translator/ast/canonicalize/ translator/ast/unparse/"
+  "translator/ast/unparse|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h translator/ast/canonicalize/ translator/ast/augment/ translator/ast/export/"
+  # The tree's tests and fuzz targets build and run every phase.
+  "translator/ast/tests|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast/augment/fuzz|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
+  "translator/ast/augment/tests|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
   "translator/frontend|${wrapped} translator/frontend/ translator/ast/ translator/driver/|${unlinked}"
   "platform||"
   "platform/c2pdb|lib/ oxr/ pdb/db/ pdb/lowlevel/ platform/c2pdb/|${unlinked}"

@@ -64,11 +64,21 @@ expect pass "$(tree ok frontend/tests/a.cpp frontend/b.h ast/c.h driver/Driver.h
 expect pass "$(tree ok main.cpp frontend/b.h ast/c.h augment/d.h driver/Driver.h)"
 expect fail "$(tree up driver/a.cpp ast/Program.h)" "translator/driver/a.cpp: translator/driver/ may not include translator/ast/Program.h"
 expect fail "$(tree up2 augment/a.cpp ast/augment/AugmentState.h)" "augment/ may not include translator/ast/augment/AugmentState.h"
-expect fail "$(tree back ast/augment/a.cpp frontend/PdbAdaptor.h)" "ast/ may not include translator/frontend/PdbAdaptor.h"
+expect fail "$(tree back ast/augment/a.cpp frontend/PdbAdaptor.h)" "ast/augment/ may not include translator/frontend/PdbAdaptor.h"
 expect fail "$(tree side ast/symbols/a.cpp ast/unparse/Unparser.h)" "ast/symbols/ may not include translator/ast/unparse/Unparser.h"
-expect fail "$(tree prog ast/tests/a_test.cpp driver/Driver.h)" "ast/ may not include translator/driver/Driver.h"
+expect fail "$(tree prog ast/tests/a_test.cpp driver/Driver.h)" "ast/tests/ may not include translator/driver/Driver.h"
 expect fail "$(tree prog2 augment/a.cpp driver/Driver.h)" "augment/ may not include translator/driver/Driver.h"
 expect fail "$(tree fe frontend/a.cpp augment/ModulePass.h)" "frontend/ may not include translator/augment/ModulePass.h"
+# Inside the tree: the core and symbols/ below the phase folders, each phase
+# on the tree alone (augmentation also on export/); the tests take in all.
+expect pass "$(tree ok ast/augment/a.cpp ast/export/HandleTable.h ast/expr/CallExpression.h ast/symbols/Type.h)"
+expect pass "$(tree ok ast/unparse/a.cpp ast/Program.h ast/expr/ListExpression.h)"
+expect pass "$(tree ok ast/tests/a_test.cpp ast/canonicalize/CanonicalState.h ast/unparse/Unparser.h)"
+expect fail "$(tree ph1 ast/canonicalize/a.cpp ast/unparse/Unparser.h)" "ast/canonicalize/ may not include translator/ast/unparse/Unparser.h"
+expect fail "$(tree ph2 ast/unparse/a.cpp ast/augment/AugmentState.h)" "ast/unparse/ may not include translator/ast/augment/AugmentState.h"
+expect fail "$(tree ph3 ast/export/a.cpp ast/canonicalize/CanonicalState.h)" "ast/export/ may not include translator/ast/canonicalize/CanonicalState.h"
+expect fail "$(tree ph4 ast/Declaration.cpp ast/canonicalize/CanonicalState.h)" "translator/ast/ may not include translator/ast/canonicalize/CanonicalState.h"
+expect fail "$(tree ph5 ast/expr/a.h ast/unparse/TypeText.h)" "ast/expr/ may not include translator/ast/unparse/TypeText.h"
 # The libraries below the translator: lib, oxr, pdb/db, pdb/lowlevel,
 # pdb/unparse, pdb/classes, each above the ones before it.
 expect pass "$(libtree libok lib/A.h lib/B.h)"
