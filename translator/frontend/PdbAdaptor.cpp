@@ -28,7 +28,7 @@
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/Program.h"
 #include "translator/ast/TranslationUnit.h"
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 #include "translator/frontend/Pdb2TranslationUnit.h"
 #include "translator/frontend/SymbolFlags.h"
 

@@ -24,7 +24,7 @@
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/FeatureMacros.h"
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 
 using namespace treetest;

@@ -21,7 +21,7 @@
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/unparse/HeaderNamesStore.h"
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/TempFiles.h"

@@ -9,7 +9,7 @@
 #include <ctime>
 #include <set>
 
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 
 namespace {
 

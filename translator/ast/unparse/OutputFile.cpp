@@ -7,7 +7,7 @@
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
 #include "lib/OXRString.h"
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/RunView.h"
 #include "translator/driver/OutputFiles.h"

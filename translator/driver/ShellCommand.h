@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_FRONTEND_SHELLCOMMAND_H
-#define TAVO_TRANSLATOR_FRONTEND_SHELLCOMMAND_H
+#ifndef TAVO_TRANSLATOR_DRIVER_SHELLCOMMAND_H
+#define TAVO_TRANSLATOR_DRIVER_SHELLCOMMAND_H
 
 // Running the outside programs of a translation through the shell.
 //

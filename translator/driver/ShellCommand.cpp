@@ -1,4 +1,4 @@
-#include "translator/ast/unparse/ShellCommand.h"
+#include "translator/driver/ShellCommand.h"
 
 #include <cctype>
 #include <cerrno>
