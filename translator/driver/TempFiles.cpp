@@ -31,9 +31,11 @@ sigset_t caughtSet() {
 
 // Where PATH finds a program, as the exec functions search it: the first
 // directory that holds an executable file of that name (an empty entry is
-// the working directory, no PATH is /bin:/usr/bin). Kept for the run: a
-// run starts the same few programs once per source, and each search from
-// the start of PATH is a failed exec per directory before the right one.
+// the working directory, no PATH is /bin:/usr/bin). Kept for the process,
+// not only the run (a later run of the process with another PATH still
+// finds the first answer): a run starts the same few programs once per
+// source, and each search from the start of PATH is a failed exec per
+// directory before the right one.
 // Empty when no directory holds it.
 std::string searchPath(const char* name) {
     static std::unordered_map<std::string, std::string> found;

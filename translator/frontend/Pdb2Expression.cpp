@@ -44,10 +44,10 @@ void releaseParamList(Expression& params) {
     delete &params;
 }
 
-// A list operand with force 1, or Expression::nil when missing.
+// A list operand converted as ALWAYS_LIST, or Expression::nil when missing.
 Expression& forcedList(DbExpression* x, int context) {
     if (x == nullptr) return Expression::nil;
-    Expression* l = Pdb2Expression::convertListExpr(*x, context, 1);
+    Expression* l = Pdb2Expression::convertListExpr(*x, context, ALWAYS_LIST);
     if (l != nullptr) return *l;
     // A single operand where a list is expected: a list of one.
     ListExpression* list = new ListExpression(LIST_OWNS_ELEMENTS);
@@ -169,7 +169,7 @@ void noteList(DbExpression* e, int c, int force) {
 void noteForcedList(DbExpression* x, int c) {
     if (x == nullptr) return;
     if (x->variant() == EXPR_LIST)
-        noteList(x, c, 1);
+        noteList(x, c, ALWAYS_LIST);
     else
         noteExpr(x, c);
 }
@@ -180,7 +180,7 @@ void noteForcedList(DbExpression* x, int c) {
 void noteExpr(DbExpression* e, int c) {
     switch (e->variant()) {
         case EXPR_LIST:
-            noteList(e, c, 0);
+            noteList(e, c, ONE_AS_ELEMENT);
             return;
         case VAR_REF: {
             DbSymbol* sym = e->symbol();
@@ -237,20 +237,20 @@ void requireRunning(PdbState* state) {
 bool Pdb2Expression::noteDeclarators(PdbState* state, DbExpression* list) {
     requireRunning(state);
     if (list == nullptr || list->variant() != EXPR_LIST || !noteable(list, 0)) return false;
-    noteList(list, DECLARATOR_CONTEXT, 1);
+    noteList(list, DECLARATOR_CONTEXT, ALWAYS_LIST);
     return true;
 }
 
 Expression& Pdb2Expression::convert(PdbState* state, DbExpression* e, int declaratorContext) {
     requireRunning(state);
     if (e == nullptr) return Expression::nil;
-    if (e->variant() == EXPR_LIST) return orNil(convertListExpr(*e, declaratorContext, 1));
+    if (e->variant() == EXPR_LIST) return orNil(convertListExpr(*e, declaratorContext, ALWAYS_LIST));
     return orNil(convertExpr(*e, declaratorContext));
 }
 
 Expression* Pdb2Expression::convertExpr(DbExpression& e, int c) {
     Expression* r;
-    if ((r = convertListExpr(e, c, 0)) != nullptr) return r;
+    if ((r = convertListExpr(e, c, ONE_AS_ELEMENT)) != nullptr) return r;
     if ((r = convertVarExpr(e, c)) != nullptr) return r;
     if ((r = convertAssignExpr(e, c)) != nullptr) return r;
     if ((r = convertDerefExpr(e, c)) != nullptr) return r;
@@ -509,7 +509,7 @@ Expression* Pdb2Expression::convertDeclExpr(DbExpression& e) {
     if (e.variant() != DECL_EXP) return nullptr;
     if (e.lhs() == nullptr || e.lhs()->variant() != EXPR_LIST)
         internalError("dbe.lhs()->variant() == EXPR_LIST");
-    Expression* l = convertListExpr(*e.lhs(), 1, 1);
+    Expression* l = convertListExpr(*e.lhs(), DECLARATOR_CONTEXT, ALWAYS_LIST);
     ListExpression* list = static_cast<ListExpression*>(l);
     DbExpression* var = findPdbVar(&e);
     DbType* t = var != nullptr && var->symbol() != nullptr ? var->symbol()->type() : nullptr;

@@ -28,6 +28,9 @@ class ConstExpression;
 
 // The declaratorContext argument of the converters.
 enum { EXPRESSION_CONTEXT = 0, DECLARATOR_CONTEXT = 1 };
+// How a list of one element without a successor converts: to that element,
+// or always to a list.
+enum { ONE_AS_ELEMENT = 0, ALWAYS_LIST = 1 };
 
 class Pdb2Expression {
 public:
