@@ -127,6 +127,17 @@ inline std::vector<CXCursor> children(CXCursor c) {
     return out;
 }
 
+// The expression under implicit conversions and parentheses.
+inline CXCursor bare(CXCursor c) {
+    for (;;) {
+        CXCursorKind k = clang_getCursorKind(c);
+        if (k != CXCursor_UnexposedExpr && k != CXCursor_ParenExpr) return c;
+        std::vector<CXCursor> ch = children(c);
+        if (ch.size() != 1) return c;
+        c = ch[0];
+    }
+}
+
 struct Presumed {
     std::string file;
     unsigned line = 0, column = 0;

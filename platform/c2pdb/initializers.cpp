@@ -10,17 +10,6 @@ namespace c2pdb {
 
 namespace {
 
-// The cursor under implicit conversions and parentheses.
-CXCursor bare(CXCursor c) {
-    for (;;) {
-        CXCursorKind k = clang_getCursorKind(c);
-        if (k != CXCursor_UnexposedExpr && k != CXCursor_ParenExpr) return c;
-        std::vector<CXCursor> ch = children(c);
-        if (ch.size() != 1) return c;
-        c = ch[0];
-    }
-}
-
 bool char_like(CXType t) {
     switch (clang_getCanonicalType(t).kind) {
         case CXType_Char_S:

@@ -35,16 +35,6 @@ static CXCursor strip_implicit(CXCursor c) {
     return c;
 }
 
-static CXCursor strip_parens(CXCursor c) {
-    for (;;) {
-        CXCursorKind k = clang_getCursorKind(c);
-        if (k != CXCursor_ParenExpr && k != CXCursor_UnexposedExpr) return c;
-        std::vector<CXCursor> ch = children(c);
-        if (ch.size() != 1) return c;
-        c = ch[0];
-    }
-}
-
 // The struct or union declaration a type names, or the null cursor.
 static CXCursor record_of(CXType t) {
     t = clang_getCanonicalType(t);
@@ -102,8 +92,8 @@ bool Parser::effects(CXCursor c, CXCursor skip, Effects& e) {
     bool holds = false;
     for (size_t i = 0; i < ch.size(); i++) {
         // A variable assigned to is not read.
-        if (i == 0 && op == "=" && clang_getCursorKind(strip_parens(ch[0])) == CXCursor_DeclRefExpr) {
-            CXCursor target = clang_getCursorReferenced(strip_parens(ch[0]));
+        if (i == 0 && op == "=" && clang_getCursorKind(bare(ch[0])) == CXCursor_DeclRefExpr) {
+            CXCursor target = clang_getCursorReferenced(bare(ch[0]));
             if (clang_isVolatileQualifiedType(clang_getCursorType(target))) e.writes = true;
             continue;
         }
