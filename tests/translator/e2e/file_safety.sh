@@ -388,7 +388,9 @@ done
 for f in notes.tmp$dead q.c.tmp$dead .tavo.$dead.oxr1.toolong .tavo.$dead.other x.tavo-part.$dead; do : >"$d/$f"; done
 (cd "$d" && timeout 60 "$TAVO_BIN" -s -d fwdgrad src/p.c) >"$d.log" 2>&1
 st=$?
-left=$(cd "$d" && { ls -A; ls -A src | sed 's|^|src/|'; } | grep -v "^src$" | LC_ALL=C sort | tr '\n' ' ')
+# The header check's kept answer (.tavo.names.*) is the run's own and stays.
+left=$(cd "$d" && { ls -A; ls -A src | sed 's|^|src/|'; } | grep -v -e "^src$" -e '^\.tavo\.names\.' | LC_ALL=C sort |
+    tr '\n' ' ')
 kept=$(cd "$d" && for f in .tavo.tmp.$alive.0 .tavo.$alive.oxr0 .tavo.$alive.oxr1.Ab3xYz .tavo.$alive.names.c \
     .tavo.$alive.names.i ad_deriv.h.tavo-part.$alive q.ad.c.tavo-old.$alive src/q.c_1.c.tmp$alive \
     src/q.ad.c.tavo-part.raw.tmp$alive src/q.ad.c.raw.tavo-part.tmp$alive src/.tavo.tmp.$alive.1 \
