@@ -87,3 +87,10 @@ derivs_libxc() {
     rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
     derivs_link "$p" libxc_functionals . | sum_pairs
 }
+derivs_cephes() { :; }
+derivs_rmath() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" rmath_closed_forms src/nmath | sum_pairs
+}
+derivs_chipmunk() { :; }
