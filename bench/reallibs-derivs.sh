@@ -93,4 +93,8 @@ derivs_rmath() {
     derivs_archive "$p"
     derivs_link "$p" rmath_closed_forms src/nmath | sum_pairs
 }
-derivs_chipmunk() { :; }
+derivs_chipmunk() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" chipmunk_spring_pendulum src | sum_pairs
+}
