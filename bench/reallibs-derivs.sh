@@ -18,13 +18,13 @@ derivs_link() {
     shift 3
     mapfile -t flags <"$p/flags.txt"
     cp "$glue/$name.c" "$p/$dir/$name.c" || return
-    (cd "$p" && "$TAVO/bin/tavo" -s -t -d grad "${flags[@]}" "$dir/$name.c") >&2 || {
+    (cd "$p" && "$TAVO/bin/tavo" -s -t -d grad $MODE "${flags[@]}" "$dir/$name.c") >&2 || {
         echo "$name: tavo failed" >&2
         return
     }
     (cd "$p" && $CC -O0 -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "${flags[@]}" -o "derivs-$name" \
         "$dir/$name.ad.c" "$@" "$glue/deriv_main.c" ad_init.ad.c ad.a \
-        -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -lm) >&2 || {
+        -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -ltavo_runmap -lm) >&2 || {
         echo "$name: does not compile or link" >&2
         return
     }
@@ -86,4 +86,15 @@ derivs_libxc() {
     done
     rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
     derivs_link "$p" libxc_functionals . | sum_pairs
+}
+derivs_cephes() { :; }
+derivs_rmath() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" rmath_closed_forms src/nmath | sum_pairs
+}
+derivs_chipmunk() {
+    p=$1
+    derivs_archive "$p"
+    derivs_link "$p" chipmunk_spring_pendulum src | sum_pairs
 }

@@ -94,7 +94,15 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
         }
     }
     if (funcPtrForm && isPdbFuncPtrType(t)) {
-        out += text.substr(0, text.find('*'));
+        // The text of the whole type reads "void * *" for void *(*)(void *):
+        // a return type with a '*' of its own is written from the function's
+        // return type (without the keyword found above for a tag).
+        DbType* fn = t->variant() == T_POINTER ? t->baseType() : nullptr;
+        std::string ret = fn && fn->variant() == T_FUNCTION ? typeText(fn->baseType(), 0, 0) : std::string();
+        if (ret.find('*') != std::string::npos)
+            out = ret;
+        else
+            out += text.substr(0, text.find('*'));
         out += "(*)()";
     } else {
         out += text;
