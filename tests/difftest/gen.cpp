@@ -108,29 +108,22 @@ uint64_t next64()
 }
 int rnd(int n) { return n <= 1 ? 0 : static_cast<int>(next64() % static_cast<uint64_t>(n)); }
 
-// The draws of the names of math.h: a sequence of their own, so that a seed
-// that names no function so makes the program it made before.
-uint64_t libNameState;
-int libNameDraw(int n)
-{
-    uint64_t z = (libNameState += 0x9e3779b97f4a7c15ULL);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return static_cast<int>((z ^ (z >> 31)) % static_cast<uint64_t>(n));
-}
-
-// A stream of its own for the statics without initializers: taking from it
-// leaves every other choice of a seed's program as it was.
-uint64_t zeroRngState;
-int zeroRnd(int n)
+// A draw from a stream of its own: taking from it leaves every other choice
+// of a seed's program as it was.
+int rndFrom(uint64_t &state, int n)
 {
     uint64_t saved = rngState;
-    rngState = zeroRngState;
+    rngState = state;
     int r = rnd(n);
-    zeroRngState = rngState;
+    state = rngState;
     rngState = saved;
     return r;
 }
+// The names of math.h given to the program's functions, and the statics
+// without initializers.
+uint64_t libNameState, zeroRngState;
+int libNameDraw(int n) { return rndFrom(libNameState, n); }
+int zeroRnd(int n) { return rndFrom(zeroRngState, n); }
 bool chance(int percent) { return rnd(100) < percent; }
 double unit() { return static_cast<double>(next64() >> 11) / 9007199254740992.0; }
 
