@@ -1,12 +1,15 @@
 // c2pdb: the C front-end parser of tavo, and its converter's interface.
 //
-//   c2pdb FILE.c
+//   c2pdb [-k NAME,...] [-p PREFIX,...] FILE.c
 //
 // Parses one preprocessed C file with libclang and writes its program
 // database beside it (FILE.dep: the name with everything after its last '.'
-// replaced by "dep"). The records are made with the database's own
-// constructors and written with its own writer, in the shapes that the
-// translator's converters and the C template set read:
+// replaced by "dep"). Of the system headers' declarations only those the
+// unit uses go in, with what they need (usage.cpp); -k and -p name what
+// else the translator compares with the system headers' names (the init
+// file's listed names, the configured prefixes). The records are made with
+// the database's own constructors and written with its own writer, in the
+// shapes that the translator's converters and the C template set read:
 //
 // - statement 1 is the global statement; the tree is stored in pre-order;
 // - declarations are VAR_DECL_STMTs whose expression 0 is a list of
@@ -67,6 +70,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -107,6 +111,10 @@ struct Unsupported {
 
 // The run has reported as many errors as it reports.
 struct TooManyErrors {};
+
+// The conversion met a declaration of a system header that it left out as
+// unused: the unit is converted again with all of them.
+struct NeedsAll {};
 
 inline std::string str(CXString s) {
     const char* c = clang_getCString(s);
@@ -244,7 +252,21 @@ inline bool starts_before(const Token& t, unsigned offset) { return t.start < of
 
 class Parser {
 public:
-    Parser(CXTranslationUnit tu, const std::string& input, bool cxx) : tu_(tu), input_(input), cxx_(cxx) {}
+    // Names that decide which unused declarations of the system headers
+    // are kept all the same (usage.cpp): those close to `near` (the init
+    // file's listed names) and those that start with one of `prefixes`.
+    struct KeepNames {
+        std::vector<std::string> near, prefixes;
+    };
+    Parser(CXTranslationUnit tu, const std::string& input, bool cxx, const KeepNames& keep = KeepNames(),
+           bool keep_all = false)
+        : tu_(tu), input_(input), cxx_(cxx), keep_(keep), keep_all_(keep_all) {}
+    // What run returns when the conversion must be done again with
+    // keep_all (NeedsAll); nothing was written. The messages printed so far
+    // (errors) are not printed again by the next run (printed_before).
+    static constexpr int kConvertAll = -1;
+    int errors() const { return errors_; }
+    void printed_before(int n) { printed_before_ = n; }
     // Frees the file it made with every record in it (see kFreeAtEnd).
     ~Parser();
     Parser(const Parser&) = delete;
@@ -371,6 +393,24 @@ private:
     // nothing else names: `fallback` ("this expression") when the kind has
     // no words of its own. Never the parser's name of the kind.
     static std::string construct_words(CXCursor c, const std::string& fallback);
+
+    // -- the system headers' declarations the unit uses (usage.cpp) ----------
+    KeepNames keep_;
+    bool keep_all_; // every declaration of the system headers is converted
+    // The top-level groups of declarations, by the offsets of their
+    // extents, and whether each is converted (empty: all are).
+    std::vector<unsigned> group_start_, group_end_;
+    std::vector<char> group_kept_;
+    // The names the user's code declares, and of the functions it declares
+    // or refers to.
+    std::unordered_set<std::string> user_names_, user_functions_;
+    int printed_before_ = 0;
+    void select_system(const std::vector<CXCursor>& decls, const std::vector<char>& system);
+    bool name_matters(const std::string& name) const;
+    size_t group_at(CXCursor d) const;
+    bool left_out(CXCursor d) const;
+    // Throws NeedsAll when d is a declaration left out.
+    void check_kept(CXCursor d) const;
 
     // -- declarations ---------------------------------------------------------
     symb* tag_symbol(CXCursor decl);

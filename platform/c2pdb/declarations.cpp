@@ -18,6 +18,7 @@ symb* Parser::tag_symbol(CXCursor decl) {
     DeclKey key = decl_key(decl);
     auto it = symbols_.find(key);
     if (it != symbols_.end()) return it->second;
+    check_kept(decl);
     int variant = clang_getCursorKind(decl) == CXCursor_UnionDecl ? UNION_SYMB
         : is_class(decl)                                          ? CLASS_SYMB
                                                                   : STRUCT_SYMB;
@@ -31,7 +32,9 @@ symb* Parser::tag_symbol(CXCursor decl) {
 
 symb* Parser::decl_symbol(CXCursor decl) {
     auto it = symbols_.find(decl_key(decl));
-    return it == symbols_.end() ? nullptr : it->second;
+    if (it != symbols_.end()) return it->second;
+    check_kept(decl);
+    return nullptr;
 }
 
 int Parser::decl_specs(CXCursor decl) {
@@ -513,6 +516,7 @@ void Parser::top_level() {
     std::vector<char> system(decls.size());
     for (size_t k = 0; k < decls.size(); k++) system[k] = is_system(decls[k]);
     find_rejected(decls, system);
+    if (!cxx_ && !keep_all_) select_system(decls, system);
     declarations(decls, global_, 1, false, &system);
 }
 
@@ -540,7 +544,11 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
         }
     } restore{this, known_cursors_, known_spans_, known_count_};
     size_t i = 0;
+    // The top-level list's groups are numbered as select_system numbers them.
+    bool top = system_of != nullptr && parent == global_;
+    size_t group_index = 0;
     while (i < decls.size()) {
+        size_t group_number = group_index++;
         size_t first = i, j = i + 1;
         while (j < decls.size() && (one_group || same_declaration(spans[i], spans[j]))) j++;
         std::vector<CXCursor> group(decls.begin() + (long)i, decls.begin() + (long)j);
@@ -574,6 +582,11 @@ void Parser::declarations(const std::vector<CXCursor>& decls, bfnd* parent, int 
             for (size_t k = first; k < j; k++) end = std::max(end, spans[k].end);
             std::pair<const Token*, const Token*> gap = tokens_in(end, until);
             check_parts(clang_getTranslationUnitCursor(tu_), gap.first, gap.second, {}, false);
+        }
+        // A declaration the unit does not use.
+        if (top && !group_kept_.empty() && !group_kept_[group_number]) {
+            flush_reports();
+            continue;
         }
         // A declaration of a system header that the database cannot hold
         // is left out: everything it made is taken back.

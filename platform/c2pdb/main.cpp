@@ -92,6 +92,7 @@ int Parser::run(const std::string& output) {
     }
 
     main_file_ = clang_getFile(tu_, input_.c_str());
+    bool too_many = false;
     try {
         try {
             top_level();
@@ -102,9 +103,13 @@ int Parser::run(const std::string& output) {
         check_pragmas();
         flush_reports();
     } catch (const TooManyErrors&) {
+        too_many = true;
+    } catch (const NeedsAll&) {
+        return kConvertAll;
+    }
+    if (too_many)
         fprintf(stderr, "%s: %s: too many errors; stopping after %d\n", program_name, input_.c_str(),
                 kErrorLimit);
-    }
     if (errors_ == 0) check_capacity();
     if (errors_ > 0) {
         fprintf(stderr, "%s: %s: %d error%s; no database written\n", program_name, input_.c_str(), errors_,
@@ -175,7 +180,8 @@ void Parser::flush_reports() {
     pending.swap(reports_);
     for (const Report& r : pending) {
         if (errors_ == kErrorLimit) throw TooManyErrors();
-        fputs(r.text.c_str(), stderr);
+        // A conversion done again prints what the first one printed once.
+        if (errors_ >= printed_before_) fputs(r.text.c_str(), stderr);
         errors_++;
     }
 }
@@ -283,12 +289,31 @@ static std::string mark_system_includes(const std::string& text) {
 
 using namespace c2pdb;
 
+// A comma-separated list's items.
+static std::vector<std::string> items(const char* list) {
+    std::vector<std::string> out;
+    std::string all = list;
+    for (size_t at = 0; at <= all.size();) {
+        size_t comma = all.find(',', at);
+        if (comma == std::string::npos) comma = all.size();
+        if (comma > at) out.push_back(all.substr(at, comma - at));
+        at = comma + 1;
+    }
+    return out;
+}
+
 static int convert(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "Usage: %s FILE.c\n", program_name);
+    // -k NAMES and -p PREFIXES: see Parser::KeepNames.
+    Parser::KeepNames keep;
+    int at = 1;
+    for (; at + 1 < argc && (strcmp(argv[at], "-k") == 0 || strcmp(argv[at], "-p") == 0); at += 2)
+        for (const std::string& n : items(argv[at + 1]))
+            (argv[at][1] == 'k' ? keep.near : keep.prefixes).push_back(n);
+    if (argc - at != 1) {
+        fprintf(stderr, "Usage: %s [-k NAME,...] [-p PREFIX,...] FILE.c\n", program_name);
         return 1;
     }
-    std::string input = argv[1];
+    std::string input = argv[at];
     std::string output;
     size_t dot = input.find_last_of('.');
     size_t slash = input.find_last_of('/');
@@ -379,8 +404,19 @@ static int convert(int argc, char** argv) {
 
     // Freed only where the leak check looks (see kFreeAtEnd); a run the
     // database library ends still frees the parser.
-    std::unique_ptr<Parser> parser(new Parser(tu, input, kCxx));
+    std::unique_ptr<Parser> parser(new Parser(tu, input, kCxx, keep));
     int status = parser->run(output);
+    if (status == Parser::kConvertAll) {
+        int printed = parser->errors();
+        // The first conversion's records go with it (see kFreeAtEnd).
+        if (kFreeAtEnd)
+            parser.reset();
+        else
+            parser.release();
+        parser.reset(new Parser(tu, input, kCxx, keep, true));
+        parser->printed_before(printed);
+        status = parser->run(output);
+    }
     if (!kFreeAtEnd) {
         parser.release();
         return status;

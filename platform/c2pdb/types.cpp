@@ -222,6 +222,7 @@ data_type* Parser::map_base(CXType t, CXCursor where, int bits) {
                 return descript(bits, derived(s));
             }
             auto it = symbols_.find(decl_key(d));
+            if (it == symbols_.end()) check_kept(d);
             if (it == symbols_.end() && cxx_ && in_namespace(d))
                 unsupported("the C++ library type " + str(clang_getTypeSpelling(t)), where);
             if (it == symbols_.end())

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lib/Messages.h"
+#include "lib/NameDistance.h"
 #include "translator/driver/InitFile.h"
 
 namespace {
@@ -61,36 +62,12 @@ void warnAt(const InitPlace* place, const std::string& text) {
         msg("Warning: %s", shown.c_str());
 }
 
-// Edits of the optimal string alignment: insert, delete, replace, and a
-// swap of two neighbours; with `folded`, letters that differ only in case
-// are the same.
-size_t edits(const std::string& a, const std::string& b, bool folded) {
-    auto same = [folded](char x, char y) {
-        return folded ? tolower(static_cast<unsigned char>(x)) == tolower(static_cast<unsigned char>(y))
-                      : x == y;
-    };
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); i++) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); j++) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); i++)
-        for (size_t j = 1; j <= b.size(); j++) {
-            size_t cost = same(a[i - 1], b[j - 1]) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-            if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 } // namespace
 
-size_t InitFileCheck::distance(const std::string& a, const std::string& b) { return edits(a, b, true); }
+size_t InitFileCheck::distance(const std::string& a, const std::string& b) { return nameEdits(a, b, true); }
 
 std::string InitFileCheck::nearest(const std::string& word, const std::vector<std::string>& candidates) {
-    // Room for one slip in a short word, up to three in a long one, and
-    // never as many as the word has letters.
-    size_t allowed = word.size() <= 4 ? 1 : word.size() <= 8 ? 2 : 3;
-    if (allowed >= word.size()) allowed = word.size() - 1;
+    size_t allowed = nameSlipsAllowed(word);
     std::string best;
     size_t bestDistance = allowed + 1;
     size_t bestExact = 0;
@@ -101,7 +78,7 @@ std::string InitFileCheck::nearest(const std::string& word, const std::vector<st
         if (gap > allowed) continue;
         size_t d = distance(word, c);
         if (d > bestDistance) continue;
-        size_t exact = edits(word, c, false);
+        size_t exact = nameEdits(word, c, false);
         if (d < bestDistance || exact < bestExact || (exact == bestExact && c < best)) {
             best = c;
             bestDistance = d;
@@ -156,12 +133,14 @@ void InitFileCheck::checkLayout(InitManager& files) {
     }
 }
 
-void InitFileCheck::checkNames(
-    InitManager& files, const std::function<bool(const std::string&)>& known,
-    const std::function<void(const std::function<void(const std::string&, bool own)>&)>& forEachName,
-    const std::vector<std::string>& rules) {
-    std::vector<std::string> own, names;
-    bool collected = false;
+namespace {
+
+// Each entry of the name sections that checkNames looks up: not one of the
+// home's files, nor a rule's name under INTRINSIC_FUNCTIONS. `bare` is the
+// name a C++ member function, listed as Class::name, has in the units.
+void forEachListed(InitManager& files, const std::vector<std::string>& rules,
+                   const std::function<void(const char* section, const std::string& key,
+                                            const std::string& bare, const InitPlace* place)>& fn) {
     for (const char* sectionName : kNameSections) {
         InitSection* section = files.findSection(sectionName);
         if (!section) continue;
@@ -170,12 +149,38 @@ void InitFileCheck::checkNames(
             std::string key = static_cast<const char*>(*static_cast<StringPair*>(entries++));
             const InitPlace* place = section->placeOf(key.c_str());
             if (place && place->inHome) continue;
-            // A C++ member function may be listed as Class::name.
             size_t colons = key.rfind("::");
             std::string bare = colons == std::string::npos ? key : key.substr(colons + 2);
             bool intrinsic = strcmp(sectionName, "INTRINSIC_FUNCTIONS") == 0;
-            if (known(bare) || (intrinsic && std::find(rules.begin(), rules.end(), key) != rules.end()))
-                continue;
+            if (intrinsic && std::find(rules.begin(), rules.end(), key) != rules.end()) continue;
+            fn(sectionName, key, bare, place);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> InitFileCheck::listedNames(InitManager& files,
+                                                    const std::vector<std::string>& rules) {
+    std::vector<std::string> out;
+    forEachListed(files, rules,
+                  [&out](const char*, const std::string&, const std::string& bare, const InitPlace*) {
+                      out.push_back(bare);
+                  });
+    return out;
+}
+
+void InitFileCheck::checkNames(
+    InitManager& files, const std::function<bool(const std::string&)>& known,
+    const std::function<void(const std::function<void(const std::string&, bool own)>&)>& forEachName,
+    const std::vector<std::string>& rules) {
+    std::vector<std::string> own, names;
+    bool collected = false;
+    forEachListed(
+        files, rules,
+        [&](const char* sectionName, const std::string& key, const std::string& bare,
+            const InitPlace* place) {
+            if (known(bare)) return;
             if (!collected) {
                 forEachName([&](const std::string& n, bool isOwn) { (isOwn ? own : names).push_back(n); });
                 collected = true;
@@ -183,15 +188,15 @@ void InitFileCheck::checkNames(
             std::string near = nearest(bare, own);
             if (near.empty()) near = nearest(bare, names);
             // An intrinsic is most likely one of those with a rule.
-            if (intrinsic) {
+            if (strcmp(sectionName, "INTRINSIC_FUNCTIONS") == 0) {
                 std::string rule = nearest(bare, rules);
                 if (!rule.empty() && (near.empty() || distance(bare, rule) <= distance(bare, near)))
                     near = rule;
             }
+            size_t colons = key.rfind("::");
             if (!near.empty() && colons != std::string::npos) near = key.substr(0, colons + 2) + near;
             warnAt(place,
                    "no translated unit defines, declares or uses " + key + ", listed under [" + sectionName +
                        "]" + (near.empty() ? ": the entry changes nothing." : didYouMean(near)));
-        }
-    }
+        });
 }

@@ -46,6 +46,10 @@ public:
     // for a misspelling, else the empty text. Among equally close ones the
     // one whose letters differ least in case, then the first in text order.
     static std::string nearest(const std::string& word, const std::vector<std::string>& candidates);
+    // The names checkNames looks up (a member function's listed as
+    // Class::name by its bare name): the front end keeps the declarations
+    // of the system headers that may answer them, or be suggested for them.
+    static std::vector<std::string> listedNames(InitManager& files, const std::vector<std::string>& rules);
     // The number of edits from a to b, as nearest() counts them.
     static size_t distance(const std::string& a, const std::string& b);
 };

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -276,7 +277,21 @@ std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
 std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source) {
     std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
         (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
-    return shellWord(program) + " " + fileWord(source + "_2.c");
+    // What decides which unused declarations of the system headers the
+    // database keeps all the same: the names the init file's check looks
+    // up, and the prefixes that the output's names may start with.
+    StateManager& sm = driver.stateManager;
+    std::string names, prefixes;
+    const std::set<std::string>& rules = derivativeRuleNames();
+    for (const std::string& n : InitFileCheck::listedNames(
+             sm.getInitManager(), std::vector<std::string>(rules.begin(), rules.end())))
+        names += (names.empty() ? "" : ",") + n;
+    for (const char* p : {sm.getPrefix(), sm.getVarPrefix(), sm.getClassPrefix(), sm.getTypePrefix()})
+        if (p != nullptr && *p != '\0') prefixes += (prefixes.empty() ? "" : ",") + std::string(p);
+    std::string cmd = shellWord(program);
+    if (!names.empty()) cmd += " -k " + shellWord(names);
+    if (!prefixes.empty()) cmd += " -p " + shellWord(prefixes);
+    return cmd + " " + fileWord(source + "_2.c");
 }
 
 int PdbAdaptor::C2Pdb(TAVO& driver) {

@@ -48,15 +48,17 @@ static double g(double a, int b, struct pt *p)
 out:
     return r;
 }
+long uses(void) { return kept_after(1) + ll_func(2); }
 )";
 
 struct Db {
     file_obj file{};
     std::string dir;
 
-    // Writes the program, runs c2pdb on it (cxx2pdb on a .cpp file) and
-    // reads the database.
-    void make(const char* program = kProgram, const std::string& name = "prog.c") {
+    // Writes the program, runs c2pdb on it (cxx2pdb on a .cpp file) with
+    // the options and reads the database.
+    void make(const char* program = kProgram, const std::string& name = "prog.c",
+              const std::string& options = "") {
         char tmpl[] = "/tmp/c2pdb_test.XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
@@ -64,7 +66,7 @@ struct Db {
         bool cxx = name.size() > 4 && name.compare(name.size() - 4, 4, ".cpp") == 0;
         std::string cmd = "cd '" + dir + "' && " + (cxx ? "c++" : "cc") + " -E " + name + " > " + name +
             "_2.c && '" + std::string(TAVO_HOME_DIR) + "/bin/" TAVO_TEST_ARCH "/" +
-            (cxx ? "cxx2pdb" : "c2pdb") + "' " + name + "_2.c";
+            (cxx ? "cxx2pdb" : "c2pdb") + "' " + options + " " + name + "_2.c";
         ASSERT_EQ(system(cmd.c_str()), 0);
         FILE* f = fopen((dir + "/" + name + "_2.dep").c_str(), "rb");
         ASSERT_NE(f, nullptr);
@@ -114,7 +116,10 @@ protected:
     void SetUp() override {
         if (db == nullptr) {
             db = new Db;
-            db->make();
+            // The unused declarations of the system headers are left out
+            // anyway: the names keep those that the database cannot hold,
+            // as the init file's names would.
+            db->make(kProgram, "prog.c", "-k holder,wider_t,cplx_t");
         }
         ASSERT_NE(db->file.first_bfnd, nullptr) << "c2pdb made no database";
     }
@@ -353,6 +358,87 @@ TEST_F(C2pdbShapes, EmptyInitializerListHoldsAListWithoutElements) {
     EXPECT_EQ(init->operand1->variant, EXPR_LIST);
     EXPECT_EQ(init->operand1->operand1, nullptr);
     EXPECT_EQ(init->operand1->operand2, nullptr);
+}
+
+// A unit that uses a few declarations of a system header.
+const char* kUseProgram = R"(# 1 "/usr/include/tavo-use.h" 1 3 4
+typedef unsigned long base_t;
+typedef base_t count_t;
+struct inner { count_t n; };
+struct outer { struct inner in; double w; };
+enum level { LOW, HIGH };
+extern double used_fn(count_t k, struct outer *o);
+extern double by_pointer(double);
+typedef struct { int q; } sized_t;
+extern int shared_var;
+extern double unused_fn(double);
+struct unused_s { int u; };
+enum unused_e { UNUSED_C };
+extern double memo(double);
+extern double g_value(double);
+extern double ad_lookalike(double);
+extern double smoth(double);
+# 3 "use.c" 2
+extern int shared_var;
+extern int
+# 4 "use.c" 3 4
+   from_macro
+# 4 "use.c"
+   ;
+static double g(double x)
+{
+    static double memo = 0;
+    struct outer o;
+    double (*f)(double) = by_pointer;
+    memo += x;
+    return used_fn(HIGH, &o) + f(x) + (double)sizeof(sized_t) + memo + shared_var + from_macro;
+}
+)";
+
+TEST(C2pdbSystemUse, OnlyWhatTheUnitUsesAndWhatThatNeeds) {
+    Db db;
+    db.make(kUseProgram, "use.c", "-k smooth -p ad_");
+    ASSERT_NE(db.file.first_bfnd, nullptr);
+    struct Row {
+        const char* name;
+        int variant;
+        bool kept;
+    } rows[] = {
+        // Used, and what the used ones name in turn.
+        {"used_fn", FUNCTION_SYMB, true},
+        {"count_t", TYPENAME_SYMB, true},
+        {"base_t", TYPENAME_SYMB, true},
+        {"outer", STRUCT_SYMB, true},
+        {"inner", STRUCT_SYMB, true},
+        {"n", FIELD_SYMB, true},
+        {"HIGH", FIELD_SYMB, true},
+        {"by_pointer", FUNCTION_SYMB, true},
+        {"sized_t", TYPENAME_SYMB, true},
+        // Kept for their names: one the unit declares, a function's name
+        // and '_', one under a prefix, one close to a listed name.
+        {"memo", FUNCTION_SYMB, true},
+        {"g_value", FUNCTION_SYMB, true},
+        {"ad_lookalike", FUNCTION_SYMB, true},
+        {"smoth", FUNCTION_SYMB, true},
+        // The user's text around a system header's macro.
+        {"from_macro", VARIABLE_SYMB, true},
+        // Unused.
+        {"unused_fn", FUNCTION_SYMB, false},
+        {"unused_s", STRUCT_SYMB, false},
+        {"u", FIELD_SYMB, false},
+        {"UNUSED_C", FIELD_SYMB, false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(db.symbol(r.name, r.variant) != nullptr, r.kept) << r.name;
+    // The system header's declaration of what the unit declares again stays
+    // with it, before it.
+    int shared = 0;
+    for (bfnd* s = db.file.first_bfnd; s != nullptr; s = s->thread) {
+        if (s->variant != VAR_DECL_STMT || s->expr[0] == nullptr) continue;
+        llnd* r = named_ref(s->expr[0]->operand1);
+        shared +=
+            r != nullptr && r->value.symbol != nullptr && strcmp(r->value.symbol->name, "shared_var") == 0;
+    }
+    EXPECT_EQ(shared, 2);
 }
 
 } // namespace
