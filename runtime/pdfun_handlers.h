@@ -16,7 +16,8 @@
 extern "C" {
 #endif
 
-/* Handler codes: the functions in alphabetical order, then cbrt.  A code selects the
+/* Handler codes: the functions in alphabetical order, then cbrt, then those
+   added after it in alphabetical order.  A code selects the
    row of PDFun_Partials and is the third argument of the report. */
 typedef enum PDFunCode {
     PDFUN_ACOS = 0,
@@ -48,6 +49,19 @@ typedef enum PDFunCode {
     PDFUN_TANH,
     /* Added after the others, so that theirs stay as they are. */
     PDFUN_CBRT,
+    /* Added after cbrt, in alphabetical order: the codes above stay. */
+    PDFUN_ERF,
+    PDFUN_ERFC,
+    PDFUN_EXP2,
+    PDFUN_EXPM1,
+    PDFUN_HYPOT,
+    PDFUN_LOG1P,
+    PDFUN_LOG2,
+    PDFUN_LOGB,
+    PDFUN_NEARBYINT,
+    PDFUN_RINT,
+    PDFUN_ROUND,
+    PDFUN_TRUNC,
     PDFUN_NCODES
 } PDFunCode;
 
@@ -67,21 +81,33 @@ void pdfun_cbrt(int order, int id1, int id2, double* fx, ...);
 void pdfun_ceil(int order, int id1, int id2, double* fx, ...);
 void pdfun_cos(int order, int id1, int id2, double* fx, ...);
 void pdfun_cosh(int order, int id1, int id2, double* fx, ...);
+void pdfun_erf(int order, int id1, int id2, double* fx, ...);
+void pdfun_erfc(int order, int id1, int id2, double* fx, ...);
 void pdfun_exp(int order, int id1, int id2, double* fx, ...);
+void pdfun_exp2(int order, int id1, int id2, double* fx, ...);
+void pdfun_expm1(int order, int id1, int id2, double* fx, ...);
 void pdfun_fabs(int order, int id1, int id2, double* fx, ...);
 void pdfun_floor(int order, int id1, int id2, double* fx, ...);
 void pdfun_log(int order, int id1, int id2, double* fx, ...);
 void pdfun_log10(int order, int id1, int id2, double* fx, ...);
+void pdfun_log1p(int order, int id1, int id2, double* fx, ...);
+void pdfun_log2(int order, int id1, int id2, double* fx, ...);
+void pdfun_logb(int order, int id1, int id2, double* fx, ...);
+void pdfun_nearbyint(int order, int id1, int id2, double* fx, ...);
+void pdfun_rint(int order, int id1, int id2, double* fx, ...);
+void pdfun_round(int order, int id1, int id2, double* fx, ...);
 void pdfun_sin(int order, int id1, int id2, double* fx, ...);
 void pdfun_sinh(int order, int id1, int id2, double* fx, ...);
 void pdfun_sqrt(int order, int id1, int id2, double* fx, ...);
 void pdfun_tan(int order, int id1, int id2, double* fx, ...);
 void pdfun_tanh(int order, int id1, int id2, double* fx, ...);
+void pdfun_trunc(int order, int id1, int id2, double* fx, ...);
 
 /* Functions of two arguments: (order, id1, id2, fx, fy [, fxx, fxy, fyy]). */
 void pdfun_atan2(int order, int id1, int id2, double* fx, double* fy, ...);
 void pdfun_fmod(int order, int id1, int id2, double* fx, double* fy, ...);
 void pdfun_frexp(int order, int id1, int id2, double* fx, double* fy, ...);
+void pdfun_hypot(int order, int id1, int id2, double* fx, double* fy, ...);
 void pdfun_ldexp(int order, int id1, int id2, double* fx, double* fy, ...);
 void pdfun_max(int order, int id1, int id2, double* fx, double* fy, ...);
 void pdfun_min(int order, int id1, int id2, double* fx, double* fy, ...);

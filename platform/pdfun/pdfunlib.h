@@ -55,6 +55,7 @@ void PDFun_ResetReports(void);
    the test for an exceptional point; H the handler. */
 #define AD_PDF_LN2_ 0.69314718055994530942
 #define AD_PDF_LN10_ 2.30258509299404568402
+#define AD_PDF_2_SQRTPI_ 1.12837916709551257390
 
 #define AD_PDF_U0_(y, x, t0, H, VAL, EXC)  \
     do {                                   \
@@ -245,6 +246,37 @@ void PDFun_ResetReports(void);
 #define AD_INTRINSIC_SECOND_EXP_D(y, x, fx, fxx) \
     AD_PDF_U2_(y, x, fx, fxx, pdfun_exp, exp(ad_pdf_x), 0.0, ad_pdf_v, ad_pdf_v, 0)
 
+/* erf: 2/sqrt(pi) exp(-x^2), smooth everywhere */
+#define AD_INTRINSIC_FVAL_ERF_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_erf, erf(ad_pdf_x), 0)
+#define AD_INTRINSIC_FIRST_ERF_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_erf, erf(ad_pdf_x), 0.0, AD_PDF_2_SQRTPI_* exp(-ad_pdf_x* ad_pdf_x), 0)
+#define AD_INTRINSIC_SECOND_ERF_D(y, x, fx, fxx)                                                         \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_erf, erf(ad_pdf_x), 0.0, AD_PDF_2_SQRTPI_* exp(-ad_pdf_x* ad_pdf_x), \
+               -2.0 * ad_pdf_x * ad_pdf_fx, 0)
+
+/* erfc: -2/sqrt(pi) exp(-x^2), smooth everywhere */
+#define AD_INTRINSIC_FVAL_ERFC_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_erfc, erfc(ad_pdf_x), 0)
+#define AD_INTRINSIC_FIRST_ERFC_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_erfc, erfc(ad_pdf_x), 0.0, -AD_PDF_2_SQRTPI_* exp(-ad_pdf_x* ad_pdf_x), 0)
+#define AD_INTRINSIC_SECOND_ERFC_D(y, x, fx, fxx)                                                           \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_erfc, erfc(ad_pdf_x), 0.0, -AD_PDF_2_SQRTPI_* exp(-ad_pdf_x* ad_pdf_x), \
+               -2.0 * ad_pdf_x * ad_pdf_fx, 0)
+
+/* exp2: 2^x ln 2, smooth everywhere */
+#define AD_INTRINSIC_FVAL_EXP2_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_exp2, exp2(ad_pdf_x), 0)
+#define AD_INTRINSIC_FIRST_EXP2_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_exp2, exp2(ad_pdf_x), 0.0, ad_pdf_v* AD_PDF_LN2_, 0)
+#define AD_INTRINSIC_SECOND_EXP2_D(y, x, fx, fxx)                                     \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_exp2, exp2(ad_pdf_x), 0.0, ad_pdf_v* AD_PDF_LN2_, \
+               ad_pdf_fx* AD_PDF_LN2_, 0)
+
+/* expm1: exp(x) = expm1(x) + 1, smooth everywhere */
+#define AD_INTRINSIC_FVAL_EXPM1_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_expm1, expm1(ad_pdf_x), 0)
+#define AD_INTRINSIC_FIRST_EXPM1_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_expm1, expm1(ad_pdf_x), 0.0, ad_pdf_v + 1.0, 0)
+#define AD_INTRINSIC_SECOND_EXPM1_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_expm1, expm1(ad_pdf_x), 0.0, ad_pdf_v + 1.0, ad_pdf_fx, 0)
+
 /* fabs: the sign of x, kinked at 0 */
 #define AD_INTRINSIC_FVAL_FABS_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_fabs, fabs(ad_pdf_x), ad_pdf_x == 0.0)
 #define AD_INTRINSIC_FIRST_FABS_D(y, x, fx) \
@@ -277,6 +309,55 @@ void PDFun_ResetReports(void);
 #define AD_INTRINSIC_SECOND_LOG10_D(y, x, fx, fxx)                                                \
     AD_PDF_U2_(y, x, fx, fxx, pdfun_log10, log10(ad_pdf_x), 0.0, 1.0 / (ad_pdf_x * AD_PDF_LN10_), \
                -ad_pdf_fx / ad_pdf_x, ad_pdf_x <= 0.0)
+
+/* log1p: 1/(1+x), undefined at x <= -1 */
+#define AD_INTRINSIC_FVAL_LOG1P_D(y, x, t0) \
+    AD_PDF_U0_(y, x, t0, pdfun_log1p, log1p(ad_pdf_x), ad_pdf_x <= -1.0)
+#define AD_INTRINSIC_FIRST_LOG1P_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_log1p, log1p(ad_pdf_x), 1.0 + ad_pdf_x, 1.0 / ad_pdf_w, ad_pdf_x <= -1.0)
+#define AD_INTRINSIC_SECOND_LOG1P_D(y, x, fx, fxx)                                          \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_log1p, log1p(ad_pdf_x), 1.0 + ad_pdf_x, 1.0 / ad_pdf_w, \
+               -ad_pdf_fx * ad_pdf_fx, ad_pdf_x <= -1.0)
+
+/* log2: 1/(x ln 2), undefined at x <= 0 */
+#define AD_INTRINSIC_FVAL_LOG2_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_log2, log2(ad_pdf_x), ad_pdf_x <= 0.0)
+#define AD_INTRINSIC_FIRST_LOG2_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_log2, log2(ad_pdf_x), 0.0, 1.0 / (ad_pdf_x * AD_PDF_LN2_), ad_pdf_x <= 0.0)
+#define AD_INTRINSIC_SECOND_LOG2_D(y, x, fx, fxx)                                              \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_log2, log2(ad_pdf_x), 0.0, 1.0 / (ad_pdf_x * AD_PDF_LN2_), \
+               -ad_pdf_fx / ad_pdf_x, ad_pdf_x <= 0.0)
+
+/* logb: the binary exponent, 0; it jumps at 0 and at the powers of two */
+#define AD_PDF_LOGB_EXC_ \
+    (ad_pdf_x == 0.0 || (isfinite(ad_pdf_v) && fabs(ad_pdf_x) == ldexp(1.0, (int)ad_pdf_v)))
+#define AD_INTRINSIC_FVAL_LOGB_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_logb, logb(ad_pdf_x), AD_PDF_LOGB_EXC_)
+#define AD_INTRINSIC_FIRST_LOGB_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_logb, logb(ad_pdf_x), 0.0, 0.0, AD_PDF_LOGB_EXC_)
+#define AD_INTRINSIC_SECOND_LOGB_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_logb, logb(ad_pdf_x), 0.0, 0.0, 0.0, AD_PDF_LOGB_EXC_)
+
+/* nearbyint and rint: 0; in the default rounding they jump at the
+   half-integers */
+#define AD_PDF_HALF_EXC_ (fabs(ad_pdf_x - trunc(ad_pdf_x)) == 0.5)
+#define AD_INTRINSIC_FVAL_NEARBYINT_D(y, x, t0) \
+    AD_PDF_U0_(y, x, t0, pdfun_nearbyint, nearbyint(ad_pdf_x), AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_FIRST_NEARBYINT_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_nearbyint, nearbyint(ad_pdf_x), 0.0, 0.0, AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_SECOND_NEARBYINT_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_nearbyint, nearbyint(ad_pdf_x), 0.0, 0.0, 0.0, AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_FVAL_RINT_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_rint, rint(ad_pdf_x), AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_FIRST_RINT_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_rint, rint(ad_pdf_x), 0.0, 0.0, AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_SECOND_RINT_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_rint, rint(ad_pdf_x), 0.0, 0.0, 0.0, AD_PDF_HALF_EXC_)
+
+/* round: 0, jumps at the half-integers */
+#define AD_INTRINSIC_FVAL_ROUND_D(y, x, t0) \
+    AD_PDF_U0_(y, x, t0, pdfun_round, round(ad_pdf_x), AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_FIRST_ROUND_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_round, round(ad_pdf_x), 0.0, 0.0, AD_PDF_HALF_EXC_)
+#define AD_INTRINSIC_SECOND_ROUND_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_round, round(ad_pdf_x), 0.0, 0.0, 0.0, AD_PDF_HALF_EXC_)
 
 /* sin: cos(x), smooth everywhere */
 #define AD_INTRINSIC_FVAL_SIN_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_sin, sin(ad_pdf_x), 0)
@@ -315,6 +396,15 @@ void PDFun_ResetReports(void);
 #define AD_INTRINSIC_SECOND_TANH_D(y, x, fx, fxx)                                         \
     AD_PDF_U2_(y, x, fx, fxx, pdfun_tanh, tanh(ad_pdf_x), 0.0, 1.0 - ad_pdf_v * ad_pdf_v, \
                -2.0 * ad_pdf_v * ad_pdf_fx, 0)
+
+/* trunc: 0, jumps at the nonzero integers */
+#define AD_PDF_TRUNC_EXC_ (ad_pdf_v == ad_pdf_x && ad_pdf_x != 0.0)
+#define AD_INTRINSIC_FVAL_TRUNC_D(y, x, t0) \
+    AD_PDF_U0_(y, x, t0, pdfun_trunc, trunc(ad_pdf_x), AD_PDF_TRUNC_EXC_)
+#define AD_INTRINSIC_FIRST_TRUNC_D(y, x, fx) \
+    AD_PDF_U1_(y, x, fx, pdfun_trunc, trunc(ad_pdf_x), 0.0, 0.0, AD_PDF_TRUNC_EXC_)
+#define AD_INTRINSIC_SECOND_TRUNC_D(y, x, fx, fxx) \
+    AD_PDF_U2_(y, x, fx, fxx, pdfun_trunc, trunc(ad_pdf_x), 0.0, 0.0, 0.0, AD_PDF_TRUNC_EXC_)
 
 /* Functions of two arguments: value, W, d/dx, d/dy, d2/dx2, d2/dxdy, d2/dy2,
    exceptional points. */
@@ -357,6 +447,18 @@ void PDFun_ResetReports(void);
 #define AD_INTRINSIC_SECOND_FREXP_D(z, x, y, fx, fy, fxx, fxy, fyy)                               \
     AD_PDF_B2_(z, x, y, fx, fy, fxx, fxy, fyy, int*, pdfun_frexp, frexp(ad_pdf_x, ad_pdf_y), 0.0, \
                ldexp(1.0, -*ad_pdf_y), 0.0, 0.0, 0.0, 0.0, AD_PDF_FREXP_EXC_)
+
+/* hypot(x, y): (x, y)/hypot; kinked at the origin */
+#define AD_PDF_HYPOT_EXC_ (ad_pdf_x == 0.0 && ad_pdf_y == 0.0)
+#define AD_INTRINSIC_FVAL_HYPOT_D(z, x, y, t0, t1) \
+    AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_hypot, hypot(ad_pdf_x, ad_pdf_y), AD_PDF_HYPOT_EXC_)
+#define AD_INTRINSIC_FIRST_HYPOT_D(z, x, y, fx, fy)                                                       \
+    AD_PDF_B1_(z, x, y, fx, fy, double, pdfun_hypot, hypot(ad_pdf_x, ad_pdf_y), 0.0, ad_pdf_x / ad_pdf_v, \
+               ad_pdf_y / ad_pdf_v, AD_PDF_HYPOT_EXC_)
+#define AD_INTRINSIC_SECOND_HYPOT_D(z, x, y, fx, fy, fxx, fxy, fyy)                                 \
+    AD_PDF_B2_(z, x, y, fx, fy, fxx, fxy, fyy, double, pdfun_hypot, hypot(ad_pdf_x, ad_pdf_y), 0.0, \
+               ad_pdf_x / ad_pdf_v, ad_pdf_y / ad_pdf_v, ad_pdf_fy * ad_pdf_fy / ad_pdf_v,          \
+               -ad_pdf_fx * ad_pdf_fy / ad_pdf_v, ad_pdf_fx * ad_pdf_fx / ad_pdf_v, AD_PDF_HYPOT_EXC_)
 
 /* ldexp(x, n) = x 2^n: (2^n, x 2^n ln 2), smooth everywhere */
 #define AD_INTRINSIC_FVAL_LDEXP_D(z, x, y, t0, t1) \

@@ -64,6 +64,19 @@ const Handler kHandlers[] = {
     {"tanh", 26, pdfun_tanh, nullptr, 0, 0},
     // Added after the others: their codes stay.
     {"cbrt", 27, pdfun_cbrt, nullptr, X, XX},
+    // Added after cbrt, in alphabetical order.
+    {"erf", 28, pdfun_erf, nullptr, 0, 0},
+    {"erfc", 29, pdfun_erfc, nullptr, 0, 0},
+    {"exp2", 30, pdfun_exp2, nullptr, 0, 0},
+    {"expm1", 31, pdfun_expm1, nullptr, 0, 0},
+    {"hypot", 32, nullptr, pdfun_hypot, X | Y, XX | XY | YY},
+    {"log1p", 33, pdfun_log1p, nullptr, 0, 0},
+    {"log2", 34, pdfun_log2, nullptr, 0, 0},
+    {"logb", 35, pdfun_logb, nullptr, X, 0},
+    {"nearbyint", 36, pdfun_nearbyint, nullptr, X, 0},
+    {"rint", 37, pdfun_rint, nullptr, X, 0},
+    {"round", 38, pdfun_round, nullptr, X, 0},
+    {"trunc", 39, pdfun_trunc, nullptr, X, 0},
 };
 
 const double kSentinel = -999.0;
@@ -76,11 +89,11 @@ struct Handlers : ::testing::Test {
     }
 };
 
-TEST_F(Handlers, TableCoversEveryCodeInAlphabeticalOrderThenCbrt) {
+TEST_F(Handlers, TableCoversEveryCodeInAlphabeticalOrderThenCbrtThenTheLaterOnes) {
     ASSERT_EQ(sizeof(kHandlers) / sizeof(kHandlers[0]), (size_t)PDFUN_NCODES);
     for (int k = 0; k < PDFUN_NCODES; k++) {
         EXPECT_EQ(kHandlers[k].code, k);
-        if (k > 0 && k < PDFUN_CBRT) {
+        if (k > 0 && k != PDFUN_CBRT && k != PDFUN_CBRT + 1) {
             EXPECT_LT(std::string(kHandlers[k - 1].name), std::string(kHandlers[k].name));
         }
     }

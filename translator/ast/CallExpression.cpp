@@ -109,10 +109,11 @@ int isMathLibraryName(const char* name) {
 
 const std::set<std::string>& derivativeRuleNames() {
     // The functions whose derivatives the run-time library's macros compute.
-    static const std::set<std::string> rules = {"acos", "acosh", "asin",  "asinh", "atan",  "atan2", "atanh",
-                                                "cbrt", "ceil",  "cos",   "cosh",  "exp",   "fabs",  "floor",
-                                                "fmod", "frexp", "ldexp", "log",   "log10", "max",   "min",
-                                                "modf", "pow",   "sin",   "sinh",  "sqrt",  "tan",   "tanh"};
+    static const std::set<std::string> rules = {
+        "acos",      "acosh", "asin", "asinh", "atan",  "atan2", "atanh", "cbrt",  "ceil", "cos",
+        "cosh",      "erf",   "erfc", "exp",   "exp2",  "expm1", "fabs",  "floor", "fmod", "frexp",
+        "hypot",     "ldexp", "log",  "log10", "log1p", "log2",  "logb",  "max",   "min",  "modf",
+        "nearbyint", "pow",   "rint", "round", "sin",   "sinh",  "sqrt",  "tan",   "tanh", "trunc"};
     return rules;
 }
 

@@ -21,6 +21,7 @@ int hess_size_1;
 
 #define LN2 0.69314718055994530942
 #define LN10 2.30258509299404568402
+#define SQRTPI 1.77245385090551602730
 
 static int same(double got, double want, double tol)
 {
@@ -68,6 +69,9 @@ UNARY(ATAN, atan) UNARY(ATANH, atanh) UNARY(CBRT, cbrt) UNARY(CEIL, ceil) UNARY(
 UNARY(COSH, cosh) UNARY(EXP, exp) UNARY(FABS, fabs) UNARY(FLOOR, floor)
 UNARY(LOG, log) UNARY(LOG10, log10) UNARY(SIN, sin) UNARY(SINH, sinh)
 UNARY(SQRT, sqrt) UNARY(TAN, tan) UNARY(TANH, tanh)
+UNARY(ERF, erf) UNARY(ERFC, erfc) UNARY(EXP2, exp2) UNARY(EXPM1, expm1)
+UNARY(LOG1P, log1p) UNARY(LOG2, log2) UNARY(LOGB, logb) UNARY(NEARBYINT, nearbyint)
+UNARY(RINT, rint) UNARY(ROUND, round) UNARY(TRUNC, trunc)
 
 typedef struct UnaryFn {
     const char *name;
@@ -89,6 +93,10 @@ static const UnaryFn unary_fns[] = {
     UFN(log, PDFUN_LOG), UFN(log10, PDFUN_LOG10), UFN(sin, PDFUN_SIN),
     UFN(sinh, PDFUN_SINH), UFN(sqrt, PDFUN_SQRT), UFN(tan, PDFUN_TAN),
     UFN(tanh, PDFUN_TANH),
+    UFN(erf, PDFUN_ERF), UFN(erfc, PDFUN_ERFC), UFN(exp2, PDFUN_EXP2),
+    UFN(expm1, PDFUN_EXPM1), UFN(log1p, PDFUN_LOG1P), UFN(log2, PDFUN_LOG2),
+    UFN(logb, PDFUN_LOGB), UFN(nearbyint, PDFUN_NEARBYINT), UFN(rint, PDFUN_RINT),
+    UFN(round, PDFUN_ROUND), UFN(trunc, PDFUN_TRUNC),
 };
 
 static const UnaryFn *unary(const char *name)
@@ -128,6 +136,22 @@ static void regular_unary(void)
         {"sqrt", 2.25, 1 / 3.0, -0.25 / 3.375},
         {"tan", 0.5, 1 / (cos(0.5) * cos(0.5)), 2 * sin(0.5) / pow(cos(0.5), 3)},
         {"tanh", 0.3, 1 / (cosh(0.3) * cosh(0.3)), -2 * sinh(0.3) / pow(cosh(0.3), 3)},
+        {"erf", 0.5, 2 / SQRTPI * exp(-0.25), -2 / SQRTPI * exp(-0.25)},
+        {"erfc", -1.0, -2 / SQRTPI * exp(-1.0), -4 / SQRTPI * exp(-1.0)},
+        {"exp2", 3.0, 8 * LN2, 8 * LN2 * LN2},
+        {"expm1", 1e-3, exp(1e-3), exp(1e-3)},
+        {"expm1", -2.0, exp(-2.0), exp(-2.0)},
+        {"log1p", 1e-3, 1 / 1.001, -1 / (1.001 * 1.001)},
+        {"log1p", -0.5, 2, -4},
+        {"log2", 4.0, 1 / (4 * LN2), -1 / (16 * LN2)},
+        {"logb", 5.0, 0, 0},
+        {"logb", -0.3, 0, 0},
+        {"nearbyint", 2.2, 0, 0},
+        {"rint", -1.7, 0, 0},
+        {"round", 3.0, 0, 0},
+        /* continuous at 0: no jump, no report */
+        {"trunc", 0.0, 0, 0},
+        {"trunc", -2.7, 0, 0},
     };
     size_t k;
 
@@ -171,6 +195,7 @@ static double max_ref(double x, double y) { return x > y ? x : y; }
 static double min_ref(double x, double y) { return x < y ? x : y; }
 
 BINARY(ATAN2, atan2) BINARY(FMOD, fmod) BINARY(MAX, max) BINARY(MIN, min) BINARY(POW, pow)
+BINARY(HYPOT, hypot)
 
 typedef void (*B0)(double, double, double *);
 typedef void (*B12)(double, double, double *, double *);
@@ -189,6 +214,7 @@ static const BinaryFn binary_fns[] = {
     {"max", PDFUN_MAX, b0_max, b1_max, b2_max, max_ref},
     {"min", PDFUN_MIN, b0_min, b1_min, b2_min, min_ref},
     {"pow", PDFUN_POW, b0_pow, b1_pow, b2_pow, pow},
+    {"hypot", PDFUN_HYPOT, b0_hypot, b1_hypot, b2_hypot, hypot},
 };
 
 static const BinaryFn *binary(const char *name)
@@ -219,6 +245,7 @@ static void regular_binary(void)
                             pow(0.5, -2.5) * (1 + 1.5 * LN2), pow(0.5, -1.5) * LN2 * LN2}, 1},
         /* A negative base: log(x) is taken as 0, so nothing flows to y. */
         {"pow", -2.0, 3.0, {12, 0, -12, 4, 0}, 0},
+        {"hypot", 3.0, -4.0, {0.6, -0.8, 0.128, 0.096, 0.072}, 1},
     };
     size_t k;
     int j;
@@ -327,7 +354,13 @@ static void unary_partials(const char *f, double x, double *d, double *dd)
     else if (IS("sqrt")) { *d = 0.5 / sqrt(x); *dd = -0.25 / (x * sqrt(x)); }
     else if (IS("tan")) { *d = 1 / (cos(x) * cos(x)); *dd = 2 * sin(x) / pow(cos(x), 3); }
     else if (IS("tanh")) { *d = 1 / (cosh(x) * cosh(x)); *dd = -2 * sinh(x) / pow(cosh(x), 3); }
-    else { *d = 0; *dd = 0; } /* ceil, floor */
+    else if (IS("erf")) { *d = 2 / SQRTPI * exp(-x * x); *dd = -2 * x * *d; }
+    else if (IS("erfc")) { *d = -2 / SQRTPI * exp(-x * x); *dd = -2 * x * *d; }
+    else if (IS("exp2")) { *d = pow(2, x) * LN2; *dd = pow(2, x) * LN2 * LN2; }
+    else if (IS("expm1")) { *d = exp(x); *dd = exp(x); }
+    else if (IS("log1p")) { *d = 1 / (1 + x); *dd = -1 / ((1 + x) * (1 + x)); }
+    else if (IS("log2")) { *d = 1 / (x * LN2); *dd = -1 / (x * x * LN2); }
+    else { *d = 0; *dd = 0; } /* ceil, floor, logb, nearbyint, rint, round, trunc */
 }
 
 /* fx, fy, fxx, fxy, fyy */
@@ -337,6 +370,10 @@ static void binary_partials(const char *f, double x, double y, double *d)
     if (IS("atan2")) {
         d[0] = y / w; d[1] = -x / w;
         d[2] = -2 * x * y / (w * w); d[3] = (x * x - y * y) / (w * w); d[4] = 2 * x * y / (w * w);
+    } else if (IS("hypot")) {
+        double r = hypot(x, y);
+        d[0] = x / r; d[1] = y / r;
+        d[2] = y * y / (r * r * r); d[3] = -x * y / (r * r * r); d[4] = x * x / (r * r * r);
     } else if (IS("pow")) {
         d[0] = y * pow(x, y - 1); d[1] = pow(x, y) * l; d[2] = y * (y - 1) * pow(x, y - 2);
         d[3] = pow(x, y - 1) * (1 + y * l); d[4] = pow(x, y) * l * l;
@@ -359,12 +396,17 @@ static void regular_sweeps(void)
         {"cosh", -3, 3}, {"exp", -3, 3}, {"fabs", -4.03, 3.97}, {"floor", -4.03, 3.97},
         {"log", 0.05, 9}, {"log10", 0.05, 9}, {"sin", -4, 4}, {"sinh", -3, 3},
         {"sqrt", 0.05, 9}, {"tan", -1.4, 1.4}, {"tanh", -3, 3},
+        {"erf", -3, 3}, {"erfc", -3, 3}, {"exp2", -3, 3}, {"expm1", -3, 3},
+        {"log1p", -0.95, 9}, {"log2", 0.05, 9}, {"logb", -7.93, 7.71},
+        {"nearbyint", -4.03, 3.97}, {"rint", -4.03, 3.97}, {"round", -4.03, 3.97},
+        {"trunc", -4.03, 3.97},
     };
     /* grids that miss ties, jumps, the origin and the branch cut of atan2 */
     static const struct { const char *f; double xlo, xhi, ylo, yhi; } br[] = {
         {"atan2", -3.1, 2.9, -3.1, 2.9}, {"fmod", -9.13, 9.07, 0.31, 3.05},
         {"fmod", -9.13, 9.07, -3.05, -0.31}, {"max", -3.1, 3, -2.95, 3.05},
         {"min", -3.1, 3, -2.95, 3.05}, {"pow", 0.11, 4, -3.1, 3},
+        {"hypot", -3.1, 2.9, -3.1, 2.9},
     };
     const double h = 1e-6;
     size_t k;
@@ -502,6 +544,19 @@ static void exceptional_unary(void)
         {"log10", 0.0, 0, 0, INFINITY, -INFINITY},
         {"sqrt", 0.0, CX, CXX, 0, 0},
         {"sqrt", -4.0, CX, CXX, 0, 0},
+        {"log1p", -1.0, 0, 0, INFINITY, -INFINITY},
+        {"log1p", -3.0, 0, 0, -0.5, -0.25},
+        {"log2", 0.0, 0, 0, INFINITY, -INFINITY},
+        {"log2", -2.0, 0, 0, -0.5 / LN2, -0.25 / LN2},
+        /* the steps jump: logb at 0 and the powers of two, trunc at the
+           nonzero integers, the others at the half-integers */
+        {"logb", 0.0, CX, 0, 0, 0},
+        {"logb", 4.0, CX, 0, 0, 0},
+        {"logb", -0.5, CX, 0, 0, 0},
+        {"nearbyint", 2.5, CX, 0, 0, 0},
+        {"rint", -0.5, CX, 0, 0, 0},
+        {"round", 1.5, CX, 0, 0, 0},
+        {"trunc", -3.0, CX, 0, 0, 0},
     };
     size_t k;
 
@@ -539,6 +594,8 @@ static void exceptional_binary(void)
         {"pow", 0.0, 0.5, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
         {"pow", 0.0, 0.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
         {"pow", -0.0, -1.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
+        /* hypot is kinked at the origin, as fabs is at 0 */
+        {"hypot", 0.0, -0.0, CX | CY, CXX | CXY | CYY, {0, 0, 0, 0, 0}},
     };
     size_t k;
     int j;

@@ -28,11 +28,13 @@ int run(const std::string& cmd) {
 }
 
 const char* const kRuntimeObjects[] = {
-    "hesspack",    "derivpool",   "pdfun_acos",  "pdfun_acosh", "pdfun_asin", "pdfun_asinh",
-    "pdfun_atan",  "pdfun_atan2", "pdfun_atanh", "pdfun_cbrt",  "pdfun_ceil", "pdfun_cos",
-    "pdfun_cosh",  "pdfun_exp",   "pdfun_fabs",  "pdfun_floor", "pdfun_fmod", "pdfun_frexp",
-    "pdfun_ldexp", "pdfun_log",   "pdfun_log10", "pdfun_max",   "pdfun_min",  "pdfun_modf",
-    "pdfun_pow",   "pdfun_sin",   "pdfun_sinh",  "pdfun_sqrt",  "pdfun_tan",  "pdfun_tanh",
+    "hesspack",   "derivpool",   "pdfun_acos",      "pdfun_acosh", "pdfun_asin",  "pdfun_asinh",
+    "pdfun_atan", "pdfun_atan2", "pdfun_atanh",     "pdfun_cbrt",  "pdfun_ceil",  "pdfun_cos",
+    "pdfun_cosh", "pdfun_erf",   "pdfun_erfc",      "pdfun_exp",   "pdfun_exp2",  "pdfun_expm1",
+    "pdfun_fabs", "pdfun_floor", "pdfun_fmod",      "pdfun_frexp", "pdfun_hypot", "pdfun_ldexp",
+    "pdfun_log",  "pdfun_log10", "pdfun_log1p",     "pdfun_log2",  "pdfun_logb",  "pdfun_max",
+    "pdfun_min",  "pdfun_modf",  "pdfun_nearbyint", "pdfun_pow",   "pdfun_rint",  "pdfun_round",
+    "pdfun_sin",  "pdfun_sinh",  "pdfun_sqrt",      "pdfun_tan",   "pdfun_tanh",  "pdfun_trunc",
 };
 
 TEST(PdfunlibHome, CheckProgramBuildsFromTheHomeAndPasses) {

@@ -84,22 +84,22 @@ double F(double *x)
     double y = exp(x[0]), z = 0.0;
     int k = floor(x[1]);
     if (exp(x[1]) > 2.0) z = 1.0;
-    z += 3.0 * (x[0] > 0.0 ? erf(x[1]) : 1.0);
+    z += 3.0 * (x[0] > 0.0 ? tgamma(x[1]) : 1.0);
     z += twice(log1p(x[0]));
-    printf("%g %g\n", exp(x[0]), erf(1.0));
+    printf("%g %g\n", exp(x[0]), tgamma(1.0));
     exp(x[0]);
     y += sin(exp(x[1])) + k;
     return y + z + cbrt(x[0] * x[1]);
 }
 EOC
 case_ untranslated_math 0 '' "Warning: f.c, line 6: the call of exp: $zero
-Warning: f.c, line 9: the call of erf: $norule
-Warning: f.c, line 10: the call of log1p: $norule
+Warning: f.c, line 9: the call of tgamma: $norule
+Warning: f.c, line 10: the call of log1p: $zero
 Warning: f.c, line 13: the call of exp: $zero
 Warning: f.c, line 14: the call of cbrt: $zero"
 case_ untranslated_math_silenced 0 '[INACTIVE_FUNCTIONS]
 exp
-erf
+tgamma
 log1p
 cbrt' ''
 
@@ -109,10 +109,10 @@ cat >"$work/src.c" <<'EOC'
 #include <math.h>
 double F(double *x)
 {
-    return hypot(x[0], x[1]) + sin(x[0]);
+    return lgamma(x[0]) + sin(x[0]);
 }
 EOC
-case_ intrinsic_without_rule 1 'hypot' 'f.c, line 4: the call of hypot: hypot is listed under INTRINSIC_FUNCTIONS, but the run-time library has no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the program, or list it under INACTIVE_FUNCTIONS if its derivative is zero'
+case_ intrinsic_without_rule 1 'lgamma' 'f.c, line 4: the call of lgamma: lgamma is listed under INTRINSIC_FUNCTIONS, but the run-time library has no derivative rule for it; remove it from INTRINSIC_FUNCTIONS and write it in C in the program, or list it under INACTIVE_FUNCTIONS if its derivative is zero'
 
 # A function that is not intrinsic used as a function value: passed as a
 # function of the unit that gives its value, with the same warning; a
@@ -705,13 +705,13 @@ double F(double *x)
     return round(x[0]) * x[1];
 }
 EOC
-norule_round="Warning: f.c, line 4: the call of round: $norule"
+zero_round="Warning: f.c, line 4: the call of round: $zero"
 case_ declared_round_prefixed 0 '[GENERAL]
-prefix = ad_' "$norule_round" 'ad_round'
+prefix = ad_' "$zero_round" 'ad_round'
 opts=-t
 case_ declared_round_per_unit 1 '' "f.c, line 1: the function round $own: the translation's round would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart (under -t a function that the program declares itself is taken for its own: declare a library function through its system header)"
 sed -i 's/^double round(double);/#include <math.h>/' "$work/src.c"
-case_ math_h_round_per_unit 0 '' "$norule_round"
+case_ math_h_round_per_unit 0 '' "$zero_round"
 opts=
 
 # sincos into active variables: what it does with them, and what to write.
