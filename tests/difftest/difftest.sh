@@ -188,9 +188,9 @@ one() {
                     verdict "REFUSED as documented: sscanf into active data, line $line"
                 fi
                 # The database's size limit, which the README states too: a
-                # rare generated program is that large.
+                # rare generated program, or one function of it, is that large.
                 if [ "$st" -eq 1 ] && [ ! -f "$out" ] &&
-                    grep -q "^$src: error: the program database holds at most 65535 [a-z]* and this file needs [0-9]*; split $src" "$log"; then
+                    grep -q "^$src: error: the program database holds at most 65535 [a-z]* and this file needs [0-9]*; split " "$log"; then
                     verdict "REFUSED as documented: larger than a database file holds"
                 fi
                 # A prefixed name that a header has (README).
