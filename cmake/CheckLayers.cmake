@@ -30,11 +30,9 @@ cmake_minimum_required(VERSION 3.20)
 set(unlinked "lib/unlinked/ oxr/unlinked/ pdb/lowlevel/unlinked/")
 set(libs "lib/ oxr/ pdb/")
 set(wrapped "lib/ oxr/ pdb/classes/ pdb/unparse/ pdb/db/variants.h pdb/lowlevel/c_syntax.h")
-# The phase folders of the tree. The core still includes three headers of
-# the writer (its state in the run's TreeState, the type texts and the
-# unit's feature macros), so the rule of the core leaves the writer out.
+# The phase folders of the tree, which the core (the nodes, expr/) never
+# includes: the run's TreeState holds the writer by its name alone.
 set(ast_phases "translator/ast/canonicalize/ translator/ast/augment/ translator/ast/export/ translator/ast/unparse/")
-set(ast_phases_but_writer "translator/ast/canonicalize/ translator/ast/augment/ translator/ast/export/")
 set(rules
   "lib|lib/|${unlinked}"
   "lib/unlinked|lib/|"
@@ -52,7 +50,7 @@ set(rules
   "translator/driver|${wrapped} translator/driver/|${unlinked}"
   "translator/augment|${wrapped} translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h"
   "translator/ast/symbols|${wrapped} translator/ast/symbols/ translator/ast/Node.h translator/driver/|${unlinked} translator/driver/Driver.h"
-  "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h ${ast_phases_but_writer}"
+  "translator/ast|${wrapped} translator/ast/ translator/augment/ translator/driver/|${unlinked} translator/driver/Driver.h ${ast_phases}"
   # Inside the tree: the core (the nodes, expr/) and symbols/ below the
   # phase folders; each phase uses the tree, never another phase, but for
   # augmentation, which exports.

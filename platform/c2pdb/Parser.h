@@ -367,6 +367,11 @@ private:
     llnd* text_const(int variant, const std::string& text, data_type* type);
     llnd* int_const(int variant, int value, data_type* type);
     symb* symbol(int variant, const std::string& name, data_type* type, bfnd* scope);
+    // The field f (a member, or an enumerator) of the struct, union, class
+    // or enum type rec_type, named by tag, with its type and scope: found
+    // again by its declaration, and linked after `last` in the type's field
+    // list (first when last is null), last then naming it.
+    symb* field(CXCursor f, data_type* type, bfnd* scope, symb* tag, data_type* rec_type, symb*& last);
 
     // -- types ----------------------------------------------------------------
     data_type* descript(int bits, data_type* base);

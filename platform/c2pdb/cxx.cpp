@@ -456,17 +456,8 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                             base = clang_getCanonicalType(clang_getArrayElementType(base));
                         if (base.kind == CXType_Record) unsupported("a data member of class type", f);
                         Dims dims = dims_of(f);
-                        symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)),
-                                          map_type(ft, f, 0, &dims), global_);
-                        fs->scope = s;
+                        symb* fs = field(f, map_type(ft, f, 0, &dims), s, tag, t, prev_field);
                         fs->attr = attr | check_attributes(f);
-                        SYMB_OWNER(fs) = tag;
-                        remember(symbols_, decl_key(f), fs);
-                        if (prev_field == nullptr)
-                            TYPE_FIRST_FIELD(t) = fs;
-                        else
-                            SYMB_NEXT_FIELD(prev_field) = fs;
-                        prev_field = fs;
                         mem.symbols.push_back(fs);
                     }
                     break;

@@ -942,15 +942,7 @@ void Parser::record(CXCursor rec, const std::vector<CXCursor>& declarators, bfnd
                 data_type* ftype = k == CXCursor_EnumDecl && clang_getCanonicalType(ft).kind == CXType_Enum
                     ? descript(qualifier_bits(ft), spec)
                     : map_type(ft, f, 0, &dims);
-                symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), ftype, global_);
-                fs->scope = s;
-                SYMB_OWNER(fs) = tag;
-                remember(symbols_, decl_key(f), fs);
-                if (prev_field == nullptr)
-                    TYPE_FIRST_FIELD(t) = fs;
-                else
-                    SYMB_NEXT_FIELD(prev_field) = fs;
-                prev_field = fs;
+                symb* fs = field(f, ftype, s, tag, t, prev_field);
                 data_type* sp = nullptr;
                 items.push_back(declarator(f, fs, &sp, false));
                 if (spec == nullptr) spec = sp;
@@ -1015,14 +1007,7 @@ void Parser::enumeration(CXCursor en, const std::vector<CXCursor>& declarators, 
         symb* prev = nullptr;
         for (CXCursor c : children(en)) {
             if (clang_getCursorKind(c) != CXCursor_EnumConstantDecl) continue;
-            symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(c)), t_int_, global_);
-            SYMB_OWNER(fs) = tag;
-            remember(symbols_, decl_key(c), fs);
-            if (prev == nullptr)
-                TYPE_FIRST_FIELD(t) = fs;
-            else
-                SYMB_NEXT_FIELD(prev) = fs;
-            prev = fs;
+            symb* fs = field(c, t_int_, global_, tag, t, prev);
             llnd* ref = expr(VAR_REF, t_int_, nullptr, nullptr, fs);
             CXCursor value = clang_getNullCursor();
             for (CXCursor v : children(c))

@@ -218,4 +218,16 @@ symb* Parser::symbol(int variant, const std::string& name, data_type* type, bfnd
     return s;
 }
 
+symb* Parser::field(CXCursor f, data_type* type, bfnd* scope, symb* tag, data_type* rec_type, symb*& last) {
+    symb* fs = symbol(FIELD_SYMB, str(clang_getCursorSpelling(f)), type, scope);
+    SYMB_OWNER(fs) = tag;
+    remember(symbols_, decl_key(f), fs);
+    if (last == nullptr)
+        TYPE_FIRST_FIELD(rec_type) = fs;
+    else
+        SYMB_NEXT_FIELD(last) = fs;
+    last = fs;
+    return fs;
+}
+
 } // namespace c2pdb

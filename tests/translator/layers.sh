@@ -71,6 +71,9 @@ expect fail "$(tree prog2 augment/a.cpp driver/Driver.h)" "augment/ may not incl
 expect fail "$(tree fe frontend/a.cpp augment/ModulePass.h)" "frontend/ may not include translator/augment/ModulePass.h"
 # Inside the tree: the core and symbols/ below the phase folders, each phase
 # on the tree alone (augmentation also on export/); the tests take in all.
+# The core includes no phase folder, the writer's included: the run's tree
+# state names the writer only, the type texts are the symbols' and the
+# feature macros the core's.
 expect pass "$(tree ok ast/augment/a.cpp ast/export/HandleTable.h ast/expr/CallExpression.h ast/symbols/Type.h)"
 expect pass "$(tree ok ast/unparse/a.cpp ast/Program.h ast/expr/ListExpression.h)"
 expect pass "$(tree ok ast/tests/a_test.cpp ast/canonicalize/CanonicalState.h ast/unparse/Unparser.h)"
@@ -79,6 +82,9 @@ expect fail "$(tree ph2 ast/unparse/a.cpp ast/augment/AugmentState.h)" "ast/unpa
 expect fail "$(tree ph3 ast/export/a.cpp ast/canonicalize/CanonicalState.h)" "ast/export/ may not include translator/ast/canonicalize/CanonicalState.h"
 expect fail "$(tree ph4 ast/Declaration.cpp ast/canonicalize/CanonicalState.h)" "translator/ast/ may not include translator/ast/canonicalize/CanonicalState.h"
 expect fail "$(tree ph5 ast/expr/a.h ast/unparse/TypeText.h)" "ast/expr/ may not include translator/ast/unparse/TypeText.h"
+expect pass "$(tree ok ast/TranslationUnit.h ast/FeatureMacros.h ast/TreeState.h ast/symbols/TypeText.h)"
+expect fail "$(tree ph6 ast/TreeState.h ast/unparse/Unparser.h)" "translator/ast/TreeState.h: translator/ast/ may not include translator/ast/unparse/Unparser.h"
+expect fail "$(tree ph7 ast/Declarator.cpp ast/symbols/TypeText.h ast/unparse/Unparser.h)" "translator/ast/Declarator.cpp: translator/ast/ may not include translator/ast/unparse/Unparser.h"
 # The libraries below the translator: lib, oxr, pdb/db, pdb/lowlevel,
 # pdb/unparse, pdb/classes, each above the ones before it.
 expect pass "$(libtree libok lib/A.h lib/B.h)"

@@ -66,6 +66,8 @@ public:
     virtual int augment(AugmentState& as);
     virtual int isDecl() { return 1; }
     virtual void unparse(std::string* buf, UnparseState& us);
+    // The text unparse gives it in a buffer, from a fresh visit state.
+    std::string unparsedText();
 
     DbType* getBaseType() const;
     // Changes the specifier in place; never touches DeclSpec::nil.

@@ -12,7 +12,7 @@
 #include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/symbols/TypeText.h"
 
 Declarator Declarator::nil;
 DeclaratorList DeclaratorList::nil;

@@ -12,7 +12,7 @@
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/symbols/TypeText.h"
 
 InitListExpression::InitListExpression(Expression& e) : Expression(nullptr), elements(nullptr) {
     if (e.isA() != ISA_LIST_EXPRESSION) internalError("exp.isA() == ISA_LIST_EXPRESSION");

@@ -6,7 +6,6 @@
 #include "lib/Messages.h"
 #include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
-#include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/RunView.h"
 #include "translator/ast/TranslationUnit.h"
 
@@ -57,10 +56,7 @@ void Program::appendMainDeclaration(Declaration& d) {
     if (!m.isNull()) {
         m.addDeclAfter(d, nullptr);
     } else {
-        std::string text;
-        UnparseState us;
-        d.unparse(&text, us);
-        msg("Warning: add the following to the main file!\n\t%s", text.c_str());
+        msg("Warning: add the following to the main file!\n\t%s", d.unparsedText().c_str());
     }
     msg("%s", "");
 }

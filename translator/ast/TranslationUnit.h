@@ -14,7 +14,7 @@
 
 #include "lib/OXRString.h"
 #include "translator/ast/DeclarationList.h"
-#include "translator/ast/unparse/FeatureMacros.h"
+#include "translator/ast/FeatureMacros.h"
 
 class Program;
 class FuncDefinition;

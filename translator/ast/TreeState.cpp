@@ -4,7 +4,7 @@
 #include "translator/augment/ModulePass.h"
 #include "translator/driver/ModuleManager.h"
 
-TreeState::TreeState() : binds(LIST_OWNS_ELEMENTS) {}
+TreeState::TreeState() : writer(newWriter()), binds(LIST_OWNS_ELEMENTS) {}
 
 TreeState::~TreeState() { delete resultVariable; }
 

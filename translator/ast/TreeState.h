@@ -15,6 +15,7 @@
 // process.
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,12 +23,12 @@
 #include "lib/OXRList.h"
 #include "lib/RunNesting.h"
 #include "translator/ast/symbols/SymbolState.h"
-#include "translator/ast/unparse/Unparser.h"
 
 class CallExpression;
 class Expression;
 class ModulePass;
 class TranslationUnit;
+class Unparser;
 
 class TreeState : public RunNesting<TreeState> {
 public:
@@ -40,7 +41,14 @@ public:
     ModulePass& modulePass();
 
     SymbolState symbols;
-    Unparser writer; // the output file being written, its level and modes
+    // The writer (unparse/Unparser.h): the output file being written, its
+    // level and modes. Made and deleted by the writer's own code
+    // (unparse/TreeState.cpp), so that the core knows no more of it than
+    // its name.
+    struct WriterDelete {
+        void operator()(Unparser* w) const;
+    };
+    std::unique_ptr<Unparser, WriterDelete> writer;
     TranslationUnit* mainUnit = nullptr; // Program
     TranslationUnit* header = nullptr;
     // HandleTable: the exported expressions of the pass under way, and the
@@ -59,6 +67,8 @@ public:
     std::set<std::string> toldZeroDerivative;
 
 private:
+    static Unparser* newWriter();
+
     ModulePass* pass = nullptr;
 };
 

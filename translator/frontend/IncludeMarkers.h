@@ -19,7 +19,7 @@
 
 #include <string>
 
-#include "translator/ast/unparse/FeatureMacros.h"
+#include "translator/ast/FeatureMacros.h"
 
 class StateManager;
 class DbStatement;

@@ -1,5 +1,9 @@
 // Cursors: what they stand on, their kinds, names, places and the
-// declarations they lead to.
+// declarations they lead to. The part of the layer (cindex.h says why it
+// exists) that answers c2pdb's questions about one cursor; each answer must
+// be the shared library's, and the dumps that scripts/same-cursors and
+// c2pdb_cindex_oracle compare hold every one that c2pdb asks (kind,
+// spelling, location, extent, type, referenced and defining cursor).
 #include "Kinds.h"
 
 #include <limits.h>
@@ -43,6 +47,7 @@ SourceLocation ref_loc(CXCursor c) {
     return SourceLocation::getFromRawEncoding((unsigned)(uintptr_t)c.data[1]);
 }
 
+// The interface's null cursor is an invalid one of the kind InvalidFile.
 CXCursor null_cursor() { return invalid_cursor(CXCursor_InvalidFile); }
 CXCursor invalid_cursor(CXCursorKind k) { return make(k, Holds::Nothing, nullptr, nullptr, nullptr); }
 
@@ -72,7 +77,9 @@ static CXCursorKind stmt_kind(const Stmt* s) {
 
 CXCursor stmt_cursor(const Stmt* s, const Decl* parent, TU* tu) {
     if (s == nullptr) return null_cursor();
-    // A constant expression stands for the expression it holds.
+    // A constant expression (the node the compiler wraps around a value it
+    // must know while compiling: a case label, an array bound) stands for
+    // the expression it holds.
     while (const auto* ce = dyn_cast<ConstantExpr>(s)) s = ce->getSubExpr();
     return make(stmt_kind(s), Holds::Stmt, s, parent, tu);
 }
@@ -99,7 +106,8 @@ CXCursor base_cursor(const CXXBaseSpecifier* b, TU* tu) {
     return make(CXCursor_CXXBaseSpecifier, Holds::Base, b, nullptr, tu);
 }
 
-// A declaration cursor not first in its declaration group.
+// A declaration cursor not first in its declaration group: its extent
+// starts at its own name (int a, *b: b's at b), not at the group's type.
 CXCursor later_in_group(CXCursor c) {
     if (holds(c) == Holds::Decl) c.data[1] = (const void*)1;
     return c;
@@ -133,6 +141,8 @@ static std::string decl_spelling(const Decl* d) {
     return os.str();
 }
 
+// A cursor's extent as the compiler's node gives it (its end the start of
+// the last token); make_range turns it into the interface's.
 static SourceRange raw_extent(CXCursor c) {
     switch (holds(c)) {
         case Holds::Decl: {
@@ -161,6 +171,8 @@ static SourceRange raw_extent(CXCursor c) {
     }
 }
 
+// Where an expression's cursor is: through implicit casts, at the name of
+// a member or of a named declaration, at the expression's start otherwise.
 static SourceLocation expr_location(const Expr* e) {
     if (const auto* ic = dyn_cast<ImplicitCastExpr>(e)) return expr_location(ic->getSubExpr());
     if (const auto* m = dyn_cast<MemberExpr>(e)) return m->getMemberLoc();
@@ -185,6 +197,7 @@ unsigned clang_equalCursors(CXCursor a, CXCursor b) {
     return a.kind == b.kind && a.data[0] == b.data[0] && a.data[1] == b.data[1] && a.data[2] == b.data[2];
 }
 
+// Equal cursors hash alike: the group mark is left out here too.
 unsigned clang_hashCursor(CXCursor c) {
     const void* d1 = holds(c) == Holds::Decl ? nullptr : c.data[1];
     size_t h = std::hash<const void*>()(c.data[0]) * 31 + std::hash<const void*>()(d1);
@@ -230,6 +243,9 @@ CXString clang_getCursorSpelling(CXCursor c) {
         case Holds::Overload:
             return make_string(static_cast<const OverloadExpr*>(c.data[0])->getName().getAsString());
         case Holds::Stmt: {
+            // A label its name, a string literal its text as written again
+            // (quotes and escapes), an expression the name of what it
+            // refers to.
             const Stmt* s = stmt_of(c);
             if (const auto* l = dyn_cast<LabelStmt>(s)) return make_string(l->getName());
             if (const auto* sl = dyn_cast<StringLiteral>(s)) {
@@ -283,6 +299,9 @@ CXSourceRange clang_getCursorExtent(CXCursor c) {
     return make_range(unit_of(c), r);
 }
 
+// The cursor a cursor refers to: a reference's or an expression's
+// declaration, a goto's label, a using-declaration's overload set; a
+// declaration refers to itself.
 CXCursor clang_getCursorReferenced(CXCursor c) {
     TU* tu = unit_of(c);
     switch (holds(c)) {
@@ -320,6 +339,9 @@ CXCursor clang_getCursorReferenced(CXCursor c) {
     }
 }
 
+// The defining declaration of what a cursor names, or the null cursor when
+// the unit has none (a prototype, an extern object, an incomplete struct);
+// a parameter is its own definition.
 CXCursor clang_getCursorDefinition(CXCursor c) {
     TU* tu = unit_of(c);
     if (holds(c) == Holds::Stmt || holds(c) == Holds::Ref || holds(c) == Holds::Base) {
@@ -390,6 +412,8 @@ static CXCursor template_or_decl(const Decl* d, TU* tu) {
     return decl_cursor(d, tu);
 }
 
+// The declaration a declaration belongs to (its context, not where it is
+// written), or, for a statement, the declaration it was found in.
 CXCursor clang_getCursorSemanticParent(CXCursor c) {
     TU* tu = unit_of(c);
     if (holds(c) == Holds::Decl) {
@@ -451,6 +475,8 @@ int clang_getFieldDeclBitWidth(CXCursor c) {
     return -1;
 }
 
+// A tag named through a typedef (typedef struct { ... } T;) is not
+// anonymous.
 unsigned clang_Cursor_isAnonymous(CXCursor c) {
     const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
     if (const auto* ns = dyn_cast_or_null<NamespaceDecl>(d)) return ns->isAnonymousNamespace();
@@ -459,6 +485,7 @@ unsigned clang_Cursor_isAnonymous(CXCursor c) {
     return 0;
 }
 
+// LLONG_MIN: the interface's answer for a cursor that is no enumerator.
 long long clang_getEnumConstantDeclValue(CXCursor c) {
     if (const auto* e = dyn_cast_or_null<EnumConstantDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr))
         return e->getInitVal().getSExtValue();
@@ -575,6 +602,11 @@ struct Evaluated {
 
 extern "C" {
 
+// A variable's initializer, a compound statement's last statement, or an
+// expression, evaluated as a constant; null when it is none or its value is
+// neither an integer nor a floating number. c2pdb reads integers only (a
+// literal's value, an array designator's index): a floating value gives a
+// result whose integer readings are 0.
 CXEvalResult clang_Cursor_Evaluate(CXCursor c) {
     const Expr* e = nullptr;
     if (const auto* v = dyn_cast_or_null<VarDecl>(holds(c) == Holds::Decl ? decl_of(c) : nullptr))

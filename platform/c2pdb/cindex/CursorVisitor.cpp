@@ -1,16 +1,26 @@
 // The children of a cursor: the declarations, statements, expressions,
 // references and attributes written inside it, in the order they are
-// written, as the interface's visitor gives them.
+// written, as the interface's visitor gives them. The part of the layer
+// (cindex.h says why it exists) that c2pdb's whole walk rests on: a child
+// missing, added or out of order changes the database. The compiler's
+// nodes keep their parts in another order and hold parts never written
+// (implicit declarations, casts, the semantic form of an initializer
+// list), so each kind of node is walked by hand below. The dumps that
+// scripts/same-cursors and c2pdb_cindex_oracle compare with the shared
+// library's list every cursor of the walk, in order.
 #include "cindex.h"
 
 using namespace clang;
 
 namespace cindex {
 
+// Cursor.cpp: the cursor of a declaration after the first of its group.
 CXCursor later_in_group(CXCursor c);
 
 namespace {
 
+// One cursor's children, appended to out. parent_ is the declaration the
+// walk is in, which every statement cursor made carries.
 class CursorVisitor {
 public:
     CursorVisitor(TU* tu, const Decl* parent, std::vector<CXCursor>& out)
@@ -55,6 +65,8 @@ private:
         if (d != nullptr) add(ref_cursor(k, d, loc, tu_));
     }
 
+    // The declarations written in a context: its list may also hold one
+    // written elsewhere, which is given where it is written.
     void context(const DeclContext* dc) {
         for (const Decl* d : dc->decls())
             if (d->getLexicalDeclContext() == dc) add_decl(d);
@@ -65,6 +77,8 @@ private:
         for (const NamedDecl* p : *ps) add_decl(p);
     }
 
+    // A qualifier (a::b::) is kept innermost first; its parts are given in
+    // the order they are written.
     void qualifier(NestedNameSpecifierLoc q) {
         std::vector<NestedNameSpecifierLoc> qs;
         for (; q; q = q.getPrefix()) qs.push_back(q);
@@ -89,6 +103,8 @@ private:
         }
     }
 
+    // The type written in a constructor's, destructor's or conversion's
+    // name.
     void name_info(const DeclarationNameInfo& n) {
         switch (n.getName().getNameKind()) {
             case DeclarationName::CXXConstructorName:
@@ -150,6 +166,10 @@ private:
         for (unsigned i = 0; i < f.getNumParams(); i++) add_decl(f.getParam(i));
     }
 
+    // The parts of a type as written: a name is a reference to its
+    // declaration, a tag defined in place (struct s { ... } x) is that
+    // definition, the rest is walked down to them; array sizes and typeof
+    // operands are expressions.
     void type(TypeLoc tl) {
         if (tl.isNull()) return;
         if (auto q = tl.getAs<QualifiedTypeLoc>()) return type(q.getUnqualifiedLoc());
@@ -258,6 +278,10 @@ private:
         qualifier(d->getQualifierLoc());
     }
 
+    // A function's parts in the order written: its template parameter
+    // lists, its result type (after the parameters when it trails them),
+    // its qualifier and name, its parameters, then a constructor's written
+    // initializers in source order and the body.
     void function(const FunctionDecl* f) {
         for (unsigned i = 0; i < f->getNumTemplateParameterLists(); i++)
             template_params(f->getTemplateParameterList(i));
@@ -307,6 +331,8 @@ private:
             if (!a->isImplicit()) add(attr_cursor(a, d, tu_));
     }
 
+    // A declaration's children; the statements found under it carry it as
+    // their parent.
     void decl(const Decl* d) {
         parent_ = d;
         if (const auto* f = dyn_cast<FunctionDecl>(d)) return function(f);
@@ -425,6 +451,8 @@ private:
     void stmt(const Stmt* s) {
         switch (s->getStmtClass()) {
             case Stmt::DeclStmtClass: {
+                // All but the first declaration of the group are marked:
+                // their extents start at their names.
                 bool first = true;
                 for (const Decl* d : cast<DeclStmt>(s)->decls()) {
                     add_decl(d, first);
@@ -486,6 +514,8 @@ private:
                 return children_of(s);
             }
             case Stmt::InitListExprClass: {
+                // The list as written, not the form the compiler filled in
+                // (every member in order, designators resolved).
                 const auto* i = cast<InitListExpr>(s);
                 if (const InitListExpr* syn = i->getSyntacticForm()) i = syn;
                 return children_of(i);
@@ -614,6 +644,7 @@ private:
                 type(cast<ArrayTypeTraitExpr>(s)->getQueriedTypeSourceInfo()->getTypeLoc());
                 return;
             case Stmt::PseudoObjectExprClass:
+                // As written, not the calls it stands for.
                 return add_stmt(cast<PseudoObjectExpr>(s)->getSyntacticForm());
             case Stmt::LambdaExprClass: {
                 const auto* l = cast<LambdaExpr>(s);
@@ -638,6 +669,8 @@ private:
             default:
                 break;
         }
+        // A cast as written names its type first; every other node's
+        // children are its operands in order.
         if (const auto* e = dyn_cast<ExplicitCastExpr>(s)) {
             if (TypeSourceInfo* ti = e->getTypeInfoAsWritten()) type(ti->getTypeLoc());
             return children_of(s);
@@ -649,6 +682,7 @@ private:
 } // namespace
 
 void visit_children(CXCursor parent, std::vector<CXCursor>& out) {
+    // Inside a statement the walk goes on in the statement's declaration.
     const Decl* d = static_cast<const Decl*>(parent.data[1]);
     if (holds(parent) != Holds::Stmt) d = nullptr;
     CursorVisitor(unit_of(parent), d, out).children(parent);
@@ -658,6 +692,8 @@ void visit_children(CXCursor parent, std::vector<CXCursor>& out) {
 
 using namespace cindex;
 
+// The children are gathered first and then handed to the visitor, which
+// may recurse into each; 1 when the visitor broke the walk off.
 extern "C" unsigned clang_visitChildren(CXCursor parent, CXCursorVisitor visitor, CXClientData data) {
     std::vector<CXCursor> kids;
     visit_children(parent, kids);

@@ -1,4 +1,8 @@
-// The tables of the interface's values of the compiler's enumerations.
+// The tables of the interface's values of the compiler's enumerations
+// (Kinds.h). Several of the compiler's kinds share one of the interface's:
+// every record is a struct (Cursor.cpp tells unions and classes by their
+// tag), and the variants of a kind (a structured binding, an unresolved
+// using-declaration) take the kind of what they declare.
 #include "Kinds.h"
 
 using namespace clang;

@@ -1,6 +1,10 @@
 // The interface's values of the compiler's enumerations (the kinds of
 // declarations, statements, attributes and types, storage classes and
-// diagnostic levels): tables of pairs, read by the compiler's value.
+// diagnostic levels): tables of pairs, read by the compiler's value. Part
+// of the layer (cindex.h says why it exists). A value a table does not
+// name gets its caller's fallback, an Unexposed kind for nodes; the kind
+// of every cursor and type is in the dumps that scripts/same-cursors
+// compares, so a compiler upgrade that adds or renames kinds shows there.
 #ifndef TAVO_C2PDB_CINDEX_KINDS_H
 #define TAVO_C2PDB_CINDEX_KINDS_H
 
@@ -53,6 +57,8 @@ const Kinds& kinds();
 
 // The front end's arguments for the driver's ARGS (ARGS[0] the program),
 // made without the driver; false when an argument is not known here.
+// Declared here, in the header the layer's invocation test includes
+// (Unit.cpp has the why).
 bool frontend_args(const std::vector<const char*>& args, std::vector<std::string>& out);
 
 } // namespace cindex

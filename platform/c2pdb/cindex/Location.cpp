@@ -1,4 +1,8 @@
-// Strings, source locations, ranges and tokens.
+// Strings, source locations, ranges and tokens: the part of the layer
+// (cindex.h says why it exists) that tells c2pdb where things are written.
+// Every location, extent and token of every cursor is in the dumps that
+// scripts/same-cursors and c2pdb_cindex_oracle compare with the shared
+// library's, so a change here shows there at once.
 #include "cindex.h"
 
 #include "clang/Lex/Lexer.h"
@@ -11,6 +15,8 @@ using namespace clang;
 
 namespace cindex {
 
+// private_flags 1: the text is the string's own, freed by
+// clang_disposeString; 0: nothing to free.
 CXString make_string(const std::string& s) {
     char* p = static_cast<char*>(malloc(s.size() + 1));
     memcpy(p, s.data(), s.size());
@@ -78,7 +84,10 @@ CXSourceRange make_range(TU* tu, SourceRange r) {
     if (r.isInvalid()) return clang_getNullRange();
     SourceManager& sm = tu->sources();
     const LangOptions& lo = tu->context().getLangOpts();
-    // The end is the end of the last token, not its start.
+    // The end is the end of the last token, not its start. An end inside a
+    // macro's expansion (not in one of its arguments) is taken where the
+    // macro is used; when that range already ends at a character, no token
+    // is measured.
     SourceLocation end = r.getEnd();
     bool token = true;
     if (end.isValid() && end.isMacroID() && !sm.isMacroArgExpansion(end)) {
@@ -113,6 +122,7 @@ CXSourceRange clang_getNullRange(void) {
     return r;
 }
 
+// Two locations of different units (or a null one) make no range.
 CXSourceRange clang_getRange(CXSourceLocation begin, CXSourceLocation end) {
     if (begin.ptr_data[0] != end.ptr_data[0] || begin.ptr_data[1] != end.ptr_data[1])
         return clang_getNullRange();
@@ -138,9 +148,13 @@ CXSourceLocation clang_getLocationForOffset(CXTranslationUnit tu, CXFile file, u
     SourceManager& sm = tu->sources();
     SourceLocation start = sm.translateFileLineCol(static_cast<const FileEntry*>(file), 1, 1);
     if (start.isInvalid()) return clang_getNullLocation();
+    // A place inside a macro argument is taken where the argument is used,
+    // as the cursors there are.
     return make_location(tu, sm.getMacroArgExpandedLocation(start.getLocWithOffset(offset)));
 }
 
+// The file, line, column and offset of a file location; all null or 0 for
+// a location in no file on disk (the compiler's predefined macros).
 static void file_position(const SourceManager* sm, SourceLocation loc, CXFile* file, unsigned* line,
                           unsigned* column, unsigned* offset) {
     std::pair<FileID, unsigned> d =
@@ -179,6 +193,8 @@ void clang_getExpansionLocation(CXSourceLocation loc, CXFile* file, unsigned* li
     mapped_position(loc, &SourceManager::getExpansionLoc, file, line, column, offset);
 }
 
+// The place the line markers of the preprocessed file name (the user's file
+// and line), at the macro's use for a place inside a macro.
 void clang_getPresumedLocation(CXSourceLocation loc, CXString* filename, unsigned* line, unsigned* column) {
     const SourceManager* sm = manager_of(loc);
     SourceLocation l = location_of(loc);
@@ -202,6 +218,11 @@ int clang_Location_isInSystemHeader(CXSourceLocation loc) {
     return sm->isInSystemHeader(l);
 }
 
+// The tokens of a range, lexed again from the file's text (raw: no macro is
+// expanded), comments included. A token keeps its kind, its raw location
+// and length, and for a literal its text, for an identifier or keyword the
+// identifier's entry, from which its spelling is read. The range may not
+// span two files.
 void clang_tokenize(CXTranslationUnit tu, CXSourceRange range, CXToken** tokens, unsigned* num_tokens) {
     if (tokens) *tokens = nullptr;
     if (num_tokens) *num_tokens = 0;
@@ -236,6 +257,8 @@ void clang_tokenize(CXTranslationUnit tu, CXSourceRange range, CXToken** tokens,
             t.ptr_data = const_cast<char*>(tok.getLiteralData());
         } else if (tok.is(tok::raw_identifier)) {
             IdentifierInfo* ii = pp.LookUpIdentifierInfo(tok);
+            // The lookup tells keywords from identifiers; a word after '@'
+            // is a keyword of the Objective-C directives.
             if (ii->getObjCKeywordID() != tok::objc_not_keyword && after_at)
                 t.int_data[0] = CXToken_Keyword;
             else
@@ -249,6 +272,7 @@ void clang_tokenize(CXTranslationUnit tu, CXSourceRange range, CXToken** tokens,
         out.push_back(t);
         after_at = tok.is(tok::at);
     } while (lex.getBufferLocation() < stop);
+    // The caller frees the array with clang_disposeTokens.
     if (out.empty()) return;
     *tokens = static_cast<CXToken*>(malloc(out.size() * sizeof(CXToken)));
     memcpy(*tokens, out.data(), out.size() * sizeof(CXToken));

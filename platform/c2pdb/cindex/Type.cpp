@@ -1,4 +1,8 @@
-// Types: their kinds, spellings, parts and layout.
+// Types: their kinds, spellings, parts and layout. The part of the layer
+// (cindex.h says why it exists) that c2pdb maps the database's types from;
+// every cursor's type, two levels of its parts deep, is in the dumps that
+// scripts/same-cursors and c2pdb_cindex_oracle compare with the shared
+// library's.
 #include "Kinds.h"
 
 #include "clang/AST/RecordLayout.h"
@@ -18,6 +22,9 @@ static CXTypeKind type_kind(QualType t) {
     return kinds().types.get(tp->getTypeClass(), CXType_Unexposed);
 }
 
+// A type is made from the compiler's type with its qualifiers: const and
+// volatile are read from it directly (clang_isConstQualifiedType), and
+// clang_equalTypes compares the two words.
 CXType make_type(QualType t, TU* tu) {
     if (tu != nullptr && !t.isNull()) {
         // Attributes, parentheses and decay do not change what a type is.
@@ -74,6 +81,7 @@ CXType clang_getCursorType(CXCursor c) {
     }
 }
 
+// The type as the compiler prints it in the unit's language.
 CXString clang_getTypeSpelling(CXType t) {
     QualType q = qual_type(t);
     TU* tu = type_unit(t);
@@ -92,6 +100,8 @@ CXType clang_getCanonicalType(CXType t) {
     return make_type(type_unit(t)->context().getCanonicalType(qual_type(t)), type_unit(t));
 }
 
+// The qualifiers of this level only: a typedef of a const type is not
+// const here (its canonical type is).
 unsigned clang_isConstQualifiedType(CXType t) {
     QualType q = qual_type(t);
     return !q.isNull() && q.isLocalConstQualified();
@@ -101,6 +111,8 @@ unsigned clang_isVolatileQualifiedType(CXType t) {
     return !q.isNull() && q.isLocalVolatileQualified();
 }
 
+// What a pointer, reference or member pointer points to, through an
+// elaborated name (struct s *) or a deduced type; invalid for other types.
 CXType clang_getPointeeType(CXType t) {
     QualType q = qual_type(t);
     const Type* tp = q.getTypePtrOrNull();
@@ -137,6 +149,8 @@ CXType clang_getResultType(CXType t) {
     return make_type(QualType(), type_unit(t));
 }
 
+// An old-style function type (int f()) has no parameter types and counts
+// as variadic; -1 for a type that is no function.
 int clang_getNumArgTypes(CXType t) {
     QualType q = qual_type(t);
     if (q.isNull()) return -1;
@@ -191,6 +205,8 @@ CXType clang_Type_getNamedType(CXType t) {
     return make_type(QualType(), type_unit(t));
 }
 
+// The declaration that names a type (typedef, tag, template), through
+// elaborated and deduced types; the cursor of kind NoDeclFound otherwise.
 CXCursor clang_getTypeDeclaration(CXType t) {
     QualType q = qual_type(t);
     const Type* tp = q.getTypePtrOrNull();
@@ -232,6 +248,8 @@ CXType clang_getEnumDeclIntegerType(CXCursor c) {
     return make_type(QualType(), unit_of(c));
 }
 
+// Alignment in bytes, or one of the interface's negative layout errors; a
+// reference's is its referee's.
 long long clang_Type_getAlignOf(CXType t) {
     QualType q = qual_type(t);
     if (q.isNull()) return CXTypeLayoutError_Invalid;
@@ -244,6 +262,8 @@ long long clang_Type_getAlignOf(CXType t) {
     return type_unit(t)->context().getTypeAlignInChars(q).getQuantity();
 }
 
+// A field's offset in bits from the start of its record, or a negative
+// layout error.
 long long clang_Cursor_getOffsetOfField(CXCursor c) {
     const Decl* d = holds(c) == Holds::Decl ? decl_of(c) : nullptr;
     ASTContext& ctx = unit_of(c)->context();

@@ -1,4 +1,12 @@
-// The index, the parse, the unit's files and its diagnostics.
+// The index, the parse, the unit's files and its diagnostics: the part of
+// the layer (cindex.h says why it exists) that starts the compiler. A parse
+// through the compiler's driver, as the shared library does it, costs a
+// start some 130 system calls; here the front end's arguments are written
+// by hand for the one target c2pdb runs on, and the driver's way is kept
+// for any argument not known here. c2pdb_invocation_test compares the
+// hand-made arguments with the driver's, option by option; the parse's
+// diagnostics are among what scripts/same-cursors and c2pdb_cindex_oracle
+// compare with the shared library's.
 #include "Kinds.h"
 
 #include "clang/Basic/Diagnostic.h"
@@ -21,6 +29,9 @@
 using namespace clang;
 using namespace cindex;
 
+// The compiler's own headers (stddef.h, stdarg.h) lie in its resource
+// directory beside the shared library; the build names it, since c2pdb,
+// linked statically, lies elsewhere.
 #ifndef C2PDB_CLANG_RESOURCE_DIR
 #define C2PDB_CLANG_RESOURCE_DIR ""
 #endif
@@ -34,6 +45,7 @@ using namespace cindex;
 // Everything else must stay what this compiler's driver makes of the same
 // arguments for this target (tests/invocation_test.cpp compares the two).
 bool cindex::frontend_args(const std::vector<const char*>& args, std::vector<std::string>& out) {
+    // The arguments below are this target's; elsewhere the driver makes them.
     if (llvm::sys::getDefaultTargetTriple() != "x86_64-pc-linux-gnu") return false;
     // The layer's own last argument.
     if (args.size() < 2 || args.back() != llvm::StringRef("-fno-spell-checking")) return false;
@@ -90,6 +102,8 @@ bool cindex::frontend_args(const std::vector<const char*>& args, std::vector<std
 }
 
 namespace {
+// c2pdb asks an index for nothing but a parse: an object that holds
+// nothing stands for it, so that creating and disposing of one pair up.
 struct Index {};
 
 std::vector<ASTUnit::RemappedFile> remapped_files(const CXUnsavedFile* unsaved_files, unsigned n) {
@@ -115,6 +129,8 @@ std::unique_ptr<ASTUnit> load_by_hand(const std::vector<const char*>& args,
     std::vector<const char*> argv;
     for (const std::string& a : cc1) argv.push_back(a.c_str());
     auto ci = std::make_shared<CompilerInvocation>();
+    // A complaint about the arguments is the driver's to give, in its
+    // words: any word at all sends the parse the driver's way.
     IgnoringDiagConsumer ignore;
     DiagnosticsEngine quiet(new DiagnosticIDs, new DiagnosticOptions, &ignore, false);
     if (!CompilerInvocation::CreateFromArgs(*ci, argv, quiet, args[0]) || quiet.getNumWarnings() ||
@@ -125,6 +141,9 @@ std::unique_ptr<ASTUnit> load_by_hand(const std::vector<const char*>& args,
     ci->getPreprocessorOpts().RemappedFilesKeepOriginalName = true;
     IntrusiveRefCntPtr<FileManager> files(
         new FileManager(ci->getFileSystemOpts(), llvm::vfs::getRealFileSystem()));
+    // Every diagnostic kept, no precompiled preamble, a complete unit, no
+    // code completion, and the user's files read as volatile (copied, not
+    // mapped): the settings of the driver's way below.
     return ASTUnit::LoadFromCompilerInvocation(ci, std::make_shared<PCHContainerOperations>(), diags,
                                                files.get(), false, CaptureDiagsKind::All, 0, TU_Complete,
                                                false, false, true);
@@ -143,6 +162,7 @@ enum CXErrorCode clang_parseTranslationUnit2(CXIndex index, const char* source_f
     if (out_tu != nullptr) *out_tu = nullptr;
     if (index == nullptr || out_tu == nullptr || (num_unsaved_files && unsaved_files == nullptr))
         return CXError_InvalidArguments;
+    // The driver's command line: its program name, then the caller's.
     std::vector<const char*> args;
     args.push_back("clang");
     for (int i = 0; i < num_command_line_args; i++) args.push_back(command_line_args[i]);
@@ -162,6 +182,9 @@ enum CXErrorCode clang_parseTranslationUnit2(CXIndex index, const char* source_f
         *out_tu = tu;
         return CXError_Success;
     }
+    // The driver's way, with the same settings as the hand-made one; the
+    // unit of a parse that failed is in err, with its diagnostics, which
+    // the caller reads.
     std::vector<ASTUnit::RemappedFile> remapped = remapped_files(unsaved_files, num_unsaved_files);
     IntrusiveRefCntPtr<DiagnosticsEngine> diags = new_diags();
     std::unique_ptr<ASTUnit> err;
@@ -224,6 +247,8 @@ CXString clang_getFileName(CXFile f) {
 
 unsigned clang_getNumDiagnostics(CXTranslationUnit tu) { return tu ? tu->unit->stored_diag_size() : 0; }
 
+// A diagnostic is the unit's stored one, which the unit owns: disposing of
+// it does nothing.
 CXDiagnostic clang_getDiagnostic(CXTranslationUnit tu, unsigned index) {
     if (tu == nullptr || index >= tu->unit->stored_diag_size()) return nullptr;
     return const_cast<StoredDiagnostic*>(tu->unit->stored_diag_begin() + index);

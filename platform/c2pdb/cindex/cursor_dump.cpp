@@ -3,7 +3,9 @@
 // extent, types, the declaration it names), then the file's tokens and the
 // parse's diagnostics. Built once over the shared library and once over
 // c2pdb's own layer; the two outputs are compared on every input of the
-// suites (scripts/same-cursors).
+// suites (scripts/same-cursors) and on the fixtures of c2pdb_cindex_oracle.
+// A question c2pdb starts asking of the interface belongs in the dump too,
+// so that the comparison covers the layer's answer to it.
 //
 //   cursor_dump [-C] FILE
 #include <clang-c/Index.h>
@@ -136,6 +138,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const char* file = argv[argc - 1];
+    // c2pdb's arguments (main.cpp), without its prelude file.
     const char* c_args[] = {"-x", "c", "-std=gnu11", "-ferror-limit=0"};
     const char* cxx_args[] = {"-x", "c++", "-std=gnu++17", "-ferror-limit=0", "-Wno-writable-strings"};
     CXIndex index = clang_createIndex(0, 0);

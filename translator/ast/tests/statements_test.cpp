@@ -509,7 +509,7 @@ TEST_F(TreeTest, SpecifiersWriteAccessLabelsOnlyInsideAScope) {
     spec.unparse(&out, us);
     EXPECT_EQ(out, "extern static int ");
     out.clear();
-    run->tree.writer.nLevel = 1;
+    run->tree.writer->nLevel = 1;
     spec.unparse(&out, us);
     EXPECT_EQ(out, "public: extern static int ");
 }
@@ -531,8 +531,8 @@ TEST_F(TreeTest, DeclaratorsAndParameterListsAreWrittenIntoTheirDeclaration) {
     std::string out = "g(";
     params.unparse(&out, us);
     EXPECT_EQ(out, "g(int  j, ...");
-    EXPECT_EQ(run->tree.writer.sep, ';');
-    EXPECT_EQ(run->tree.writer.lnMode, 1);
+    EXPECT_EQ(run->tree.writer->sep, ';');
+    EXPECT_EQ(run->tree.writer->lnMode, 1);
     DeclarationList none(LIST_OWNS_ELEMENTS);
     none.separator = ',';
     out = "g(a,";

@@ -17,7 +17,7 @@
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/unparse/Unparser.h"

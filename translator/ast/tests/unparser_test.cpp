@@ -23,7 +23,7 @@
 #include "translator/ast/TreeState.h"
 #include "translator/ast/export/HandleTable.h"
 #include "translator/ast/tests/TreeTestSupport.h"
-#include "translator/ast/unparse/FeatureMacros.h"
+#include "translator/ast/FeatureMacros.h"
 #include "translator/driver/ShellCommand.h"
 #include "translator/ast/unparse/Unparser.h"
 
@@ -145,7 +145,7 @@ TEST_F(WriterTest, ALaterRunWritesWithItsOwnModesAndTheEarlierOnesComeBack) {
     writer.lnMode = 0;
     {
         TreeState later;
-        EXPECT_EQ(&Unparser::ofRun(), &later.writer);
+        EXPECT_EQ(&Unparser::ofRun(), later.writer.get());
         std::string buf;
         Unparser::outSepln(&buf, "x");
         EXPECT_EQ(buf, "x;\n");

@@ -4,8 +4,8 @@
 #include "translator/ast/DeclarationList.h"
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/FeatureMacros.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/FeatureMacros.h"
+#include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
 void DeclSpec::unparse(std::string* buf, UnparseState&) {
@@ -28,6 +28,13 @@ void DeclSpec::unparse(std::string* buf, UnparseState&) {
     // typedef stays first (gcc warns of a typedef after a qualifier).
     if (active && constPointee) text.insert(text.compare(0, 8, "typedef ") == 0 ? 8 : 0, "const ");
     buf->append(text);
+}
+
+std::string Declaration::unparsedText() {
+    std::string text;
+    UnparseState us;
+    unparse(&text, us);
+    return text;
 }
 
 std::string Declaration::specText(UnparseState& us) {

@@ -5,7 +5,7 @@
 #include "translator/ast/Declaration.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
 // The type of a declarator's part, from the declared symbol's type: the
@@ -81,7 +81,7 @@ void CastExpression::unparse(std::string* buf, UnparseState& us) {
     DbType* t = typeExpr->getType(0);
     if (!activeForm) t = plainFloatingType(t);
     exprOut(buf, "(");
-    unparseType(buf, t, activeForm, funcPtrForm);
+    exprOut(buf, typeText(t, activeForm, funcPtrForm).c_str());
     exprOut(buf, ")");
     unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
     us.restoreFlags(old);
@@ -96,7 +96,9 @@ void ConstructExpression::unparse(std::string* buf, UnparseState& us) {
     us.restoreFlags(old);
 }
 
-void TypeExpression::unparse(std::string* buf, UnparseState&) { unparseType(buf, getType(0), isActive(), 0); }
+void TypeExpression::unparse(std::string* buf, UnparseState&) {
+    exprOut(buf, typeText(getType(0), isActive(), 0).c_str());
+}
 
 static int isObject(Expression& e) {
     int k = e.isA();
@@ -117,7 +119,7 @@ void SizeofExpression::unparse(std::string* buf, UnparseState& us) {
     if (!isObject(*operand) && operand->isA() != ISA_TYPE_EXPRESSION && operand->isActive() &&
         operand->isFloat() && !operand->isFunctionDesignator()) {
         exprOut(buf, "(");
-        unparseType(buf, operand->getType(0), 0, 0);
+        exprOut(buf, typeText(operand->getType(0), 0, 0).c_str());
         exprOut(buf, ")");
         us.restoreFlags(old);
         return;

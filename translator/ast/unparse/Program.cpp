@@ -2,8 +2,9 @@
 
 #include "pdb/unparse/unparse.h"
 #include "translator/ast/TranslationUnit.h"
-#include "translator/ast/unparse/HeaderNames.h"
+#include "translator/ast/unparse/HeaderNameCheck.h"
 #include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/HeaderNames.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunView.h"
 
@@ -19,7 +20,7 @@ void Program::unparse(const SelectFile& select) {
         std::string staged = runview::outputs().stagedName(OutputFiles::headerName());
         if (!staged.empty() && names.read(staged)) {
             for (int i = 0; i < units.getCount(); i++)
-                names.check(select(i), static_cast<const char*>(getUnit(i).name));
+                checkHeaderNames(names, select(i), static_cast<const char*>(getUnit(i).name));
             Unparser::ofRun().headerMacros = &names.macros;
         }
     }

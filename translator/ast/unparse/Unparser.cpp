@@ -8,8 +8,8 @@
 
 #include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/FeatureMacros.h"
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/FeatureMacros.h"
+#include "translator/ast/symbols/TypeText.h"
 #include "translator/driver/RunView.h"
 
 namespace {

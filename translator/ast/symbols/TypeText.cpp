@@ -1,11 +1,11 @@
-#include "translator/ast/unparse/TypeText.h"
+#include "translator/ast/symbols/TypeText.h"
 
 #include <cstring>
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/unparse/unparse.h"
+#include "translator/ast/Node.h"
 #include "translator/ast/symbols/Type.h"
-#include "translator/ast/unparse/Unparser.h"
 #include "translator/driver/RunView.h"
 
 namespace {
@@ -18,13 +18,6 @@ void ensureUnparser() {
         Init_Unparser();
         loaded = true;
     }
-}
-
-void emit(std::string* buf, const std::string& text) {
-    if (buf)
-        buf->append(text);
-    else
-        Unparser::outAppend(nullptr, "%s", text.c_str());
 }
 
 DbSymbol* derivedName(DbType* t) { return t && t->variant() == T_DERIVED_TYPE ? t->typeName() : nullptr; }
@@ -112,7 +105,7 @@ std::string typeText(DbType* t, int activeForm, int funcPtrForm) {
 }
 
 void unparseType(std::string* buf, DbType* t, int activeForm, int funcPtrForm) {
-    emit(buf, typeText(t, activeForm, funcPtrForm));
+    buf->append(typeText(t, activeForm, funcPtrForm));
 }
 
 std::string unparseStmt(DbStatement* s) {
@@ -128,5 +121,5 @@ void unparseConst(std::string* buf, DbExpression* e) {
     ensureUnparser();
     Reset_Unparser2(200);
     const char* p = e->unparsedText();
-    emit(buf, p ? p : "");
+    if (p) buf->append(p);
 }

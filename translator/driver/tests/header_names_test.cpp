@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "translator/ast/unparse/HeaderNames.h"
+#include "translator/driver/HeaderNames.h"
 
 namespace {
 

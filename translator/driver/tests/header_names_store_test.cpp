@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "translator/ast/unparse/HeaderNamesStore.h"
+#include "translator/driver/HeaderNamesStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_AST_UNPARSE_HEADERNAMES_H
-#define TAVO_TRANSLATOR_AST_UNPARSE_HEADERNAMES_H
+#ifndef TAVO_TRANSLATOR_DRIVER_HEADERNAMES_H
+#define TAVO_TRANSLATOR_DRIVER_HEADERNAMES_H
 
 // The names the generated header ad_deriv.h brings into every output: the
 // macros defined once it is included (its own, those of the headers it
@@ -7,26 +7,22 @@
 // declare at file level, the run-time's own (ad_deriv.h and the headers of
 // the tavo home) apart from the system headers' (math.h). A name of the
 // program written as one of them would be taken for it, and the output
-// would not compile or would call another function: check() ends the run
-// at such a name with the user's file and line.
+// would not compile or would call another function: the writer checks the
+// program's names against these before any unit is written and ends the
+// run at such a name with the user's file and line.
 
 #include <functional>
 #include <string>
 #include <unordered_set>
-
-class DbFile;
 
 class HeaderNames {
 public:
     // Reads the header staged as `header` through the run's preprocessor;
     // false when the preprocessor could not read it (nothing is known).
     bool read(const std::string& header);
-    // Ends the run at the first symbol of the unit's file, declared in the
-    // user's code, whose name in the output is a name of the header: any
-    // macro, a name the run-time declares, and, for a name that a prefix
-    // made, a name a system header of the header declares or a macro of the
-    // unit (the preprocessed source is asked for its macros).
-    void check(DbFile* file, const std::string& source) const;
+    // Adds the macros defined once the run's preprocessor has read `file`
+    // (its -dM output); false when the preprocessor could not read it.
+    static bool macrosOf(const std::string& file, std::unordered_set<std::string>& into);
 
     // The names declared at file level in preprocessed text (declarators,
     // typedef names, enumerators; not tags, members or parameters), each

@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_AST_UNPARSE_HEADERNAMESSTORE_H
-#define TAVO_TRANSLATOR_AST_UNPARSE_HEADERNAMESSTORE_H
+#ifndef TAVO_TRANSLATOR_DRIVER_HEADERNAMESSTORE_H
+#define TAVO_TRANSLATOR_DRIVER_HEADERNAMESSTORE_H
 
 // The header check's answer kept from one run to the next: every run of a
 // build (a make rule's run per source) preprocesses the same header with the

@@ -1,4 +1,4 @@
-#include "translator/ast/unparse/FeatureMacros.h"
+#include "translator/ast/FeatureMacros.h"
 
 #include <algorithm>
 

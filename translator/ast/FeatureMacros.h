@@ -1,5 +1,5 @@
-#ifndef TAVO_TRANSLATOR_AST_UNPARSE_FEATUREMACROS_H
-#define TAVO_TRANSLATOR_AST_UNPARSE_FEATUREMACROS_H
+#ifndef TAVO_TRANSLATOR_AST_FEATUREMACROS_H
+#define TAVO_TRANSLATOR_AST_FEATUREMACROS_H
 
 // The feature-test macros of a unit: the #define and #undef lines of
 // reserved names (an underscore, then an uppercase letter or a second

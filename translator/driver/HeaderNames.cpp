@@ -1,4 +1,4 @@
-#include "translator/ast/unparse/HeaderNames.h"
+#include "translator/driver/HeaderNames.h"
 
 #include <unistd.h>
 #include <algorithm>
@@ -12,18 +12,10 @@
 
 #include "lib/Messages.h"
 #include "lib/NewFile.h"
-#include "lib/OXRList.h"
-#include "pdb/classes/DeclaringStatements.h"
-#include "pdb/classes/dbclasses.h"
-#include "pdb/db/variants.h"
-#include "translator/ast/expr/CallExpression.h"
-#include "translator/ast/symbols/PdbSymbolFlags.h"
-#include "translator/ast/symbols/SymbolState.h"
-#include "translator/ast/symbols/SymbolTable.h"
-#include "translator/ast/unparse/HeaderNamesStore.h"
-#include "translator/driver/ShellCommand.h"
+#include "translator/driver/HeaderNamesStore.h"
 #include "translator/driver/OutputFiles.h"
 #include "translator/driver/RunView.h"
+#include "translator/driver/ShellCommand.h"
 #include "translator/driver/TempFiles.h"
 
 namespace {
@@ -116,165 +108,192 @@ void HeaderNames::scanMacros(const std::string& text, std::unordered_set<std::st
     }
 }
 
-void HeaderNames::scanDeclarations(const std::string& text,
-                                   const std::function<void(const std::string&, const std::string&)>& add) {
-    // Brace kinds: 'T' passes through (extern "C"), 'E' an enum body whose
-    // enumerators are declared, 'S' anything else (a body, an initializer,
-    // a struct's members), whose names are not the file's.
-    std::vector<char> braces;
-    int skipped = 0; // 'S' braces open
-    std::string file;
-    // Tokens are views of the text: a string made of each one was most of
-    // the scan's work.
-    std::string_view cand, last; // candidate name, last token
-    bool found = false; // the current declarator has its name
-    bool initializer = false; // after '=' up to the next ',' or ';'
-    bool tagNext = false; // the next word is a tag
-    bool groupNext = false; // the next '(' opens a group to pass over
-    bool enumSeen = false; // the declaration so far holds 'enum'
-    bool enumName = true; // in an enum body: the next word is an enumerator
-    int parens = 0;
-    auto reset = [&]() {
+namespace {
+
+// One scan of preprocessed text for the names it declares at file level
+// (HeaderNames::scanDeclarations), token by token, each step a method.
+class DeclarationScan {
+public:
+    using Add = std::function<void(const std::string&, const std::string&)>;
+
+    DeclarationScan(const std::string& text, const Add& add) : text(text), add(add), n(text.size()) {}
+
+    void run() {
+        while (i < n) {
+            char c = text[i];
+            if (c == '\n') {
+                lineStart = true;
+                i++;
+                continue;
+            }
+            if (blank(c)) {
+                i++;
+                continue;
+            }
+            if (lineStart && c == '#') {
+                directive();
+                continue;
+            }
+            lineStart = false;
+            if (c == '"' || c == '\'') {
+                quoted(c);
+                continue;
+            }
+            std::string_view tok = token(c);
+            if (skipped > 0)
+                inSkippedBraces(tok);
+            else if (!braces.empty() && braces.back() == 'E')
+                inEnumBody(tok);
+            else if (groupNext && tok == "(")
+                passGroup();
+            else
+                inDeclaration(tok);
+        }
+    }
+
+private:
+    void reset() {
         cand = {};
         found = initializer = tagNext = groupNext = enumSeen = false;
         parens = 0;
-    };
-    size_t i = 0, n = text.size();
-    bool lineStart = true;
-    while (i < n) {
-        char c = text[i];
-        if (c == '\n') {
-            lineStart = true;
-            i++;
-            continue;
+    }
+
+    // A line marker, # N "file" ...; any other directive (the #define
+    // lines of -dD) is passed over.
+    void directive() {
+        size_t end = text.find('\n', i);
+        if (end == std::string::npos) end = n;
+        size_t d = text.find_first_not_of(" \t", i + 1);
+        size_t q = d < end && isdigit(static_cast<unsigned char>(text[d])) ? text.find('"', d) : end;
+        if (q < end) {
+            size_t r = text.find('"', q + 1);
+            if (r < end) file = text.substr(q + 1, r - q - 1);
         }
-        if (blank(c)) {
-            i++;
-            continue;
-        }
-        if (lineStart && c == '#') {
-            // A line marker, # N "file" ...; any other directive (the
-            // #define lines of -dD) is passed over.
-            size_t end = text.find('\n', i);
-            if (end == std::string::npos) end = n;
-            size_t d = text.find_first_not_of(" \t", i + 1);
-            size_t q = d < end && isdigit(static_cast<unsigned char>(text[d])) ? text.find('"', d) : end;
-            if (q < end) {
-                size_t r = text.find('"', q + 1);
-                if (r < end) file = text.substr(q + 1, r - q - 1);
-            }
-            i = end;
-            continue;
-        }
-        lineStart = false;
-        if (c == '"' || c == '\'') {
-            size_t j = i + 1;
-            while (j < n && text[j] != c) j += text[j] == '\\' ? 2 : 1;
-            last = c == '"' ? "\"" : "'";
-            i = j + 1;
-            continue;
-        }
-        std::string_view tok;
-        if (identStart(c)) {
-            size_t j = i;
+        i = end;
+    }
+
+    // A string or character literal, passed over whole.
+    void quoted(char c) {
+        size_t j = i + 1;
+        while (j < n && text[j] != c) j += text[j] == '\\' ? 2 : 1;
+        last = c == '"' ? "\"" : "'";
+        i = j + 1;
+    }
+
+    // A word, or a single character of anything else.
+    std::string_view token(char c) {
+        size_t j = i + 1;
+        if (identStart(c))
             while (j < n && identChar(text[j])) j++;
-            tok = std::string_view(text).substr(i, j - i);
-            i = j;
-        } else {
-            tok = std::string_view(text).substr(i, 1);
-            i++;
+        std::string_view tok = std::string_view(text).substr(i, j - i);
+        i = j;
+        return tok;
+    }
+
+    // Inside a body, an initializer or a struct's members: only the braces
+    // count.
+    void inSkippedBraces(std::string_view tok) {
+        if (tok == "{") {
+            braces.push_back('S');
+            skipped++;
+        } else if (tok == "}") {
+            char kind = braces.back();
+            braces.pop_back();
+            // A function's body ends its definition.
+            if (--skipped == 0 && kind == 'F') reset();
+            if (skipped == 0) last = "}";
         }
-        bool word = identStart(tok[0]);
-        if (skipped > 0) {
+    }
+
+    // Inside an enum's body: its enumerators are the file's names.
+    void inEnumBody(std::string_view tok) {
+        if (tok == "}") {
+            braces.pop_back();
+        } else if (tok == "{" || tok == "(") {
+            // Braces or parentheses in an enumerator's value: passed over
+            // as a body.
             if (tok == "{") {
                 braces.push_back('S');
                 skipped++;
-            } else if (tok == "}") {
-                char kind = braces.back();
-                braces.pop_back();
-                // A function's body ends its definition.
-                if (--skipped == 0 && kind == 'F') reset();
             }
-            if (skipped > 0 || tok != "}") continue;
-            last = "}";
-            continue;
+        } else if (tok == ",") {
+            enumName = true;
+        } else if (identStart(tok[0]) && enumName) {
+            add(std::string(tok), file);
+            enumName = false;
         }
-        bool inEnum = !braces.empty() && braces.back() == 'E';
-        if (inEnum) {
-            if (tok == "}") {
-                braces.pop_back();
-            } else if (tok == "{" || tok == "(") {
-                // Braces or parentheses in an enumerator's value: passed
-                // over as a body.
-                if (tok == "{") {
-                    braces.push_back('S');
-                    skipped++;
-                }
-            } else if (tok == ",") {
-                enumName = true;
-            } else if (word && enumName) {
-                add(std::string(tok), file);
-                enumName = false;
+        last = tok;
+    }
+
+    // __attribute__((...)), __asm__("..."): passed over whole.
+    void passGroup() {
+        int depth = 1;
+        while (i < n && depth > 0) {
+            if (text[i] == '(') depth++;
+            if (text[i] == ')') depth--;
+            if (text[i] == '"') {
+                size_t j = i + 1;
+                while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+                i = j;
             }
-            last = tok;
-            continue;
-        }
-        if (groupNext && tok == "(") {
-            // __attribute__((...)), __asm__("..."): passed over whole.
-            int depth = 1;
-            while (i < n && depth > 0) {
-                if (text[i] == '(') depth++;
-                if (text[i] == ')') depth--;
-                if (text[i] == '"') {
-                    size_t j = i + 1;
-                    while (j < n && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
-                    i = j;
-                }
-                i++;
-            }
-            groupNext = false;
-            continue;
+            i++;
         }
         groupNext = false;
-        if (word) {
-            WordKind kind = wordKind(tok);
-            if (kind == GROUP) {
-                groupNext = true;
-            } else if (kind == KEYWORD && isTagKeyword(tok)) {
-                tagNext = true;
-                if (tok == "enum") enumSeen = true;
-                if (tok == "namespace") enumSeen = false;
-            } else if (tagNext) {
-                tagNext = false;
-            } else if (kind != KEYWORD && !initializer) {
-                cand = tok;
-            }
-            if (!groupNext) last = tok;
-            continue;
+    }
+
+    // At file level, or in an extern "C" block.
+    void inDeclaration(std::string_view tok) {
+        groupNext = false;
+        if (identStart(tok[0])) {
+            word(tok);
+            return;
         }
         tagNext = false;
         if (tok == "{") {
-            if (last == "\"") {
-                braces.push_back('T'); // extern "C" {
-                reset();
-            } else if (enumSeen && parens == 0 && !initializer) {
-                braces.push_back('E');
-                enumName = true;
-                enumSeen = false;
-            } else {
-                braces.push_back(last == ")" ? 'F' : 'S');
-                skipped++;
-            }
-            cand = {};
-            continue;
-        }
-        if (tok == "}") {
+            openBrace();
+        } else if (tok == "}") {
             // The end of an extern "C" block.
             if (!braces.empty()) braces.pop_back();
             reset();
             last = tok;
-            continue;
+        } else {
+            punctuator(tok);
         }
+    }
+
+    void word(std::string_view tok) {
+        WordKind kind = wordKind(tok);
+        if (kind == GROUP) {
+            groupNext = true;
+        } else if (kind == KEYWORD && isTagKeyword(tok)) {
+            tagNext = true;
+            if (tok == "enum") enumSeen = true;
+            if (tok == "namespace") enumSeen = false;
+        } else if (tagNext) {
+            tagNext = false;
+        } else if (kind != KEYWORD && !initializer) {
+            cand = tok;
+        }
+        if (!groupNext) last = tok;
+    }
+
+    void openBrace() {
+        if (last == "\"") {
+            braces.push_back('T'); // extern "C" {
+            reset();
+        } else if (enumSeen && parens == 0 && !initializer) {
+            braces.push_back('E');
+            enumName = true;
+            enumSeen = false;
+        } else {
+            braces.push_back(last == ")" ? 'F' : 'S');
+            skipped++;
+        }
+        cand = {};
+    }
+
+    // The token after a declarator's name tells that it was one.
+    void punctuator(std::string_view tok) {
         if (tok == "(" || tok == ")" || tok == "[" || tok == ";" || tok == "," || tok == "=") {
             if (!cand.empty() && !found && !initializer) {
                 add(std::string(cand), file);
@@ -291,6 +310,35 @@ void HeaderNames::scanDeclarations(const std::string& text,
         }
         last = tok;
     }
+
+    const std::string& text;
+    const Add& add;
+    size_t i = 0, n;
+    bool lineStart = true;
+    std::string file; // named by the last line marker
+    // Brace kinds: 'T' passes through (extern "C"), 'E' an enum body whose
+    // enumerators are declared, 'F' a function's body, 'S' anything else (a
+    // body, an initializer, a struct's members), whose names are not the
+    // file's.
+    std::vector<char> braces;
+    int skipped = 0; // 'F' and 'S' braces open
+    // Tokens are views of the text: a string made of each one was most of
+    // the scan's work.
+    std::string_view cand, last; // candidate name, last token
+    bool found = false; // the current declarator has its name
+    bool initializer = false; // after '=' up to the next ',' or ';'
+    bool tagNext = false; // the next word is a tag
+    bool groupNext = false; // the next '(' opens a group to pass over
+    bool enumSeen = false; // the declaration so far holds 'enum'
+    bool enumName = true; // in an enum body: the next word is an enumerator
+    int parens = 0;
+};
+
+} // namespace
+
+void HeaderNames::scanDeclarations(const std::string& text,
+                                   const std::function<void(const std::string&, const std::string&)>& add) {
+    DeclarationScan(text, add).run();
 }
 
 namespace {
@@ -425,126 +473,9 @@ bool HeaderNames::read(const std::string& header) {
     return true;
 }
 
-namespace {
-
-// Named where ordinary identifiers of the file are: a file-level variable,
-// a function, a typedef name, an enumerator.
-bool isFileLevelName(DbSymbol* s) {
-    switch (s->variant()) {
-        case FUNCTION_SYMB:
-        case PROCEDURE_SYMB:
-        case PROGRAM_SYMB:
-        case TYPENAME_SYMB:
-            return true;
-        case VARIABLE_SYMB:
-            return s->atFileLevel();
-        case FIELD_SYMB:
-            return enumOf(s) != nullptr;
-        default:
-            return false;
-    }
-}
-
-// Ends the run at the program's own function `id`, written under its own
-// name, which a system header of ad_deriv.h declares: the translation's
-// declaration (the active type for its floating parameters, the result
-// through the first) would contradict the header's.
-void ownFunction(DbFile* file, const char* id) {
-    // Where this unit defines or declares it, else where another unit of
-    // the run does (this one only calls it).
-    const auto& places = SymbolState::ofRun().programFunctionPlaces;
-    std::string where;
-    auto unit = places.find(file->identity());
-    if (unit != places.end() && unit->second.count(id)) where = unit->second.at(id);
-    for (auto u = places.begin(); where.empty() && u != places.end(); ++u)
-        if (u->second.count(id)) where = u->second.at(id);
-    bool perUnit = runview::options().isOption(OPT_NO_SPECIAL_FUNCS);
-    fatal(
-        "%s%sthe function %s is the program's own, and math.h (or another system header that ad_deriv.h "
-        "includes) declares a function of that name: the translation's %s would not agree with that "
-        "declaration; set prefix under [GENERAL], so that the translation is named apart%s",
-        where.c_str(), where.empty() ? "" : ": ", id, id,
-        perUnit ? " (under -t a function that the program declares itself is taken for its own: declare a "
-                  "library function through its system header)"
-                : "");
-}
-
-} // namespace
-
-void HeaderNames::check(DbFile* file, const std::string& source) const {
-    if (file == nullptr) return;
-    std::unordered_set<std::string> unitMacros;
-    bool unitRead = false;
-    // The symbols whose name is one of the header's, or written under a
-    // prefix: most symbols are the system headers', whose names need no
-    // more. Where these few are declared is then found in one walk that
-    // ends once each is met, instead of noting every symbol of the file.
-    struct Named {
-        DbSymbol* s;
-        const char* id;
-        std::string name;
-        bool prefixed, fileLevel;
-        // The program's own function under a name that a system header of
-        // the header declares (erf, j0).
-        bool own;
-    };
-    std::vector<Named> named;
-    // A C++ program's function overloads the library's of its name.
-    bool cplusplus = runview::options().isOption(OPT_CPLUSPLUS);
-    std::vector<DbSymbol*> asked;
-    std::string name; // one buffer for every symbol's
-    for (DbSymbol* s = file->firstSymbol(); s != nullptr; s = s->nextInFile()) {
-        const char* id = s->identifier();
-        if (id == nullptr || !identStart(*id)) continue;
-        if (!SymbolTable::writtenName(s, name)) name = id;
-        bool prefixed = name != id;
-        // Read from the record, the symbol's kind and level rule out most
-        // of a lookup (the prototypes' parameters, the members).
-        bool fileLevel = isFileLevelName(s);
-        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunctionName(id) &&
-            systemNames.count(name);
-        if (!prefixed && !own && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
-        named.push_back({s, id, name, prefixed, fileLevel, own});
-        asked.push_back(s);
-    }
-    DeclaringStatements declaring;
-    declaring.find(asked);
-    for (const Named& n : named) {
-        DbSymbol* s = n.s;
-        const char* id = n.id;
-        const std::string& name = n.name;
-        bool prefixed = n.prefixed, fileLevel = n.fileLevel;
-        if (n.own) ownFunction(file, id);
-        // Only what the user wrote: the translator's own symbols (the
-        // active type, AD_Init) and the system headers' are the header's.
-        DbStatement* d = declaring.of(s);
-        if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
-        const char* why = nullptr;
-        if (macros.count(name)) {
-            why = "ad_deriv.h or a header it includes defines as a macro";
-        } else if (fileLevel && runtimeNames.count(name) &&
-                   !(s->variant() == TYPENAME_SYMB &&
-                     (name == "InactiveDouble" || name == "InactiveFloat"))) {
-            why = "ad_deriv.h declares for tavo's run-time";
-        } else if (prefixed && fileLevel && systemNames.count(name)) {
-            why = "a system header that ad_deriv.h includes declares";
-        } else if (prefixed) {
-            if (!unitRead) {
-                unitRead = true;
-                std::string defined;
-                if (preprocess("-dM", source + "_1.c", defined)) scanMacros(defined, unitMacros);
-            }
-            if (unitMacros.count(name))
-                why = "the unit defines as a macro (in a header it includes, or the preprocessor's own)";
-        }
-        if (why == nullptr) continue;
-        std::string where = sourcePlace(d);
-        if (prefixed)
-            fatal(
-                "%s%sthe %s %s is written %s under the configured prefix, a name that %s: the output would "
-                "take it for that; rename it",
-                where.c_str(), where.empty() ? "" : ": ", symbolKindWord(s), id, name.c_str(), why);
-        fatal("%s%sthe %s %s has a name that %s: the output would take it for that; rename it", where.c_str(),
-              where.empty() ? "" : ": ", symbolKindWord(s), id, why);
-    }
+bool HeaderNames::macrosOf(const std::string& file, std::unordered_set<std::string>& into) {
+    std::string defined;
+    if (!preprocess("-dM", file, defined)) return false;
+    scanMacros(defined, into);
+    return true;
 }

@@ -1,4 +1,4 @@
-#include "translator/ast/unparse/HeaderNamesStore.h"
+#include "translator/driver/HeaderNamesStore.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
