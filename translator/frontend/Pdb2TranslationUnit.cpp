@@ -144,7 +144,10 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
             if (!d.isNull() && (parent != nullptr || !releaseTreeIfPlain(d))) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull()) list->addDeclAfter(d, nullptr);
+            if (d.isNull()) continue;
+            if (parent == nullptr && includeHandler.isIncludeState3() && includeHandler.inlining)
+                d.setFlag(NODE_FROM_HEADER);
+            list->addDeclAfter(d, nullptr);
         }
     }
     while (pushed-- > 0) pop();
