@@ -165,7 +165,7 @@ sub process {
     my $end = length $text;
     my $out = line_directive(1, $path);
     my ($comment, $last, $word, $linkage, @braces) = (0, '', '', 0);
-    my $last_at = 0;  # where that character or word starts
+    my $last_at = 0;  # where that character or word starts (-1: unknown)
     # One entry per open #if group: whether this script added a line in it;
     # the name of the file's include guard for the group of its first
     # directive, an #ifndef ('' for any other group); the name an #ifndef
@@ -289,6 +289,7 @@ sub process {
                     }
                     ($last, $word, $linkage) = @$state[0 .. 2];
                     @braces = @{$state->[3]};
+                    $last_at = -1;  # not known for a state taken back
                 }
                 if ($directive eq 'endif') {
                     pop @groups;
@@ -338,7 +339,7 @@ sub process {
                 # After a statement macro used without a ';' of its own
                 # (STEP(1) before #undef STEP), the code ends with the
                 # macro's ';'.
-                if (!$boundary && ($last eq ')' || $last eq 'w') && !(@braces && !$braces[-1])) {
+                if (!$boundary && $last_at >= 0 && ($last eq ')' || $last eq 'w') && !(@braces && !$braces[-1])) {
                     load_rare();
                     ($boundary, $last) = (1, ';')
                         if ends_statement($text, $last_at + ($last eq 'w' ? length $word : 1), \@defines, 0);
