@@ -21,6 +21,49 @@ sub once_guard {
     return $guard;
 }
 
+# Whether the code in $s up to $end ends, once the macros are expanded, with
+# ';' or '}', where a declaration may stand: a use of a macro (STEP(1),
+# or an object-like END) whose text ends so, or ends with such a use in
+# turn. The macros are the user's files' as @defines holds them (the last
+# entry of a name; one under a condition has no text and counts as none).
+sub ends_statement {
+    my ($s, $end, $defines, $depth) = @_;
+    my $head = substr($s, 0, $end);
+    $head =~ s/[\t-\r ]+\z//;
+    return 1 if $head =~ /[;}]\z/;
+    return 0 if $depth > 16;
+    my $call = substr($head, -1) eq ')';
+    if ($call) {
+        my ($i, $d) = (length($head) - 1, 0);
+        for (; $i >= 0; $i--) {
+            my $c = substr($head, $i, 1);
+            $d++ if $c eq ')';
+            $d-- if $c eq '(';
+            last if $d == 0;
+        }
+        return 0 if $i < 0;
+        $head = substr($head, 0, $i);
+        $head =~ s/[\t-\r ]+\z//;
+    }
+    return 0 unless $head =~ /([A-Za-z_][A-Za-z0-9_]*)\z/;
+    my ($name, $body) = ($1);
+    for (my $k = $#$defines - 1; $k >= 0; $k -= 2) {
+        next unless $defines->[$k] eq $name;
+        $body = $defines->[$k + 1];
+        last;
+    }
+    return 0 unless defined $body;
+    # A function-like macro's parameters follow its name directly.
+    if ($call) {
+        return 0 unless $body =~ s/^\([^()]*\)//;
+    } elsif (substr($body, 0, 1) eq '(') {
+        return 0;
+    }
+    $body =~ s{/\*.*?\*/}{ }gs;
+    $body =~ s{//.*}{}s;
+    return ends_statement($body, length $body, $defines, $depth + 1);
+}
+
 # The warning for a #define or #undef that is not carried into the output:
 # a define holding \", or an #undef where no declaration may stand.
 sub define_warning {

@@ -165,6 +165,7 @@ sub process {
     my $end = length $text;
     my $out = line_directive(1, $path);
     my ($comment, $last, $word, $linkage, @braces) = (0, '', '', 0);
+    my $last_at = 0;  # where that character or word starts (-1: unknown)
     # One entry per open #if group: whether this script added a line in it;
     # the name of the file's include guard for the group of its first
     # directive, an #ifndef ('' for any other group); the name an #ifndef
@@ -220,6 +221,7 @@ sub process {
             } else {
                 $last = $2;
             }
+            $last_at = $to - $+[0];
         }
         last if $to == $end;
         $p = $to + 1;
@@ -287,6 +289,7 @@ sub process {
                     }
                     ($last, $word, $linkage) = @$state[0 .. 2];
                     @braces = @{$state->[3]};
+                    $last_at = -1;  # not known for a state taken back
                 }
                 if ($directive eq 'endif') {
                     pop @groups;
@@ -333,6 +336,14 @@ sub process {
                     $out .= line_directive($next, $path);
                 }
             } elsif ($directive eq 'define' || $directive eq 'undef') {
+                # After a statement macro used without a ';' of its own
+                # (STEP(1) before #undef STEP), the code ends with the
+                # macro's ';'.
+                if (!$boundary && $last_at >= 0 && ($last eq ')' || $last eq 'w') && !(@braces && !$braces[-1])) {
+                    load_rare();
+                    ($boundary, $last) = (1, ';')
+                        if ends_statement($text, $last_at + ($last eq 'w' ? length $word : 1), \@defines, 0);
+                }
                 # An #undef travels too: without it the define, written
                 # back into tavo's output, would also replace the name in
                 # the code that follows the #undef.

@@ -174,6 +174,22 @@ scan 'int a[] = {
 };
 #endif' 0
 
+# After a macro use without a ';' of its own, an #undef gets its marker (1)
+# when the use expands to code that ends with ';' or '}' (a statement macro,
+# also through another macro), and not (0) otherwise.
+undef_after() {
+    printf '#define S(i) x[i]++; // one\n#define B(i) { x[i]--; }\n#define T S(0) S(1)\n#define Q(a) ((a) * (a))\n#define D(i) do { x[i] = 0; } while (0)\nint x[2], y;\nvoid f(void) {\n%s\n#undef U\n}\n' "$1" >undef.c
+    perl "$PREPROCESS" undef.c undef.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || { fail "preprocess.pl failed on: $1"; return; }
+    [ "$(grep -c '"#undef U"' undef.c_1.c)" = "$2" ] || fail "an #undef after '$1' has $(grep -c '"#undef U"' undef.c_1.c) markers, not $2"
+}
+undef_after 'S(0) S(1)' 1
+undef_after 'B(1) /* ) */' 1
+undef_after 'T' 1
+undef_after 'y = Q(2)' 0
+undef_after 'D(0)' 0
+undef_after 'f()' 0
+undef_after 'y = S' 0
+
 # A define alone in an #ifndef of its name keeps the guard: its own marker.
 printf '#ifndef H_\n#define H_\n#ifndef _GNU_SOURCE\n# define _GNU_SOURCE 1\n#endif\n#endif\n' >guard.c
 perl "$PREPROCESS" guard.c guard.c_1.c 0 1 ., ., .tavo.tmp.0 2>/dev/null || fail "preprocess.pl failed on guard.c"

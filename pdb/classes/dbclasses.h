@@ -153,6 +153,9 @@ public:
     // unknown) and its line.
     const char* fileName() const { return thebif->filename != NULL ? thebif->filename->name : NULL; }
     int lineNumber() const { return thebif->line; }
+    // The text of the statement's comment (a loop's pragma lines, one a
+    // line); NULL when it has none.
+    const char* commentText() const { return thebif->comment != NULL ? thebif->comment->text : NULL; }
     // Declaration-specifier bits (DECL_SPEC_*).
     int declSpecs() const { return thebif->decl_specs; }
     // The statement's text from the template unparser, in its buffer (reset

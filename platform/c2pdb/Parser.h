@@ -440,6 +440,9 @@ private:
     void statement(CXCursor c, bfnd* parent, int list);
     void convert_statement(CXCursor c, bfnd* parent, int list);
     void body(CXCursor c, bfnd* parent, int list);
+    // The loop hints on the lines before the loop at c, one a line.
+    std::string loop_pragmas(CXCursor c);
+    void keep_loop_pragmas(bfnd* s, CXCursor c);
 
     // -- code the parser dropped ----------------------------------------------
     // Names of declarations that clang rejected, with where ("in <x.h>").

@@ -125,11 +125,12 @@ int Parser::run(const std::string& output) {
     return 0;
 }
 
-// Pragmas of the user's code (written, or made by _Pragma) reach no output:
-// those that change how the program links are refused where they stand.
-// The others change nothing the output computes: diagnostics, optimization
-// and loop hints, OpenMP (whose programs compute the same in one thread),
-// and packing (a layout it changes is refused with its struct).
+// Pragmas of the user's code (written, or made by _Pragma) reach no output
+// but the loop hints, which go with their loop (see loop_pragmas): those
+// that change how the program links are refused where they stand. The
+// others change nothing the output computes: diagnostics and optimization,
+// OpenMP (whose programs compute the same in one thread), and packing (a
+// layout it changes is refused with its struct).
 void Parser::check_pragmas() {
     size_t size = 0;
     const char* text = clang_getFileContents(tu_, main_file_, &size);

@@ -72,6 +72,12 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
             for (CXCursor item : ch) statement(item, parent, list);
             return;
         }
+        // A loop under a loop hint (#pragma GCC unroll 4): the hint goes
+        // with the loop.
+        if (ch.size() == 1 && !loop_pragmas(ch[0]).empty()) {
+            statement(ch[0], parent, list);
+            return;
+        }
     }
     // The compound literals of the statement's own expression go before it.
     switch (k) {
@@ -123,12 +129,14 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
         }
         case CXCursor_WhileStmt: {
             bfnd* s = stmt(WHILE_STMT, parent, list, c);
+            keep_loop_pragmas(s, c);
             s->expr[0] = statement_expression(ch.at(0));
             body(ch.at(1), s, 1);
             return;
         }
         case CXCursor_DoStmt: {
             bfnd* s = stmt(DO_WHILE_STMT, parent, list, c);
+            keep_loop_pragmas(s, c);
             s->expr[0] = statement_expression(ch.at(1));
             body(ch.at(0), s, 1);
             return;
@@ -185,6 +193,7 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
             no_literals(step);
             lower_literals(init, where, where_list, false, {}, clang_getNullCursor());
             bfnd* s = stmt(FOR_STMT, where, where_list, c);
+            keep_loop_pragmas(s, c);
             if (!clang_Cursor_isNull(init)) s->expr[0] = statement_expression(init);
             if (!clang_Cursor_isNull(cond)) s->expr[1] = statement_expression(cond);
             if (!clang_Cursor_isNull(step)) s->expr[2] = statement_expression(step);
@@ -257,6 +266,64 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
             }
             unsupported(construct_words(c, "this statement"), c);
     }
+}
+
+// The loop hints of the lines right before a loop, as the preprocessor
+// writes them (a _Pragma too becomes a line of its own): the loop keeps
+// them, and the writer puts them back before it. Other pragmas among them
+// are passed over, as anywhere; code, or another directive, ends the
+// search. Empty when the loop is not at the start of its line.
+std::string Parser::loop_pragmas(CXCursor c) {
+    static const char* const hints[] = {"GCC unroll", "GCC ivdep", "GCC novector",   "clang loop",
+                                        "unroll",     "nounroll",  "unroll_and_jam", "nounroll_and_jam"};
+    size_t size = 0;
+    const char* text = clang_getFileContents(tu_, main_file_, &size);
+    CXFile f = nullptr;
+    unsigned at = 0;
+    clang_getSpellingLocation(clang_getRangeStart(clang_getCursorExtent(c)), &f, nullptr, nullptr, &at);
+    if (text == nullptr || f == nullptr || !clang_File_isEqual(f, main_file_) || at > size) return "";
+    std::string_view all(text, size);
+    auto blank = [](std::string_view s) {
+        return s.find_first_not_of(" \t\r\f\v") == std::string_view::npos;
+    };
+    size_t start = all.rfind('\n', at == 0 ? 0 : at - 1);
+    start = start == std::string_view::npos || at == 0 ? 0 : start + 1;
+    if (!blank(all.substr(start, at - start))) return "";
+    std::string kept;
+    while (start > 0) {
+        size_t end = start - 1;
+        size_t from = end == 0 ? std::string_view::npos : all.rfind('\n', end - 1);
+        start = from == std::string_view::npos ? 0 : from + 1;
+        std::string_view line = all.substr(start, end - start);
+        if (blank(line)) continue;
+        size_t hash = line.find_first_not_of(" \t");
+        if (line[hash] != '#') break;
+        size_t word = line.find_first_not_of(" \t", hash + 1);
+        if (word == std::string_view::npos) continue;
+        // A line marker (# 12 "a.c") keeps the search going.
+        if (isdigit((unsigned char)line[word]) || line.compare(word, 5, "line ") == 0) continue;
+        if (line.compare(word, 6, "pragma") != 0) break;
+        size_t what = line.find_first_not_of(" \t", word + 6);
+        if (what == std::string_view::npos) continue;
+        std::string_view rest = line.substr(what);
+        while (!rest.empty() && isspace((unsigned char)rest.back())) rest.remove_suffix(1);
+        for (const char* h : hints) {
+            size_t n = strlen(h);
+            if (rest.compare(0, n, h) != 0 ||
+                (rest.size() > n && (isalnum((unsigned char)rest[n]) || rest[n] == '_')))
+                continue;
+            kept.insert(0, "#pragma " + std::string(rest) + (kept.empty() ? "" : "\n"));
+            break;
+        }
+    }
+    return kept;
+}
+
+void Parser::keep_loop_pragmas(bfnd* s, CXCursor c) {
+    std::string text = loop_pragmas(c);
+    if (text.empty()) return;
+    // Numbered along the file's thread of comments, as the writer wants.
+    s->comment = make_comment(file_, text.c_str(), 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -77,8 +77,13 @@ tls|#include <math.h>\nstatic __thread double t __attribute__((unused));\ndouble
 notseen|#if 0 && defined(_WIN32)\n__declspec(dllexport) double __stdcall g(double x);\n#elif defined(NEVER)\n__attribute__((section(".x"))) double g(double x);\n#endif\n#define OLD __attribute__((deprecated, section(".old")))\n#define NOTE __attribute__((deprecated, stdcall))\nNOTE double g(double x);\ndouble g(double x) { return x * x; }\n|
 gccattr|struct s { int a; } __attribute__((scalar_storage_order("big-endian")));\ndouble g(double x) __attribute__((no_reorder, optimize("O2")));\ndouble g(double x) { return x; }\n|1:[0-9]*: error: the attribute scalar_storage_order
 weakpragma|#define WEAK _Pragma("weak h")\ndouble h(double x) { return x; }\n_Pragma("GCC diagnostic push")\nWEAK\n|4:[0-9]*: error: #pragma weak cannot be kept
-hints|#define IVDEP _Pragma("GCC ivdep")\ndouble g(double x)\n{\n    double s = 0;\n    int i;\n    _Pragma("GCC diagnostic push")\n    IVDEP\n    for (i = 0; i < 3; i++) s += x;\n#pragma omp simd\n    for (i = 0; i < 3; i++) s += x;\n    return s;\n}\n|
+hints|#define IVDEP _Pragma("GCC ivdep")\ndouble g(double x)\n{\n    double s = 0;\n    int i;\n    _Pragma("GCC diagnostic push")\n    IVDEP\n    for (i = 0; i < 3; i++) s += x;\n#pragma omp simd\n    for (i = 0; i < 3; i++) s += x;\n#pragma clang loop vectorize(enable)\n    while (i-- > 0) s += x;\n    return s;\n}\n|
 EOF_CASES
+# Loop hints stay before their loops; OpenMP's pragma, which would run the
+# translation's loop in threads, stays out.
+grep -A1 '#pragma GCC ivdep' hints.ad.c | grep -q 'for (' && grep -A1 '#pragma clang loop vectorize(enable)' hints.ad.c |
+    grep -q 'while (' && ! grep -q '#pragma omp' hints.ad.c
+check "hints: each loop hint before its loop, no OpenMP" $? "$(cat hints.ad.c)"
 
 # C++ attribute lists are judged by their names, scoped or not.
 printf '[[gnu::section(".x")]] double g(double x) { return x; }\n' >scoped.cpp

@@ -54,7 +54,7 @@ enum NodeFlag {
     NODE_INACTIVE,
     NODE_DEAD,
     NODE_CONSTANT_CAST, // cast in a constant initializer: converts a constant, stays in place
-    NODE_UNUSED_3,
+    NODE_FROM_HEADER, // declaration at file level written from a header of the user's
     NODE_LOOP_BODY, // DeclarationList: body of a loop or switch
     NODE_FUNCTION_BODY, // DeclarationList: body of a FuncDefinition
     NODE_NO_AUGMENT, // FuncDefinition: generated init or final function

@@ -38,8 +38,10 @@ ForStatement::ForStatement(Expression& init, Expression& cond, Expression& step,
 }
 
 Object* ForStatement::copy() const {
-    return finishCopy(new ForStatement(copyExpr(*init), copyExpr(*cond), copyExpr(*step), copyList(body)),
-                      *this);
+    auto* c = finishCopy(new ForStatement(copyExpr(*init), copyExpr(*cond), copyExpr(*step), copyList(body)),
+                         *this);
+    c->pragmas = pragmas;
+    return c;
 }
 
 void ForStatement::forEachChild(const ChildVisitor& f) {
@@ -62,7 +64,9 @@ DoWhileStatement::DoWhileStatement(Expression& cond, DeclarationList& body)
 }
 
 Object* DoWhileStatement::copy() const {
-    return finishCopy(new DoWhileStatement(copyExpr(*cond), copyList(body)), *this);
+    auto* c = finishCopy(new DoWhileStatement(copyExpr(*cond), copyList(body)), *this);
+    c->pragmas = pragmas;
+    return c;
 }
 
 void DoWhileStatement::forEachChild(const ChildVisitor& f) {
@@ -80,7 +84,9 @@ WhileStatement::WhileStatement(Expression& cond, DeclarationList& body) : cond(&
 }
 
 Object* WhileStatement::copy() const {
-    return finishCopy(new WhileStatement(copyExpr(*cond), copyList(body)), *this);
+    auto* c = finishCopy(new WhileStatement(copyExpr(*cond), copyList(body)), *this);
+    c->pragmas = pragmas;
+    return c;
 }
 
 void WhileStatement::forEachChild(const ChildVisitor& f) {

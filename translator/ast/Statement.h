@@ -54,6 +54,9 @@ public:
     Expression* cond;
     Expression* step;
     DeclarationList* body;
+    // The loop hints written before the loop (#pragma GCC unroll 4), one a
+    // line; empty when it has none.
+    OXRString pragmas;
 };
 
 class DoWhileStatement : public Statement {
@@ -68,6 +71,9 @@ public:
 
     Expression* cond;
     DeclarationList* body;
+    // The loop hints written before the loop (#pragma GCC unroll 4), one a
+    // line; empty when it has none.
+    OXRString pragmas;
 };
 
 class WhileStatement : public Statement {
@@ -82,6 +88,9 @@ public:
 
     Expression* cond;
     DeclarationList* body;
+    // The loop hints written before the loop (#pragma GCC unroll 4), one a
+    // line; empty when it has none.
+    OXRString pragmas;
 };
 
 class BlockStatement : public Statement {

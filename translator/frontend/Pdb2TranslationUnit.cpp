@@ -144,7 +144,10 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
             if (!d.isNull() && (parent != nullptr || !releaseTreeIfPlain(d))) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull()) list->addDeclAfter(d, nullptr);
+            if (d.isNull()) continue;
+            if (parent == nullptr && includeHandler.isIncludeState3() && includeHandler.inlining)
+                d.setFlag(NODE_FROM_HEADER);
+            list->addDeclAfter(d, nullptr);
         }
     }
     while (pushed-- > 0) pop();
@@ -258,6 +261,12 @@ void Pdb2TranslationUnit::checkTypeName(DbStatement* s) {
     if (findPdbSymbolFlags(sym) != nullptr && inSystemInclude) clearPdbFlag(sym, SYM_PREFIX);
 }
 
+// A loop's hints, which the front end keeps as the loop statement's comment.
+static OXRString loopPragmas(DbStatement* s) {
+    const char* text = s->commentText();
+    return OXRString(text != nullptr ? text : "");
+}
+
 Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
     DbStatement* saved = current;
     current = s;
@@ -322,17 +331,23 @@ Declaration& Pdb2TranslationUnit::convertDeclStmt(DbStatement* s) {
             Expression& init = convertExpression(s, 0, EXPRESSION_CONTEXT);
             Expression& cond = convertExpression(s, 1, EXPRESSION_CONTEXT);
             Expression& step = convertExpression(s, 2, EXPRESSION_CONTEXT);
-            d = new ForStatement(init, cond, step, *convertBody(s, CHILD_LIST_BODY));
+            auto* loop = new ForStatement(init, cond, step, *convertBody(s, CHILD_LIST_BODY));
+            loop->pragmas = loopPragmas(s);
+            d = loop;
             break;
         }
         case DO_WHILE_STMT: {
             Expression& cond = convertExpression(s, 0, EXPRESSION_CONTEXT);
-            d = new DoWhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
+            auto* loop = new DoWhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
+            loop->pragmas = loopPragmas(s);
+            d = loop;
             break;
         }
         case WHILE_STMT: {
             Expression& cond = convertExpression(s, 0, EXPRESSION_CONTEXT);
-            d = new WhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
+            auto* loop = new WhileStatement(cond, *convertBody(s, CHILD_LIST_BODY));
+            loop->pragmas = loopPragmas(s);
+            d = loop;
             break;
         }
         case BASIC_BLOCK_STMT:

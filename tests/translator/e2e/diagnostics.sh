@@ -693,6 +693,20 @@ done
 printf 'double jn(int n, double x) { return n * x; }\ndouble F(double *x) { return jn(2, x[0]); }\n' >"$work/src.c"
 case_ own_jn 1 '' "f.c, line 1: the function jn $own: the translation's jn would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart"
 
+# A file-level variable under such a name cannot keep it either, in a unit
+# without math.h too, static or not, active or not: refused at its
+# declaration, and under var_prefix the output compiles. A local of the
+# name hides the library's, as in the original.
+ownvar='has a name that math.h (or another system header that ad_deriv.h includes) declares, and the output includes ad_deriv.h: its declaration would not agree with that one; set var_prefix under [GENERAL], so that the translation is named apart, or rename it'
+for v in 'gamma:double gamma = 0.5;' 'y1:static double y1;' 'j0:int j0 = 2;'; do
+    printf '%s\ndouble F(double *x)\n{\n    return %s * x[0];\n}\n' "${v#*:}" "${v%%:*}" >"$work/src.c"
+    case_ "own_var_${v%%:*}" 1 '' "f.c, line 1: the variable ${v%%:*} $ownvar"
+    case_ "own_var_prefixed_${v%%:*}" 0 '[GENERAL]
+var_prefix = ad_' ''
+done
+printf 'double F(double *x)\n{\n    double y1 = x[0], gamma = 2.0;\n    return y1 * gamma;\n}\n' >"$work/src.c"
+case_ own_var_local 0 '' ''
+
 # A library function that the program declares itself and no unit defines
 # is the library's, called by its name under a prefix too. Under -t the
 # defining unit would be another one: the program's declaration stands for

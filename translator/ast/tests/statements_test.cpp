@@ -277,9 +277,12 @@ TEST_F(TreeTest, CopiesAreDeepAndKeepFlagsAndTheDatabaseStatement) {
     auto* marker = reinterpret_cast<DbStatement*>(&markerByte);
     f->pdbStmt = marker;
     f->setInactive();
+    f->pragmas = OXRString("#pragma GCC ivdep\n#pragma GCC unroll 4");
     auto* g = &keep(*static_cast<ForStatement*>(f->copy()));
     EXPECT_EQ(g->pdbStmt, marker);
     EXPECT_TRUE(g->isInactive());
+    // The loop's hints, each on a line of its own right before it.
+    EXPECT_EQ(write(*g).rfind("#pragma GCC ivdep\n#pragma GCC unroll 4\nfor (", 0), 0u) << write(*g);
     EXPECT_NE(g->init, f->init);
     EXPECT_NE(g->body, f->body);
     EXPECT_NE(g->body->getDecl(0), f->body->getDecl(0));

@@ -50,7 +50,18 @@ void Declaration::unparse(std::string* buf, UnparseState& us) {
     Unparser::outSpace(buf, "%s", specText(us).c_str());
 }
 
+// A static object of a header of the user's is written into the unit
+// itself, where the compiler warns of one the unit does not use (it does
+// not in a header, and the translation may have dropped its const).
+static void markUnusedFromHeader(std::string* buf, Declaration& d, DeclaratorList& declarators) {
+    if (!d.isFlag(NODE_FROM_HEADER) || d.pSpec->isNull() || !(d.pSpec->attributes & DECL_SPEC_STATIC) ||
+        declarators.isNull() || declarators.getDecl(0) == nullptr)
+        return;
+    Unparser::outAppend(buf, "#if defined(__GNUC__)\n__attribute__((__unused__))\n#endif\n");
+}
+
 void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
+    markUnusedFromHeader(buf, *this, *pDeclarators);
     std::string text;
     Declarator* first = pDeclarators->getDecl(0);
     if (first && first->getSymbol() && first->getName() == "...") {
@@ -70,6 +81,7 @@ void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
 }
 
 void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
+    markUnusedFromHeader(buf, *this, *pDeclarators);
     Declaration::unparse(buf, us);
     int inClass = us.setFlags(UNPARSE_IN_CLASS);
     // A type defined without members keeps its braces: without them it

@@ -83,6 +83,8 @@ void checkHeaderNames(const HeaderNames& names, DbFile* file, const std::string&
         // The program's own function under a name that a system header of
         // the header declares (erf, j0).
         bool own;
+        // The program's file-level variable under such a name (gamma, y1).
+        bool ownVariable;
     };
     std::vector<Named> named;
     // A C++ program's function overloads the library's of its name.
@@ -99,8 +101,11 @@ void checkHeaderNames(const HeaderNames& names, DbFile* file, const std::string&
         bool fileLevel = isFileLevelName(s);
         bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunctionName(id) &&
             systemNames.count(name);
-        if (!prefixed && !own && !macros.count(name) && !(fileLevel && runtimeNames.count(name))) continue;
-        named.push_back({s, id, name, prefixed, fileLevel, own});
+        bool ownVariable = !prefixed && fileLevel && s->variant() == VARIABLE_SYMB && systemNames.count(name);
+        if (!prefixed && !own && !ownVariable && !macros.count(name) &&
+            !(fileLevel && runtimeNames.count(name)))
+            continue;
+        named.push_back({s, id, name, prefixed, fileLevel, own, ownVariable});
         asked.push_back(s);
     }
     DeclaringStatements declaring;
@@ -115,6 +120,16 @@ void checkHeaderNames(const HeaderNames& names, DbFile* file, const std::string&
         // active type, AD_Init) and the system headers' are the header's.
         DbStatement* d = declaring.of(s);
         if (d == nullptr || d->lineNumber() <= 0 || isSystemHeaderStatement(d)) continue;
+        if (n.ownVariable) {
+            std::string where = sourcePlace(d);
+            fatal(
+                "%s%sthe variable %s has a name that math.h (or another system header that ad_deriv.h "
+                "includes) "
+                "declares, and the output includes ad_deriv.h: its declaration would not agree with that "
+                "one; set "
+                "var_prefix under [GENERAL], so that the translation is named apart, or rename it",
+                where.c_str(), where.empty() ? "" : ": ", id);
+        }
         const char* why = nullptr;
         if (macros.count(name)) {
             why = "ad_deriv.h or a header it includes defines as a macro";

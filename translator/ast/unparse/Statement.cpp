@@ -35,9 +35,22 @@ std::string headerText(Expression* e, UnparseState& us) {
     return text;
 }
 
+// A loop's hints (#pragma GCC unroll 4), each on its own line directly
+// before it.
+void loopPragmas(std::string* buf, const OXRString& pragmas) {
+    std::string all(static_cast<const char*>(pragmas));
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        if (end == std::string::npos) end = all.size();
+        Unparser::outln(buf, "%s", all.substr(at, end - at).c_str());
+        at = end + 1;
+    }
+}
+
 } // namespace
 
 void ForStatement::unparse(std::string* buf, UnparseState& us) {
+    loopPragmas(buf, pragmas);
     std::string head =
         "for (" + headerText(init, us) + "; " + conditionText(cond, us) + "; " + headerText(step, us) + ")";
     Unparser::out(buf, "%s", head.c_str());
@@ -45,12 +58,14 @@ void ForStatement::unparse(std::string* buf, UnparseState& us) {
 }
 
 void DoWhileStatement::unparse(std::string* buf, UnparseState& us) {
+    loopPragmas(buf, pragmas);
     Unparser::outln(buf, "do");
     body->unparse(buf, us);
     Unparser::outSepln(buf, "while (%s)", conditionText(cond, us).c_str());
 }
 
 void WhileStatement::unparse(std::string* buf, UnparseState& us) {
+    loopPragmas(buf, pragmas);
     Unparser::outln(buf, "while (%s)", conditionText(cond, us).c_str());
     body->unparse(buf, us);
 }
