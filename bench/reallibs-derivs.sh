@@ -126,4 +126,12 @@ derivs_grace-cephes() {
     derivs_link "$p" cephes_closed_forms cephes | sum_pairs
     main_flags=()
 }
-derivs_ffmpeg-avutil() { :; }
+derivs_ffmpeg-avutil() {
+    p=$1
+    derivs_archive "$p"
+    # The units tavo refuses (memory, the processor's flags, logging, the
+    # hashes, ...) are linked as they are: no floating value of a problem
+    # passes through them.
+    derivs_originals "$p"
+    derivs_link "$p" avutil_closed_forms libavutil | sum_pairs
+}
