@@ -21,12 +21,15 @@
 static const char* const names[NPROB] = {"avutil/trc-bt709", "avutil/trc-srgb",       "avutil/trc-log",
                                          "avutil/trc-pq",    "avutil/trc-hlg",        "avutil/eval-sin-exp",
                                          "avutil/eval-pow",  "avutil/tx-double-fft-8"};
-static const double points[NPROB - 1] = {0.4, 0.3, 0.2, 100.0, 0.5, 0.7, 1.3};
 
 int glue_count(void) { return NPROB; }
 const char* glue_name(int k) { return names[k]; }
 void glue_dims(int k, int* n, int* m) { *n = *m = k == NPROB - 1 ? 2 * NFFT : 1; }
+/* The points are the function's own (no static): under -p a unit's
+   initialized statics are set by its initialization, which the bench's
+   AD_Init does not call for the glue. */
 void glue_x0(int k, double* x) {
+    const double points[NPROB - 1] = {0.4, 0.3, 0.2, 100.0, 0.5, 0.7, 1.3};
     int i;
     if (k < NPROB - 1) {
         x[0] = points[k];

@@ -28,10 +28,6 @@ static const char* const names[NPROB] = {
     "cephes/fdtr",     "cephes/pdtr-in-m",    "cephes/jv",         "cephes/iv",          "cephes/kn",
     "cephes/yn",       "cephes/jn",           "cephes/dawsn",      "cephes/sici-si",     "cephes/fresnl-s",
     "cephes/expn",     "cephes/log1p",        "cephes/expm1",      "cephes/incbet-large"};
-static const double points[NPROB] = {0.6, 1.3, 3.1, -0.8, 1.9, 7.3, 2.4, 1.2, 6.5, 0.75, 9.5, 1.6, 1.6,
-                                     2.5, 3.0, 3.3, 14.2, 2.6, 1.7, 3.4, 0.3, 0.8, 0.9,  2.2, 1.7, 1.4,
-                                     2.1, 2.7, 1.9, 1.8,  3.7, 4.2, 0.9, 1.7, 0.8, 1.1,  0.3, 0.2, 0.45};
-
 /* The library reports domain errors through its program's errmsg(). */
 void errmsg(char* buf);
 void errmsg(char* buf) { fprintf(stderr, "%s\n", buf); }
@@ -46,7 +42,15 @@ void glue_dims(int k, int* n, int* m) {
     *n = 1;
     *m = 1;
 }
-void glue_x0(int k, double* x) { x[0] = points[k]; }
+/* The points are the function's own (no static): under -p a unit's
+   initialized statics are set by its initialization, which the bench's
+   AD_Init does not call for the glue. */
+void glue_x0(int k, double* x) {
+    const double points[NPROB] = {0.6, 1.3, 3.1, -0.8, 1.9, 7.3, 2.4, 1.2, 6.5, 0.75, 9.5, 1.6, 1.6,
+                                  2.5, 3.0, 3.3, 14.2, 2.6, 1.7, 3.4, 0.3, 0.8, 0.9,  2.2, 1.7, 1.4,
+                                  2.1, 2.7, 1.9, 1.8,  3.7, 4.2, 0.9, 1.7, 0.8, 1.1,  0.3, 0.2, 0.45};
+    x[0] = points[k];
+}
 void glue_eval(int k, const double* x, double* f, double* jac, double* jac2) {
     const double pi = 3.14159265358979323846;
     double t = x[0], d = 0.0, s, c;
