@@ -51,12 +51,13 @@ derivs_archive() {
     rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
 }
 
-# derivs_originals PROJECT: the units tavo refused, compiled as they are,
-# added to PROJECT/ad.a.
+# derivs_originals PROJECT [PATTERN]: the units tavo refused, compiled as
+# they are, added to PROJECT/ad.a; those that PATTERN (grep -E) matches
+# are left out: their floating values would meet translated code.
 derivs_originals() {
     p=$1
     mapfile -t flags <"$p/flags.txt"
-    awk -F'|' '$2 == 0 { print $1 }' "$p/results.txt" | while read -r u; do
+    awk -F'|' '$2 == 0 { print $1 }' "$p/results.txt" | grep -v -E "${2:-^$}" | while read -r u; do
         (cd "$p" && $CC -O0 -w -c "${flags[@]}" -o "objs/orig_$(echo "${u%.c}" | tr / _).o" "$u") >&2
     done
     rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
@@ -131,7 +132,8 @@ derivs_ffmpeg-avutil() {
     derivs_archive "$p"
     # The units tavo refuses (memory, the processor's flags, logging, the
     # hashes, ...) are linked as they are: no floating value of a problem
-    # passes through them.
-    derivs_originals "$p"
+    # passes through them. Not the transforms (refused under -p): without
+    # them the glue does not link.
+    derivs_originals "$p" '/tx_[a-z0-9]*\.c$'
     derivs_link "$p" avutil_closed_forms libavutil | sum_pairs
 }

@@ -15,6 +15,7 @@
 #include "libavutil/pixfmt.h"
 #include "libavutil/tx.h"
 
+#define NPOINT 7
 #define NPROB 8
 #define NFFT 8
 
@@ -29,9 +30,9 @@ void glue_dims(int k, int* n, int* m) { *n = *m = k == NPROB - 1 ? 2 * NFFT : 1;
    initialized statics are set by its initialization, which the bench's
    AD_Init does not call for the glue. */
 void glue_x0(int k, double* x) {
-    const double points[NPROB - 1] = {0.4, 0.3, 0.2, 100.0, 0.5, 0.7, 1.3};
+    const double points[NPOINT] = {0.4, 0.3, 0.2, 100.0, 0.5, 0.7, 1.3};
     int i;
-    if (k < NPROB - 1) {
+    if (k < NPOINT) {
         x[0] = points[k];
         return;
     }
