@@ -12,7 +12,10 @@ glue=$root/bench/reallibs-glue
 
 # derivs_link PROJECT NAME DIR OBJECTS...: translate the glue NAME into DIR
 # of the project, link it with the objects and the library archive
-# (ad.a), run it; prints "compared agreeing central".
+# (ad.a), run it; prints "compared agreeing central". main_flags holds
+# the preprocessor options that name deriv_main.c's calls as the
+# translation names them (a prefix).
+main_flags=()
 derivs_link() {
     p=$1 name=$2 dir=$3
     shift 3
@@ -22,8 +25,8 @@ derivs_link() {
         echo "$name: tavo failed" >&2
         return
     }
-    (cd "$p" && $CC -O0 -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "${flags[@]}" -o "derivs-$name" \
-        "$dir/$name.ad.c" "$@" "$glue/deriv_main.c" ad_init.ad.c ad.a \
+    (cd "$p" && $CC -O0 -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "${flags[@]}" "${main_flags[@]}" -o "derivs-$name" \
+        "$dir/$name.ad.c" "$@" "$glue/deriv_main.c" $([ -f "$p/ad_init.ad.c" ] && echo ad_init.ad.c) ad.a \
         -L"$TAVO/lib" -ltavo_runtime -ltavo_pdfun -ltavo_runmap -lm) >&2 || {
         echo "$name: does not compile or link" >&2
         return
@@ -45,6 +48,18 @@ derivs_archive() {
     xargs -a "$p/archive.txt" -P "$JOBS" -I{} sh -c 'cd "$0" && u=$1 && shift &&
         $CC -O0 -w -c -Dad_GRAD_MAX=32 -I. -I"$TAVO/include" "$@" -o "objs/$(echo "${u%.c}" | tr / _).o" "${u%.c}.ad.c"' \
         "$p" {} "${flags[@]}" >&2
+    rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
+}
+
+# derivs_originals PROJECT [PATTERN]: the units tavo refused, compiled as
+# they are, added to PROJECT/ad.a; those that PATTERN (grep -E) matches
+# are left out: their floating values would meet translated code.
+derivs_originals() {
+    p=$1
+    mapfile -t flags <"$p/flags.txt"
+    awk -F'|' '$2 == 0 { print $1 }' "$p/results.txt" | grep -v -E "${2:-^$}" | while read -r u; do
+        (cd "$p" && $CC -O0 -w -c "${flags[@]}" -o "objs/orig_$(echo "${u%.c}" | tr / _).o" "$u") >&2
+    done
     rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
 }
 
@@ -80,11 +95,7 @@ derivs_libxc() {
     # The library's tables of functionals name every functional's
     # description: those of the units tavo refused come from the units as
     # they are (no problem calls them).
-    mapfile -t flags <"$p/flags.txt"
-    awk -F'|' '$2 == 0 { print $1 }' "$p/results.txt" | while read -r u; do
-        (cd "$p" && $CC -O0 -w -c "${flags[@]}" -o "objs/orig_$(echo "${u%.c}" | tr / _).o" "$u") >&2
-    done
-    rm -f "$p/ad.a" && ar rcs "$p/ad.a" "$p"/objs/*.o
+    derivs_originals "$p"
     derivs_link "$p" libxc_functionals . | sum_pairs
 }
 derivs_cephes() { :; }
@@ -97,4 +108,32 @@ derivs_chipmunk() {
     p=$1
     derivs_archive "$p"
     derivs_link "$p" chipmunk_spring_pendulum src | sum_pairs
+}
+derivs_grace-cephes() {
+    # The library's cephes.h declares frexp and ldexp itself: on the
+    # per-file road each unit takes them for the program's own, and no
+    # unit defines them, so the glue links the library as translated in
+    # the one run (where AD_Init is in one of its units).
+    p=$work/one/grace-cephes
+    [ -d "$p" ] || p=$1
+    derivs_archive "$p"
+    # The units tavo refuses hold or read the library's constants (MACHEP,
+    # PI, INFINITY, ...), which the project's tavo.init keeps inactive:
+    # they are linked as they are (no problem calls their functions).
+    derivs_originals "$p"
+    # Every function of the translation bears the prefix.
+    main_flags=(-DAD_Init=ad_AD_Init -DAD_Final=ad_AD_Final)
+    for g in count name dims x0 eval; do main_flags+=("-Dglue_$g=ad_glue_$g"); done
+    derivs_link "$p" cephes_closed_forms cephes | sum_pairs
+    main_flags=()
+}
+derivs_ffmpeg-avutil() {
+    p=$1
+    derivs_archive "$p"
+    # The units tavo refuses (memory, the processor's flags, logging, the
+    # hashes, ...) are linked as they are: no floating value of a problem
+    # passes through them. Not the transforms (refused under -p): without
+    # them the glue does not link.
+    derivs_originals "$p" '/tx_[a-z0-9]*\.c$'
+    derivs_link "$p" avutil_closed_forms libavutil | sum_pairs
 }
