@@ -741,5 +741,42 @@ double F(double *x)
 EOC
 case_ sincos_writes 1 '' "f.c, line 6: argument 2 of sincos points to active floating-point data, which sincos writes (and may read) as plain numbers through that pointer: tavo does not translate it; compute the two results with sin and cos"
 
+# Integer data seen through a pointer to active floating data would be read
+# as objects of the active type: refused in every form of the cast (through
+# another cast too). A void * (malloc, generic code), floating data and a
+# structure pass.
+pun="a cast of a pointer to integer data to a pointer to active floating-point data: tavo cannot translate it, since the data are not objects of the active type; declare the data with their floating type"
+while IFS='|' read -r name want cast; do
+    cat >"$work/src.c" <<EOC
+enum e { E0, E1 };
+unsigned short T[8] = {0, 0, 0, 0x3ff0, 0, 0, 0, 0x4000};
+char C[16];
+enum e E[4];
+_Bool B[16];
+long L[2];
+double D[2] = {1.0, 2.0};
+void *V = D;
+struct s { double v[2]; } S = {{1.0, 2.0}};
+double F(double x)
+{
+    double *d = $cast;
+    return d[1] * x;
+}
+EOC
+    expect=
+    [ "$want" -eq 1 ] && expect="f.c, line 12: $pun"
+    case_ "pun_$name" "$want" '' "$expect"
+done <<'EOT'
+short|1|(double *)T
+through_void|1|(double *)(void *)T
+char|1|(double *)C
+enum_const|1|(double *)(const float *)&E[0]
+bool|1|(double *)B
+long|1|(double *)L
+void|0|(double *)V
+floating|0|(double *)(void *)D
+struct|0|(double *)&S
+EOT
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

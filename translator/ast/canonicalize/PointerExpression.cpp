@@ -1,5 +1,8 @@
 #include "translator/ast/expr/PointerExpression.h"
 
+#include <cstring>
+
+#include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
@@ -62,6 +65,38 @@ Expression* objectAddress(Expression& e) {
     return &k;
 }
 
+// t with typedef names and qualifiers followed, but where stop says a name
+// stays; a name of no type (_Bool) is itself.
+DbType* followed(DbType* t, int (*stop)(const char*)) {
+    DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, stop) : nullptr;
+    return u ? u : getPdbFundType(t, 0);
+}
+
+// The type at the end of t's pointer and array levels, and the number of
+// those levels in *levels.
+DbType* dataType(DbType* t, int* levels, int (*stop)(const char*)) {
+    *levels = 0;
+    DbType* u = followed(t, stop);
+    while (u && (u->variant() == T_POINTER || u->variant() == T_ARRAY)) {
+        ++*levels;
+        u = followed(u->baseType(), stop);
+    }
+    return u;
+}
+
+// Whether t is an integer type: char, _Bool, an enum, any int.
+bool isIntegerData(DbType* t) {
+    if (!t) return false;
+    int v = t->variant();
+    if (v == T_DERIVED_TYPE) {
+        // _Bool (bool in C++) is a type name of no type of its own.
+        DbSymbol* name = t->typeName();
+        const char* id = name && !name->type() ? name->identifier() : nullptr;
+        return id && (std::strcmp(id, "_Bool") == 0 || std::strcmp(id, "bool") == 0);
+    }
+    return v == T_INT || v == T_CHAR || v == T_BOOL || v == T_ENUM;
+}
+
 } // namespace
 
 Expression* MemberExpression::canonicalize(CanonicalState& cs, int flags, Expression*) {
@@ -117,6 +152,7 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
     // A constant converted (DBL_EPSILON in a static initializer) is a
     // constant: it stays where it is.
     if (isFlag(NODE_CONSTANT_CAST)) return this;
+    refuseIntegerDataAsActive(cs);
     operand = canonicalizeOperand(cs, operand, flags);
     if (isActive() && operand->isFloat()) {
         cs.dropNode(*typeExpr);
@@ -137,6 +173,25 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
         return &copyExpr(*t);
     }
     return Expression::canonicalize(cs, flags, target);
+}
+
+// Integer data seen through a pointer to active floating data would be read
+// and written as objects of the active type, which they are not: refused.
+// The operand is taken below its own casts ((double *)(void *)t); a void *
+// or a structure may hold floating data, and so passes.
+void CastExpression::refuseIntegerDataAsActive(CanonicalState& cs) {
+    int levels = 0;
+    DbType* target = dataType(getType(0), &levels, StateManager::isNoFollowTypeName);
+    if (levels == 0 || isInactive() || !isPdbActive(target, 1)) return;
+    Expression* from = operand;
+    while (from->isA() == ISA_CAST_EXPRESSION) from = static_cast<CastExpression*>(from)->operand;
+    DbType* data = dataType(from->getType(0), &levels, nullptr);
+    if (levels == 0 || !isIntegerData(data)) return;
+    std::string place = sourcePlace(cs);
+    fatalAt(place,
+            "a cast of a pointer to integer data to a pointer to active floating-point data: tavo "
+            "cannot translate it, since the data are not objects of the active type; declare the "
+            "data with their floating type");
 }
 
 // The operand of new is evaluated: calls in it must take their canonical

@@ -108,6 +108,10 @@ public:
 
     Expression* operand;
     Expression* typeExpr;
+
+private:
+    // Ends the run where integer data are cast to active floating data.
+    void refuseIntegerDataAsActive(CanonicalState& cs);
 };
 
 class ConstructExpression : public Expression {

@@ -1,5 +1,7 @@
 #include "translator/ast/DeclarationList.h"
 
+#include <vector>
+
 #include "lib/Messages.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
@@ -15,6 +17,33 @@ bool mayFallThrough(int isA) {
     if (isA != ISA_STATEMENT && (isA < ISA_FOR_STATEMENT || isA > ISA_PDB_STATEMENT)) return false;
     return !isSwitchLabel(isA) && isA != ISA_BREAK_STATEMENT && isA != ISA_CONTINUE_STATEMENT &&
         isA != ISA_RETURN_STATEMENT && isA != ISA_GOTO_STATEMENT;
+}
+
+// Which statements of a list get the compiler's fall-through marker before
+// them: a switch label that the statement before it runs into. Labels of
+// the program between the two take the marker before them, as the
+// compiler ignores it between a label and a switch label (and a goto
+// before them needs none).
+std::vector<bool> fallThroughMarks(const std::vector<Declaration*>& ds) {
+    std::vector<bool> marks(ds.size(), false);
+    bool inSection = false;
+    int previous = 0;
+    size_t labels = ds.size();
+    for (size_t i = 0; i < ds.size(); i++) {
+        int kind = ds[i]->isA();
+        if (kind == ISA_COMMENT_DECLARATION) continue;
+        if (kind == ISA_LABEL_STATEMENT) {
+            if (labels == ds.size()) labels = i;
+            continue;
+        }
+        if (isSwitchLabel(kind)) {
+            if (inSection && mayFallThrough(previous)) marks[labels < ds.size() ? labels : i] = true;
+            inSection = true;
+        }
+        previous = kind;
+        labels = ds.size();
+    }
+    return marks;
 }
 
 } // namespace
@@ -43,18 +72,12 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
     // A switch section that runs on into the next label gets the compiler's
     // fall-through marker: the comment or attribute that told the compiler
     // so in the source does not reach the tree.
-    bool inSection = false;
-    int previous = 0;
-    OXRDListIterator it(decls);
-    while (it) {
-        Declaration* d = static_cast<Declaration*>(it++);
-        int kind = d->isA();
-        if (statementList && isSwitchLabel(kind)) {
-            if (inSection && mayFallThrough(previous)) Unparser::outln(buf, "__attribute__((fallthrough));");
-            inSection = true;
-        }
-        d->unparse(buf, us);
-        if (kind != ISA_COMMENT_DECLARATION) previous = kind;
+    std::vector<Declaration*> ds;
+    for (OXRDListIterator it(decls); it;) ds.push_back(static_cast<Declaration*>(it++));
+    std::vector<bool> marks = statementList ? fallThroughMarks(ds) : std::vector<bool>(ds.size(), false);
+    for (size_t i = 0; i < ds.size(); i++) {
+        if (marks[i]) Unparser::outln(buf, "__attribute__((fallthrough));");
+        ds[i]->unparse(buf, us);
     }
 
     if (statementList) {
