@@ -777,6 +777,22 @@ void|0|(double *)V
 floating|0|(double *)(void *)D
 struct|0|(double *)&S
 EOT
+# A constant initializer, kept as written at file level and in a static,
+# is judged the same.
+for where in file static; do
+    g= h= line=2
+    if [ "$where" = file ]; then g='double *g = (double *)T;'; else h='static double *g = (double *)T;' line=5; fi
+    cat >"$work/src.c" <<EOC
+unsigned short T[8] = {0, 0, 0, 0x3ff0, 0, 0, 0, 0x4000};
+$g
+double F(double x)
+{
+    $h
+    return g[1] * x;
+}
+EOC
+    case_ "pun_init_$where" 1 '' "f.c, line $line: $pun"
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

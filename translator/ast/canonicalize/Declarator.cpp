@@ -88,6 +88,14 @@ static void plainConstantCasts(Node& n) {
     n.forEachChild([](Node& child) { plainConstantCasts(child); });
 }
 
+// A constant initializer stays as written, so its casts are judged here:
+// integer data seen as active floating data is refused as in a function.
+static void refuseIntegerDataCasts(Node& n, CanonicalState& cs) {
+    if (auto* e = dynamic_cast<Expression*>(&n))
+        if (e->isA() == ISA_CAST_EXPRESSION) static_cast<CastExpression*>(e)->refuseIntegerDataAsActive(cs);
+    n.forEachChild([&cs](Node& child) { refuseIntegerDataCasts(child, cs); });
+}
+
 // Whether e, as written, is a value rather than an object (a constant, a
 // computation, a call, a conversion, x++): a const reference bound to it
 // binds to a temporary.
@@ -278,6 +286,7 @@ void Declarator::pullInit(CanonicalState& cs) {
     Expression* var = pExpr->findVar();
     bool plain = var && var == pExpr;
     if (!cs.curFunc || isStatic) {
+        refuseIntegerDataCasts(*pInit, cs);
         plainConstantCasts(*pInit);
         if (createdAtInit(*this, owner)) {
             initializeAtInit(*this, cs, declared);

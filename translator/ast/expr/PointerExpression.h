@@ -109,7 +109,6 @@ public:
     Expression* operand;
     Expression* typeExpr;
 
-private:
     // Ends the run where integer data are cast to active floating data.
     void refuseIntegerDataAsActive(CanonicalState& cs);
 };
