@@ -743,8 +743,8 @@ case_ sincos_writes 1 '' "f.c, line 6: argument 2 of sincos points to active flo
 
 # Integer data seen through a pointer to active floating data would be read
 # as objects of the active type: refused in every form of the cast (through
-# another cast too). A void * (malloc, generic code), floating data and a
-# structure pass.
+# another cast too). A void * (malloc, generic code), characters (the bytes
+# of other objects), floating data and a structure pass.
 pun="a cast of a pointer to integer data to a pointer to active floating-point data: tavo cannot translate it, since the data are not objects of the active type; declare the data with their floating type"
 while IFS='|' read -r name want cast; do
     cat >"$work/src.c" <<EOC
@@ -769,7 +769,7 @@ EOC
 done <<'EOT'
 short|1|(double *)T
 through_void|1|(double *)(void *)T
-char|1|(double *)C
+char|0|(double *)C
 enum_const|1|(double *)(const float *)&E[0]
 bool|1|(double *)B
 long|1|(double *)L

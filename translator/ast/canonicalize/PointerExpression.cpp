@@ -84,7 +84,9 @@ DbType* dataType(DbType* t, int* levels, int (*stop)(const char*)) {
     return u;
 }
 
-// Whether t is an integer type: char, _Bool, an enum, any int.
+// Whether t is integer data: _Bool, an enum, any int. Characters are the
+// bytes of other objects (a member reached by its offset, a buffer of raw
+// storage), as void is.
 bool isIntegerData(DbType* t) {
     if (!t) return false;
     int v = t->variant();
@@ -94,7 +96,7 @@ bool isIntegerData(DbType* t) {
         const char* id = name && !name->type() ? name->identifier() : nullptr;
         return id && (std::strcmp(id, "_Bool") == 0 || std::strcmp(id, "bool") == 0);
     }
-    return v == T_INT || v == T_CHAR || v == T_BOOL || v == T_ENUM;
+    return v == T_INT || v == T_BOOL || v == T_ENUM;
 }
 
 } // namespace
