@@ -159,6 +159,13 @@ Parser::~Parser() {
     if (kFreeAtEnd && global_ != nullptr) free_tree(global_);
     free_taken_back(file_->first_llnd, file_->first_symb, file_->first_type, file_->first_label);
     for (char* text : texts_) free(text);
+    // The loop hints kept as comment records, with their texts.
+    for (cmnt* c = file_->first_cmnt; c != nullptr;) {
+        cmnt* next = c->thread;
+        free(c->text);
+        free(c);
+        c = next;
+    }
     for (file_name* fn = file_->first_filename; fn != nullptr;) {
         file_name* next = fn->next;
         free(fn->name);
