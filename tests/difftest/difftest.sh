@@ -193,6 +193,13 @@ one() {
                     grep -q "^$src: error: the program database holds at most 65535 [a-z]* and this file needs [0-9]*; split " "$log"; then
                     verdict "REFUSED as documented: larger than a database file holds"
                 fi
+                # Under -m assoc, a function with more active temporaries
+                # than an optimizing compiler's alias analysis handles
+                # (README): the generator's longest expressions.
+                if [ "$assoc" = 1 ] && [ "$st" -eq 1 ] && [ ! -f "$out" ] &&
+                    grep -q "^$src, line [0-9]*: the function [A-Za-z0-9_]* needs [0-9]* active temporaries, and under -m assoc each has its address taken" "$log"; then
+                    verdict "REFUSED as documented: more active temporaries in one function than -m assoc allows"
+                fi
                 # A prefixed name that a header has (README).
                 line=$(sed -n "s/^$src, line \([0-9]*\): the [a-z ]* [A-Za-z0-9_]* is written [A-Za-z0-9_]* under the configured prefix, .*rename \(it\|one of them\)$/\1/p" "$log" | head -n 1)
                 if [ -n "$PFX" ] && [ -n "$line" ] && [ "$st" -eq 1 ] && [ ! -f "$out" ]; then

@@ -355,6 +355,24 @@ EOC
 for opts in '-m assoc' '-m assoc -j'; do
     case_ "assoc_conditional_value$(echo "$opts" | tr -d ' ')" 1 '' "f.c, line 10: a member of a conditional expression whose operands are not all objects: $assoc its derivative has no address; write the member in each operand, k ? p.v : q.v"
 done
+# Every active temporary has its address taken under -m assoc, and an
+# optimizing compiler's alias analysis on thousands of them runs for hours:
+# past 2,000 in one function (one a statement here) the function is refused,
+# in that mode only.
+long_function() {
+    awk -v n="$1" 'BEGIN {
+        print "#include <math.h>\ndouble F(double x)\n{\n    double y = x;"
+        for (i = 0; i < n; i++) print "    y = sin(y) * x;"
+        print "    return y;\n}"
+    }' >"$work/src.c"
+}
+long_function 2000
+opts="-m assoc -j"
+case_ assoc_temporaries_at_limit 0 '' ''
+long_function 2001
+case_ assoc_temporaries_over_limit 1 '' "f.c, line 2: the function F needs 2001 active temporaries, and $assoc each has its address taken as a key of the map: more than 2000 can keep an optimizing compiler's alias analysis running for hours. Split the function, or translate it without -m assoc"
+opts=
+case_ temporaries_without_assoc 0 '' ''
 # A library function given a pointer to active data to write, move or sort
 # leaves the derivatives behind: refused; reading through a pointer to const
 # (memcpy's source, fwrite) and free pass. A structure passed by value is a

@@ -11,6 +11,22 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/driver/RunView.h"
 
+// Under -m assoc every active temporary's address is a key of the map, so
+// each one has its address taken. An optimizing compiler's alias analysis
+// grows much faster than their number: a function with 2,000 of them took
+// gcc -O1 over two minutes, one with 8,920 did not finish in 108 minutes.
+static const int kAssocTemporaryLimit = 2000;
+
+static int activeTemporaries(DeclarationList& temps) {
+    int n = 0;
+    for (int k = 0; k < temps.count(); k++) {
+        Declaration* d = temps.getDecl(k);
+        if (d->isA() == ISA_VAR_DECLARATION && !d->isInactive())
+            n += static_cast<VarDeclaration*>(d)->pDeclarators->count();
+    }
+    return n;
+}
+
 // Moves the elements of l, in order, before the first statement of body,
 // or to its end when it has none.
 static void moveBeforeFirstStatement(DeclarationList& body, DeclarationList& l) {
@@ -62,6 +78,15 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
                 static_cast<const char*>(decl->getName()),
                 when & SYMB_ATTR_CONSTRUCTOR ? "constructor" : "destructor",
                 runview::options().getMapModel() == MAP_MODEL_ASSOC ? "-m assoc" : "-p");
+    }
+    if (runview::options().getMapModel() == MAP_MODEL_ASSOC) {
+        int temps = activeTemporaries(cs.tempDecls);
+        if (temps > kAssocTemporaryLimit)
+            fatalAt(sourcePlace(cs),
+                    "the function %s needs %d active temporaries, and under -m assoc each has its address "
+                    "taken as a key of the map: more than %d can keep an optimizing compiler's alias analysis "
+                    "running for hours. Split the function, or translate it without -m assoc",
+                    static_cast<const char*>(decl->getName()), temps, kAssocTemporaryLimit);
     }
     moveBeforeFirstStatement(*body, cs.initStmts);
     moveBeforeFirstStatement(*body, cs.tempDecls);
