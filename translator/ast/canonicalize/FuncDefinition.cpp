@@ -82,11 +82,12 @@ Declaration* FuncDefinition::canonicalize(CanonicalState& cs) {
     if (runview::options().getMapModel() == MAP_MODEL_ASSOC) {
         int temps = activeTemporaries(cs.tempDecls);
         if (temps > kAssocTemporaryLimit)
-            fatalAt(sourcePlace(cs),
-                    "the function %s needs %d active temporaries, and under -m assoc each has its address "
-                    "taken as a key of the map: more than %d can keep an optimizing compiler's alias analysis "
-                    "running for hours. Split the function, or translate it without -m assoc",
-                    static_cast<const char*>(decl->getName()), temps, kAssocTemporaryLimit);
+            fatalAt(
+                sourcePlace(cs),
+                "the function %s needs %d active temporaries, and under -m assoc each has its address "
+                "taken as a key of the map: more than %d can keep an optimizing compiler's alias analysis "
+                "running for hours. Split the function, or translate it without -m assoc",
+                static_cast<const char*>(decl->getName()), temps, kAssocTemporaryLimit);
     }
     moveBeforeFirstStatement(*body, cs.initStmts);
     moveBeforeFirstStatement(*body, cs.tempDecls);
