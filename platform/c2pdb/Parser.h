@@ -586,6 +586,7 @@ private:
     InitShape init_shape(CXType declared);
     const std::vector<InitMember>& record_members(CXCursor rec);
     bool has_anonymous_member(const InitShape& shape);
+    std::string flexible_member(const InitShape& shape);
     InitSlot& init_part(InitSlot& s, long k, CXCursor where);
     bool may_modify(CXCursor c);
     void forget(InitSlot& s, CXCursor where);

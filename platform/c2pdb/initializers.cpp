@@ -102,6 +102,20 @@ bool Parser::has_anonymous_member(const InitShape& shape) {
     return false;
 }
 
+// The name of the structure's flexible array member (double v[];), which
+// no list fills; empty when it has none.
+std::string Parser::flexible_member(const InitShape& shape) {
+    if (shape.kind != InitShape::Struct) return std::string();
+    CXCursor rec = clang_getTypeDeclaration(clang_getCanonicalType(shape.declared));
+    CXCursor def = clang_getCursorDefinition(rec);
+    std::string name;
+    for (CXCursor c : children(clang_Cursor_isNull(def) ? rec : def))
+        if (clang_getCursorKind(c) == CXCursor_FieldDecl &&
+            clang_getCanonicalType(clang_getCursorType(c)).kind == CXType_IncompleteArray)
+            name = str(clang_getCursorSpelling(c));
+    return name;
+}
+
 Parser::InitSlot& Parser::init_part(InitSlot& s, long k, CXCursor where) {
     if (has_anonymous_member(s.shape))
         unsupported("an initializer list of " + str(clang_getTypeSpelling(s.shape.declared)) +
@@ -263,6 +277,10 @@ void Parser::fill(InitSlot& s, const std::vector<CXCursor>& items, size_t& pos, 
         }
         if (k >= n) {
             if (!braced) return;
+            // The compiler takes them for a static object, as an extension.
+            std::string flexible = k == n ? flexible_member(s.shape) : std::string();
+            if (!flexible.empty())
+                unsupported("elements given to the flexible array member " + flexible, item);
             unsupported("more initializers than the object takes", item);
         }
         CXCursor value = item;
@@ -313,6 +331,10 @@ long Parser::designate(InitSlot& s, CXCursor item, const std::vector<CXCursor>& 
                     : clang_equalCursors(clang_getCanonicalCursor(mem.decl), clang_getCanonicalCursor(field));
                 if (match) k = (long)m;
             }
+            if (k < 0 && clang_getCanonicalType(clang_getCursorType(field)).kind == CXType_IncompleteArray)
+                unsupported(
+                    "elements given to the flexible array member " + str(clang_getCursorSpelling(field)),
+                    item);
             if (k < 0) unsupported("a designator of the member " + str(clang_getCursorSpelling(field)), item);
         } else {
             if (cur.shape.kind != InitShape::Array) unsupported("this designator", item);
@@ -332,7 +354,13 @@ long Parser::designate(InitSlot& s, CXCursor item, const std::vector<CXCursor>& 
             if (!clang_Cursor_isNull(p.value)) {
                 // Parts of an object that an expression gave a value as a
                 // whole: the rest of its value is kept by no list.
-                unsupported("a designator into an object initialized as a whole", item);
+                std::string what = clang_getCursorKind(ch[d]) == CXCursor_MemberRef
+                    ? "the member " + str(clang_getCursorSpelling(clang_getCursorReferenced(ch[d])))
+                    : "an element";
+                unsupported("a designator into " + what +
+                                ", which an earlier element initializes as a whole (a string, a structure "
+                                "value),",
+                            item);
             }
             path.push_back(&p);
         }

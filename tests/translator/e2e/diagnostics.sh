@@ -595,7 +595,50 @@ double F(double *x)
     return c.p[0] * c.w;
 }
 EOC
-case_ const_member_list 1 '' "f.c, line 4: the initializer list of an object with a const member gives a floating member a value that tavo must assign to differentiate it: give it a constant there and assign it after"
+case_ const_member_list 1 '' "f.c, line 4: the initializer list of an object with a const member gives the floating member w a value that tavo must assign to differentiate it: give it a constant there and assign it after the declaration"
+# The const member itself given such a value cannot be assigned after.
+cat >"$work/src.c" <<'EOC'
+struct cd { int n; struct { const double a; double b; } in; };
+double F(double *x)
+{
+    struct cd c = {1, {x[0] * 2.0, 1.0}};
+    return c.in.a * x[1] + c.in.b;
+}
+EOC
+case_ const_member_value 1 '' "f.c, line 4: the const member a is given a floating value in an initializer list: tavo must assign it to differentiate it, which a const object cannot take; declare the member without const, or give it a constant"
+
+# Initializers the program database cannot hold, refused by the front end
+# with what they are: elements of a static structure's flexible array
+# member (a compiler extension), in order or designated, and a designator
+# into a member that a string initializes as a whole.
+cat >"$work/src.c" <<'EOC'
+struct fl { int n; double v[]; };
+static struct fl f = {2, {1.0, 2.0}};
+double F(double *x) { return f.v[0] * x[0]; }
+EOC
+case_ flexible_member_elements 1 '' "f.c:2:26: error: elements given to the flexible array member v cannot be stored in the program database
+c2pdb: f.c_2.c: 1 error; no database written
+The front end (c2pdb) refused f.c."
+cat >"$work/src.c" <<'EOC'
+struct fl { int n; double v[]; };
+static struct fl f = {.n = 2, .v = {1.0, 2.0}};
+double F(double *x) { return f.v[0] * x[0]; }
+EOC
+case_ flexible_member_designated 1 '' "f.c:2:31: error: elements given to the flexible array member v cannot be stored in the program database
+c2pdb: f.c_2.c: 1 error; no database written
+The front end (c2pdb) refused f.c."
+cat >"$work/src.c" <<'EOC'
+struct nm { char name[8]; double w; };
+double F(double *x)
+{
+    struct nm n = {.name = "abcde", .name[1] = 'X', .w = 2.0};
+    return n.w * x[0] + n.name[1];
+}
+EOC
+case_ designator_into_string 1 '' "f.c:4:42: warning: initializer partially overrides prior initialization of this subobject
+f.c:4:37: error: a designator into the member name, which an earlier element initializes as a whole (a string, a structure value), cannot be stored in the program database
+c2pdb: f.c_2.c: 1 error; no database written
+The front end (c2pdb) refused f.c."
 
 # Under -p a variable that a goto can jump over is declared ahead of its
 # block's statements: refused where it would hide a variable of its name

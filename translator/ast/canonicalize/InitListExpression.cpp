@@ -73,6 +73,32 @@ static bool holdsFloatingValue(ListExpression& elements) {
     return false;
 }
 
+// The member given the first floating value other than a constant (NULL
+// for an element of an array), with *found set where the list's braces
+// tell it (not when they are left out on the way), and whether the object
+// it initializes is const itself.
+static DbSymbol* floatingValueMember(ListExpression& elements, const InitTarget& target, bool* found,
+                                     bool* isConst) {
+    for (int i = 0; i < elements.getCount(); i++) {
+        Expression& e = elements.getExpr(i);
+        InitTarget part = target.element(i);
+        if (e.isA() == ISA_INIT_LIST_EXPRESSION) {
+            if (!part.isKnown()) return nullptr;
+            auto& inner = *static_cast<InitListExpression&>(e).elements;
+            DbSymbol* m = floatingValueMember(inner, part, found, isConst);
+            if (*found || holdsFloatingValue(inner)) return m;
+        } else if (!isConstantExpression(e) && isPdbFloat(e.getType(0), 0)) {
+            if (!part.isKnown() || !part.isScalar()) return nullptr;
+            *found = true;
+            DbSymbol* m = target.field(i);
+            DbType* t = part.type;
+            *isConst = t && t->maskDescriptors(~DECL_SPEC_CONST, TYPE_FOLLOW_NONE, nullptr) != t;
+            return m;
+        }
+    }
+    return nullptr;
+}
+
 // Whether the object is an array by a typedef name (vec3 t = {...}).
 static bool namesArrayType(Expression& object) {
     InitTarget t;
@@ -120,10 +146,24 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
     if (split && holdsConstMembers(object->getType(0))) {
         if (holdsFloatingValue(*elements)) {
             std::string place = sourcePlace(cs);
-            fatalAt(
-                place,
-                "the initializer list of an object with a const member gives a floating member a value "
-                "that tavo must assign to differentiate it: give it a constant there and assign it after");
+            InitTarget whole;
+            whole.type = object->getType(0);
+            bool found = false;
+            bool isConst = false;
+            DbSymbol* m = floatingValueMember(*elements, whole, &found, &isConst);
+            const char* name = m && m->identifier() ? m->identifier() : nullptr;
+            if (isConst)
+                fatalAt(
+                    place,
+                    "%s const member%s%s is given a floating value in an initializer list: tavo must assign "
+                    "it to differentiate it, which a const object cannot take; declare the member without "
+                    "const, or give it a constant",
+                    name ? "the" : "a", name ? " " : "", name ? name : "");
+            fatalAt(place,
+                    "the initializer list of an object with a const member gives %s floating member%s%s a "
+                    "value that tavo must assign to differentiate it: give it a constant there and assign it "
+                    "after the declaration",
+                    name ? "the" : "a", name ? " " : "", name ? name : "");
         }
         split = false;
     }
