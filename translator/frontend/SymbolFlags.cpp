@@ -24,6 +24,7 @@
 #include "pdb/classes/DeclaringStatements.h"
 #include "translator/ast/symbols/SymbolState.h"
 #include "translator/frontend/IncludeMarkers.h"
+#include "translator/frontend/InactivePointers.h"
 #include "translator/frontend/Pdb2TranslationUnit.h"
 
 namespace {
@@ -250,6 +251,7 @@ void Pdb2TranslationUnit::handleSymbols() {
         PdbSymbolFlags* rec = getAddPdbSymbolFlags(s);
         if (rec != nullptr) *rec = r;
     }
+    markInactivePointers(file);
 }
 
 namespace {

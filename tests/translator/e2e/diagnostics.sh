@@ -640,6 +640,71 @@ f.c:4:37: error: a designator into the member name, which an earlier element ini
 c2pdb: f.c_2.c: 1 error; no database written
 The front end (c2pdb) refused f.c."
 
+# A pointer given nothing but a table under INACTIVE_VARIABLES points to
+# plain values, as the table does (the e2e program inactive_table_pointers).
+# Refused where plain and active data would meet in one pointer: a local
+# given both, or whose address is taken; a parameter, member, result or
+# call through a pointer that takes active data given the table; a pointer
+# to an inactive type given active data.
+cat >"$work/src.c" <<'EOC'
+typedef double InactiveDouble;
+static const double tab[3] = {2.0, 3.0, 5.0};
+struct S { int n; const double *w; };
+static double g(const double *v) { return v[0] * v[0]; }
+static const double *pick(int i)
+{
+#if CASE == 6
+    return tab + i;
+#else
+    (void)i;
+    return 0;
+#endif
+}
+double F(double *x)
+{
+    const double *p = &tab[1];
+    struct S s = {1, x};
+#if CASE == 1
+    if (x[0] > 0) p = x;
+#elif CASE == 2
+    const double **pp = &p;
+    s.w = *pp;
+#elif CASE == 3
+    s.n = g(p) > 1.0;
+#elif CASE == 4
+    struct S t = {3, tab};
+    s = t;
+#elif CASE == 5
+    s.w = p + 1;
+#elif CASE == 7
+    double (*fp)(const double *) = g;
+    s.n = fp(tab) > 1.0;
+#elif CASE == 8
+    const InactiveDouble *q = x;
+    p = q;
+#endif
+    return p[0] * x[1] + s.w[0] + g(x) + (pick(0) != 0);
+}
+EOC
+listed='tab, listed under INACTIVE_VARIABLES'
+takes="is given plain data here ($listed): the translation would read plain numbers as active values; give it an active copy, or declare what it points to with an inactive type name (INACTIVE_TYPES)"
+while IFS='|' read -r name c want text; do
+    case_ "inactive_pointer_$name" "$want" "[INACTIVE_VARIABLES]
+tab
+[DEFINES]
+CASE = $c" "$text"
+done <<EOT
+plain_only|0|0|
+mixed|1|1|f.c, line 16: the pointer p is given plain data here ($listed) and active floating-point data at f.c, line 19: one pointer of the translation points to plain values or to active ones, not to both
+address_taken|2|1|f.c, line 16: the pointer p is given plain data here ($listed) and its address is taken, through which it may be given active data: tavo cannot tell what it points to
+argument|3|1|f.c, line 24: argument 1 of g points to active floating-point data, and $takes
+member_list|4|1|f.c, line 26: t.w points to active floating-point data, and $takes
+member_assigned|5|1|f.c, line 29: the member w points to active floating-point data, and $takes
+result|6|1|f.c, line 8: the result of pick points to active floating-point data, and $takes
+call_through_pointer|7|1|f.c, line 32: argument 1 of a call through a pointer is given plain data here ($listed), where tavo cannot tell that plain data are taken
+active_into_plain|8|1|f.c, line 34: q points to plain floating-point data, and is given active data here: the translation would read active values as plain numbers
+EOT
+
 # Under -p a variable that a goto can jump over is declared ahead of its
 # block's statements: refused where it would hide a variable of its name
 # read before it. An array's initializer list is assigned after its
