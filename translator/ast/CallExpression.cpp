@@ -97,6 +97,8 @@ const std::set<std::string>& mathLibraryNames() {
     return names;
 }
 
+} // namespace
+
 int isMathLibraryName(const char* name) {
     const std::set<std::string>& names = mathLibraryNames();
     std::string n(name);
@@ -105,7 +107,6 @@ int isMathLibraryName(const char* name) {
         return names.count(n.substr(0, n.size() - 1)) ? 1 : 0;
     return 0;
 }
-} // namespace
 
 const std::set<std::string>& derivativeRuleNames() {
     // The functions whose derivatives the run-time library's macros compute.
@@ -124,7 +125,7 @@ int isUntranslatedFunction(DbSymbol* s) {
     const char* name = s->identifier();
     if (!name || !*name) return 0;
     // The program's own erf is translated as any function of it.
-    if (isProgramFunctionName(name)) return 0;
+    if (isProgramFunction(s)) return 0;
     if (StateManager::isActiveFuncName(name) || StateManager::isIntrinsicName(name)) return 0;
     if (isMathLibraryName(name)) return 1;
     // Listing a library function as inactive does not make tavo write it.
@@ -204,7 +205,7 @@ ListExpression* CallExpression::argList() const {
 int CallExpression::isIntrinsic() {
     DbSymbol* s = getSymbol();
     if (!s || s->variant() != FUNCTION_SYMB || !s->identifier()) return 0;
-    return StateManager::isIntrinsicName(s->identifier()) && !isProgramFunctionName(s->identifier()) ? 1 : 0;
+    return StateManager::isIntrinsicName(s->identifier()) && !isProgramFunction(s) ? 1 : 0;
 }
 
 int CallExpression::isUntranslated() const { return isUntranslatedFunction(getSymbol()); }

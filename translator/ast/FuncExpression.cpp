@@ -83,7 +83,7 @@ OXRString FuncExpression::getName() const {
 int FuncExpression::isIntrinsic() {
     DbSymbol* s = getSymbol();
     if (!s || s->variant() != FUNCTION_SYMB || !s->identifier()) return 0;
-    return StateManager::isIntrinsicName(s->identifier()) && !isProgramFunctionName(s->identifier()) ? 1 : 0;
+    return StateManager::isIntrinsicName(s->identifier()) && !isProgramFunction(s) ? 1 : 0;
 }
 
 Expression* FuncExpression::findVar() { return name->findVar(); }

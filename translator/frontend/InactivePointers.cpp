@@ -411,7 +411,7 @@ void Walk::call(DbExpression* e) {
     // data are the call's own check. A member function of the program's
     // own classes is translated as a function is.
     bool own = f && f->variant() == MEMBER_FUNC_SYMB ? ownMembers.count(f->identity()) != 0
-                                                     : name && isProgramFunctionName(name);
+                                                     : name && isProgramFunction(f);
     if (!fs || !name || !own) return;
     int n = fs->paramListLength();
     int i = 0;

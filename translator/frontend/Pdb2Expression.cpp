@@ -97,7 +97,7 @@ bool systemIncludeRuleForFunctionSymbol(DbSymbol* sym) {
     const char* name = sym->identifier();
     if (StateManager::isActiveFuncName(name != nullptr ? name : "")) return false;
     // Declared by math.h and defined by the program: the program's.
-    if (isProgramFunctionName(name)) return false;
+    if (isProgramFunction(sym)) return false;
     PdbSymbolFlags* rec = getAddPdbSymbolFlags(sym);
     if (rec != nullptr) rec->flags = (rec->flags & ~SYM_PREFIX) | SYM_INACTIVE | SYM_SYSTEM_HEADER;
     return true;

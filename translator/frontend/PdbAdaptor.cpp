@@ -390,7 +390,9 @@ void PdbAdaptor::Pdb2OXRF(Program& program) {
     // known before any unit is converted. Under -t the defining unit is
     // another run's: the program's own declaration stands for it.
     bool perUnit = stateManager->isOption(OPT_NO_SPECIAL_FUNCS);
-    for (int i = 0; i < n; i++) noteProgramFunctions(getPdbFile(i), perUnit);
+    std::vector<DbFile*> files;
+    for (int i = 0; i < n; i++) files.push_back(getPdbFile(i));
+    noteProgramFunctions(files, perUnit);
     for (int i = 0; i < n; i++) {
         OXRString name = getFilename(i);
         DbFile* f = getPdbFile(i);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "lib/HashTable.h"
@@ -20,6 +21,7 @@
 #include "translator/ast/symbols/SymbolTable.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
+#include "translator/driver/RunView.h"
 #include "translator/driver/StateManager.h"
 #include "pdb/classes/DeclaringStatements.h"
 #include "translator/ast/symbols/SymbolState.h"
@@ -130,7 +132,7 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
         const char* fp = sm.getPrefix();
         // The program's own cbrt replaces the library's, as it does in the
         // program's link.
-        bool own = isProgramFunctionName(name);
+        bool own = isProgramFunction(s);
         if (StateManager::isIntrinsicName(name) && !own) r.flags |= SYM_INTRINSIC;
         if (isCompilerBuiltin(name)) {
             // The compiler's own functions (va_start's __builtin_va_start)
@@ -199,19 +201,29 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
     return r;
 }
 
-void noteProgramFunctions(DbFile* file, bool declared) {
-    if (file == nullptr) return;
+namespace {
+
+// The functions one unit's code defines and declares, read before any is
+// judged: a definition in any unit of the run decides.
+struct UnitFunctions {
+    DbFile* file = nullptr;
+    // The function symbols the user's code defines or declares, each with
+    // its first such statement, in the order met.
+    std::vector<std::pair<DbSymbol*, DbStatement*>> defined, declared;
+    // Those that some declaration of the unit gives internal linkage.
+    std::unordered_set<const void*> statics;
+    // The names of the functions the unit's system headers declare.
+    std::unordered_set<std::string> systemNames;
+};
+
+bool namedFunction(DbSymbol* f) {
+    return f != nullptr && f->variant() == FUNCTION_SYMB && f->identifier() != nullptr && *f->identifier();
+}
+
+void readUnitFunctions(DbFile* file, UnitFunctions& u) {
+    u.file = file;
     DbStatement* global = file->firstStmt();
     DbStatement* first = global != nullptr ? global->nextInFile() : nullptr;
-    SymbolState& state = SymbolState::ofRun();
-    std::map<std::string, std::string>* places = nullptr;
-    auto note = [&](DbSymbol* f, DbStatement* s) {
-        if (f == nullptr || f->variant() != FUNCTION_SYMB || f->identifier() == nullptr || !*f->identifier())
-            return;
-        state.programFunctions.insert(f->identifier());
-        if (places == nullptr) places = &state.programFunctionPlaces[file->identity()];
-        places->emplace(f->identifier(), sourcePlace(s));
-    };
     int system = 0; // system includes open
     ChildListCursor cursor;
     for (DbStatement* s = first; s != nullptr; s = cursor.next(s)) {
@@ -219,18 +231,89 @@ void noteProgramFunctions(DbFile* file, bool declared) {
             system = std::max(0, system + step);
             continue;
         }
-        if (system > 0) continue;
+        auto take = [&](DbSymbol* f, std::vector<std::pair<DbSymbol*, DbStatement*>>& into) {
+            if (!namedFunction(f)) return;
+            if (system > 0) {
+                u.systemNames.insert(f->identifier());
+                return;
+            }
+            if (s->declSpecs() & DECL_SPEC_STATIC) u.statics.insert(f->identity());
+            into.emplace_back(f, s);
+        };
         if (s->variant() == FUNC_HEDR_STMT) {
-            note(s->symbol(), s);
-        } else if (declared && s->variant() == VAR_DECL_STMT) {
+            take(s->symbol(), u.defined);
+        } else if (s->variant() == VAR_DECL_STMT) {
             // double erf(double), *g(double): the function's declarator
             // under its pointer levels; a pointer to a function is none.
             for (DbExpression* cell = s->expr(0); cell != nullptr && cell->variant() == EXPR_LIST;
                  cell = cell->rhs()) {
                 DbExpression* e = cell->lhs();
                 while (e != nullptr && e->variant() == DEREF_OP) e = e->lhs();
-                if (e != nullptr && e->variant() == FUNCTION_REF) note(e->symbol(), s);
+                if (e != nullptr && e->variant() == FUNCTION_REF) take(e->symbol(), u.declared);
             }
+        }
+    }
+}
+
+// Whether the program's own function of that name is written with the
+// prefix (as computeSymbolFlags decides).
+bool ownTakesPrefix(const char* name) {
+    const char* fp = runview::options().getPrefix();
+    return fp != nullptr && *fp != '\0' && !StateManager::isInactiveFuncName(name) &&
+        (!inSet(StateManager::getNoPrefixFuncNames(), name) || StateManager::isIntrinsicName(name));
+}
+
+} // namespace
+
+void noteProgramFunctions(const std::vector<DbFile*>& files, bool perUnit) {
+    SymbolState& state = SymbolState::ofRun();
+    std::vector<UnitFunctions> units(files.size());
+    for (size_t i = 0; i < files.size(); i++)
+        if (files[i] != nullptr) readUnitFunctions(files[i], units[i]);
+    auto note = [&](const UnitFunctions& u, DbSymbol* f, DbStatement* s) {
+        state.programFunctionPlaces[u.file->identity()].emplace(f->identifier(), sourcePlace(s));
+    };
+    // A definition of external linkage is the program's in every unit; one
+    // of internal linkage only in its own.
+    std::unordered_set<std::string> definedNames;
+    for (const UnitFunctions& u : units) {
+        for (const auto& [f, s] : u.defined) {
+            note(u, f, s);
+            if (u.statics.count(f->identity()))
+                state.staticFunctions.insert(f->identity());
+            else
+                definedNames.insert(f->identifier());
+        }
+    }
+    state.programFunctions.insert(definedNames.begin(), definedNames.end());
+    if (!perUnit) return;
+    // Under -t the defining unit is another run's: a function the unit's
+    // code declares is the program's. One under a library's name that the
+    // output sees declared (math.h through ad_deriv.h, or a system header
+    // of the unit) may be the library's as well: with a prefix the unit
+    // calls the prefixed name and defines it weakly as a call of the
+    // library's, which a unit defining the function replaces at the link;
+    // without one a math function is the library's (a unit defining it is
+    // refused for want of a prefix).
+    bool mathSeen = StateManager::getIntrinsicNames().getCount() > 0;
+    for (const UnitFunctions& u : units) {
+        std::unordered_set<const void*> here;
+        for (const auto& d : u.defined) here.insert(d.first->identity());
+        for (const auto& [f, s] : u.declared) {
+            const char* name = f->identifier();
+            if (here.count(f->identity()) || u.statics.count(f->identity())) continue;
+            if (definedNames.count(name)) {
+                note(u, f, s);
+                continue;
+            }
+            bool math = mathSeen && isMathLibraryName(name);
+            bool library = math || u.systemNames.count(name);
+            if (library && ownTakesPrefix(name))
+                state.forwardedFunctions.emplace(f->identity(), s);
+            else if (library && math)
+                continue;
+            state.programFunctions.insert(name);
+            note(u, f, s);
         }
     }
 }

@@ -9,6 +9,8 @@
 // Pdb2TranslationUnit::handleSymbols stores a non-zero result for every
 // symbol of its file (PdbSymbolFlags.h).
 
+#include <vector>
+
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 
 class DbSymbol;
@@ -21,13 +23,14 @@ PdbSymbolFlags computeSymbolFlags(DbSymbol* s, StateManager& sm, DeclaringStatem
 
 class DbFile;
 
-// Notes the functions that the file's own code (the source and the user's
-// headers, not a system header) defines, and with `declared` also those it
-// declares, as the program's own (SymbolState::programFunctions), with the
-// place where the file first does so. Run on every unit before any is
-// converted: a call may come before the definition, in this unit or in
-// another of the run.
-void noteProgramFunctions(DbFile* file, bool declared);
+// Notes the functions that the files' own code (the source and the user's
+// headers, not a system header) defines as the program's own
+// (SymbolState::programFunctions, staticFunctions for one of internal
+// linkage), with the place where each file first does so; with `perUnit`
+// (-t) also those it declares, or forwards (forwardedFunctions). Run on
+// every unit before any is converted: a call may come before the
+// definition, in this unit or in another of the run.
+void noteProgramFunctions(const std::vector<DbFile*>& files, bool perUnit);
 
 // Ends the run when a prefix would give a symbol of the file the name of
 // another one (a file-level k written ad_k beside a local ad_k, or beside a

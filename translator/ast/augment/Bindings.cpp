@@ -417,10 +417,15 @@ void writePieces(const ReadBindings& b, const HeaderOptions& options, HeaderPiec
     // The wrapper of a library function used as a value is defined in every
     // unit that uses it, and is one function of the program, as the library
     // function is: pointers to it compare equal whatever unit took them.
+    // Under -t a library function that a unit declares itself is defined
+    // there as a call of the library's, which the program's own definition
+    // in another unit replaces at the link.
     h.push_back(
         "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n"
         "#elif defined(__GNUC__)\n#define AD_ONE_DEFINITION __attribute__((weak))\n"
-        "#else\n#define AD_ONE_DEFINITION\n#endif\n");
+        "#else\n#define AD_ONE_DEFINITION\n#endif\n"
+        "#if defined(__GNUC__)\n#define AD_WEAK_DEFINITION __attribute__((weak))\n"
+        "#else\n#define AD_WEAK_DEFINITION\n#endif\n");
 
     // The declaration of AD_Init states the parameters its definition gets.
     bool params = !b.initFunc.empty() && !b.initParams.empty() && options.specialFuncs;

@@ -495,6 +495,7 @@ Expression* CallExpression::canonicalizeCall(CanonicalState& cs, int flags, Expr
     // Already in procedure form (a statement canonicalized again): its
     // arguments are canonical and its value is delivered.
     if (procForm) return this;
+    cs.forwardFunction(getSymbol());
     if (isIntrinsic()) {
         const char* name = getPdbSymbolIdentifier(getSymbol());
         if (!hasDerivativeRule(name)) {

@@ -13,11 +13,14 @@
 #include "translator/ast/FuncDefinition.h"
 #include "translator/ast/Statement.h"
 #include "translator/ast/TreeState.h"
+#include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
+#include "translator/ast/symbols/SymbolState.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/UsedNames.h"
 #include "translator/driver/RunView.h"
@@ -272,6 +275,106 @@ DbSymbol* CanonicalState::functionValue(DbSymbol* f) {
     return w;
 }
 
+namespace {
+
+// Whether the library's function can be given a parameter of type t as it
+// comes: a number, or a pointer to integers or characters (frexp's int *,
+// nan's const char *); never floating data, which it would read or write
+// as plain numbers.
+bool forwardableParam(DbType* t) {
+    DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+    if (!u) return false;
+    auto number = [](DbType* v) {
+        return isPdbFloat(v, 0) || v->variant() == T_INT || v->variant() == T_CHAR || v->variant() == T_ENUM;
+    };
+    if (number(u)) return true;
+    if (u->variant() != T_POINTER) return false;
+    DbType* b = u->baseType();
+    b = b ? b->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+    return b && (b->variant() == T_INT || b->variant() == T_CHAR);
+}
+
+} // namespace
+
+void CanonicalState::forwardFunction(DbSymbol* f) {
+    const auto& forwarded = SymbolState::ofRun().forwardedFunctions;
+    if (!f || forwarded.empty()) return;
+    auto at = forwarded.find(f->identity());
+    if (at == forwarded.end()) return;
+    if (!forwardedMade.insert(f).second) return;
+    const char* fname = getPdbSymbolIdentifier(f);
+    std::string place = sourcePlace(at->second);
+    DbFunctionSymb* fs = isDbFunctionSymb(f);
+    int n = fs ? fs->paramListLength() : 0;
+    auto refuse = [&](const std::string& why) {
+        fatal(
+            "%s%sunder -t %s, which this unit declares itself and does not define, is called by its "
+            "prefixed name, which the unit defines as a call of the C library's %s for the case that no "
+            "unit of the program defines it; tavo cannot write that call: %s. Declare %s through its system "
+            "header (the library's is then called), or translate the program in one run",
+            place.c_str(), place.empty() ? "" : ": ", fname, fname, why.c_str(), fname);
+    };
+    auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
+    auto* args = new ListExpression(LIST_OWNS_ELEMENTS);
+    int count = 0;
+    bool floating = false;
+    for (int i = 0; i < n; i++) {
+        DbSymbol* p = fs->param(i);
+        DbType* t = p ? p->type() : nullptr;
+        DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, nullptr) : nullptr;
+        if (u && u->variant() == T_VOID && n == 1) break;
+        if (p && p->identifier() && std::strcmp(p->identifier(), "...") == 0)
+            refuse("it takes a variable number of arguments");
+        if (!forwardableParam(t))
+            refuse("its parameter " + std::to_string(i + 1) +
+                   " is neither a number nor a pointer to integers");
+        std::string pn = "a" + std::to_string(i);
+        DbSymbol* ps = buildSymbol(OXRString(pn.c_str()), VARIABLE_SYMB, t);
+        if (u->variant() == T_POINTER)
+            params->add(*new VarDeclaration(
+                *new DeclSpec(u->baseType(), 0),
+                *new Declarator(*new DerefExpression(*new VarExpression(ps)), Expression::nil)));
+        else
+            params->add(*new VarDeclaration(*new DeclSpec(t, 0), *new Declarator(ps, Expression::nil)));
+        args->addLastExpr(*new VarExpression(ps));
+        count++;
+        floating = floating || isPdbFloat(u, 0);
+    }
+    if (count == 0 && n == 0) refuse("it is declared without parameters");
+    // The library's function, under the same name but never the program's.
+    DbSymbol* library = buildSymbol(OXRString(fname), FUNCTION_SYMB, f->type());
+    SymbolState::ofRun().libraryFunctions.insert(library->identity());
+    int flags = SYM_INACTIVE | SYM_SYSTEM_HEADER;
+    bool intrinsic = StateManager::isIntrinsicName(OXRString(fname));
+    if (intrinsic) flags |= SYM_INTRINSIC;
+    setPdbFlag(library, flags);
+    auto* call = new CallExpression(*new VarExpression(library), *args, nullptr);
+    auto* body = new DeclarationList(LIST_OWNS_ELEMENTS);
+    DbType* result = call->getType(0);
+    if (!intrinsic && floating && isFloatingResultType(result)) {
+        std::string text = place + (place.empty() ? "" : ": ") + fname +
+            ", which this unit declares itself, is defined here as a call of the C library's for the case "
+            "that no unit of the program defines it, and the library's derivative is taken as zero; " +
+            (hasDerivativeRule(fname)
+                 ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
+                 : "tavo has no derivative rule for it: list it under INACTIVE_FUNCTIONS") +
+            " to silence this";
+        if (curDecl)
+            warning(*curDecl, "%s", text.c_str());
+        else
+            msg("Warning: %s", text.c_str());
+    }
+    if (Type::isType(result, T_VOID))
+        body->add(*new ExpressionStatement(*call));
+    else
+        body->add(*new ReturnStatement(*call));
+    auto* decl = new Declarator(*new FuncExpression(f, *params), Expression::nil);
+    auto* def = new FuncDefinition(*new DeclSpec(result, 0), *decl, *body);
+    // Messages about it name the unit's declaration.
+    def->origin = at->second;
+    forwarders.emplace_back(f, def);
+}
+
 void CanonicalState::placeFunctionValues() {
     // Made while these are canonicalized, a wrapper makes none itself.
     std::vector<FunctionValue> made;
@@ -287,6 +390,17 @@ void CanonicalState::placeFunctionValues() {
         Declaration* r = v.definition->canonicalize(*this);
         if (r != v.definition) pUnit->replace(r, *v.definition);
         pUnit->addDeclBefore(*new StringDeclaration(OXRString("AD_ONE_DEFINITION")), r);
+    }
+    // A definition of the program's own in another unit replaces these at
+    // the link.
+    std::vector<std::pair<DbSymbol*, Declaration*>> forwarded;
+    forwarded.swap(forwarders);
+    for (auto& [f, def] : forwarded) {
+        pUnit->add(*def);
+        setCurDecl(*def);
+        Declaration* r = def->canonicalize(*this);
+        if (r != def) pUnit->replace(r, *def);
+        pUnit->addDeclBefore(*new StringDeclaration(OXRString("AD_WEAK_DEFINITION")), r);
     }
     popScope();
 }

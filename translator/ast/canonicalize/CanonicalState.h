@@ -5,6 +5,7 @@
 // where split-off initializations go, and the functions that stand for
 // intrinsics used as values.
 
+#include <set>
 #include <vector>
 
 #include "translator/ast/VisitState.h"
@@ -71,6 +72,12 @@ public:
     // Puts the functions made by functionValue into the unit and
     // canonicalizes them; run once the unit's own elements are done.
     void placeFunctionValues();
+    // Under -t, for function f that the unit declares under a library's
+    // name and does not define (SymbolState::forwardedFunctions): notes,
+    // on its first use, that the unit defines it weakly as a call of the
+    // library's function, with the library's derivative rule where it has
+    // one; placeFunctionValues puts the definition at the unit's end.
+    void forwardFunction(DbSymbol* f);
 
     TranslationUnit* pUnit;
 
@@ -90,6 +97,10 @@ private:
         Declaration* before; // the file-level element that first used it
     };
     std::vector<FunctionValue> functionValues;
+    // The functions forwardFunction has defined, and the definitions not
+    // yet placed.
+    std::set<DbSymbol*> forwardedMade;
+    std::vector<std::pair<DbSymbol*, Declaration*>> forwarders;
 };
 
 #endif

@@ -10,11 +10,12 @@
 // Pointers to functions with a floating result take the procedure form;
 // a library function called through one would get the wrong arguments.
 Expression* VarExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
+    if (isFunctionDesignator()) cs.forwardFunction(symbol);
     if (!(flags & CANON_VALUE_USED) || !isFunctionDesignator() || isFlag(NODE_NO_PROC_CONVERT))
         return Expression::canonicalize(cs, flags, target);
     const char* id = getPdbSymbolIdentifier(symbol);
     if (!id ||
-        ((!StateManager::isIntrinsicName(OXRString(id)) || isProgramFunctionName(id)) &&
+        ((!StateManager::isIntrinsicName(OXRString(id)) || isProgramFunction(symbol)) &&
          !isUntranslatedFunction(symbol)))
         return this;
     DbType* t = symbol->type();

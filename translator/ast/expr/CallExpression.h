@@ -155,8 +155,12 @@ public:
 // keep their form and get plain floating values: a function first declared
 // in a system header, or a C math library function, unless the init file
 // names it active or intrinsic or it is the program's own
-// (isProgramFunctionName).
+// (isProgramFunction).
 int isUntranslatedFunction(DbSymbol* s);
+
+// 1 for a function of the C math library (sin, sinf, sinl): tavo never
+// writes one, and math.h declares it.
+int isMathLibraryName(const char* name);
 
 // 1 when the run-time library has a derivative rule for the function of
 // that name, so that it can be listed under INTRINSIC_FUNCTIONS.

@@ -94,9 +94,13 @@ int isSystemHeaderStatement(DbStatement* d) {
     return 0;
 }
 
-bool isProgramFunctionName(const char* name) {
-    const auto& own = SymbolState::ofRun().programFunctions;
-    return name != nullptr && !own.empty() && own.count(name) > 0;
+bool isProgramFunction(DbSymbol* s) {
+    const char* name = s != nullptr ? s->identifier() : nullptr;
+    if (name == nullptr) return false;
+    const SymbolState& state = SymbolState::ofRun();
+    if (!state.libraryFunctions.empty() && state.libraryFunctions.count(s->identity())) return false;
+    if (!state.staticFunctions.empty() && state.staticFunctions.count(s->identity())) return true;
+    return !state.programFunctions.empty() && state.programFunctions.count(name) > 0;
 }
 
 const char* getPdbSymbolIdentifier(DbSymbol* s) { return s ? s->identifier() : nullptr; }

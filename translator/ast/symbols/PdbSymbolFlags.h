@@ -89,10 +89,11 @@ int isSystemHeaderSymbol(DbSymbol* s);
 // The same for a symbol's declaring statement d, when the caller has it.
 int isSystemHeaderStatement(DbStatement* d);
 
-// Whether the function of that name is the program's own
-// (SymbolState::programFunctions): translated and called as any other,
-// though the C library, math.h or INTRINSIC_FUNCTIONS has the name too.
-bool isProgramFunctionName(const char* name);
+// Whether function s is the program's own (SymbolState::programFunctions
+// by name, staticFunctions in its unit): translated and called as any
+// other, though the C library, math.h or INTRINSIC_FUNCTIONS has the name
+// too.
+bool isProgramFunction(DbSymbol* s);
 
 // The identifier, NULL for a NULL symbol.
 const char* getPdbSymbolIdentifier(DbSymbol* s);

@@ -24,6 +24,7 @@
 #include "translator/ast/symbols/PdbSymbolFlags.h"
 #include "translator/ast/symbols/SymbolTable.h"
 
+class DbStatement;
 class DbSymbol;
 
 class SymbolState : public RunNesting<SymbolState> {
@@ -48,6 +49,18 @@ public:
     // is another run's); per unit file, where its code first does so.
     std::unordered_set<std::string> programFunctions;
     std::unordered_map<const void*, std::map<std::string, std::string>> programFunctionPlaces;
+    // The functions of internal linkage a unit defines (by symbol): its
+    // own in that unit alone; a call in another unit is not of them.
+    std::unordered_set<const void*> staticFunctions;
+    // Under -t with a prefix, the library functions a unit declares itself
+    // and does not define (by symbol), each with the unit's first
+    // declaration of it: called by the prefixed name, which the unit
+    // defines weakly as a call of the library's function, so that another
+    // unit's definition takes its place at the link.
+    std::unordered_map<const void*, DbStatement*> forwardedFunctions;
+    // The symbols that stand for the library's function in such a
+    // definition: never the program's.
+    std::unordered_set<const void*> libraryFunctions;
     // The translator's flags per symbol record (PdbSymbolFlags).
     std::unordered_map<const void*, PdbSymbolFlags> flags;
     // The generation counter (moved on by each phase of each unit) and the

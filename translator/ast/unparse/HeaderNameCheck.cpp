@@ -57,8 +57,8 @@ void ownFunction(DbFile* file, const char* id) {
         "includes) declares a function of that name: the translation's %s would not agree with that "
         "declaration; set prefix under [GENERAL], so that the translation is named apart%s",
         where.c_str(), where.empty() ? "" : ": ", id, id,
-        perUnit ? " (under -t a function that the program declares itself is taken for its own: declare a "
-                  "library function through its system header)"
+        perUnit ? " (under -t a function that the program declares itself, other than one of the C math "
+                  "library's, is taken for its own: declare a library function through its system header)"
                 : "");
 }
 
@@ -99,7 +99,7 @@ void checkHeaderNames(const HeaderNames& names, DbFile* file, const std::string&
         // Read from the record, the symbol's kind and level rule out most
         // of a lookup (the prototypes' parameters, the members).
         bool fileLevel = isFileLevelName(s);
-        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunctionName(id) &&
+        bool own = !prefixed && s->variant() == FUNCTION_SYMB && !cplusplus && isProgramFunction(s) &&
             systemNames.count(name);
         bool ownVariable = !prefixed && fileLevel && s->variant() == VARIABLE_SYMB && systemNames.count(name);
         if (!prefixed && !own && !ownVariable && !macros.count(name) &&

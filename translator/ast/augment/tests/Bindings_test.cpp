@@ -125,7 +125,9 @@ TEST(Bindings, CoupledModelHeaderOfTheGradientModule) {
               "#define DERIV_grad(a) ((a).grad)\n|"
               "#define _FLOAT_INITIALIZER_(x) { x, { 0 } }\n|"
               "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n#elif defined(__GNUC__)\n"
-              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n|"
+              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n"
+              "#if defined(__GNUC__)\n#define AD_WEAK_DEFINITION __attribute__((weak))\n#else\n"
+              "#define AD_WEAK_DEFINITION\n#endif\n|"
               "void AD_Init();|void AD_Final();|"
               "#include \"ad_fwdgrad.h\"\n|#include \"pdfunlib.h\"\n|"
               "#define nullFunc(x) 0\n|#endif\n|");
@@ -182,7 +184,9 @@ TEST(Bindings, AssocModelMpiGlobalsConstantsAndInitArguments) {
               "#define DERIV_h(a) ((void*)AD_GET_DERIV_OBJ(a)->h)\n|"
               "#define _FLOAT_INITIALIZER_(x) (x)\n|"
               "#if defined(__cplusplus)\n#define AD_ONE_DEFINITION inline\n#elif defined(__GNUC__)\n"
-              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n|"
+              "#define AD_ONE_DEFINITION __attribute__((weak))\n#else\n#define AD_ONE_DEFINITION\n#endif\n"
+              "#if defined(__GNUC__)\n#define AD_WEAK_DEFINITION __attribute__((weak))\n#else\n"
+              "#define AD_WEAK_DEFINITION\n#endif\n|"
               // The declaration matches the definition: MPI parameters, then
               // the module's.
               "void ad_AD_Init(int*,char***,double  arg0,int  *arg1);|void ad_AD_Final();|"
