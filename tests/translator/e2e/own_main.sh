@@ -10,7 +10,8 @@
 # out of the translation, seed and report, do nothing in the original; the
 # translated program links versions that seed x and print dy/dx, which must
 # equal the analytic value. Under -p the hooks of e2e_hooks.h check every
-# creation and release, and fill new objects with NaN.
+# creation and release, and fill new objects with NaN. Then a C++ main whose
+# first declaration constructs an object with an active member.
 # One line per mode, then "N passed, M failed".
 #
 # Environment: TAVO and TAVO_ARCH (the tavo home, with bin/tavo and
@@ -109,6 +110,44 @@ for opts in "" "-b 1" "-j" "-p" "-j -p" "-b 1 -j -p" "-m assoc" "-m assoc -j" "-
             END { if (n != 2) { print n " derivatives printed"; bad = 1 }; exit bad }' deriv.out
     ) >"$d.result" 2>&1
     check "own main, tavo ${opts:-(default)}" $? "$(head -c 400 "$d.result")"
+done
+
+# C++ constructs the objects of main's declarations where they stand: the
+# run-time must start ahead of them (a constructor that assigns an active
+# member reads the map under -m assoc).
+cat >"$src/objects.cpp" <<'EOS'
+#include <cmath>
+#include <cstdio>
+struct Q {
+    double v;
+    Q() : v(1.5) {}
+};
+int main()
+{
+    Q q;
+    double n = std::sqrt(q.v) * 2.0;
+    std::printf("%.17g\n", n);
+    return n > 2.0 ? 4 : 0;
+}
+EOS
+(cd "$src" && ${CXX:-c++} -std=c++17 -o cxx objects.cpp -lm && { ./cxx; echo "status $?"; } >cxx.out) >"$work/cxx-orig.log" 2>&1 ||
+    { echo "the C++ original does not compile"; cat "$work/cxx-orig.log"; exit 1; }
+for opts in "" "-p" "-m assoc -j"; do
+    d="$work/run$n"
+    n=$((n + 1))
+    mkdir -p "$d"
+    cp "$src/objects.cpp" "$d/"
+    printf '[MODULES]\nfwdgrad = deriv,1,fwdgrad\n[SYSTEM]\nCPP = "c++ -E"\n[INTRINSIC_FUNCTIONS]\nsqrt\n' >"$d/tavo.init"
+    (
+        cd "$d" || exit 1
+        # shellcheck disable=SC2086
+        "$TAVO_BIN" -s -C $opts -d fwdgrad objects.cpp >tavo.log 2>&1 || { cat tavo.log; exit 1; }
+        ${CXX:-c++} -std=c++17 -Wall -Wextra -Werror -I. -I"$TAVO/include" -o prog objects.ad.cpp -L"$TAVO/lib" \
+            -ltavo_runtime -ltavo_pdfun -ltavo_runmap -lm >cc.log 2>&1 || { head -5 cc.log; exit 1; }
+        { ./prog; echo "status $?"; } >ad.out 2>&1
+        cmp -s "$src/cxx.out" ad.out || { echo "values: $(diff "$src/cxx.out" ad.out | tr '\n' ' ')"; exit 1; }
+    ) >"$d.result" 2>&1
+    check "own C++ main, tavo -C ${opts:-(default)}" $? "$(head -c 400 "$d.result")"
 done
 
 echo "$passed passed, $failed failed"

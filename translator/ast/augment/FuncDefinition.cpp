@@ -153,7 +153,13 @@ void startAndCloseInMain(AugmentState& as, FuncDefinition& f) {
                 "driver",
                 prefix.c_str(), prefix.c_str());
     DeclarationList& body = *f.body;
-    putBeforeFirstStatement(body, *runtimeCall(prefix + "AD_Init", *args));
+    // C++ constructs the objects of main's declarations where they stand:
+    // the run-time starts ahead of them. C takes it after them, and its
+    // declarations read no derivative (their initializers are statements).
+    if (sm.isOption(OPT_CPLUSPLUS) && !body.first().isNull())
+        body.addDeclBefore(*runtimeCall(prefix + "AD_Init", *args), &body.first());
+    else
+        putBeforeFirstStatement(body, *runtimeCall(prefix + "AD_Init", *args));
     std::string final = prefix + "AD_Final";
     Expression* fv = f.decl->pExpr ? f.decl->pExpr->findVar() : nullptr;
     DbType* type = fv ? fv->getType(0) : nullptr;
