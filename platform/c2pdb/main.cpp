@@ -304,14 +304,29 @@ static std::vector<std::string> items(const char* list) {
 }
 
 static int convert(int argc, char** argv) {
-    // -k NAMES and -p PREFIXES: see Parser::KeepNames.
+    // -k NAMES and -p PREFIXES: see Parser::KeepNames. -K FILE: the names
+    // of -k read from a file, one a line, for lists longer than a command
+    // line may be.
     Parser::KeepNames keep;
     int at = 1;
-    for (; at + 1 < argc && (strcmp(argv[at], "-k") == 0 || strcmp(argv[at], "-p") == 0); at += 2)
+    for (; at + 1 < argc &&
+         (strcmp(argv[at], "-k") == 0 || strcmp(argv[at], "-p") == 0 || strcmp(argv[at], "-K") == 0);
+         at += 2) {
+        if (argv[at][1] == 'K') {
+            std::ifstream in(argv[at + 1]);
+            if (!in) {
+                fprintf(stderr, "%s: cannot read %s\n", program_name, argv[at + 1]);
+                return 1;
+            }
+            for (std::string line; std::getline(in, line);)
+                if (!line.empty()) keep.near.push_back(line);
+            continue;
+        }
         for (const std::string& n : items(argv[at + 1]))
             (argv[at][1] == 'k' ? keep.near : keep.prefixes).push_back(n);
+    }
     if (argc - at != 1) {
-        fprintf(stderr, "Usage: %s [-k NAME,...] [-p PREFIX,...] FILE.c\n", program_name);
+        fprintf(stderr, "Usage: %s [-k NAME,...] [-K FILE] [-p PREFIX,...] FILE.c\n", program_name);
         return 1;
     }
     std::string input = argv[at];

@@ -327,9 +327,13 @@ void PDFun_ResetReports(void);
     AD_PDF_U2_(y, x, fx, fxx, pdfun_log2, log2(ad_pdf_x), 0.0, 1.0 / (ad_pdf_x * AD_PDF_LN2_), \
                -ad_pdf_fx / ad_pdf_x, ad_pdf_x <= 0.0)
 
+/* Whether v is finite: x - x is 0 but for an infinity or a NaN. isfinite
+   is C99's, and a unit compiled as C90 would call an undeclared function. */
+#define AD_PDF_FINITE_(v) ((v) - (v) == 0.0)
+
 /* logb: the binary exponent, 0; it jumps at 0 and at the powers of two */
 #define AD_PDF_LOGB_EXC_ \
-    (ad_pdf_x == 0.0 || (isfinite(ad_pdf_v) && fabs(ad_pdf_x) == ldexp(1.0, (int)ad_pdf_v)))
+    (ad_pdf_x == 0.0 || (AD_PDF_FINITE_(ad_pdf_v) && fabs(ad_pdf_x) == ldexp(1.0, (int)ad_pdf_v)))
 #define AD_INTRINSIC_FVAL_LOGB_D(y, x, t0) AD_PDF_U0_(y, x, t0, pdfun_logb, logb(ad_pdf_x), AD_PDF_LOGB_EXC_)
 #define AD_INTRINSIC_FIRST_LOGB_D(y, x, fx) \
     AD_PDF_U1_(y, x, fx, pdfun_logb, logb(ad_pdf_x), 0.0, 0.0, AD_PDF_LOGB_EXC_)
@@ -513,7 +517,7 @@ void PDFun_ResetReports(void);
    only there is the point exceptional, since one table row cannot be right
    for every exponent. */
 #define AD_PDF_POW_LOG_ (ad_pdf_x > 0.0 ? log(ad_pdf_x) : 0.0)
-#define AD_PDF_POW_EXC_(ymin) (ad_pdf_x == 0.0 && !(isfinite(ad_pdf_y) && ad_pdf_y >= (ymin)))
+#define AD_PDF_POW_EXC_(ymin) (ad_pdf_x == 0.0 && !(AD_PDF_FINITE_(ad_pdf_y) && ad_pdf_y >= (ymin)))
 #define AD_INTRINSIC_FVAL_POW_D(z, x, y, t0, t1) \
     AD_PDF_B0_(z, x, y, t0, t1, double, pdfun_pow, pow(ad_pdf_x, ad_pdf_y), AD_PDF_POW_EXC_(1.0))
 #define AD_INTRINSIC_FIRST_POW_D(z, x, y, fx, fy)                                            \

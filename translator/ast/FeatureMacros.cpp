@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "translator/driver/HeaderNames.h"
+
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -64,6 +66,7 @@ void FeatureMacros::directive(const std::string& line, bool guarded) {
     while (end < line.size() && identChar(line[end])) end++;
     std::string name = line.substr(i, end - i);
     if (name.empty()) return;
+    lines.push_back(line);
     bool function = define && end < line.size() && line[end] == '(';
     std::string body = define ? collapse(line, end) : std::string();
     if (!reserved(name)) {
@@ -135,8 +138,63 @@ std::string FeatureMacros::expand(const std::string& body, std::vector<std::stri
     return !text.empty() && !body.empty() && body[0] == ' ' ? " " + text : text;
 }
 
+namespace {
+
+// Whether a body names an identifier outside its literals.
+bool namesIdentifier(const std::string& body) {
+    for (size_t i = 0; i < body.size(); i++) {
+        char c = body[i];
+        if (c == '"' || c == '\'') {
+            for (i++; i < body.size() && body[i] != c; i++)
+                if (body[i] == '\\') i++;
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            while (i + 1 < body.size() && identChar(body[i + 1])) i++;
+            continue;
+        }
+        if (identChar(c)) return true;
+    }
+    return false;
+}
+
+const char* const kProbe = "@tavo_feature@";
+const char* const kProbeEnd = "@tavo_end@";
+
+} // namespace
+
+void FeatureMacros::evaluate() const {
+    evaluatedDone = true;
+    std::string probe;
+    std::vector<std::string> asked;
+    for (const Name& n : names) {
+        if (!n.defined || n.function || !namesIdentifier(n.body)) continue;
+        probe +=
+            std::string(kProbe) + " " + std::to_string(asked.size()) + " " + n.name + " " + kProbeEnd + "\n";
+        asked.push_back(n.name);
+    }
+    if (asked.empty()) return;
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    std::string out;
+    if (!HeaderNames::preprocessText(text + probe, out)) return;
+    for (size_t k = 0; k < asked.size(); k++) {
+        std::string head = std::string(kProbe) + " " + std::to_string(k) + " ";
+        size_t at = out.find(head);
+        size_t end = at == std::string::npos ? at : out.find(kProbeEnd, at);
+        if (end == std::string::npos) continue;
+        std::string value = collapse(out.substr(at + head.size(), end - at - head.size()), 0);
+        if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+        if (value.empty() || value.find('\n') != std::string::npos) continue;
+        evaluated[asked[k]] = " " + value;
+    }
+}
+
 std::string FeatureMacros::aheadBody(const Name& n) const {
     if (n.function) return n.body;
+    if (!evaluatedDone) evaluate();
+    auto it = evaluated.find(n.name);
+    if (it != evaluated.end()) return it->second;
     std::vector<std::string> active{n.name};
     return expand(n.body, active);
 }

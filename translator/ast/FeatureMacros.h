@@ -59,6 +59,12 @@ private:
     std::string expand(const std::string& body, std::vector<std::string>& active) const;
     // The body written ahead for a defined name.
     std::string aheadBody(const Name& n) const;
+    // The preprocessor's expansions of the bodies that name macros, by name;
+    // made once, at the first need.
+    void evaluate() const;
+    mutable std::map<std::string, std::string> evaluated;
+    mutable bool evaluatedDone = false;
+    std::vector<std::string> lines; // every #define and #undef line, in order
     std::vector<Name> names; // in the order of their last line
     // The ordinary object-like macros defined up to the first system
     // include, with their bodies; function-like ones are kept out of

@@ -473,6 +473,14 @@ bool HeaderNames::read(const std::string& header) {
     return true;
 }
 
+bool HeaderNames::preprocessText(const std::string& text, std::string& out) {
+    std::string in = ".tavo." + std::to_string(getpid()) + ".probe.c";
+    runview::tempFiles().add(in);
+    bool ok = writeNewFile(in.c_str(), text) == 0 && preprocess("-P", in, out);
+    removeFile(in);
+    return ok;
+}
+
 bool HeaderNames::macrosOf(const std::string& file, std::unordered_set<std::string>& into) {
     std::string defined;
     if (!preprocess("-dM", file, defined)) return false;

@@ -23,6 +23,10 @@ public:
     // Adds the macros defined once the run's preprocessor has read `file`
     // (its -dM output); false when the preprocessor could not read it.
     static bool macrosOf(const std::string& file, std::unordered_set<std::string>& into);
+    // The C text run through the run's preprocessor (its macros of -D and
+    // DEFINES and its include directories), without line markers; false
+    // when the preprocessor failed.
+    static bool preprocessText(const std::string& text, std::string& out);
 
     // The names declared at file level in preprocessed text (declarators,
     // typedef names, enumerators; not tags, members or parameters), each

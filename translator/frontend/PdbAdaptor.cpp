@@ -50,19 +50,34 @@ std::string commaList(OXRList& entries) {
 // such a name is listed under a link without them.
 bool projectListCanHold(const std::string& name) { return name.find_first_of(" \n\r") == std::string::npos; }
 
+// What a command line carries that can make it long: a label and its bytes.
+using CommandParts = std::vector<std::pair<std::string, size_t>>;
+
 // Ends the run when a step failed: with the text for a program that could
 // not be run or did not end by itself, else naming the step that refused
-// the source (its own message came before).
-void checkStep(const std::string& command, const char* notRun, const char* step, const std::string& source) {
+// the source (its own message came before). A command too long for the
+// system names the parts of it that made it long, the largest first.
+void checkStep(const std::string& command, const char* notRun, const char* step, const std::string& source,
+               CommandParts parts) {
     int status = runShellCommand(command);
     if (status == 0) return;
     std::string what = step;
     what[0] = static_cast<char>(tolower(static_cast<unsigned char>(what[0])));
-    if (status == SHELL_TOO_LONG)
+    if (status == SHELL_TOO_LONG) {
+        std::stable_sort(parts.begin(), parts.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        std::string carried;
+        for (const auto& p : parts) {
+            if (p.second == 0) continue;
+            carried += (carried.empty() ? "" : ", ") + p.first + " (" + std::to_string(p.second) + " bytes)";
+        }
+        if (carried.empty()) carried = "the names of the source and its files";
         fatal(
-            "The command line of %s for %s is too long (%zu bytes; the system takes %zu): it carries every "
-            "macro of -D and of the section DEFINES; define fewer there, or in a header the source includes.",
-            what.c_str(), source.c_str(), command.size(), SHELL_MAX_COMMAND - 1);
+            "The command line of %s for %s is too long (%zu bytes; the system takes %zu): it carries %s; "
+            "make "
+            "those shorter or fewer.",
+            what.c_str(), source.c_str(), command.size(), SHELL_MAX_COMMAND - 1, carried.c_str());
+    }
     if (status == SHELL_NOT_RUN) fatal("%s", notRun);
     fatal("%s refused %s.", step, source.c_str());
 }
@@ -274,22 +289,36 @@ std::string PdbAdaptor::cppCommand(TAVO& driver, const std::string& source) {
     return cmd;
 }
 
-std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source) {
-    std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
-        (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
+std::string PdbAdaptor::keptNamesFile(TAVO& driver) {
     // What decides which unused declarations of the system headers the
     // database keeps all the same: the names the init file's check looks
-    // up, and the prefixes that the output's names may start with.
+    // up. They may be many (INACTIVE_FUNCTIONS made from a library's
+    // symbols), more than a command line takes: a file of the run holds
+    // them, one a line.
     StateManager& sm = driver.stateManager;
-    std::string names, prefixes;
+    std::string names;
     const std::set<std::string>& rules = derivativeRuleNames();
     for (const std::string& n : InitFileCheck::listedNames(
              sm.getInitManager(), std::vector<std::string>(rules.begin(), rules.end())))
-        names += (names.empty() ? "" : ",") + n;
+        names += n + "\n";
+    if (names.empty()) return std::string();
+    std::string file = static_cast<const char*>(driver.getTempFileName(1, "names"));
+    if (int err = writeNewFile(file.c_str(), names))
+        fatal("Could not write the temporary file %s: %s", file.c_str(), strerror(err));
+    return file;
+}
+
+std::string PdbAdaptor::parserCommand(TAVO& driver, const std::string& source, const std::string& namesFile) {
+    std::string program = std::string(driver.home) + "/bin/" + static_cast<const char*>(driver.arch) + "/" +
+        (driver.stateManager.isOption(OPT_CPLUSPLUS) ? "cxx2pdb" : "c2pdb");
+    // The prefixes that the output's names may start with keep the
+    // declarations of those names too.
+    StateManager& sm = driver.stateManager;
+    std::string prefixes;
     for (const char* p : {sm.getPrefix(), sm.getVarPrefix(), sm.getClassPrefix(), sm.getTypePrefix()})
         if (p != nullptr && *p != '\0') prefixes += (prefixes.empty() ? "" : ",") + std::string(p);
     std::string cmd = shellWord(program);
-    if (!names.empty()) cmd += " -k " + shellWord(names);
+    if (!namesFile.empty()) cmd += " -K " + fileWord(namesFile);
     if (!prefixes.empty()) cmd += " -p " + shellWord(prefixes);
     return cmd + " " + fileWord(source + "_2.c");
 }
@@ -301,6 +330,8 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
     checkPrograms(driver);
     std::string projectName;
     std::string listText;
+    std::string namesFile;
+    bool namesWritten = false;
     sources.clear();
     for (Element* e = driver.sourceNames.getHead(); e != nullptr; e = e->getNext()) {
         if (e->getData() == nullptr) continue;
@@ -322,11 +353,18 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             removeFile(source + "_1.c");
             checkStep(scriptCommand(driver, source, macroNames, macrosFile),
                       "Interrupted or cannot execute perl.", "The preprocessing script (preprocess.pl)",
-                      source);
+                      source,
+                      {{"the names of the section UNEXPANDED_MACROS", macroNames.size()},
+                       {"the directories of -I", commaList(sm.getIncludeDirs()).size()},
+                       {"the headers of the section UNINLINE_INCLUDES",
+                        commaList(sm.getUninlinedIncludeNames()).size()}});
         }
         if (driver.runLevel < RUN_SKIP_CPP) {
             removeFile(source + "_2.c");
-            checkStep(cppCommand(driver, source), cppNotRun(sm).c_str(), "The C preprocessor", source);
+            checkStep(cppCommand(driver, source), cppNotRun(sm).c_str(), "The C preprocessor", source,
+                      {{"the macros of -D and of the section DEFINES",
+                        strlen(static_cast<const char*>(sm.getMacroDefinesLine()))},
+                       {"the directories of -I", commaList(sm.getIncludeDirs()).size()}});
             checkPreprocessed(source, static_cast<const char*>(sm.getStringControlValue(CONTROL_VALUE_CPP)));
         }
         // What the preprocessor read is an input: an output may not be one.
@@ -337,9 +375,13 @@ int PdbAdaptor::C2Pdb(TAVO& driver) {
             std::string notRun = "Interrupted or cannot execute the front end " + std::string(driver.home) +
                 "/bin/" + static_cast<const char*>(driver.arch) +
                 (sm.isOption(OPT_CPLUSPLUS) ? "/cxx2pdb." : "/c2pdb.");
-            checkStep(parserCommand(driver, source), notRun.c_str(),
+            if (!namesWritten) {
+                namesFile = keptNamesFile(driver);
+                namesWritten = true;
+            }
+            checkStep(parserCommand(driver, source, namesFile), notRun.c_str(),
                       sm.isOption(OPT_CPLUSPLUS) ? "The front end (cxx2pdb)" : "The front end (c2pdb)",
-                      source);
+                      source, {});
         }
 
         if (projectName.empty()) {

@@ -56,7 +56,10 @@ public:
     static std::string scriptCommand(TAVO& driver, const std::string& source, const std::string& macroNames,
                                      const std::string& macrosFile);
     static std::string cppCommand(TAVO& driver, const std::string& source);
-    static std::string parserCommand(TAVO& driver, const std::string& source);
+    static std::string parserCommand(TAVO& driver, const std::string& source, const std::string& namesFile);
+    // Writes the names c2pdb keeps declarations of into a file of the run
+    // and returns its name, or nothing when there are none.
+    static std::string keptNamesFile(TAVO& driver);
     // Everything after the last '.' of the last path component replaced by
     // `ext` (the name and '.' + ext when there is no '.').
     static std::string replaceExtension(const std::string& name, const char* ext);

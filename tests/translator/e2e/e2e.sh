@@ -24,6 +24,12 @@
 #     // E2E-CFLAGS: -DNAME=...          extra compiler options for the
 #                                       translated units, words without
 #                                       spaces (optional: run-time hooks)
+#     // E2E-STD: -ansi -pedantic        the program's dialect: compiler
+#                                       options for its sources and their
+#                                       translations alike, both compiled
+#                                       with -Wall -Wextra -Werror (the
+#                                       harness's main keeps its own;
+#                                       optional)
 #     // E2E-INIT: LINE                  a line added to the init file tavo
 #                                       reads (optional, every such line in
 #                                       order: a section and its entries)
@@ -118,7 +124,7 @@ intrinsics="sin cos tan asin acos atan sinh cosh tanh exp log log10 sqrt pow fab
 
 # read_meta: the program's E2E-* lines, read from its sources in one pass
 # into shell variables: the first N, POINTS (as C initializers rows, and
-# their number npts), OPTS, CFLAGS (as XCFLAGS), SETUP, CHECK, INCLUDE and ROAD; every
+# their number npts), OPTS, CFLAGS (as XCFLAGS), STD, SETUP, CHECK, INCLUDE and ROAD; every
 # INIT, AGAIN and REFUSED line; NOCD, the number of E2E-NO-CD lines.
 read_meta() {
     (cd "$srcdir" && cat $sources) | awk -v sq="'" '
@@ -137,7 +143,7 @@ read_meta() {
             if (!(k in first)) first[k] = v
         }
         END {
-            split("N POINTS OPTS CFLAGS SETUP CHECK INCLUDE ROAD", one1, " ")
+            split("N POINTS OPTS CFLAGS STD SETUP CHECK INCLUDE ROAD", one1, " ")
             # CFLAGS names the compiler options of the script itself.
             for (i = 1; i in one1; i++) print (one1[i] == "CFLAGS" ? "XCFLAGS" : one1[i]) "=" q(first[one1[i]])
             print "INIT=" q(all["INIT"]); print "AGAIN=" q(all["AGAIN"]); print "REFUSED=" q(all["REFUSED"])
@@ -198,8 +204,13 @@ int main(void)
 }
 EOC
         # shellcheck disable=SC2086
-        $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm >cc.log 2>&1 ||
-            { echo "the original does not compile: $(first_errors cc.log)"; exit 1; }
+        if [ -n "$STD" ]; then
+            $comp $WARN $STD ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -c $sources >cc.log 2>&1 &&
+                $comp -o prog "e2e_main.$ext" $(for s in $sources; do printf '%s.o ' "${s%.*}"; done) -lm >>cc.log 2>&1
+        else
+            $comp ${INCLUDE:+"-I$INCLUDE"} -DE2E_ANALYTIC -o prog $sources "e2e_main.$ext" -lm >cc.log 2>&1
+        fi ||
+            { echo "the original does not compile: $(first_errors cc.log 'error|warning')"; exit 1; }
         ./prog >out 2>&1 || { echo "the original fails"; exit 1; }
         sanitizer_report out && { echo "the original: $(first_errors out 'Sanitizer|runtime error')"; exit 1; }
         mv out "$orig_out.$$" && mv "$orig_out.$$" "$orig_out"
@@ -444,14 +455,14 @@ int main(void)
 }
 EOC
         # shellcheck disable=SC2086
-        if ! $comp $WARN $hook_inc $XCFLAGS $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
+        if ! $comp $WARN $hook_inc $XCFLAGS $STD $gmax ${INCLUDE:+"-I$INCLUDE"} -I. -I"$TAVO/include" -c $outs >../cc-ad.log 2>&1; then
             echo "the output does not compile cleanly: $(first_errors ../cc-ad.log 'error|warning')"; exit 1
         fi
         objs=
         for o in $outs; do objs="$objs ${o%.*}.o"; done
         if [ -n "$withorig" ]; then
             # shellcheck disable=SC2086
-            $comp ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
+            $comp $STD ${INCLUDE:+"-I$INCLUDE"} -c $sources >>../cc-ad.log 2>&1 ||
                 { echo "the original does not compile beside the output"; exit 1; }
             for s in $sources; do objs="$objs ${s%.*}.o"; done
         fi

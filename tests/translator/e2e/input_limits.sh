@@ -9,7 +9,8 @@
 #     file closed before the next (a low open-file limit does not cut it
 #     short), and deeper chains are refused with their own message;
 #   - macros too many for one command line are refused with a message that
-#     says so;
+#     says so and names them; a hundred thousand names under
+#     INACTIVE_FUNCTIONS are translated;
 #   - a long init line is read without a message;
 #   - a run of more sources than the database numbers is refused before
 #     any work, with the limit the README states.
@@ -186,9 +187,25 @@ printf 'double f(double x) { return x * x; }\n' >"$d/p.c"
     while [ $i -lt 12000 ]; do echo "MACRO_NUMBER_$i = $i"; i=$((i + 1)); done
 } >>"$d/tavo.init"
 tavo p.c
-[ $st -eq 1 ] && grep -Eq '^The command line of the C preprocessor for p\.c is too long \([0-9]+ bytes; the system takes 131071\)' "$d.log" &&
+[ $st -eq 1 ] && grep -Eq '^The command line of the C preprocessor for p\.c is too long \([0-9]+ bytes; the system takes 131071\): it carries the macros of -D and of the section DEFINES \([0-9]+ bytes\)' "$d.log" &&
     [ ! -e "$d/p.ad.c" ]
-check "too many macros for one command line" $? "status $st: $(tr '\n' ' ' <"$d.log")"
+check "too many macros for one command line, named as what made it long" $? "status $st: $(tr '\n' ' ' <"$d.log")"
+
+# 5b. A hundred thousand names under INACTIVE_FUNCTIONS (a list made from a
+#     library's symbols), one of them the program's: more than a command
+#     line takes, they reach the front end another way, and the listed
+#     function stays inactive. No temporary file is left.
+fresh inactive_many
+printf '#include <math.h>\ndouble helper(double x) { return x * x; }\ndouble f(double x) { return sin(x) * x + helper(x); }\n' >"$d/p.c"
+{
+    printf '[INTRINSIC_FUNCTIONS]\nsin\n[INACTIVE_FUNCTIONS]\nhelper\n'
+    i=0
+    while [ $i -lt 100000 ]; do echo "library_symbol_$i"; i=$((i + 1)); done
+} >>"$d/tavo.init"
+tavo p.c
+[ $st -eq 0 ] && derivative f 0.5 "sin(0.5) * 0.5 + 0.25" "cos(0.5) * 0.5 + sin(0.5)" &&
+    [ -z "$(cd "$d" && ls -A | grep '^\.tavo\.tmp')" ]
+check "100,000 names under INACTIVE_FUNCTIONS" $? "status $st: $(head -c 300 "$d.log") $(cat "$d.run" 2>/dev/null)"
 
 # 6. A long init line (a value of 5000 characters) is no error.
 fresh longline

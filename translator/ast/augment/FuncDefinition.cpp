@@ -1,5 +1,6 @@
 #include "translator/ast/FuncDefinition.h"
 
+#include <string>
 #include <vector>
 
 #include "lib/Messages.h"
@@ -8,10 +9,15 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/Expression.h"
 #include "translator/ast/ExpressionStatement.h"
+#include "translator/ast/Program.h"
+#include "translator/ast/Statement.h"
+#include "translator/ast/TranslationUnit.h"
 #include "translator/ast/TreeState.h"
+#include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/PointerExpression.h"
 #include "translator/ast/augment/AugmentState.h"
 #include "translator/ast/augment/Interface.h"
 #include "translator/ast/symbols/PdbSymbolFlags.h"
@@ -78,6 +84,89 @@ void placeResult(AugmentLink& l, Declaration& r) {
             releaseTree(*l.stmt);
             break;
     }
+}
+
+// Whether f is the program's main: a function of that name at file level,
+// neither a member nor static.
+bool isProgramMain(FuncDefinition& f) {
+    DbSymbol* s = f.decl ? f.decl->getSymbol() : nullptr;
+    if (!s || !s->identifier() || std::string(s->identifier()) != "main") return false;
+    if (!s->atFileLevel() || s->memberClass()) return false;
+    return !(f.pSpec && (f.pSpec->attributes & DECL_SPEC_STATIC));
+}
+
+// AD_Final() ahead of every return of main at any depth of list; a value
+// that is neither a constant nor a variable is computed into a temporary
+// first, since it may call translated code.
+// A call of the run-time's AD_Init or AD_Final (written with the prefix).
+ExpressionStatement* runtimeCall(const std::string& name, ListExpression& args) {
+    auto* sym = new DbSymbol(FUNCTION_SYMB, name.c_str(), DbTypeAtomic(T_VOID), nullptr);
+    return Statement::buildCall(sym, args);
+}
+
+void closeBeforeReturns(AugmentState& as, DeclarationList& list, DbType* type, const std::string& final) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e->isA() != ISA_RETURN_STATEMENT) {
+            forEachBody(*e, [&](DeclarationList& body) { closeBeforeReturns(as, body, type, final); });
+            continue;
+        }
+        auto& r = static_cast<ReturnStatement&>(*e);
+        if (r.expr && !r.expr->isNull() && type && r.expr->isA() != ISA_CONST_EXPRESSION &&
+            r.expr->isA() != ISA_VAR_EXPRESSION) {
+            Expression* temp = as.tempVar(type, "ret");
+            Expression* target = static_cast<Expression*>(temp->copy());
+            list.addDeclBefore(*new ExpressionStatement(*new AssignExpression(*target, *r.expr)), &r);
+            r.expr = temp;
+        }
+        list.addDeclBefore(*runtimeCall(final, *new ListExpression(LIST_OWNS_ELEMENTS)), &r);
+    }
+}
+
+// A program whose main is translated starts the run-time there, before
+// anything else, and closes it where main returns: the run-time's map
+// (-m assoc) and the objects of static storage (-p) exist only between the
+// two. A main left to run into exit() leaves the close to the process's end.
+void startAndCloseInMain(AugmentState& as, FuncDefinition& f) {
+    StateManager& sm = runview::options();
+    std::string prefix = sm.getPrefix();
+    auto* args = new ListExpression(LIST_OWNS_ELEMENTS);
+    if (sm.isOption(OPT_MPI)) {
+        // AD_Init(&argc, &argv), or null pointers for a main without them.
+        DeclarationList& params = f.getParams();
+        for (int i = 0; i < 2; i++) {
+            Declaration* p = params.count() == 2 ? params.getDecl(i) : nullptr;
+            auto* r = dynamic_cast<RegularDeclaration*>(p);
+            Declarator* d = r ? r->getDeclarator(0) : nullptr;
+            DbSymbol* ps = d ? d->getSymbol() : nullptr;
+            if (ps)
+                args->addLastExpr(*new AddressExpression(*new VarExpression(ps)));
+            else
+                args->addLastExpr(*new ConstExpression(0));
+        }
+    }
+    TranslationUnit& m = Program::getMainUnit();
+    if (!sm.isOption(OPT_NO_SPECIAL_FUNCS) && !m.isNull() && m.pinitFunc &&
+        m.pinitFunc->getParams().count() > (sm.isOption(OPT_MPI) ? 2 : 0))
+        fatalAt(sourcePlace(f.pdbStmt),
+                "the program's main is translated, and the module gives %sAD_Init parameters that main "
+                "has no values for: translate the program without its main and call %sAD_Init from a "
+                "driver",
+                prefix.c_str(), prefix.c_str());
+    DeclarationList& body = *f.body;
+    // C++ constructs the objects of main's declarations where they stand:
+    // the run-time starts ahead of them. C takes it after them, and its
+    // declarations read no derivative (their initializers are statements).
+    if (sm.isOption(OPT_CPLUSPLUS) && !body.first().isNull())
+        body.addDeclBefore(*runtimeCall(prefix + "AD_Init", *args), &body.first());
+    else
+        putBeforeFirstStatement(body, *runtimeCall(prefix + "AD_Init", *args));
+    std::string final = prefix + "AD_Final";
+    Expression* fv = f.decl->pExpr ? f.decl->pExpr->findVar() : nullptr;
+    DbType* type = fv ? fv->getType(0) : nullptr;
+    if (type && type->variant() == T_FUNCTION) type = type->baseType();
+    closeBeforeReturns(as, body, type, final);
+    if (body.count() == 0 || body.last().isA() != ISA_RETURN_STATEMENT)
+        body.add(*runtimeCall(final, *new ListExpression(LIST_OWNS_ELEMENTS)));
 }
 
 } // namespace
@@ -160,6 +249,7 @@ int FuncDefinition::augment(AugmentState& as) {
         auto* args = new ListExpression(*new StringExpression(sym), LIST_OWNS_ELEMENTS);
         putBeforeFirstStatement(*body, *Statement::buildCall(StateManager::getIntrinsicSetupSymbol(), *args));
     }
+    if (!generated && isProgramMain(*this)) startAndCloseInMain(as, *this);
     Declaration& first = body->getFirstStatement();
     if (first.isNull())
         body->moveDeclListAfter(as.tempDecls, nullptr);

@@ -697,7 +697,10 @@ TEST_F(TreeTest, AnInactiveInitializerThatNeedsStatementsGetsThemBeforeItsDeclar
               "int  var_1;\n"
               "    DERIV_val(var_0) = DERIV_val(x) * DERIV_val(y);\n"
               "    var_1 = h(var_0);\n"
+              // A block of its own: C90 takes declarations only at the head.
+              "    {\n"
               "int  k = var_1;\n"
+              "    }\n"
               "}\n");
 }
 

@@ -282,14 +282,15 @@ TEST(FeatureMacrosTest, LinesAheadOfTheHeaderInclude) {
         {{"#define _F(a) a", "#undef _F", "#define _F (a) a"},
          "#undef _F\n#define _F (a) a\n",
          "#undef _F\n"},
-        // A value through ordinary macros: their values at the first system
-        // include, through chains, not into literals, parameters or the
-        // name itself; the unit's line then differs and is undefined after.
+        // A value through other macros: as the run's preprocessor expands
+        // it at the first system include, through chains and function-like
+        // macros, not into literals, pasted tokens or the name itself; the
+        // unit's line then differs and is undefined after.
         {{"#define BASE 200000L", "#define LEVEL (BASE + 809L)", "#define _POSIX_C_SOURCE LEVEL",
           "#undef BASE", "#define BASE 200800L", "#define _X \"LEVEL\" LEVEL##L _X", "#define F(a) a",
           "#define _Y F(LEVEL)", "<", "#define BASE 0"},
-         "#define _POSIX_C_SOURCE ( 200800L + 809L)\n#define _X \"LEVEL\" ( 200800L + 809L) ##L _X\n"
-         "#define _Y F( ( 200800L + 809L) )\n",
+         "#define _POSIX_C_SOURCE (200800L + 809L)\n#define _X \"LEVEL\" LEVELL _X\n"
+         "#define _Y (200800L + 809L)\n",
          "#undef _POSIX_C_SOURCE\n#undef _X\n#undef _Y\n"},
         {{"#define N 1", "#undef N", "#define _Z N"}, "#define _Z N\n", ""},
         // A definition guarded by #ifndef of its name keeps the guard.

@@ -5,6 +5,7 @@
 #include "lib/Messages.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/RunView.h"
 
 namespace {
 
@@ -46,6 +47,13 @@ std::vector<bool> fallThroughMarks(const std::vector<Declaration*>& ds) {
     return marks;
 }
 
+// A declaration of a variable or a type, which C90 takes only at the head
+// of a block.
+bool declaresInBlock(int isA) {
+    return isA == ISA_VAR_DECLARATION || isA == ISA_STRUCT_DECLARATION || isA == ISA_UNION_DECLARATION ||
+        isA == ISA_ENUM_DECLARATION || isA == ISA_GENERIC_DECLARATION;
+}
+
 } // namespace
 
 void DeclarationList::unparse(std::string* buf, UnparseState& us) {
@@ -75,9 +83,28 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
     std::vector<Declaration*> ds;
     for (OXRDListIterator it(decls); it;) ds.push_back(static_cast<Declaration*>(it++));
     std::vector<bool> marks = statementList ? fallThroughMarks(ds) : std::vector<bool>(ds.size(), false);
+    // In C, a declaration after a statement (one that waits for the
+    // statements a split initialization became, a temporary initialized
+    // where it is needed) opens a block that runs to the end of the list:
+    // C90 takes declarations only at the head of a block, and the names
+    // keep their scope and their lifetime.
+    bool wrapC90 = statementList && !runview::options().isOption(OPT_CPLUSPLUS);
+    bool statementSeen = false;
+    int opened = 0;
     for (size_t i = 0; i < ds.size(); i++) {
         if (marks[i]) Unparser::outln(buf, "__attribute__((fallthrough));");
+        if (wrapC90 && statementSeen && declaresInBlock(ds[i]->isA())) {
+            Unparser::outln(buf, "{");
+            writer.nLevel++;
+            opened++;
+            statementSeen = false;
+        }
+        if (!ds[i]->isDecl()) statementSeen = true;
         ds[i]->unparse(buf, us);
+    }
+    for (; opened > 0; opened--) {
+        writer.nLevel--;
+        Unparser::outln(buf, "}");
     }
 
     if (statementList) {
