@@ -170,6 +170,34 @@ double F(double *x)
 EOC
 case_ variadic_pointer_translated 1 '' "f.c, line 15: argument 3 of scan points to active floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it"
 
+# printf's %p prints the pointer and reads no data: it passes in every mode,
+# with widths taking arguments before it and literals joined. A pointer to
+# active data under a format tavo cannot read is still refused.
+print_pointer() {
+    cat >"$work/src.c" <<EOC
+#include <stdio.h>
+double F(double *x)
+{
+    char buf[64];
+    const char *fmt = "%p";
+    printf("%p %d\\n", x, 3);
+    printf("%5.*f|%-*p" "%%s %p\\n", 2, x[0], 12, x, &x[1]);
+    snprintf(buf, sizeof buf, "%p", (void *) &x[1]);
+    $1;
+    return x[0];
+}
+EOC
+}
+refused='floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it'
+for opts in '' -j '-m assoc -j'; do
+    o=$(echo "$opts" | tr -d ' ')
+    print_pointer '(void) fmt'
+    case_ "print_pointer$o" 0 '' ''
+    print_pointer 'printf(fmt, x)'
+    case_ "print_pointer_unread$o" 1 '' "f.c, line 9: argument 2 of printf points to active $refused"
+done
+opts=
+
 # Attributes are judged where the compiler sees them: the constructor is
 # written back and still runs before main, unused keeps the compiler quiet;
 # a section attribute, which the output cannot keep, is refused at the line
