@@ -320,6 +320,19 @@ opts="-m assoc"
 case_ assoc_by_value_pointer 1 '' "f.c, line 2: the active parameter number 2 of df is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
 opts="-m assoc -j"
 case_ assoc_by_reference_pointer 0 '' ''
+# So are those of a function-pointer type spelled in a cast, which names
+# no function.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    void *p = 0;
+    return p ? ((double (*)(int, double)) p)(1, x[0]) : x[0];
+}
+EOC
+opts="-m assoc"
+case_ assoc_by_value_cast 1 '' "f.c, line 4: the active parameter number 2 of a function-pointer type is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
+opts="-m assoc -j"
+case_ assoc_by_reference_cast 0 '' ''
 # The derivative of a variable is asked for before its first assignment:
 # its output compiles without a warning, in C and in C++.
 cat >"$work/src.c" <<'EOC'

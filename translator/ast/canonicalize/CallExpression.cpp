@@ -517,6 +517,17 @@ static Expression* canonicalizeCallee(CanonicalState& cs, Expression* e) {
             m->object = canonicalizeCallee(cs, m->object);
             return e;
         }
+        case ISA_CAST_EXPRESSION: {
+            // ((double (*)(double)) p)(x): the type takes its translated
+            // form; a function converted is a function value.
+            auto* c = static_cast<CastExpression*>(e);
+            c->canonicalizeDeclared(cs);
+            if (c->operand->isFunctionDesignator())
+                c->operand = c->operand->canonicalize(cs, CANON_VALUE_USED, nullptr);
+            else
+                c->operand = canonicalizeCallee(cs, c->operand);
+            return e;
+        }
         case ISA_LIST_EXPRESSION: {
             auto* l = static_cast<ListExpression*>(e);
             if (l->getCount() == 1) {

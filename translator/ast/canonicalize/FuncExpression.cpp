@@ -113,12 +113,15 @@ void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int
     // An unnamed one (of a pointer to function) is counted as the user
     // wrote it, without the result parameter put first.
     if (name.empty()) name = "number " + std::to_string(index + 1 - (procConverted ? 1 : 0));
+    // The type name of a cast declares no name.
+    std::string of = getName().operator const char*();
+    if (of.empty()) of = "a function-pointer type";
     // -j passes scalars by reference, never a structure or object.
     bool scalar = param.isActive();
     fatalAt(place,
             "the active parameter %s of %s is passed by value, which under -m assoc leaves its "
             "derivative%s with the caller's object: %s",
-            name.c_str(), getName().operator const char*(), scalar ? "" : "s",
+            name.c_str(), of.c_str(), scalar ? "" : "s",
             scalar ? "translate with -j" : "pass a pointer to it");
 }
 
