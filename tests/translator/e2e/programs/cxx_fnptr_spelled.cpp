@@ -1,7 +1,7 @@
 /* Function-pointer types spelled out in C++ casts, the C form and
    static_cast, of a void * and of a function's name, called directly and
-   stored in a member and a table. Each takes the form of the translated
-   functions. */
+   stored in a member and a table, and sizeof of such a type. Each takes
+   the form of the translated functions. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-REFUSED: -m assoc !-j: cxx_fnptr_spelled.cpp, line 10: the active parameter v of cube is passed by value
@@ -22,7 +22,7 @@ double F(double *x)
     Op o = {(double (*)(double)) p};
     double (*ops[2])(double) = {static_cast<double (*)(double)>(cube), (double (*)(double)) p};
     double y = static_cast<double (*)(double)>(cube)(x[0]) + ((double (*)(double)) p)(x[1]);
-    y += o.unary(x[0] * x[1]) + ops[0](x[1]) + ops[1](x[0]);
+    y += o.unary(x[0] * x[1]) + ops[0](x[1]) + ops[1](x[0]) * (sizeof(double (*)(double)) == sizeof p);
     return y;
 }
 

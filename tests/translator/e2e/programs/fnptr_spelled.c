@@ -2,9 +2,9 @@
    call through a cast of a void * and of a function's name, and pointers
    declared with such types (a local, a parameter, a structure member, a
    table, a file-level pointer) assigned from casts, as an expression
-   evaluator keeps its functions. Each takes the form of the translated
-   functions; grad_max is above 1, where a wrong form reads the wrong
-   arguments. */
+   evaluator keeps its functions, and sizeof of such a type. Each takes the
+   form of the translated functions; grad_max is above 1, where a wrong
+   form reads the wrong arguments. */
 // E2E-N: 2
 // E2E-POINTS: 0.3 1.7; -1.1 0.4; 2.0 0.9
 // E2E-REFUSED: -m assoc !-j: fnptr_spelled.c, line 14: the active parameter v of cube is passed by value
