@@ -333,6 +333,18 @@ opts="-m assoc"
 case_ assoc_by_value_cast 1 '' "f.c, line 4: the active parameter number 2 of a function-pointer type is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
 opts="-m assoc -j"
 case_ assoc_by_reference_cast 0 '' ''
+# A cast to a pointer to a function returning a pointer to a function with
+# a floating result has no procedure form, as such a declaration has none.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    void *p = 0;
+    return p ? ((double (*(*)(int))(double)) p)(1)(x[0]) : x[0];
+}
+EOC
+opts=
+case_ cast_returning_function_pointer 1 '' "f.c, line 4: cannot convert a function-pointer type: a function returning a pointer to a function with a floating-point result is not supported"
+opts="-m assoc -j"
 # The derivative of a variable is asked for before its first assignment:
 # its output compiles without a warning, in C and in C++.
 cat >"$work/src.c" <<'EOC'

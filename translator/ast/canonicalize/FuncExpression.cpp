@@ -40,10 +40,13 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         // declarator keeps the result of the outer function in the same
         // place, so no consistent form exists.
         std::string place = sourcePlace(cs);
+        std::string what = getName().operator const char*();
+        // The type name of a cast declares no name.
+        what = what.empty() ? "a function-pointer type" : "the declaration of " + what;
         fatalAt(place,
-                "cannot convert the declaration of %s: a function returning a pointer to a "
-                "function with a floating-point result is not supported",
-                getName().operator const char*());
+                "cannot convert %s: a function returning a pointer to a function with a floating-point "
+                "result is not supported",
+                what.c_str());
     }
     recordFloatParams();
     if (!procConverted && shouldConvert()) {

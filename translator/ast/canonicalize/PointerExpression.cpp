@@ -4,11 +4,11 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
-#include "translator/ast/Declaration.h"
-#include "translator/ast/Declarator.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/expr/IfExpression.h"
@@ -186,8 +186,7 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
 
 // The type name takes the form a declared function pointer of that type
 // takes: a floating result moves into a first parameter, the parameters
-// are active as the functions' are. Not where the cast is inactive (a
-// constant's, or in code left untranslated): it keeps the type as written.
+// are active as the functions' are.
 void CastExpression::canonicalizeDeclared(CanonicalState& cs) {
     if (!declared || declaredCanonical) return;
     declaredCanonical = 1;

@@ -9,9 +9,8 @@
 
 #include "translator/ast/Expression.h"
 
-class VarDeclaration;
-
 class Declaration;
+class VarDeclaration;
 
 // The type an expression of type t points to: the element of a pointer or
 // array (typedefs and references seen through); a function designator
