@@ -55,6 +55,10 @@ expect_c2pdb_failure complex '^complex.c:3:[0-9]*: error: the type _Complex cann
 # expression such as its array size.
 printf 'int main(void)\n{\n    return (int)sizeof(int[3]);\n}\n' >sizeoftype.c
 expect_c2pdb_failure sizeoftype '^sizeoftype.c:3:[0-9]*: error: sizeof of this type form cannot be stored'
+# Of the type names with a function level only a pointer to function is
+# taken; a table of them is refused.
+printf 'int main(void)\n{\n    return (int)sizeof(double (*[3])(double));\n}\n' >sizeoffn.c
+expect_c2pdb_failure sizeoffn '^sizeoffn.c:3:[0-9]*: error: sizeof of this type form cannot be stored'
 
 # va_arg is no call and no operand: it must not be stored as its list
 # argument alone.

@@ -451,12 +451,14 @@ llnd* Parser::subscript(CXCursor c) {
 }
 
 // sizeof(type): the type named by the tokens between the parentheses; the
-// spelled keywords, a type name or tag, then '*'s.
+// spelled keywords, a type name or tag, then '*'s, then for a pointer to
+// function "(*)(parameters)".
 llnd* Parser::sizeof_type(CXCursor c, const std::vector<Token>& toks) {
     int bits = 0;
     data_type* base = nullptr;
     int stars = 0;
     bool saw_long = false, saw_short = false, saw_unsigned = false, saw_signed = false;
+    bool function_pointer = false;
     CXCursor ref = clang_getNullCursor();
     for (CXCursor ch : children(c))
         if (clang_getCursorKind(ch) == CXCursor_TypeRef) ref = clang_getCursorReferenced(ch);
@@ -501,6 +503,16 @@ llnd* Parser::sizeof_type(CXCursor c, const std::vector<Token>& toks) {
                 base = derived(decl_symbol(ref));
             else
                 base = map_type(clang_getCursorType(ref), c, 0);
+        } else if (w == "(" && !function_pointer) {
+            // A pointer to function, (*)(parameters): its parameters are the
+            // type name's parameter declarations.
+            if (i + 4 >= toks.size() || toks[i + 1].text != "*" || toks[i + 2].text != ")" ||
+                toks[i + 3].text != "(" || toks[toks.size() - 2].text != ")")
+                unsupported("sizeof of this type form", c);
+            for (size_t k = i + 4; k + 2 < toks.size(); k++)
+                if (toks[k].text == "..." || toks[k].text == "(") unsupported("sizeof of this type form", c);
+            function_pointer = true;
+            break;
         } else {
             unsupported("sizeof of this type form", c);
         }
@@ -513,8 +525,31 @@ llnd* Parser::sizeof_type(CXCursor c, const std::vector<Token>& toks) {
         if (saw_long) bits |= DECL_SPEC_LONG;
     }
     data_type* t = descript(bits, base);
-    for (int s = 0; s < stars; s++) t = pointer(t, 0);
-    return expr(CAST_EXP, t);
+    std::vector<data_type*> levels;
+    for (int s = 0; s < stars; s++) {
+        t = pointer(t, 0);
+        levels.push_back(t);
+    }
+    if (!function_pointer) return expr(CAST_EXP, t);
+    // Measured as a conversion of 0 to that type, whose abstract
+    // declarator carries the parameters as a cast's does.
+    data_type* f = (data_type*)newNode(T_FUNCTION);
+    TYPE_BASE_TYPE(f) = t;
+    data_type* pt = pointer(f, 0);
+    std::vector<llnd*> items;
+    for (CXCursor pc : children(c)) {
+        if (clang_getCursorKind(pc) != CXCursor_ParmDecl) continue;
+        CXType at = clang_getCursorType(pc);
+        data_type* full = map_type(at, pc, 0);
+        symb* ps = symbol(VARIABLE_SYMB, "", full, nullptr);
+        data_type* spec = nullptr;
+        items.push_back(build_declarator(at, full, expr(VAR_REF, full, nullptr, nullptr, ps), pc, &spec));
+    }
+    llnd* d = expr(FUNC_PNTR, t, expr(DEREF_OP, pt, text_const(KEYWORD_VAL, "", pt)),
+                   items.empty() ? nullptr : elist(items));
+    for (size_t k = levels.size(); k-- > 0;) d = expr(DEREF_OP, levels[k], d);
+    d->type = pt;
+    return expr(CAST_EXP, pt, int_const(INT_VAL, 0, t_int_), d);
 }
 
 // offsetof(T, m.n[i]) as the address of that member in an object of type T

@@ -103,6 +103,9 @@ public:
     // Whether every declarator is an object (or array of them) const
     // itself and initialized in the declaration.
     bool constInitialized();
+    // The declaration as a type name (its declarator abstract), without
+    // the separator a declaration ends with.
+    std::string typeNameText(UnparseState& us);
 
     Declarator* getDeclarator(int i) const;
     Declarator& findDeclarator(const OXRString& name) const;

@@ -129,9 +129,15 @@ Expression& CastExpression::storedValue(Expression& value, DbType* stored) {
     return *c;
 }
 
+CastExpression::~CastExpression() {
+    if (declared) releaseTree(*declared);
+}
+
 Object* CastExpression::copy() const {
     auto* c = new CastExpression(copyExpr(*operand), copyExpr(*typeExpr));
     c->copyNodeInfo(*this);
+    if (declared) c->declared = static_cast<VarDeclaration*>(declared->copy());
+    c->declaredCanonical = declaredCanonical;
     return c;
 }
 

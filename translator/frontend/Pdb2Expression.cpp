@@ -358,6 +358,53 @@ Expression* Pdb2Expression::convertFuncPtrExpr(DbExpression& e, int c) {
     return new CallExpression(f, args, nullptr);
 }
 
+namespace {
+// Whether t spells a function level of its own (double (*)(double)), not
+// behind a typedef name, which has its own declaration.
+bool spellsFunctionLevel(DbType* t) {
+    for (int depth = 0; t && depth < 64; depth++) {
+        if (Type::isType(t, T_FUNCTION)) return true;
+        if (!Type::isType(t, T_POINTER) && !Type::isType(t, T_ARRAY)) return false;
+        t = t->baseType();
+    }
+    return false;
+}
+
+// The type name of a cast of type t as a declaration: the cast's abstract
+// declarator d (its innermost level the empty name) around an unnamed
+// variable of type t, as an unnamed parameter is declared. A declarator of
+// another form ends the run: the type could not be written as the
+// translated functions have it.
+VarDeclaration* typeNameDeclaration(DbExpression& d, DbType* t) {
+    Expression* x = Pdb2Expression::convertExpr(d, DECLARATOR_CONTEXT);
+    if (!x)
+        fatal(
+            "%sa conversion to a function-pointer type written in a form tavo does not follow; name the "
+            "type with a typedef",
+            PdbState::ofRun().place().c_str());
+    Expression** slot = &x;
+    for (int depth = 0; depth < 64; depth++) {
+        Expression* e = *slot;
+        if (e->isA() == ISA_FUNC_EXPRESSION)
+            slot = &static_cast<FuncExpression*>(e)->name;
+        else if (e->isA() == ISA_DEREF_EXPRESSION)
+            slot = &static_cast<DerefExpression*>(e)->operand;
+        else
+            break;
+    }
+    Expression* leaf = *slot;
+    if (leaf->isA() != ISA_CONST_EXPRESSION || static_cast<ConstExpression*>(leaf)->text.length() != 0)
+        fatal(
+            "%sa conversion to a function-pointer type written in a form tavo does not follow; name the "
+            "type with a typedef",
+            PdbState::ofRun().place().c_str());
+    delete leaf;
+    *slot = new VarExpression(OXRString(""), t);
+    return new VarDeclaration(*new DeclSpec(Declarator::removeDecorators(t), 0),
+                              *new Declarator(*x, Expression::nil));
+}
+} // namespace
+
 Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     if (e.variant() == CONSTRUCT_EXP) {
         auto* k = new ConstructExpression(orNil(operand(e, 1, c)), forcedList(e.rhs(), EXPRESSION_CONTEXT));
@@ -370,7 +417,9 @@ Expression* Pdb2Expression::convertCastExpr(DbExpression& e, int c) {
     DbType* type = e.type();
     if (e.lhs() != nullptr && e.rhs() != nullptr) {
         e.rhs()->setType(type);
-        return new CastExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), *new TypeExpression(type));
+        auto* cast = new CastExpression(orNil(operand(e, 1, EXPRESSION_CONTEXT)), *new TypeExpression(type));
+        if (spellsFunctionLevel(type)) cast->declared = typeNameDeclaration(*e.rhs(), type);
+        return cast;
     }
     if (e.lhs() != nullptr)
         return new ConstructExpression(*new TypeExpression(type), forcedList(e.lhs(), EXPRESSION_CONTEXT));

@@ -170,6 +170,34 @@ double F(double *x)
 EOC
 case_ variadic_pointer_translated 1 '' "f.c, line 15: argument 3 of scan points to active floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it"
 
+# printf's %p prints the pointer and reads no data: it passes in every mode,
+# with widths taking arguments before it and literals joined. A pointer to
+# active data under a format tavo cannot read is still refused.
+print_pointer() {
+    cat >"$work/src.c" <<EOC
+#include <stdio.h>
+double F(double *x)
+{
+    char buf[64];
+    const char *fmt = "%p";
+    printf("%p %d\\n", x, 3);
+    printf("%5.*f|%-*p" "%%s %p\\n", 2, x[0], 12, x, &x[1]);
+    snprintf(buf, sizeof buf, "%p", (void *) &x[1]);
+    $1;
+    return x[0];
+}
+EOC
+}
+refused='floating-point data in the variable part of the call, where library code reads or writes plain numbers: tavo cannot translate it'
+for opts in '' -j '-m assoc -j'; do
+    o=$(echo "$opts" | tr -d ' ')
+    print_pointer '(void) fmt'
+    case_ "print_pointer$o" 0 '' ''
+    print_pointer 'printf(fmt, x)'
+    case_ "print_pointer_unread$o" 1 '' "f.c, line 9: argument 2 of printf points to active $refused"
+done
+opts=
+
 # Attributes are judged where the compiler sees them: the constructor is
 # written back and still runs before main, unused keeps the compiler quiet;
 # a section attribute, which the output cannot keep, is refused at the line
@@ -292,6 +320,31 @@ opts="-m assoc"
 case_ assoc_by_value_pointer 1 '' "f.c, line 2: the active parameter number 2 of df is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
 opts="-m assoc -j"
 case_ assoc_by_reference_pointer 0 '' ''
+# So are those of a function-pointer type spelled in a cast, which names
+# no function.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    void *p = 0;
+    return p ? ((double (*)(int, double)) p)(1, x[0]) : x[0];
+}
+EOC
+opts="-m assoc"
+case_ assoc_by_value_cast 1 '' "f.c, line 4: the active parameter number 2 of a function-pointer type is passed by value, which $assoc leaves its derivative with the caller's object: translate with -j"
+opts="-m assoc -j"
+case_ assoc_by_reference_cast 0 '' ''
+# A cast to a pointer to a function returning a pointer to a function with
+# a floating result has no procedure form, as such a declaration has none.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    void *p = 0;
+    return p ? ((double (*(*)(int))(double)) p)(1)(x[0]) : x[0];
+}
+EOC
+opts=
+case_ cast_returning_function_pointer 1 '' "f.c, line 4: cannot convert a function-pointer type: a function returning a pointer to a function with a floating-point result is not supported"
+opts="-m assoc -j"
 # The derivative of a variable is asked for before its first assignment:
 # its output compiles without a warning, in C and in C++.
 cat >"$work/src.c" <<'EOC'

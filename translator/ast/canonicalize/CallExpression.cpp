@@ -1,5 +1,6 @@
 #include "translator/ast/expr/CallExpression.h"
 
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/IfExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
+#include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/expr/ListExpression.h"
 #include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/expr/PointerExpression.h"
@@ -111,6 +113,76 @@ void CallExpression::checkUntranslatedArgs(CanonicalState& cs) {
     }
 }
 
+namespace {
+// The conversions of a printf-family format written as a string literal
+// (pieces joined), one letter for each argument they take in order ('*'
+// for a width or precision): empty when the text is not a plain literal
+// or uses a form this reading does not follow (positions, escapes that may
+// spell a '%').
+std::string formatConversions(Expression& e) {
+    if (e.isA() != ISA_CONST_EXPRESSION) return std::string();
+    std::string text = static_cast<const char*>(static_cast<ConstExpression&>(e).text);
+    std::string fmt;
+    bool in = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (!in) {
+            if (c == '"')
+                in = true;
+            else if (c != ' ' && c != '\t' && c != '\n')
+                return std::string();
+            continue;
+        }
+        if (c == '"') {
+            in = false;
+        } else if (c == '\\') {
+            if (i + 1 >= text.size()) return std::string();
+            char n = text[++i];
+            if ((n >= '0' && n <= '7') || n == 'x' || n == 'u' || n == 'U') return std::string();
+            fmt += 'e';
+        } else {
+            fmt += c;
+        }
+    }
+    if (in || fmt.empty()) return std::string();
+    std::string convs;
+    for (size_t i = 0; i < fmt.size(); i++) {
+        if (fmt[i] != '%') continue;
+        if (++i < fmt.size() && fmt[i] == '%') continue;
+        while (i < fmt.size() && std::strchr("-+ #0'", fmt[i])) i++;
+        if (i < fmt.size() && fmt[i] == '*') convs += '*', i++;
+        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') i++;
+        if (i < fmt.size() && fmt[i] == '$') return std::string();
+        if (i < fmt.size() && fmt[i] == '.') {
+            i++;
+            if (i < fmt.size() && fmt[i] == '*') convs += '*', i++;
+            while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') i++;
+        }
+        while (i < fmt.size() && std::strchr("hlLqjzt", fmt[i])) i++;
+        if (i >= fmt.size() || !std::isalpha(static_cast<unsigned char>(fmt[i]))) return std::string();
+        convs += fmt[i];
+    }
+    return convs;
+}
+} // namespace
+
+// Whether argument i of a library printf-family call is printed by %p: the
+// pointer's value is printed, no data are read through it.
+int CallExpression::printsPointerValue(int i) const {
+    static const char* const names[] = {"printf", "fprintf", "sprintf", "snprintf", "dprintf", "asprintf"};
+    ListExpression* l = argList();
+    DbSymbol* s = getSymbol();
+    int from = variadicFrom();
+    if (!l || !s || !s->identifier() || !isUntranslated() || from < 1 || i < from || i >= l->getCount())
+        return 0;
+    bool family = false;
+    for (const char* n : names) family = family || std::strcmp(s->identifier(), n) == 0;
+    if (!family) return 0;
+    std::string convs = formatConversions(l->get(from - 1));
+    size_t k = static_cast<size_t>(i - from);
+    return k < convs.size() && convs[k] == 'p' ? 1 : 0;
+}
+
 // The `...` part of a call is read by library code only (sscanf's, or
 // vsnprintf's through a translated function's va_list, since va_arg is not
 // translated): it takes plain values, so a pointer to active data there
@@ -123,7 +195,7 @@ void CallExpression::checkVariadicArgs(CanonicalState& cs) {
         Expression& e = l->get(i);
         int levels = 0;
         DbType* abase = pointeeType(e.getType(0), &levels);
-        if (e.isInactive() || levels == 0 || !isPdbActive(abase, 1)) continue;
+        if (e.isInactive() || levels == 0 || !isPdbActive(abase, 1) || printsPointerValue(i)) continue;
         std::string place = sourcePlace(cs);
         const char* name = getSymbol()->identifier();
         fatalAt(place,
@@ -177,7 +249,7 @@ void CallExpression::checkAssocArgs(CanonicalState& cs) {
             variadic = true;
             p = nullptr;
         }
-        if (readsOnly(p) || !pointsToActive(l->get(i))) continue;
+        if (readsOnly(p) || !pointsToActive(l->get(i)) || printsPointerValue(i)) continue;
         std::string place = sourcePlace(cs);
         fatalAt(place,
                 "argument %d of %s points to active data: under -m assoc its derivatives stay at their "
@@ -443,6 +515,17 @@ static Expression* canonicalizeCallee(CanonicalState& cs, Expression* e) {
         case ISA_MEMBER_EXPRESSION: {
             auto* m = static_cast<MemberExpression*>(e);
             m->object = canonicalizeCallee(cs, m->object);
+            return e;
+        }
+        case ISA_CAST_EXPRESSION: {
+            // ((double (*)(double)) p)(x): the type takes its translated
+            // form; a function converted is a function value.
+            auto* c = static_cast<CastExpression*>(e);
+            c->canonicalizeDeclared(cs);
+            if (c->operand->isFunctionDesignator())
+                c->operand = c->operand->canonicalize(cs, CANON_VALUE_USED, nullptr);
+            else
+                c->operand = canonicalizeCallee(cs, c->operand);
             return e;
         }
         case ISA_LIST_EXPRESSION: {

@@ -89,10 +89,15 @@ static void plainConstantCasts(Node& n) {
 }
 
 // A constant initializer stays as written, so its casts are judged here:
-// integer data seen as active floating data is refused as in a function.
+// integer data seen as active floating data is refused as in a function,
+// and a function-pointer type takes its translated form.
 static void refuseIntegerDataCasts(Node& n, CanonicalState& cs) {
-    if (auto* e = dynamic_cast<Expression*>(&n))
-        if (e->isA() == ISA_CAST_EXPRESSION) static_cast<CastExpression*>(e)->refuseIntegerDataAsActive(cs);
+    if (auto* e = dynamic_cast<Expression*>(&n)) {
+        if (e->isA() == ISA_CAST_EXPRESSION) {
+            static_cast<CastExpression*>(e)->refuseIntegerDataAsActive(cs);
+            static_cast<CastExpression*>(e)->canonicalizeDeclared(cs);
+        }
+    }
     n.forEachChild([&cs](Node& child) { refuseIntegerDataCasts(child, cs); });
 }
 

@@ -40,10 +40,13 @@ Expression* FuncExpression::canonicalize(CanonicalState& cs, int, Expression* ta
         // declarator keeps the result of the outer function in the same
         // place, so no consistent form exists.
         std::string place = sourcePlace(cs);
+        std::string what = getName().operator const char*();
+        // The type name of a cast declares no name.
+        what = what.empty() ? "a function-pointer type" : "the declaration of " + what;
         fatalAt(place,
-                "cannot convert the declaration of %s: a function returning a pointer to a "
-                "function with a floating-point result is not supported",
-                getName().operator const char*());
+                "cannot convert %s: a function returning a pointer to a function with a floating-point "
+                "result is not supported",
+                what.c_str());
     }
     recordFloatParams();
     if (!procConverted && shouldConvert()) {
@@ -113,12 +116,15 @@ void FuncExpression::refuseByValue(CanonicalState& cs, VarExpression& param, int
     // An unnamed one (of a pointer to function) is counted as the user
     // wrote it, without the result parameter put first.
     if (name.empty()) name = "number " + std::to_string(index + 1 - (procConverted ? 1 : 0));
+    // The type name of a cast declares no name.
+    std::string of = getName().operator const char*();
+    if (of.empty()) of = "a function-pointer type";
     // -j passes scalars by reference, never a structure or object.
     bool scalar = param.isActive();
     fatalAt(place,
             "the active parameter %s of %s is passed by value, which under -m assoc leaves its "
             "derivative%s with the caller's object: %s",
-            name.c_str(), getName().operator const char*(), scalar ? "" : "s",
+            name.c_str(), of.c_str(), scalar ? "" : "s",
             scalar ? "translate with -j" : "pass a pointer to it");
 }
 

@@ -4,10 +4,13 @@
 
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
+#include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
 #include "translator/ast/ExpressionStatement.h"
 #include "translator/ast/canonicalize/CanonicalState.h"
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
+#include "translator/ast/expr/FuncExpression.h"
 #include "translator/ast/expr/IfExpression.h"
 #include "translator/ast/expr/InitListExpression.h"
 #include "translator/ast/expr/LeafExpression.h"
@@ -144,6 +147,7 @@ Expression* ConstructExpression::canonicalize(CanonicalState& cs, int flags, Exp
 // other cast whose value is used is hoisted into a temporary of the cast's
 // type.
 Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
+    canonicalizeDeclared(cs);
     if (Type::isType(getType(0), T_VOID)) {
         // Nothing reads the value: the operand is computed where it stands
         // in the canonical form (a call into its temporary), and the cast
@@ -174,7 +178,27 @@ Expression* CastExpression::canonicalize(CanonicalState& cs, int flags, Expressi
         cs.addPred(*new ExpressionStatement(*new AssignExpression(*t, *this)));
         return &copyExpr(*t);
     }
+    // A temporary would be declared from the type alone, which does not
+    // hold the parameters: a conversion to a function-pointer type stays.
+    if (declared) return this;
     return Expression::canonicalize(cs, flags, target);
+}
+
+// The type name takes the form a declared function pointer of that type
+// takes: a floating result moves into a first parameter, the parameters
+// are active as the functions' are.
+void CastExpression::canonicalizeDeclared(CanonicalState& cs) {
+    if (!declared || declaredCanonical) return;
+    declaredCanonical = 1;
+    Declarator* d = declared->getDeclarator(0);
+    if (!d || !d->pExpr) return;
+    DbType* old = d->getBaseType();
+    d->pExpr = d->pExpr->canonicalize(cs, 0, nullptr);
+    DbType* now = d->getBaseType();
+    bool moved = d->pExpr->isA() == ISA_FUNC_EXPRESSION
+        ? static_cast<FuncExpression*>(d->pExpr)->isProcConverted() != 0
+        : old && now && now->variant() != old->variant();
+    if (moved) declared->setBaseType(now);
 }
 
 // Integer data seen through a pointer to active floating data would be read
@@ -194,6 +218,15 @@ void CastExpression::refuseIntegerDataAsActive(CanonicalState& cs) {
             "a cast of a pointer to integer data to a pointer to active floating-point data: tavo "
             "cannot translate it, since the data are not objects of the active type; declare the "
             "data with their floating type");
+}
+
+// The operand is not evaluated; a function-pointer type measured
+// (sizeof(double (*)(double)), a conversion of 0 to it) is written as the
+// translated functions' type.
+Expression* SizeofExpression::canonicalize(CanonicalState& cs, int flags, Expression* target) {
+    if (operand->isA() == ISA_CAST_EXPRESSION)
+        static_cast<CastExpression*>(operand)->canonicalizeDeclared(cs);
+    return Expression::canonicalize(cs, flags, target);
 }
 
 // The operand of new is evaluated: calls in it must take their canonical

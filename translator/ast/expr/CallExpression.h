@@ -87,6 +87,9 @@ public:
     int isProcForm() const { return procForm; }
     // 1 when the callee is a function that tavo does not translate.
     int isUntranslated() const;
+    // 1 when argument i of a library printf-family call is printed by a
+    // %p of its literal format: its pointer is printed, no data read.
+    int printsPointerValue(int i) const;
     // Warns when this call of an untranslated function with a floating
     // result receives an active argument and its value flows into an
     // active value (`into`); then goes on into the arguments.

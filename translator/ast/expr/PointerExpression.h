@@ -10,6 +10,7 @@
 #include "translator/ast/Expression.h"
 
 class Declaration;
+class VarDeclaration;
 
 // The type an expression of type t points to: the element of a pointer or
 // array (typedefs and references seen through); a function designator
@@ -81,12 +82,16 @@ public:
     char byValue;
 };
 
+// A conversion. A type written with a function level of its own
+// ((double (*)(double)) p) also has its type name as a declaration whose
+// declarator is abstract: canonicalized as a declared function pointer
+// is, the cast writes the type the translated functions have.
 class CastExpression : public Expression {
 public:
     // Inactive when typeExpr is, or when the operand is not floating.
     CastExpression(Expression& operand, Expression& typeExpr);
     CastExpression(Expression& operand, DbType* type);
-    ~CastExpression() override = default;
+    ~CastExpression() override;
 
     // The value stored into an object of type `stored`: converted to float,
     // in the plain type, when the object is a float (the active type holds
@@ -111,6 +116,15 @@ public:
 
     // Ends the run where integer data are cast to active floating data.
     void refuseIntegerDataAsActive(CanonicalState& cs);
+    // Gives the declared type name its translated form, once.
+    void canonicalizeDeclared(CanonicalState& cs);
+
+    // The type name spelled with a function level, or NULL; owned, and no
+    // child: what is declared in it is no object of the expression.
+    VarDeclaration* declared = nullptr;
+
+private:
+    int declaredCanonical = 0;
 };
 
 class ConstructExpression : public Expression {
@@ -160,6 +174,7 @@ public:
     int prec() override { return PREC_UNARY; }
     int isLeftAssoc() override { return 0; }
     void unparse(std::string* buf, UnparseState& us) override;
+    Expression* canonicalize(CanonicalState& cs, int flags, Expression* target) override;
 
     Expression* operand;
 };

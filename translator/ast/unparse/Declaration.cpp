@@ -80,6 +80,15 @@ void VarDeclaration::unparse(std::string* buf, UnparseState& us) {
     Unparser::outSeplnAppend(buf, "%s", text.c_str());
 }
 
+std::string RegularDeclaration::typeNameText(UnparseState& us) {
+    markConstPointee();
+    std::string text = specText(us);
+    int saved = us.setFlags(UNPARSE_DECLARATOR_LIST);
+    pDeclarators->unparse(&text, us);
+    us.restoreFlags(saved);
+    return text;
+}
+
 void CompoundTypeDeclaration::unparse(std::string* buf, UnparseState& us) {
     markUnusedFromHeader(buf, *this, *pDeclarators);
     Declaration::unparse(buf, us);

@@ -3,6 +3,7 @@
 #include "pdb/classes/dbclasses.h"
 #include "pdb/db/variants.h"
 #include "translator/ast/Declaration.h"
+#include "translator/ast/Declarator.h"
 #include "translator/ast/expr/LeafExpression.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/TypeText.h"
@@ -81,7 +82,10 @@ void CastExpression::unparse(std::string* buf, UnparseState& us) {
     DbType* t = typeExpr->getType(0);
     if (!activeForm) t = plainFloatingType(t);
     exprOut(buf, "(");
-    exprOut(buf, typeText(t, activeForm, funcPtrForm).c_str());
+    if (declared)
+        exprOut(buf, declared->typeNameText(us).c_str());
+    else
+        exprOut(buf, typeText(t, activeForm, funcPtrForm).c_str());
     exprOut(buf, ")");
     unparseEnclose(checkPrec(*operand, -1), *operand, buf, us);
     us.restoreFlags(old);
