@@ -112,6 +112,8 @@ private:
     std::vector<Local> locals;
     std::unordered_map<const void*, size_t> localIndex;
     std::vector<Given> given;
+    // Casts of pointers to floating data, with their statements.
+    std::vector<Flow> casts;
     // The member functions the program's own code declares.
     std::unordered_set<const void*> ownMembers;
     DbStatement* function = nullptr;
@@ -238,9 +240,10 @@ int Walk::dataOf(DbExpression* e, DbSymbol** root) {
         case ASSIGN_OP:
             return dataOf(e->rhs(), root);
         case CAST_EXP: {
-            // (const double *)tab: the operand's data; storage of no
-            // floating type ((double *)malloc(n)) takes the cast's.
-            DbExpression* operand = e->rhs() ? e->rhs() : e->lhs();
+            // (const double *)tab: the operand's data (the left side; the
+            // right one holds the type); storage of no floating type
+            // ((double *)malloc(n)) takes the cast's.
+            DbExpression* operand = e->lhs();
             bool p = false;
             if (operand && pointsToFloating(typeOf(unparenthesized(operand)), &p))
                 return dataOf(operand, root);
@@ -441,6 +444,9 @@ void Walk::expr(DbExpression* e) {
         case FUNCTION_CALL:
             call(e);
             break;
+        case CAST_EXP:
+            if (e->lhs() && e->rhs()) casts.push_back({current, e});
+            break;
         case FUNC_PNTR:
             // A call through a pointer: the function's parameters are not
             // known here, and those of a translated one take active data.
@@ -559,6 +565,32 @@ void Walk::check() {
                        "tell what it points to");
         // Every use reads plain values, as the data's own name does.
         setPdbFlag(l.symbol, SYM_INACTIVE);
+    }
+    // A cast turns no active value into a plain number, nor the reverse:
+    // the translation would read the one type's objects as the other's.
+    // The operand is taken below its own casts ((coef_t *)(void *)x); a
+    // void * or character pointer of unknown data passes, as it does
+    // where the data are active.
+    for (Flow& c : casts) {
+        bool plain = false;
+        if (!pointsToFloating(typeOf(c.source), &plain)) continue;
+        DbExpression* from = unparenthesized(c.source->lhs());
+        while (from && from->variant() == CAST_EXP && from->lhs() && from->rhs())
+            from = unparenthesized(from->lhs());
+        DbSymbol* root = nullptr;
+        int d = dataOf(from, &root);
+        if (plain && (d & ACTIVE))
+            refuse(
+                c.stmt,
+                "a cast of a pointer to active floating-point data to a pointer to plain floating-point data "
+                "(of an inactive type name): the translation would read active values as plain numbers; "
+                "copy the values into plain data");
+        if (!plain && (d & PLAIN))
+            refuse(
+                c.stmt,
+                "a cast of a pointer to plain floating-point data (" + plainWhy(root) +
+                    ") to a pointer to active floating-point data: the translation would read plain numbers "
+                    "as active values; drop the cast: a local pointer given the data points to plain values");
     }
     for (Given& g : given) {
         bool plain = false;

@@ -758,6 +758,47 @@ call_through_pointer|7|1|f.c, line 32: argument 1 of a call through a pointer is
 active_into_plain|8|1|f.c, line 34: q points to plain floating-point data, and is given active data here: the translation would read active values as plain numbers
 EOT
 
+# A cast between pointers to plain and to active floating data would read
+# the one as the other: refused both ways, through another cast too, at
+# file level too. A cast that keeps the activity passes, as does a void *
+# whose data one unit cannot tell.
+toplain="a cast of a pointer to active floating-point data to a pointer to plain floating-point data (of an inactive type name): the translation would read active values as plain numbers; copy the values into plain data"
+toactive="to a pointer to active floating-point data: the translation would read plain numbers as active values; drop the cast: a local pointer given the data points to plain values"
+while IFS='|' read -r name expr want text; do
+    cat >"$work/src.c" <<EOC
+typedef double InactiveDouble;
+typedef double coef_t;
+static const double tab[3] = {2.0, 3.0, 5.0};
+static coef_t ctab[3] = {2.0, 3.0, 5.0};
+static double g(const coef_t *c, const double *v) { return c[0] * v[0]; }
+double D[2] = {1.0, 2.0};
+static const double *w = D;
+double F(double *x)
+{
+    void *v = x;
+    double a = g(ctab, x) + tab[0] * w[0] + *(double *)v;
+    a += $expr;
+    return a * x[1];
+}
+EOC
+    case_ "inactive_cast_$name" "$want" "[INACTIVE_VARIABLES]
+tab
+[INACTIVE_TYPES]
+coef_t" "$text"
+done <<EOT
+inactive_double|((const InactiveDouble *)x)[0]|1|f.c, line 12: $toplain
+inactive_type|g((const coef_t *)x, x)|1|f.c, line 12: $toplain
+through_void|((const coef_t *)(const void *)x)[1]|1|f.c, line 12: $toplain
+type_to_active|((double *)ctab)[1]|1|f.c, line 12: a cast of a pointer to plain floating-point data (ctab, of an inactive type) $toactive
+listed_to_active|((const double *)tab)[2]|1|f.c, line 12: a cast of a pointer to plain floating-point data (tab, listed under INACTIVE_VARIABLES) $toactive
+same_activity|((const double *)x)[1]|0|
+void_storage|((const double *)v)[0]|0|
+EOT
+sed -i 's|^static const double \*w = D;|static const coef_t *w = (const coef_t *)D;|' "$work/src.c"
+sed -i 's|^    a += .*;|    a += 0;|' "$work/src.c"
+case_ inactive_cast_file_level 1 "[INACTIVE_TYPES]
+coef_t" "f.c, line 7: $toplain"
+
 # Under -p a variable that a goto can jump over is declared ahead of its
 # block's statements: refused where it would hide a variable of its name
 # read before it. An array's initializer list is assigned after its
