@@ -760,8 +760,8 @@ EOT
 
 # A cast between pointers to plain and to active floating data would read
 # the one as the other: refused both ways, through another cast too, at
-# file level too. A cast that keeps the activity passes, as does a void *
-# whose data one unit cannot tell.
+# file level too. A cast that keeps the activity passes (written with the
+# inactive type name), as does a void * whose data one unit cannot tell.
 toplain="a cast of a pointer to active floating-point data to a pointer to plain floating-point data (of an inactive type name): the translation would read active values as plain numbers; copy the values into plain data"
 toactive="to a pointer to active floating-point data: the translation would read plain numbers as active values; drop the cast: a local pointer given the data points to plain values"
 while IFS='|' read -r name expr want text; do
@@ -792,6 +792,7 @@ through_void|((const coef_t *)(const void *)x)[1]|1|f.c, line 12: $toplain
 type_to_active|((double *)ctab)[1]|1|f.c, line 12: a cast of a pointer to plain floating-point data (ctab, of an inactive type) $toactive
 listed_to_active|((const double *)tab)[2]|1|f.c, line 12: a cast of a pointer to plain floating-point data (tab, listed under INACTIVE_VARIABLES) $toactive
 same_activity|((const double *)x)[1]|0|
+plain_to_plain|((const InactiveDouble *)ctab)[2] * *(const coef_t *)tab|0|
 void_storage|((const double *)v)[0]|0|
 EOT
 sed -i 's|^static const double \*w = D;|static const coef_t *w = (const coef_t *)D;|' "$work/src.c"

@@ -8,6 +8,7 @@
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
+#include "translator/driver/StateManager.h"
 
 // The type of a declarator's part, from the declared symbol's type: the
 // types stored in the declarator's pointer levels lack their qualifiers.
@@ -61,10 +62,23 @@ void MemberExpression::unparse(std::string* buf, UnparseState& us) {
     us.restoreFlags(old);
 }
 
+// Whether t is a pointer (or array) over floating data of an inactive type
+// name (InactiveDouble, a name under INACTIVE_TYPES), which stays plain.
+static bool pointsToPlainFloating(DbType* t) {
+    int levels = 0;
+    DbType* u = t ? t->getTrueType(0, TYPE_FOLLOW_ALL, StateManager::isNoFollowTypeName) : nullptr;
+    while (u && (u->variant() == T_POINTER || u->variant() == T_ARRAY)) {
+        levels++;
+        DbType* b = u->baseType();
+        u = b ? b->getTrueType(0, TYPE_FOLLOW_ALL, StateManager::isNoFollowTypeName) : nullptr;
+    }
+    return levels > 0 && u && isPdbFloat(u, 0) && !isPdbActive(u, 1);
+}
+
 void CastExpression::unparse(std::string* buf, UnparseState& us) {
     int old = us.clearFlags(UNPARSE_DECLARATOR_LIST);
     int activeForm, funcPtrForm;
-    if (isFlag(NODE_VALUE_CAST)) {
+    if (isFlag(NODE_VALUE_CAST) || pointsToPlainFloating(typeExpr->getType(0))) {
         activeForm = 0;
         funcPtrForm = 0;
     } else if (isActive()) {
