@@ -97,7 +97,9 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         // its initializer's was.
         DeclarationList scratch(1);
         pushScope(scratch);
+        swapInitTemporaries();
         s.canonicalize(*this);
+        swapInitTemporaries();
         popScope();
         scratch.add(s);
         while (scratch.count() > 0) {
@@ -168,6 +170,26 @@ void CanonicalState::placeAfterEarlier(Declaration& d) {
 }
 
 void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s); }
+
+void CanonicalState::swapInitTemporaries() {
+    DeclarationList decls(LIST_OF_REFERENCES);
+    decls.moveDeclListAfter(tempDecls, nullptr);
+    tempDecls.moveDeclListAfter(initTemps, nullptr);
+    initTemps.moveDeclListAfter(decls, nullptr);
+    OXRDList counters(LIST_OF_REFERENCES);
+    counters.moveListAfter(tempCounters, nullptr);
+    tempCounters.moveListAfter(initTempCounters, nullptr);
+    initTempCounters.moveListAfter(counters, nullptr);
+}
+
+void CanonicalState::placeInitTemporaries() {
+    if (initTemps.count() == 0 || !pUnit->pinitFunc) return;
+    DeclarationList& body = *pUnit->pinitFunc->body;
+    if (body.count() > 0)
+        body.moveDeclListBefore(initTemps, &body.first());
+    else
+        body.moveDeclListAfter(initTemps, nullptr);
+}
 
 void CanonicalState::leaveFunc() {
     VisitState::leaveFunc();

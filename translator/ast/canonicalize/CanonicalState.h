@@ -71,6 +71,10 @@ public:
     // Puts the functions made by functionValue into the unit and
     // canonicalizes them; run once the unit's own elements are done.
     void placeFunctionValues();
+    // Declares the temporaries of the values the init function assigns
+    // (see valuesAtInit) at the head of its body; run once the unit's own
+    // elements are done.
+    void placeInitTemporaries();
 
     TranslationUnit* pUnit;
 
@@ -78,6 +82,11 @@ private:
     Declaration* firstStatementAfter(Declaration* d) const;
 
     std::vector<Node*> dropped;
+    // The init function's own temporaries and their counters, in place of
+    // those of the function walked while its values are canonicalized.
+    DeclarationList initTemps{LIST_OF_REFERENCES};
+    OXRDList initTempCounters{LIST_OWNS_ELEMENTS};
+    void swapInitTemporaries();
 
     DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
     Declaration* splitFirst = nullptr; // its first and last statement
