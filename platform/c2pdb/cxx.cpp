@@ -145,6 +145,7 @@ void Parser::check_record(CXCursor rec) {
             case CXCursor_StructDecl:
             case CXCursor_UnionDecl:
             case CXCursor_EnumDecl:
+            case CXCursor_StaticAssert: // judged by the compiler
                 break;
             case CXCursor_CXXMethod:
             case CXCursor_Constructor:
@@ -431,6 +432,9 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                             access = DECL_SPEC_PRIVATE;
                             break;
                     }
+                    continue;
+                case CXCursor_StaticAssert:
+                    // Judged by the compiler, as at file level.
                     continue;
                 case CXCursor_ClassDecl:
                 case CXCursor_StructDecl:
