@@ -97,9 +97,14 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         // its initializer's was.
         DeclarationList scratch(1);
         pushScope(scratch);
-        swapInitTemporaries();
+        // The init function's temporaries, also for what this statement's
+        // canonical form adds in turn.
+        bool outer = !initValuesWalked;
+        if (outer) swapInitTemporaries();
+        initValuesWalked = true;
         s.canonicalize(*this);
-        swapInitTemporaries();
+        initValuesWalked = !outer;
+        if (outer) swapInitTemporaries();
         popScope();
         scratch.add(s);
         while (scratch.count() > 0) {

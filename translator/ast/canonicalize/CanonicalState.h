@@ -87,6 +87,7 @@ private:
     DeclarationList initTemps{LIST_OF_REFERENCES};
     OXRDList initTempCounters{LIST_OWNS_ELEMENTS};
     void swapInitTemporaries();
+    bool initValuesWalked = false; // the init function's temporaries are in place
 
     DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
     Declaration* splitFirst = nullptr; // its first and last statement
