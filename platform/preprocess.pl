@@ -365,7 +365,9 @@ sub process {
                         pos($text) = $p;
                         $kind = 'IFNDEF' if $text =~ /\G[\t-\r ]*#[\t-\r ]*endif/g;
                     }
-                    $out .= "char *g_ad_USER_DEFINE_$kind$n = \"" . c_string($def) . "\";\n";
+                    # The marker stands for the directive: its line is the
+                    # directive's, which a refusal of it names.
+                    $out .= line_directive($lineno, $path) . "char *g_ad_USER_DEFINE_$kind$n = \"" . c_string($def) . "\";\n";
                     $out .= line_directive($next, $path);
                 }
             }

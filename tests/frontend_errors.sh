@@ -352,8 +352,6 @@ defaultbeside 4 a defaulted or deleted member function
 class C {\npublic:\n    double v;\n    C() = default;\n    C(double x) : v(x) {}\n};\n
 deleted 3 a defaulted or deleted member function
 class C {\npublic:\n    ~C() = delete;\n};\n
-staticassert 1 static_assert
-static_assert(sizeof(double) == 8, "size");\ndouble f(double x) { return x; }\n
 stmtexpr 2 a statement expression
 double f(double x) {\n    double y = ({ double t = x; t * 2; });\n    return y;\n}\n
 refarraydefault 1 a default argument

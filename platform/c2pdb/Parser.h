@@ -556,6 +556,7 @@ private:
     void no_literals(CXCursor e);
     bool lower_declaration(const std::vector<CXCursor>& group, bfnd* parent, int list);
     llnd* compound_literal(CXCursor c, int parent_variant);
+    CXCursor literal_in_place(CXCursor c);
     // -- initializer lists (initializers.cpp) ----------------------------------
     // What an initializer fills: a scalar, an array of a known extent, a
     // structure or a union (extent: its members), or an array of no extent.

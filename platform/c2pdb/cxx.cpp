@@ -145,6 +145,7 @@ void Parser::check_record(CXCursor rec) {
             case CXCursor_StructDecl:
             case CXCursor_UnionDecl:
             case CXCursor_EnumDecl:
+            case CXCursor_StaticAssert: // judged by the compiler
                 break;
             case CXCursor_CXXMethod:
             case CXCursor_Constructor:
@@ -432,6 +433,9 @@ void Parser::class_definition(CXCursor rec, const std::vector<CXCursor>& declara
                             break;
                     }
                     continue;
+                case CXCursor_StaticAssert:
+                    // Judged by the compiler, as at file level.
+                    continue;
                 case CXCursor_ClassDecl:
                 case CXCursor_StructDecl:
                 case CXCursor_UnionDecl:
@@ -718,8 +722,24 @@ void Parser::check_variable(CXCursor decl, bool file_level) {
     bool floating = base.kind == CXType_Float || base.kind == CXType_Double || base.kind == CXType_LongDouble;
     bool object = file_level && base.kind == CXType_Record;
     if (!floating && !object) return;
+    // The extents of an array (ps[2]) are no initializer.
+    unsigned extents_end = 0;
+    TokenAt at = token_at(clang_getCursorLocation(decl));
+    if (at.at != nullptr && at.at != at.last) {
+        const Token* k = at.at + 1;
+        while (k != at.last && k->text == "[") {
+            for (int depth = 0; k != at.last; ++k)
+                if (k->text == "[")
+                    depth++;
+                else if (k->text == "]" && --depth == 0)
+                    break;
+            if (k == at.last) break;
+            extents_end = k->end;
+            ++k;
+        }
+    }
     for (CXCursor c : children(decl)) {
-        if (!clang_isExpression(clang_getCursorKind(c))) continue;
+        if (!clang_isExpression(clang_getCursorKind(c)) || start_offset(c) < extents_end) continue;
         CXCursor x = strip(c), ctor;
         symb* cs = object && is_construction(x, &ctor) ? decl_symbol(ctor) : nullptr;
         if (object && is_construction(x, &ctor) && (cs == nullptr || cs->variant != MEMBER_FUNC_SYMB) &&

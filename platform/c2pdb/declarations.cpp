@@ -667,11 +667,10 @@ void Parser::user_declaration(const std::vector<CXCursor>& group, bfnd* parent, 
     if (top) check_lost_top(group, until);
     bfnd *saved_scope = scope_, *saved_function = function_;
     try {
-        // The compiler has judged a static assertion of C: a failing one
-        // ended the parse, and one that holds asks nothing of the output
-        // (where sizes change with the active type).
+        // The compiler has judged a static assertion: a failing one ended
+        // the parse, and one that holds asks nothing of the output (where
+        // sizes change with the active type).
         bool assertion = clang_getCursorKind(group[0]) == CXCursor_StaticAssert;
-        if (assertion && cxx_) unsupported("static_assert", group[0]);
         if (!assertion) declaration_group(group, parent, list);
     } catch (const Unsupported& u) {
         report(u);

@@ -629,8 +629,13 @@ llnd* Parser::expression(CXCursor c, int parent_variant) {
             if (!toks.empty() && toks[0].text == "__builtin_va_arg") unsupported("va_arg", c);
             unsupported("this expression", c);
         }
-        case CXCursor_ParenExpr:
+        case CXCursor_ParenExpr: {
+            // A literal standing for its list is that list, which takes no
+            // parentheses.
+            CXCursor lit = cxx_ ? clang_getNullCursor() : literal_in_place(c);
+            if (!clang_Cursor_isNull(lit)) return compound_literal(lit, parent_variant);
             return paren(expression(ch.at(0), EXPR_LIST), parent_variant);
+        }
         case CXCursor_IntegerLiteral:
         case CXCursor_FloatingLiteral:
         case CXCursor_CharacterLiteral:

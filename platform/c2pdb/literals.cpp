@@ -25,14 +25,25 @@ struct Parser::Effects {
     bool reads_shared = false; // reads what a call may write
 };
 
-// An implicit conversion seen through.
+// Implicit conversions and parentheses seen through: ((struct V){...})
+// is the literal as much as (struct V){...}.
 static CXCursor strip_implicit(CXCursor c) {
-    while (clang_getCursorKind(c) == CXCursor_UnexposedExpr) {
+    while (clang_getCursorKind(c) == CXCursor_UnexposedExpr || clang_getCursorKind(c) == CXCursor_ParenExpr) {
         std::vector<CXCursor> ch = children(c);
         if (ch.size() != 1) break;
         c = ch[0];
     }
     return c;
+}
+
+// The compound literal that c is, in parentheses, when it stands for its
+// list (lowered so): the null cursor otherwise.
+CXCursor Parser::literal_in_place(CXCursor c) {
+    CXCursor x = strip_implicit(c);
+    if (clang_getCursorKind(x) != CXCursor_CompoundLiteralExpr) return clang_getNullCursor();
+    for (const LoweredLiteral& l : literals_)
+        if (clang_equalCursors(l.cursor, x)) return l.temporary == nullptr ? x : clang_getNullCursor();
+    return clang_getNullCursor();
 }
 
 // The struct or union declaration a type names, or the null cursor.

@@ -111,7 +111,7 @@ void Parser::convert_statement(CXCursor c, bfnd* parent, int list) {
             declarations(ch, parent, list, true);
             // A static assertion, which leaves nothing, may be what a label
             // marks: the label then marks an empty statement.
-            if (!cxx_ && !ch.empty() && clang_getCursorKind(ch[0]) == CXCursor_StaticAssert) {
+            if (!ch.empty() && clang_getCursorKind(ch[0]) == CXCursor_StaticAssert) {
                 bfnd* last = list == 1 ? lastBif(parent) : nullptr;
                 if (last != nullptr &&
                     (last->variant == LABEL_STMT || last->variant == CASE_OPTION_STMT ||
@@ -460,11 +460,6 @@ void Parser::check_lost(CXCursor c, CXCursorKind parent_kind) {
             return;
         }
     }
-    if (k == CXCursor_StaticAssert && cxx_ && parent_kind != CXCursor_DeclStmt &&
-        parent_kind != CXCursor_TranslationUnit)
-        report_at(clang_getCursorLocation(c),
-                  std::string(cxx_ ? "static_assert" : "_Static_assert") +
-                      " cannot be stored in the program database");
     for (CXCursor x : ch) check_lost(x, k);
     switch (k) {
         case CXCursor_CompoundStmt:

@@ -252,6 +252,14 @@ public:
     int isA() const override { return ISA_STRING_DECLARATION; }
     Object* copy() const override;
     void unparse(std::string* buf, UnparseState& us) override;
+    // A directive of the user's (#define, #undef) in a body ends the
+    // declarations ahead of the statements: what tavo places there (an
+    // initialization split off, a derivative's creation) must not move
+    // past it, where the directive would change the names it writes.
+    int isDecl() override {
+        const char* t = text;
+        return !(t && t[0] == '#');
+    }
 
     OXRString text;
 };

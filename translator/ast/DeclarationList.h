@@ -43,7 +43,8 @@ public:
     static DeclarationList nil;
 
     int count() const { return decls.getCount(); }
-    // First element that is a statement (isDecl() 0), else Declaration::nil.
+    // First element that is a statement or a directive (isDecl() 0), else
+    // Declaration::nil.
     Declaration& getFirstStatement() const;
     Declaration& first() const;
     Declaration& last() const;

@@ -875,6 +875,39 @@ double F(double *x)
 }
 EOC
 case_ p_goto_into_block 1 '' 'f.c, line 5: under -p the goto to in enters a block past the declaration of an active variable, which would be released without having been created: move the label or the declaration'
+# A #define in a body of the name of an active variable in scope: the
+# call that releases the variable where its scope ends would name the
+# macro. Undefined before the scope ends, or defined once it has ended, the
+# name is free.
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    double u = x[0] * x[1];
+    double w = u * 2.0;
+#define u w
+    x[1] = u;
+    return u;
+#undef u
+}
+EOC
+case_ p_define_names_active 1 '' "f.c, line 5: under -p the #define of u names an active variable in scope, whose derivative is released after the #define by a call that names it: rename the macro or the variable, or #undef u before the variable's scope ends"
+cat >"$work/src.c" <<'EOC'
+double F(double *x)
+{
+    {
+        double v = x[0] * x[1];
+        x[1] = v;
+    }
+#define v w
+    double w = x[1] * 2.0;
+    double u = w;
+#define u w
+    x[0] = u + v;
+#undef u
+    return u;
+}
+EOC
+case_ p_define_undefined 0 '' ''
 opts=
 
 # A function of the program under a name of the C library's is the

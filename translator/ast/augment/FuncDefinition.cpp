@@ -1,5 +1,8 @@
 #include "translator/ast/FuncDefinition.h"
 
+#include <cctype>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,78 @@
 #include "translator/augment/ModulePass.h"
 
 namespace {
+
+// Calls f with the name each #define (defines: true) or #undef line of a
+// directive's text names; a function-like macro is passed over, since no
+// call tavo writes follows the name with '('. A define kept in the
+// #ifndef of its name is taken as defining it.
+void directiveNames(const std::string& text, const std::function<void(const std::string&, bool)>& f) {
+    auto blank = [&text](size_t i) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) i++;
+        return i;
+    };
+    auto ident = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (size_t at = 0; at < text.size();) {
+        size_t eol = text.find('\n', at);
+        if (eol == std::string::npos) eol = text.size();
+        size_t i = blank(at);
+        if (i < eol && text[i] == '#') {
+            i = blank(i + 1);
+            bool define = text.compare(i, 6, "define") == 0;
+            bool undef = text.compare(i, 5, "undef") == 0;
+            size_t k = i + (define ? 6 : undef ? 5 : 0);
+            if ((define || undef) && k < eol && !ident(text[k])) {
+                k = blank(k);
+                size_t end = k;
+                while (end < eol && ident(text[end])) end++;
+                if (end > k && !(define && end < eol && text[end] == '(')) f(text.substr(k, end - k), define);
+            }
+        }
+        at = eol + 1;
+    }
+}
+
+// Under -p the calls that release the active variables at their scopes'
+// exits name them: where a #define of the body gives such a name another
+// meaning, the call would release something else. Refused at the #define.
+// defined: the body's object-like macros in force, with their directives.
+void refuseReleasesOfMacros(DeclarationList& list, std::map<std::string, Declaration*>& defined) {
+    for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
+        if (e->isA() == ISA_STRING_DECLARATION && !e->isDecl()) {
+            directiveNames(static_cast<const char*>(static_cast<StringDeclaration*>(e)->text),
+                           [&](const std::string& name, bool define) {
+                               if (define)
+                                   defined[name] = e;
+                               else
+                                   defined.erase(name);
+                           });
+            continue;
+        }
+        if (!defined.empty() && e->isA() == ISA_EXPRESSION_STATEMENT) {
+            Expression* x = static_cast<ExpressionStatement*>(e)->expr;
+            auto* call = x && x->isA() == ISA_CALL_EXPRESSION ? static_cast<CallExpression*>(x) : nullptr;
+            DbSymbol* f = call ? call->getSymbol() : nullptr;
+            ListExpression* args = call ? call->argList() : nullptr;
+            if (f && args && args->getCount() > 0 &&
+                (f == StateManager::getVarFinalSymbol() || f == StateManager::getArrayFinalSymbol())) {
+                Expression* v = args->getExpr(0).findVar();
+                DbSymbol* s = v && v->isA() == ISA_VAR_EXPRESSION
+                    ? static_cast<VarExpression*>(v)->getSymbol()
+                    : nullptr;
+                const char* id = s ? getPdbSymbolIdentifier(s) : nullptr;
+                auto it = id ? defined.find(id) : defined.end();
+                if (it != defined.end())
+                    fatalAt(
+                        sourcePlace(it->second->pdbStmt),
+                        "under -p the #define of %s names an active variable in scope, whose derivative is "
+                        "released after the #define by a call that names it: rename the macro or the "
+                        "variable, or #undef %s before the variable's scope ends",
+                        id, id);
+            }
+        }
+        forEachBody(*e, [&defined](DeclarationList& body) { refuseReleasesOfMacros(body, defined); });
+    }
+}
 
 void putBeforeFirstStatement(DeclarationList& body, Declaration& d) {
     Declaration& first = body.getFirstStatement();
@@ -239,7 +314,11 @@ int FuncDefinition::augment(AugmentState& as) {
     placeResults(as);
 
     StateManager& sm = runview::options();
-    if (sm.isOption(OPT_POINTER_DERIV) && !generated) as.addParamInits(getParams());
+    if (sm.isOption(OPT_POINTER_DERIV) && !generated) {
+        as.addParamInits(getParams());
+        std::map<std::string, Declaration*> defined;
+        refuseReleasesOfMacros(*body, defined);
+    }
     DbSymbol* sym = decl->getSymbol();
     if (sm.isOption(OPT_PASS_BY_REFERENCE) && !generated) {
         auto* args = new ListExpression(*new StringExpression(sym), LIST_OWNS_ELEMENTS);

@@ -100,7 +100,14 @@ void CanonicalState::addStatement(Declaration& s, int canonicalizeFirst) {
         // its initializer's was.
         DeclarationList scratch(1);
         pushScope(scratch);
+        // The init function's temporaries, also for what this statement's
+        // canonical form adds in turn.
+        bool outer = !initValuesWalked;
+        if (outer) swapInitTemporaries();
+        initValuesWalked = true;
         s.canonicalize(*this);
+        initValuesWalked = !outer;
+        if (outer) swapInitTemporaries();
         popScope();
         scratch.add(s);
         while (scratch.count() > 0) {
@@ -171,6 +178,26 @@ void CanonicalState::placeAfterEarlier(Declaration& d) {
 }
 
 void CanonicalState::addInitStatement(Declaration& s) { pUnit->addToInitFunc(s); }
+
+void CanonicalState::swapInitTemporaries() {
+    DeclarationList decls(LIST_OF_REFERENCES);
+    decls.moveDeclListAfter(tempDecls, nullptr);
+    tempDecls.moveDeclListAfter(initTemps, nullptr);
+    initTemps.moveDeclListAfter(decls, nullptr);
+    OXRDList counters(LIST_OF_REFERENCES);
+    counters.moveListAfter(tempCounters, nullptr);
+    tempCounters.moveListAfter(initTempCounters, nullptr);
+    initTempCounters.moveListAfter(counters, nullptr);
+}
+
+void CanonicalState::placeInitTemporaries() {
+    if (initTemps.count() == 0 || !pUnit->pinitFunc) return;
+    DeclarationList& body = *pUnit->pinitFunc->body;
+    if (body.count() > 0)
+        body.moveDeclListBefore(initTemps, &body.first());
+    else
+        body.moveDeclListAfter(initTemps, nullptr);
+}
 
 void CanonicalState::leaveFunc() {
     VisitState::leaveFunc();

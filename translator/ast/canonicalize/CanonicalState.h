@@ -78,6 +78,10 @@ public:
     // library's function, with the library's derivative rule where it has
     // one; placeFunctionValues puts the definition at the unit's end.
     void forwardFunction(DbSymbol* f);
+    // Declares the temporaries of the values the init function assigns
+    // (see valuesAtInit) at the head of its body; run once the unit's own
+    // elements are done.
+    void placeInitTemporaries();
 
     TranslationUnit* pUnit;
 
@@ -85,6 +89,12 @@ private:
     Declaration* firstStatementAfter(Declaration* d) const;
 
     std::vector<Node*> dropped;
+    // The init function's own temporaries and their counters, in place of
+    // those of the function walked while its values are canonicalized.
+    DeclarationList initTemps{LIST_OF_REFERENCES};
+    OXRDList initTempCounters{LIST_OWNS_ELEMENTS};
+    void swapInitTemporaries();
+    bool initValuesWalked = false; // the init function's temporaries are in place
 
     DeclarationList* splitScope = nullptr; // scope of the last run of split initializations
     Declaration* splitFirst = nullptr; // its first and last statement

@@ -21,6 +21,8 @@
 #include "translator/driver/RunView.h"
 #include "translator/ast/Statement.h"
 
+static bool braceList(ListExpression& elements, const InitTarget& target, bool apply);
+
 // The declarator of the current declaration whose initializer is `il`.
 static Declarator* owningDeclarator(InitListExpression& il, CanonicalState& cs) {
     auto* rd = dynamic_cast<RegularDeclaration*>(cs.curDecl);
@@ -126,6 +128,15 @@ Expression* InitListExpression::canonicalize(CanonicalState& cs, int, Expression
                 "tavo cannot pass them to it; write the construction, as %s(...)",
                 name, name);
     }
+    // The C++ front end gives the list as written (C's comes with every
+    // brace): the braces left out around inner aggregates are put back, or
+    // an active element's initializer, itself in braces, would stand for a
+    // whole inner aggregate.
+    if (object && !cls && runview::options().isOption(OPT_CPLUSPLUS)) {
+        InitTarget t;
+        t.type = d->getType();
+        braceList(*elements, t, true);
+    }
     if (evaluated && object && active && runview::options().getMapModel() == MAP_MODEL_ASSOC)
         freshDerivatives(*object, cs);
     // Under -p an array of active values is created after its declaration:
@@ -207,8 +218,6 @@ static bool initializesWhole(Expression& e, const InitTarget& target) {
     own.type = e.getType(0);
     return own.isKnown() && !own.isScalar() && !own.isArray() && !target.isArray();
 }
-
-static bool braceList(ListExpression& elements, const InitTarget& target, bool apply);
 
 // Takes the elements from items[pos] on that initialize the aggregate
 // target, as many as it takes, and appends them to `out` with the braces

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "oxr/OXR.h"
 #include "pdb/classes/dbclasses.h"
 #include "translator/ast/Declaration.h"
 #include "translator/ast/Declarator.h"
@@ -18,6 +19,7 @@
 #include "translator/ast/expr/AssignExpression.h"
 #include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/expr/ListExpression.h"
+#include "translator/ast/expr/OperatorExpression.h"
 #include "translator/ast/symbols/Type.h"
 
 namespace {
@@ -128,6 +130,38 @@ void appendLoopTail(CanonicalState& cs, DeclarationList& body, DeclarationList& 
     body.moveDeclListAfter(tail, nullptr);
 }
 
+// Whether a condition's statements declare a temporary object with its
+// value (a structure with a const member, a class without a constructor
+// taking no arguments): it cannot be assigned again for the next test.
+bool declaresObject(DeclarationList& stmts) {
+    for (Declaration* e = &stmts.first(); !e->isNull(); e = &stmts.next(*e))
+        if (e->isA() == ISA_VAR_DECLARATION) return true;
+    return false;
+}
+
+// The loop's test as a block of its body, so that every test declares its
+// objects anew where the condition sees them: `{ stmts; if (!(cond))
+// break; }` after the elements of `out`. The loop's own condition then
+// always holds.
+void appendTest(DeclarationList& out, DeclarationList& stmts, Expression& cond) {
+    auto* test = new DeclarationList(LIST_OWNS_ELEMENTS);
+    test->moveDeclListAfter(stmts, nullptr);
+    auto* leave = new DeclarationList(LIST_OWNS_ELEMENTS);
+    leave->add(*new BreakStatement());
+    test->add(*new IfStatement(*new UnaryOpExpression(cond, NOT_T, nullptr), *leave, DeclarationList::nil));
+    out.add(*new BlockStatement(*test));
+}
+
+// The same ahead of the body's elements.
+void prependTest(DeclarationList& body, DeclarationList& stmts, Expression& cond) {
+    DeclarationList test(LIST_OWNS_ELEMENTS);
+    appendTest(test, stmts, cond);
+    if (body.count() > 0)
+        body.moveDeclListBefore(test, &body.first());
+    else
+        body.moveDeclListAfter(test, nullptr);
+}
+
 } // namespace
 
 Declaration* ForStatement::canonicalize(CanonicalState& cs) {
@@ -166,6 +200,10 @@ Declaration* ForStatement::canonicalize(CanonicalState& cs) {
     OXRDListIterator it(initStmts.decls);
     while (it) cs.addPred(*static_cast<Declaration*>(it++));
     initStmts.decls.flush();
+    if (declaresObject(condStmts)) {
+        prependTest(*body, condStmts, *cond);
+        cond = &Expression::nil;
+    }
     cs.addPredListCopy(condStmts);
 
     stepStmts.moveDeclListAfter(condStmts, nullptr);
@@ -177,7 +215,10 @@ Declaration* WhileStatement::canonicalize(CanonicalState& cs) {
     DeclarationList condStmts(LIST_OWNS_ELEMENTS);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
     body->canonicalize(cs);
-    if (condStmts.count() > 0) {
+    if (declaresObject(condStmts)) {
+        prependTest(*body, condStmts, *cond);
+        cond = new ConstExpression(1);
+    } else if (condStmts.count() > 0) {
         cs.addPredListCopy(condStmts);
         appendLoopTail(cs, *body, condStmts);
     }
@@ -189,6 +230,13 @@ Declaration* DoWhileStatement::canonicalize(CanonicalState& cs) {
     // The condition's statements end the body; nothing goes before the do.
     DeclarationList condStmts(LIST_OWNS_ELEMENTS);
     cond = canonicalizeInto(cs, condStmts, cond, CANON_VALUE_USED);
+    if (declaresObject(condStmts)) {
+        DeclarationList test(LIST_OWNS_ELEMENTS);
+        appendTest(test, condStmts, *cond);
+        cond = new ConstExpression(1);
+        appendLoopTail(cs, *body, test);
+        return this;
+    }
     appendLoopTail(cs, *body, condStmts);
     return this;
 }

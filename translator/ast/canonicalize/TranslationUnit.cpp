@@ -9,4 +9,5 @@ void TranslationUnit::canonicalize() {
     CanonicalState cs(*this);
     DeclarationList::canonicalize(cs);
     cs.placeFunctionValues();
+    cs.placeInitTemporaries();
 }

@@ -99,7 +99,9 @@ void DeclarationList::unparse(std::string* buf, UnparseState& us) {
             opened++;
             statementSeen = false;
         }
-        if (!ds[i]->isDecl()) statementSeen = true;
+        // A directive of the user's is no statement, though it ends the
+        // leading declarations of a body for what tavo places there.
+        if (!ds[i]->isDecl() && ds[i]->isA() != ISA_STRING_DECLARATION) statementSeen = true;
         ds[i]->unparse(buf, us);
     }
     for (; opened > 0; opened--) {

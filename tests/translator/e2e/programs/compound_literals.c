@@ -1,5 +1,6 @@
 /* C99's compound literals in active code: a literal that initializes an
-   object of its own type stands for its list (at file level too); any
+   object of its own type stands for its list (at file level too, and in
+   parentheses); any
    other becomes a temporary declared before its statement, made afresh in
    every iteration of a loop, after a case label, inside a literal, and at
    file level a static object whose address and array a pointer keeps. */
@@ -14,6 +15,7 @@ struct seg {
 };
 
 static const struct vec3 origin = (struct vec3){0, 0, 0};
+static const struct vec3 zero = ((struct vec3){0, 0, 0});
 static const struct seg unit_x = {(struct vec3){0, 0, 0}, (struct vec3){1, 0, 0}, 1};
 static double *table = (double[]){1.5, 2.5, 3.5};
 static struct vec3 *corner = &(struct vec3){0.5, 0.25, 2};
@@ -32,6 +34,8 @@ static double length2(const struct seg *s)
 double F(double *x)
 {
     struct vec3 v = (struct vec3){x[0], x[1], 0};
+    struct vec3 w = ((struct vec3){x[1], x[0], 0});
+    struct seg sg = {((struct vec3){x[0], 0, 0}), (struct vec3){0, x[1], 0}, 2};
     struct vec3 *p;
     double s = dot(&v, &(struct vec3){1, 2, 3}), t = 0;
     int i;
@@ -54,7 +58,8 @@ double F(double *x)
     double *arr = (double[3]){x[0], x[1], s};
     if (dot(&(struct vec3){arr[0], 0, 0}, &v) > 0)
         s = s + arr[0] * arr[2];
-    return s;
+    /* Zero, with zero derivatives: each object holds what its literal gave. */
+    return s + (w.x - x[1]) + (w.y - x[0]) + (sg.from.x - x[0]) + (sg.to.y - x[1]) + dot(&zero, &w);
 }
 
 #ifdef E2E_ANALYTIC
