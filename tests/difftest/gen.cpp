@@ -913,11 +913,21 @@ struct Gen {
                     if (v->kind == ARRAY1 && v->n1 >= p.n1 && v->vb <= p.vb) cands.push_back({v, v->n1 - p.n1});
                     if (v->kind == INPUT && nIn >= p.n1) cands.push_back({v, nIn - p.n1});
                     if (v->kind == DPTR && v->n1 >= p.n1 && v->vb <= p.vb) cands.push_back({v, 0});
+                    // A scalar's address for one element read: also the
+                    // variable the statement assigns (e += h(&e)).
+                    if (v->kind == SCALAR && v->t == TD && p.readonly && p.n1 == 1 && v->vb <= p.vb) {
+                        cands.push_back({v, -1});
+                        if (v->name == lhsVar) cands.push_back({v, -1});
+                    }
                 }
                 if (cands.empty()) return false;
                 auto pick = cands[rnd(static_cast<int>(cands.size()))];
                 Var *v = pick.first;
                 touched.push_back(v);
+                if (pick.second < 0) {
+                    fixed[i] = "&" + v->name;
+                    continue;
+                }
                 int off = rnd(pick.second + 1);
                 std::string base = v->kind == INPUT ? "x" : v->name;
                 if (off == 0) fixed[i] = base;
