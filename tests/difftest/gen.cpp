@@ -907,6 +907,7 @@ struct Gen {
             if (p.kind == DPTR) {
                 // An array (or part of one) of at least p.n1 elements.
                 std::vector<std::pair<Var *, int>> cands;
+                Var *self = nullptr;
                 for (Var *v : visible()) {
                     if (writes.count(v->name) || v->t != TD) continue;
                     if (!p.readonly && (v->readonly || v->kind == INPUT)) continue;
@@ -917,11 +918,11 @@ struct Gen {
                     // variable the statement assigns (e += h(&e)).
                     if (v->kind == SCALAR && v->t == TD && p.readonly && p.n1 == 1 && v->vb <= p.vb) {
                         cands.push_back({v, -1});
-                        if (v->name == lhsVar) cands.push_back({v, -1});
+                        if (v->name == lhsVar && chance(50)) self = v;
                     }
                 }
                 if (cands.empty()) return false;
-                auto pick = cands[rnd(static_cast<int>(cands.size()))];
+                auto pick = self ? std::make_pair(self, -1) : cands[rnd(static_cast<int>(cands.size()))];
                 Var *v = pick.first;
                 touched.push_back(v);
                 if (pick.second < 0) {
