@@ -907,17 +907,28 @@ struct Gen {
             if (p.kind == DPTR) {
                 // An array (or part of one) of at least p.n1 elements.
                 std::vector<std::pair<Var *, int>> cands;
+                Var *self = nullptr;
                 for (Var *v : visible()) {
                     if (writes.count(v->name) || v->t != TD) continue;
                     if (!p.readonly && (v->readonly || v->kind == INPUT)) continue;
                     if (v->kind == ARRAY1 && v->n1 >= p.n1 && v->vb <= p.vb) cands.push_back({v, v->n1 - p.n1});
                     if (v->kind == INPUT && nIn >= p.n1) cands.push_back({v, nIn - p.n1});
                     if (v->kind == DPTR && v->n1 >= p.n1 && v->vb <= p.vb) cands.push_back({v, 0});
+                    // A scalar's address for one element read: also the
+                    // variable the statement assigns (e += h(&e)).
+                    if (v->kind == SCALAR && v->t == TD && p.readonly && p.n1 == 1 && v->vb <= p.vb) {
+                        cands.push_back({v, -1});
+                        if (v->name == lhsVar && chance(50)) self = v;
+                    }
                 }
                 if (cands.empty()) return false;
-                auto pick = cands[rnd(static_cast<int>(cands.size()))];
+                auto pick = self ? std::make_pair(self, -1) : cands[rnd(static_cast<int>(cands.size()))];
                 Var *v = pick.first;
                 touched.push_back(v);
+                if (pick.second < 0) {
+                    fixed[i] = "&" + v->name;
+                    continue;
+                }
                 int off = rnd(pick.second + 1);
                 std::string base = v->kind == INPUT ? "x" : v->name;
                 if (off == 0) fixed[i] = base;
