@@ -288,13 +288,18 @@ void noteProgramFunctions(const std::vector<DbFile*>& files, bool perUnit) {
     state.programFunctions.insert(definedNames.begin(), definedNames.end());
     if (!perUnit) return;
     // Under -t the defining unit is another run's: a function the unit's
-    // code declares is the program's. One under a library's name that the
-    // output sees declared (math.h through ad_deriv.h, or a system header
-    // of the unit) may be the library's as well: with a prefix the unit
-    // calls the prefixed name and defines it weakly as a call of the
-    // library's, which a unit defining the function replaces at the link;
-    // without one a math function is the library's (a unit defining it is
-    // refused for want of a prefix).
+    // code declares is the program's. An intrinsic under its library name
+    // that the output sees declared (math.h through ad_deriv.h, or a system
+    // header of the unit) may be the library's as well: with a prefix the
+    // unit calls the prefixed name and defines it weakly as a call of the
+    // library's with its derivative rule, which a unit defining the
+    // function replaces at the link. Any other such name stays a plain
+    // reference to the program's: a weak fallback without a derivative
+    // rule would also keep the program's own definition out of a link that
+    // takes it from an archive (the linker pulls no member for a symbol
+    // already defined), and silently give the library's value and a zero
+    // derivative. Without a prefix a math function is the library's (a
+    // unit defining it is refused for want of a prefix).
     bool mathSeen = StateManager::getIntrinsicNames().getCount() > 0;
     for (const UnitFunctions& u : units) {
         std::unordered_set<const void*> here;
@@ -308,9 +313,10 @@ void noteProgramFunctions(const std::vector<DbFile*>& files, bool perUnit) {
             }
             bool math = mathSeen && isMathLibraryName(name);
             bool library = math || u.systemNames.count(name);
-            if (library && ownTakesPrefix(name))
+            bool prefixed = library && ownTakesPrefix(name);
+            if (prefixed && StateManager::isIntrinsicName(name))
                 state.forwardedFunctions.emplace(f->identity(), s);
-            else if (library && math)
+            else if (math && !prefixed)
                 continue;
             state.programFunctions.insert(name);
             note(u, f, s);

@@ -963,12 +963,13 @@ case_ own_var_local 0 '' ''
 
 # A library function that the program declares itself and no unit defines
 # is the library's, called by its name under a prefix too. Under -t the
-# defining unit would be another one: with a prefix the unit calls ad_round
-# and defines it weakly as a call of the library's (told at the
-# declaration, its derivative being zero), which a unit defining round
-# replaces at the link; without one the math function is the library's (a
-# unit defining it is refused), as one that only math.h declares. Another
-# library name the program declares itself without a prefix is its own.
+# defining unit would be another one: with a prefix an intrinsic gets a weak
+# ad_NAME calling the library's (declared_libm_units runs it), but round,
+# which this init file does not list, is the program's ad_round, with no
+# fallback that would keep an archive's definition out of the link; without
+# a prefix the math function is the library's (a unit defining it is
+# refused), as one that only math.h declares. Another library name the
+# program declares itself without a prefix is its own.
 cat >"$work/src.c" <<'EOC'
 double round(double);
 double F(double *x)
@@ -982,7 +983,7 @@ prefix = ad_' "$zero_round" 'ad_round'
 opts=-t
 case_ declared_round_per_unit 0 '' "$zero_round" '^AD_WEAK_DEFINITION'
 case_ declared_round_per_unit_prefixed 0 '[GENERAL]
-prefix = ad_' "Warning: f.c, line 1: round, which this unit declares itself, is defined here as a call of the C library's for the case that no unit of the program defines it, and the library's derivative is taken as zero; list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS to silence this"
+prefix = ad_' '' '^AD_WEAK_DEFINITION'
 sed -i 's/^double round(double);/double j0(double);/; s/round(x/j0(x/' "$work/src.c"
 case_ declared_j0_per_unit 1 '' "f.c, line 1: the function j0 $own: the translation's j0 would not agree with that declaration; set prefix under [GENERAL], so that the translation is named apart (under -t a function that the program declares itself, other than one of the C math library's, is taken for its own: declare a library function through its system header)"
 sed -i 's/^double j0(double);/#include <math.h>/; s/j0(x/round(x/' "$work/src.c"

@@ -344,7 +344,6 @@ void CanonicalState::forwardFunction(DbSymbol* f) {
     auto* params = new DeclarationList(LIST_OWNS_ELEMENTS);
     auto* args = new ListExpression(LIST_OWNS_ELEMENTS);
     int count = 0;
-    bool floating = false;
     for (int i = 0; i < n; i++) {
         DbSymbol* p = fs->param(i);
         DbType* t = p ? p->type() : nullptr;
@@ -365,32 +364,16 @@ void CanonicalState::forwardFunction(DbSymbol* f) {
             params->add(*new VarDeclaration(*new DeclSpec(t, 0), *new Declarator(ps, Expression::nil)));
         args->addLastExpr(*new VarExpression(ps));
         count++;
-        floating = floating || isPdbFloat(u, 0);
     }
     if (count == 0 && n == 0) refuse("it is declared without parameters");
     // The library's function, under the same name but never the program's.
     DbSymbol* library = buildSymbol(OXRString(fname), FUNCTION_SYMB, f->type());
     SymbolState::ofRun().libraryFunctions.insert(library->identity());
-    int flags = SYM_INACTIVE | SYM_SYSTEM_HEADER;
-    bool intrinsic = StateManager::isIntrinsicName(OXRString(fname));
-    if (intrinsic) flags |= SYM_INTRINSIC;
-    setPdbFlag(library, flags);
+    // Only an intrinsic is forwarded: the call carries its derivative rule.
+    setPdbFlag(library, SYM_INACTIVE | SYM_SYSTEM_HEADER | SYM_INTRINSIC);
     auto* call = new CallExpression(*new VarExpression(library), *args, nullptr);
     auto* body = new DeclarationList(LIST_OWNS_ELEMENTS);
     DbType* result = call->getType(0);
-    if (!intrinsic && floating && isFloatingResultType(result)) {
-        std::string text = place + (place.empty() ? "" : ": ") + fname +
-            ", which this unit declares itself, is defined here as a call of the C library's for the case "
-            "that no unit of the program defines it, and the library's derivative is taken as zero; " +
-            (hasDerivativeRule(fname)
-                 ? "list it under INTRINSIC_FUNCTIONS, or under INACTIVE_FUNCTIONS"
-                 : "tavo has no derivative rule for it: list it under INACTIVE_FUNCTIONS") +
-            " to silence this";
-        if (curDecl)
-            warning(*curDecl, "%s", text.c_str());
-        else
-            msg("Warning: %s", text.c_str());
-    }
     if (Type::isType(result, T_VOID))
         body->add(*new ExpressionStatement(*call));
     else
