@@ -268,13 +268,15 @@ int TAVO::process(TranslationPhases& phases) {
     // A killed run could not remove its files: they go once it is gone.
     TempFiles::removeLeftovers(outputs.directories());
     // The intermediate files are named after the sources: another run over
-    // one of them waits until this one has removed its own.
+    // one of them waits until this one has removed its own, and forgotten
+    // them, so that the removal at this process's exit cannot take that
+    // run's files of the same names.
     struct Held {
         TAVO& run;
         SourceLocks locks;
         explicit Held(TAVO& run) : run(run) {}
         ~Held() {
-            run.tempFiles.removeAll();
+            run.tempFiles.removeAndForget();
             locks.release();
         }
     } held(*this);

@@ -120,6 +120,13 @@ void TempFiles::removeAll() const {
     for (size_t i = 0; i < used; i++) unlink(names[i]);
 }
 
+void TempFiles::removeAndForget() {
+    Hold hold;
+    removeAll();
+    for (size_t i = 0; i < used; i++) free(names[i]);
+    used = 0;
+}
+
 namespace {
 
 // The process number written in decimal at `digits`, up to `end` (or the

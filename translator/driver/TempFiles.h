@@ -30,6 +30,10 @@ public:
     void add(const std::string& name);
     // Unlinks every registered file, in registration order.
     void removeAll() const;
+    // Unlinks every registered file and forgets them, so that a later
+    // removeAll (at the process's exit) cannot unlink files of the same
+    // names that another run has made since.
+    void removeAndForget();
 
     // Removes from each of `dirs` the files that runs, or the programs
     // they ran, made with their process number in the name (temporary,
