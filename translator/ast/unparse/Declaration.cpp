@@ -5,6 +5,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/FeatureMacros.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
@@ -131,6 +132,9 @@ void StringDeclaration::unparse(std::string* buf, UnparseState&) {
         header != nullptr ? FeatureMacros::definedName(static_cast<const char*>(text)) : std::string();
     if (!name.empty() && header->count(name)) Unparser::outln(buf, "#undef %s", name.c_str());
     Unparser::outln(buf, "%s", static_cast<const char*>(text));
+    const char* line = text;
+    if (!buf && pdbStmt && line && line[0] == '#')
+        noteDefinePlaces(Unparser::ofRun().definePlaces, line, sourcePlace(pdbStmt));
 }
 
 void IncludeDeclaration::unparse(std::string* buf, UnparseState&) {
