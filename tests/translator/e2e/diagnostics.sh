@@ -943,6 +943,19 @@ static double sq(double v) { return v * v; }
 #define sq(v) sq((v) + 1.0)
 double F(double *x) { return sq(x[0]); }
 EOC
+# Under -u the header's #define stands in its own output, which the
+# unit's include line brings in.
+mkdir -p "$work/self_macro_header"
+printf 'double sq(double v);\n#define sq(v) sq((v) + 1.0)\n' >"$work/self_macro_header/lib.h"
+printf '#include "lib.h"\ndouble F(double *x) { return sq(x[0]); }\n' >"$work/src.c"
+opts=-u
+case_ self_macro_header 1 '' ''
+# (case_ compares only the lines that name f.c.)
+if ! grep -qxF "lib.h, line 2: the macro sq $self" "$work/self_macro_header/log"; then
+    failed=$((failed + 1))
+    echo "FAIL self_macro_header: not refused at lib.h, line 2"
+fi
+opts=
 selfcase self_macro_unused 0 '' <<'EOC'
 static double sq(double v) { return v * v; }
 double F(double *x)

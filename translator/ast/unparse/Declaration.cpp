@@ -138,5 +138,14 @@ void StringDeclaration::unparse(std::string* buf, UnparseState&) {
 }
 
 void IncludeDeclaration::unparse(std::string* buf, UnparseState&) {
-    if (includeLine.length() > 0) Unparser::outln(buf, "%s", static_cast<const char*>(includeLine));
+    if (includeLine.length() == 0) return;
+    Unparser::outln(buf, "%s", static_cast<const char*>(includeLine));
+    if (buf) return;
+    // The header's own directives are in force past the line as well.
+    for (Declaration* d = &pDecls->first(); !d->isNull(); d = &pDecls->next(*d)) {
+        if (d->isA() != ISA_STRING_DECLARATION || d->isDecl() || !d->pdbStmt) continue;
+        noteIncludedDirectives(Unparser::ofRun().definePlaces, static_cast<const char*>(includeLine),
+                               static_cast<const char*>(static_cast<StringDeclaration*>(d)->text),
+                               sourcePlace(d->pdbStmt));
+    }
 }

@@ -87,77 +87,138 @@ bool namesItself(const std::string& name, const std::map<std::string, Macro>& ma
     return false;
 }
 
-} // namespace
+// The macros in force as the text is read, and whether each names itself
+// (until a macro changes).
+struct InForce {
+    std::map<std::string, Macro> macros;
+    std::map<std::string, bool> selfNamed;
+};
 
-void noteDefinePlaces(DefinePlaces& places, const std::string& text, const std::string& place) {
-    std::vector<Token> ts = tokens(text);
-    for (size_t i = 0; i + 2 < ts.size(); i++) {
-        bool lineStart = i == 0 || ts[i - 1].kind == TOK_NEWLINE;
-        if (lineStart && text[ts[i].begin] == '#' && ts[i + 1].kind == TOK_NAME &&
-            text.compare(ts[i + 1].begin, ts[i + 1].end - ts[i + 1].begin, "define") == 0 &&
-            ts[i + 2].kind == TOK_NAME)
-            places[text.substr(ts[i + 2].begin, ts[i + 2].end - ts[i + 2].begin)].push_back(place);
+// The directive of tokens [i, e) of text (ts[i] its '#'): a #define or
+// #undef changes the macros in force; place: that of a #define.
+void apply(InForce& in, const std::string& text, const std::vector<Token>& ts, size_t i, size_t e,
+           const std::string& place) {
+    auto word = [&](const Token& k) { return text.substr(k.begin, k.end - k.begin); };
+    auto punct = [&](size_t j, char c) { return j < e && ts[j].kind == TOK_PUNCT && text[ts[j].begin] == c; };
+    std::string directive = i + 1 < e && ts[i + 1].kind == TOK_NAME ? word(ts[i + 1]) : std::string();
+    if ((directive != "define" && directive != "undef") || i + 2 >= e || ts[i + 2].kind != TOK_NAME) return;
+    std::string name = word(ts[i + 2]);
+    in.selfNamed.clear();
+    if (directive == "undef") {
+        in.macros.erase(name);
+        return;
     }
+    Macro m;
+    size_t j = i + 3;
+    // Function-like only with its '(' right after the name.
+    if (punct(j, '(') && ts[j].begin == ts[i + 2].end) {
+        m.function = true;
+        for (j++; j < e && !punct(j, ')'); j++)
+            if (ts[j].kind == TOK_NAME) m.params.insert(word(ts[j]));
+        j++;
+    }
+    for (; j < e; j++)
+        if (ts[j].kind == TOK_NAME) m.names.push_back(word(ts[j]));
+    m.place = place;
+    in.macros[name] = m;
 }
 
-void checkSelfMacros(const std::string& text, const DefinePlaces& places) {
-    std::vector<Token> ts = tokens(text);
-    auto word = [&](const Token& k) { return text.substr(k.begin, k.end - k.begin); };
-    auto punct = [&](size_t i, char c) {
-        return i < ts.size() && ts[i].kind == TOK_PUNCT && text[ts[i].begin] == c;
-    };
-    std::map<std::string, Macro> macros;
-    std::map<std::string, size_t> defined; // the #define lines met, by name
-    std::map<std::string, bool> selfNamed; // namesItself, until a macro changes
+// Calls f(i, e) for each directive of ts: ts[i] its '#', e its end.
+template <class F>
+void forEachDirective(const std::string& text, const std::vector<Token>& ts, F f) {
     bool lineStart = true;
     for (size_t i = 0; i < ts.size(); i++) {
-        const Token& k = ts[i];
-        if (k.kind == TOK_NEWLINE) {
+        if (ts[i].kind == TOK_NEWLINE) {
             lineStart = true;
             continue;
         }
-        if (lineStart && punct(i, '#')) {
+        if (lineStart && ts[i].kind == TOK_PUNCT && text[ts[i].begin] == '#') {
             size_t e = i + 1;
             while (e < ts.size() && ts[e].kind != TOK_NEWLINE) e++;
-            std::string directive = i + 1 < e && ts[i + 1].kind == TOK_NAME ? word(ts[i + 1]) : std::string();
-            if ((directive == "define" || directive == "undef") && i + 2 < e && ts[i + 2].kind == TOK_NAME) {
-                std::string name = word(ts[i + 2]);
-                selfNamed.clear();
-                if (directive == "undef") {
-                    macros.erase(name);
-                } else {
-                    Macro m;
-                    size_t j = i + 3;
-                    // Function-like only with its '(' right after the name.
-                    if (punct(j, '(') && ts[j].begin == ts[i + 2].end) {
-                        m.function = true;
-                        for (j++; j < e && !punct(j, ')'); j++)
-                            if (ts[j].kind == TOK_NAME) m.params.insert(word(ts[j]));
-                        j++;
-                    }
-                    for (; j < e; j++)
-                        if (ts[j].kind == TOK_NAME) m.names.push_back(word(ts[j]));
-                    auto p = places.find(name);
-                    size_t nth = defined[name]++;
-                    if (p != places.end() && nth < p->second.size()) m.place = p->second[nth];
-                    macros[name] = m;
-                }
-            }
+            f(i, e);
             i = e - 1;
             continue;
         }
         lineStart = false;
-        if (k.kind != TOK_NAME || macros.empty()) continue;
-        std::string name = word(k);
-        auto it = macros.find(name);
-        if (it == macros.end()) continue;
+    }
+}
+
+// The name an #include directive's tokens [i, e) include, quotes and all;
+// empty for another directive.
+std::string includedName(const std::string& text, const std::vector<Token>& ts, size_t i, size_t e) {
+    if (i + 2 >= e || ts[i + 1].kind != TOK_NAME || ts[i + 2].kind != TOK_OTHER ||
+        text.compare(ts[i + 1].begin, ts[i + 1].end - ts[i + 1].begin, "include") != 0)
+        return std::string();
+    return text.substr(ts[i + 2].begin, ts[i + 2].end - ts[i + 2].begin);
+}
+
+} // namespace
+
+void noteDefinePlaces(DefinePlaces& places, const std::string& text, const std::string& place) {
+    std::vector<Token> ts = tokens(text);
+    forEachDirective(text, ts, [&](size_t i, size_t e) {
+        if (i + 2 < e && ts[i + 1].kind == TOK_NAME && ts[i + 2].kind == TOK_NAME &&
+            text.compare(ts[i + 1].begin, ts[i + 1].end - ts[i + 1].begin, "define") == 0)
+            places.places[text.substr(ts[i + 2].begin, ts[i + 2].end - ts[i + 2].begin)].push_back(place);
+    });
+}
+
+void noteIncludedDirectives(DefinePlaces& places, const std::string& includeLine, const std::string& text,
+                            const std::string& place) {
+    std::vector<Token> ts = tokens(includeLine);
+    std::string name;
+    forEachDirective(includeLine, ts, [&](size_t i, size_t e) {
+        std::string n = includedName(includeLine, ts, i, e);
+        if (!n.empty()) name = n;
+    });
+    if (!name.empty()) places.included[name].emplace_back(text, place);
+}
+
+void checkSelfMacros(const std::string& text, const DefinePlaces& places) {
+    std::vector<Token> ts = tokens(text);
+    InForce in;
+    std::map<std::string, size_t> defined; // the #define lines met, by name
+    // The directives first, each noted at the index of its '#'.
+    std::map<size_t, size_t> directives;
+    forEachDirective(text, ts, [&](size_t i, size_t e) { directives[i] = e; });
+    for (size_t i = 0; i < ts.size(); i++) {
+        const Token& k = ts[i];
+        auto d = directives.find(i);
+        if (d != directives.end()) {
+            size_t e = d->second;
+            std::string inc = includedName(text, ts, i, e);
+            auto header = inc.empty() ? places.included.end() : places.included.find(inc);
+            if (header != places.included.end()) {
+                for (const auto& [line, place] : header->second) {
+                    std::vector<Token> lts = tokens(line);
+                    forEachDirective(line, lts,
+                                     [&](size_t a, size_t b) { apply(in, line, lts, a, b, place); });
+                }
+            } else if (i + 2 < e && ts[i + 2].kind == TOK_NAME) {
+                std::string name = text.substr(ts[i + 2].begin, ts[i + 2].end - ts[i + 2].begin);
+                auto p = places.places.find(name);
+                std::string place;
+                if (text.compare(ts[i + 1].begin, ts[i + 1].end - ts[i + 1].begin, "define") == 0) {
+                    size_t nth = defined[name]++;
+                    if (p != places.places.end() && nth < p->second.size()) place = p->second[nth];
+                }
+                apply(in, text, ts, i, e, place);
+            }
+            i = e - 1;
+            continue;
+        }
+        if (k.kind != TOK_NAME || in.macros.empty()) continue;
+        std::string name = text.substr(k.begin, k.end - k.begin);
+        auto it = in.macros.find(name);
+        if (it == in.macros.end()) continue;
         if (it->second.function) {
             size_t j = i + 1;
             while (j < ts.size() && ts[j].kind == TOK_NEWLINE) j++;
-            if (!punct(j, '(')) continue;
+            if (j >= ts.size() || ts[j].kind != TOK_PUNCT || text[ts[j].begin] != '(') continue;
         }
-        auto known = selfNamed.find(name);
-        bool self = known != selfNamed.end() ? known->second : (selfNamed[name] = namesItself(name, macros));
+        auto known = in.selfNamed.find(name);
+        bool self =
+            known != in.selfNamed.end() ? known->second : (in.selfNamed[name] = namesItself(name, in.macros));
         if (self)
             fatalAt(it->second.place,
                     "the macro %s names itself: the output, written with its expansion, would expand it "
