@@ -914,7 +914,9 @@ opts=
 # user's, stays in its own expansion: written ahead of the expanded code,
 # its #define would expand that name again, in the output only. Refused at
 # the #define where the output names it past the #define (a function-like
-# one only before '('); not named there, or an ordinary macro, it passes.
+# one only before '('); not named there, an ordinary macro, or one that
+# expands to just what it replaces (#define f(v) f(v), on a call that
+# tavo writes with the arguments it had), it passes.
 self='names itself: the output, written with its expansion, would expand it again; give the macro a name of its own'
 selfcase() {
     cat >"$work/src.c"
@@ -971,9 +973,13 @@ EOC
 selfcase ordinary_macro_used 0 '' <<'EOC'
 #define K 3.0
 #define twice(v) (2.0 * (v))
+static int odd(int i, int j) { return (i + j) % 2; }
+#define odd(i, j) odd(i, j)
+#define y w
+#define w y
 double F(double *x)
 {
-    double y = twice(x[0]);
+    double y = twice(x[0]) * odd((1), 2);
 #define n (n + 1)
 #undef n
     int n = 2;

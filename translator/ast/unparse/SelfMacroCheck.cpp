@@ -1,5 +1,6 @@
 #include "translator/ast/unparse/SelfMacroCheck.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -65,8 +66,8 @@ std::vector<Token> tokens(const std::string& t) {
 
 struct Macro {
     bool function = false;
-    std::set<std::string> params;
-    std::vector<std::string> names; // the names of the replacement list
+    std::vector<std::string> params;
+    std::vector<std::string> replacement; // its tokens
     std::string place;
 };
 
@@ -77,12 +78,38 @@ bool namesItself(const std::string& name, const std::map<std::string, Macro>& ma
     while (!todo.empty()) {
         const Macro* m = todo.back();
         todo.pop_back();
-        for (const std::string& x : m->names) {
-            if (m->params.count(x)) continue;
+        for (const std::string& x : m->replacement) {
+            if (std::find(m->params.begin(), m->params.end(), x) != m->params.end()) continue;
             if (x == name) return true;
             auto it = macros.find(x);
             if (it != macros.end() && seen.insert(x).second) todo.push_back(&it->second);
         }
+    }
+    return false;
+}
+
+// Whether name, expanded, gives back the tokens it stands for, so that a
+// second expansion changes nothing: an object-like macro that names one
+// macro like it, and so on back to name (#define foo foo, which tells that
+// foo is there), or a function-like one whose replacement is its own call
+// with its parameters in order (#define f(x) f(x)).
+bool identity(const std::string& name, const std::map<std::string, Macro>& macros) {
+    const Macro& m = macros.at(name);
+    if (m.function) {
+        std::vector<std::string> call{name, "("};
+        for (size_t i = 0; i < m.params.size(); i++) {
+            if (i > 0) call.push_back(",");
+            call.push_back(m.params[i]);
+        }
+        call.push_back(")");
+        return m.replacement == call;
+    }
+    std::set<std::string> seen;
+    for (std::string at = name; seen.insert(at).second;) {
+        auto it = macros.find(at);
+        if (it == macros.end() || it->second.function || it->second.replacement.size() != 1) return false;
+        at = it->second.replacement[0];
+        if (at == name) return true;
     }
     return false;
 }
@@ -114,11 +141,10 @@ void apply(InForce& in, const std::string& text, const std::vector<Token>& ts, s
     if (punct(j, '(') && ts[j].begin == ts[i + 2].end) {
         m.function = true;
         for (j++; j < e && !punct(j, ')'); j++)
-            if (ts[j].kind == TOK_NAME) m.params.insert(word(ts[j]));
+            if (ts[j].kind == TOK_NAME) m.params.push_back(word(ts[j]));
         j++;
     }
-    for (; j < e; j++)
-        if (ts[j].kind == TOK_NAME) m.names.push_back(word(ts[j]));
+    for (; j < e; j++) m.replacement.push_back(word(ts[j]));
     m.place = place;
     in.macros[name] = m;
 }
@@ -211,14 +237,33 @@ void checkSelfMacros(const std::string& text, const DefinePlaces& places) {
         std::string name = text.substr(k.begin, k.end - k.begin);
         auto it = in.macros.find(name);
         if (it == in.macros.end()) continue;
+        // The arguments of a function-like macro's use: only parentheses
+        // nest, as for the preprocessor.
+        size_t args = 0;
         if (it->second.function) {
             size_t j = i + 1;
             while (j < ts.size() && ts[j].kind == TOK_NEWLINE) j++;
             if (j >= ts.size() || ts[j].kind != TOK_PUNCT || text[ts[j].begin] != '(') continue;
+            size_t depth = 0;
+            bool any = false;
+            for (j++; j < ts.size(); j++) {
+                char c = ts[j].kind == TOK_PUNCT ? text[ts[j].begin] : ' ';
+                if (c == ')' && depth == 0) break;
+                if (c == '(') depth++;
+                if (c == ')') depth--;
+                if (c == ',' && depth == 0) args++;
+                if (ts[j].kind != TOK_NEWLINE) any = true;
+            }
+            if (any) args++;
         }
         auto known = in.selfNamed.find(name);
         bool self =
             known != in.selfNamed.end() ? known->second : (in.selfNamed[name] = namesItself(name, in.macros));
+        // One that gives back what it replaces is harmless, a function-like
+        // one only on a call of as many arguments as it takes (tavo's
+        // translated calls may take more).
+        if (self && identity(name, in.macros) && (!it->second.function || args == it->second.params.size()))
+            continue;
         if (self)
             fatalAt(it->second.place,
                     "the macro %s names itself: the output, written with its expansion, would expand it "
