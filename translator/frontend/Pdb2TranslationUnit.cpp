@@ -141,7 +141,10 @@ DeclarationList& Pdb2TranslationUnit::convertDeclarationList(DbStatement* parent
             // are converted, and go now rather than stay for the run.
             if (parent == nullptr && noteDeclaration(t)) continue;
             Declaration& d = convertDeclStmt(t);
-            if (!d.isNull() && (parent != nullptr || !releaseTreeIfPlain(d))) open->add(d);
+            // A #define or #undef of the header stays: it is in force past
+            // the include line the output writes (SelfMacroCheck.h).
+            bool directive = d.isA() == ISA_STRING_DECLARATION && !d.isDecl();
+            if (!d.isNull() && (parent != nullptr || directive || !releaseTreeIfPlain(d))) open->add(d);
         } else {
             Declaration& d = convertDeclStmt(t);
             if (d.isNull()) continue;

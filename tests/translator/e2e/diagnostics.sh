@@ -910,6 +910,83 @@ EOC
 case_ p_define_undefined 0 '' ''
 opts=
 
+# A macro that names itself, directly or through another macro of the
+# user's, stays in its own expansion: written ahead of the expanded code,
+# its #define would expand that name again, in the output only. Refused at
+# the #define where the output names it past the #define (a function-like
+# one only before '('); not named there, an ordinary macro, or one that
+# expands to just what it replaces (#define f(v) f(v), on a call that
+# tavo writes with the arguments it had), it passes.
+self='names itself: the output, written with its expansion, would expand it again; give the macro a name of its own'
+selfcase() {
+    cat >"$work/src.c"
+    for opts in '' -j '-b 1'; do case_ "$1$(echo "$opts" | tr -d ' ')" "$2" '' "$3"; done
+    opts=
+}
+selfcase self_macro_body 1 "f.c, line 4: the macro n $self" <<'EOC'
+double F(double *x)
+{
+    int n = 2;
+#define n (n + 1)
+    return x[0] * n;
+}
+EOC
+selfcase self_macro_chain 1 "f.c, line 4: the macro a $self" <<'EOC'
+double F(double *x)
+{
+    int a = 1;
+#define a (b + 1)
+#define b (a * 2)
+    return x[0] * a;
+}
+EOC
+selfcase self_macro_function 1 "f.c, line 2: the macro sq $self" <<'EOC'
+static double sq(double v) { return v * v; }
+#define sq(v) sq((v) + 1.0)
+double F(double *x) { return sq(x[0]); }
+EOC
+# Under -u the header's #define stands in its own output, which the
+# unit's include line brings in.
+mkdir -p "$work/self_macro_header"
+printf 'double sq(double v);\n#define sq(v) sq((v) + 1.0)\n' >"$work/self_macro_header/lib.h"
+printf '#include "lib.h"\ndouble F(double *x) { return sq(x[0]); }\n' >"$work/src.c"
+opts=-u
+case_ self_macro_header 1 '' ''
+# (case_ compares only the lines that name f.c.)
+if ! grep -qxF "lib.h, line 2: the macro sq $self" "$work/self_macro_header/log"; then
+    failed=$((failed + 1))
+    echo "FAIL self_macro_header: not refused at lib.h, line 2"
+fi
+opts=
+selfcase self_macro_unused 0 '' <<'EOC'
+static double sq(double v) { return v * v; }
+double F(double *x)
+{
+    int n = 2;
+    double y = sq(x[0]) * n;
+#define n (n + 1)
+    return y;
+}
+#define sq(v) sq((v) + 1.0)
+double (*keep)(double) = sq;
+EOC
+selfcase ordinary_macro_used 0 '' <<'EOC'
+#define K 3.0
+#define twice(v) (2.0 * (v))
+static int odd(int i, int j) { return (i + j) % 2; }
+#define odd(i, j) odd(i, j)
+#define y w
+#define w y
+double F(double *x)
+{
+    double y = twice(x[0]) * odd((1), 2);
+#define n (n + 1)
+#undef n
+    int n = 2;
+    return K * y * n;
+}
+EOC
+
 # A function of the program under a name of the C library's is the
 # program's own: translated under a prefix, with no warning of a zero
 # derivative (cbrt too, which the init file lists as intrinsic); without a

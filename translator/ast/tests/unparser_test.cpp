@@ -25,6 +25,7 @@
 #include "translator/ast/tests/TreeTestSupport.h"
 #include "translator/ast/FeatureMacros.h"
 #include "translator/driver/ShellCommand.h"
+#include "translator/ast/unparse/SelfMacroCheck.h"
 #include "translator/ast/unparse/Unparser.h"
 
 using namespace treetest;
@@ -545,6 +546,70 @@ TEST(ShellCommandTest, WithOrWithoutAShellTheStatusAndTheOutputAreTheSame) {
     for (const char* f : {"/in file", "/out 1", "/out 2", "/b/probe", "/c/probe"}) unlink((d + f).c_str());
     for (const char* sub : {"/a/probe", "/a", "/b", "/c"}) rmdir((d + sub).c_str());
     rmdir(dir);
+}
+
+// The scan of a written unit for a macro of the user's that names itself:
+// the place of the refusal, or "" where the text passes. Each #define of
+// the text is noted at "f.c, line N", N its line in the text.
+TEST(SelfMacroCheck, RefusesOnlyAUseThatTheCompilerWouldExpandAgain) {
+    const struct {
+        const char* text;
+        const char* refused;
+    } cases[] = {
+        {"#define n (n + 1)\nint g(void) { return n; }\n", "f.c, line 1"},
+        {"#define n \\\n  (n + 1)\nint k = n;\n", "f.c, line 1"},
+        // Not a use: a comment, a literal, another name, a number.
+        {"#define n (n + 1)\n/* n */ // n\nconst char *s = \"n\\\" n\"; int c = 'n', n_1 = 0x1n;\n", ""},
+        {"#define n (n + 1)\n#undef n\nint n;\n", ""},
+        {"#define m 1\n#undef m\n#define n (n + m)\nint k = n;\n", "f.c, line 3"},
+        // Through another macro, once both are in force.
+        {"#define a (b + 1)\nint k = a;\n#define b (a * 2)\n", ""},
+        {"#define a (b + 1)\n#define b (a * 2)\nint k = a;\n", "f.c, line 1"},
+        // A function-like one only before '(', its parameters not names.
+        {"#define sq(x) sq((x) + 1.0)\ndouble (*p)(double) = sq;\n",
+         ""
+         ""},
+        {"#define sq(x) sq((x) + 1.0)\ndouble v = sq\n (2.0);\n", "f.c, line 1"},
+        {"#define sq(sq) (sq * sq)\ndouble v = sq(2.0);\n", ""},
+        // Giving back what it replaces: harmless, a call of another
+        // number of arguments not.
+        {"#define foo foo\n#define y w\n#define w y\nint foo, y;\n", ""},
+        {"#define f(x, y) f(x, y)\nint k = f((1, 2), 3);\n", ""},
+        {"#define f(x) f(x)\nint k = f(&v, 2);\n", "f.c, line 1"},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        std::string want = c.refused;
+        DefinePlaces places;
+        int line = 1;
+        for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1, line++) {
+            noteDefinePlaces(places, text.substr(at, text.find('\n', at) - at),
+                             "f.c, line " + std::to_string(line));
+            if (text.find('\n', at) == std::string::npos) break;
+        }
+        testing::internal::CaptureStdout();
+        bool refused = false;
+        try {
+            checkSelfMacros(text, places);
+        } catch (const RunFailure&) {
+            refused = true;
+        }
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(refused, !want.empty()) << text;
+        if (!want.empty()) {
+            EXPECT_EQ(out.compare(0, want.size() + 2, want + ": "), 0) << text << out;
+        }
+    }
+    // A header written as an include line brings its directives in there.
+    DefinePlaces places;
+    noteIncludedDirectives(places, "#if !defined(G)\n#define G\n#include \"lib.ad.h\"\n#endif",
+                           "#define n (n + 1)", "lib.h, line 2");
+    testing::internal::CaptureStdout();
+    EXPECT_THROW(checkSelfMacros("int m = n;\n#include \"lib.ad.h\"\nint k = n;\n", places), RunFailure);
+    EXPECT_EQ(testing::internal::GetCapturedStdout().compare(0, 14, "lib.h, line 2:"), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_NO_THROW(checkSelfMacros("int m = n;\n#include \"other.ad.h\"\nint k = n;\n", places));
+    testing::internal::GetCapturedStdout();
 }
 
 } // namespace

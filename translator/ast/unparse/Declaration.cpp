@@ -5,6 +5,7 @@
 #include "translator/ast/Declarator.h"
 #include "translator/ast/symbols/Type.h"
 #include "translator/ast/FeatureMacros.h"
+#include "translator/ast/expr/CallExpression.h"
 #include "translator/ast/symbols/TypeText.h"
 #include "translator/ast/unparse/Unparser.h"
 
@@ -131,8 +132,20 @@ void StringDeclaration::unparse(std::string* buf, UnparseState&) {
         header != nullptr ? FeatureMacros::definedName(static_cast<const char*>(text)) : std::string();
     if (!name.empty() && header->count(name)) Unparser::outln(buf, "#undef %s", name.c_str());
     Unparser::outln(buf, "%s", static_cast<const char*>(text));
+    const char* line = text;
+    if (!buf && pdbStmt && line && line[0] == '#')
+        noteDefinePlaces(Unparser::ofRun().definePlaces, line, sourcePlace(pdbStmt));
 }
 
 void IncludeDeclaration::unparse(std::string* buf, UnparseState&) {
-    if (includeLine.length() > 0) Unparser::outln(buf, "%s", static_cast<const char*>(includeLine));
+    if (includeLine.length() == 0) return;
+    Unparser::outln(buf, "%s", static_cast<const char*>(includeLine));
+    if (buf) return;
+    // The header's own directives are in force past the line as well.
+    for (Declaration* d = &pDecls->first(); !d->isNull(); d = &pDecls->next(*d)) {
+        if (d->isA() != ISA_STRING_DECLARATION || d->isDecl() || !d->pdbStmt) continue;
+        noteIncludedDirectives(Unparser::ofRun().definePlaces, static_cast<const char*>(includeLine),
+                               static_cast<const char*>(static_cast<StringDeclaration*>(d)->text),
+                               sourcePlace(d->pdbStmt));
+    }
 }

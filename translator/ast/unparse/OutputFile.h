@@ -18,6 +18,8 @@ public:
     OutputFile(const std::string& source, bool header);
 
     const std::string& name() const { return output; }
+    // The staged file the text is written to.
+    const std::string& staged() const { return part; }
     // A source's output begins with its feature macros (FeatureMacros.h).
     void open(const FeatureMacros* features = nullptr);
     void close();

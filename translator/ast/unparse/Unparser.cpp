@@ -154,6 +154,7 @@ void Unparser::init(const OXRString& fileName, const OXRString& headerName, cons
     w.indentSize = 4;
     w.nLevel = 0;
     w.lnMode = 1;
+    w.definePlaces.clear();
     outDisclaimer();
     outHeaderInclude(headerName, features);
 }

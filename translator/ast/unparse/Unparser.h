@@ -26,6 +26,7 @@
 #include "lib/OXRString.h"
 #include "lib/RunNesting.h"
 #include "translator/ast/VisitState.h"
+#include "translator/ast/unparse/SelfMacroCheck.h"
 
 class DbStatement;
 class FeatureMacros;
@@ -123,6 +124,8 @@ public:
     // The macros of the generated header, when the run read them: a unit's
     // own #define of one (M_PI in a unit without math.h) is undefined first.
     const std::unordered_set<std::string>* headerMacros = nullptr;
+    // The user's #define lines this file has written (SelfMacroCheck.h).
+    DefinePlaces definePlaces;
 
 private:
     static void vout(std::string* buf, int indent, int mode, const char* fmt, va_list ap);
