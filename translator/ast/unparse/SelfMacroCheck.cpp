@@ -215,7 +215,10 @@ void checkSelfMacros(const std::string& text, const DefinePlaces& places) {
             std::string inc = includedName(text, ts, i, e);
             auto header = inc.empty() ? places.included.end() : places.included.find(inc);
             if (header != places.included.end()) {
-                for (const auto& [line, place] : header->second) {
+                for (const auto& entry : header->second) {
+                    // Named, not bound: a lambda may not capture a structured binding in C++17.
+                    const std::string& line = entry.first;
+                    const std::string& place = entry.second;
                     std::vector<Token> lts = tokens(line);
                     forEachDirective(line, lts,
                                      [&](size_t a, size_t b) { apply(in, line, lts, a, b, place); });
