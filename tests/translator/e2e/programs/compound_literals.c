@@ -35,7 +35,7 @@ double F(double *x)
 {
     struct vec3 v = (struct vec3){x[0], x[1], 0};
     struct vec3 w = ((struct vec3){x[1], x[0], 0});
-    struct seg sg = {((struct vec3){x[0], 0, 0}), (struct vec3){0, x[1], 0}, 2};
+    struct seg span = {((struct vec3){x[0], 0, 0}), (struct vec3){0, x[1], 0}, 2};
     struct vec3 *p;
     double s = dot(&v, &(struct vec3){1, 2, 3}), t = 0;
     int i;
@@ -59,7 +59,7 @@ double F(double *x)
     if (dot(&(struct vec3){arr[0], 0, 0}, &v) > 0)
         s = s + arr[0] * arr[2];
     /* Zero, with zero derivatives: each object holds what its literal gave. */
-    return s + (w.x - x[1]) + (w.y - x[0]) + (sg.from.x - x[0]) + (sg.to.y - x[1]) + dot(&zero, &w);
+    return s + (w.x - x[1]) + (w.y - x[0]) + (span.from.x - x[0]) + (span.to.y - x[1]) + dot(&zero, &w);
 }
 
 #ifdef E2E_ANALYTIC
