@@ -170,15 +170,15 @@ bool isProgramMain(FuncDefinition& f) {
     return !(f.pSpec && (f.pSpec->attributes & DECL_SPEC_STATIC));
 }
 
-// AD_Final() ahead of every return of main at any depth of list; a value
-// that is neither a constant nor a variable is computed into a temporary
-// first, since it may call translated code.
 // A call of the run-time's AD_Init or AD_Final (written with the prefix).
 ExpressionStatement* runtimeCall(const std::string& name, ListExpression& args) {
     auto* sym = new DbSymbol(FUNCTION_SYMB, name.c_str(), DbTypeAtomic(T_VOID), nullptr);
     return Statement::buildCall(sym, args);
 }
 
+// AD_Final() ahead of every return of main at any depth of list; a value
+// that is neither a constant nor a variable is computed into a temporary
+// first, since it may call translated code.
 void closeBeforeReturns(AugmentState& as, DeclarationList& list, DbType* type, const std::string& final) {
     for (Declaration* e = &list.first(); !e->isNull(); e = &list.next(*e)) {
         if (e->isA() != ISA_RETURN_STATEMENT) {

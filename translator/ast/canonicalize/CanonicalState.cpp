@@ -382,7 +382,7 @@ void CanonicalState::forwardFunction(DbSymbol* f) {
     auto* def = new FuncDefinition(*new DeclSpec(result, 0), *decl, *body);
     // Messages about it name the unit's declaration.
     def->origin = at->second;
-    forwarders.emplace_back(f, def);
+    forwarders.push_back(def);
 }
 
 void CanonicalState::placeFunctionValues() {
@@ -390,27 +390,24 @@ void CanonicalState::placeFunctionValues() {
     std::vector<FunctionValue> made;
     made.swap(functionValues);
     pushScope(*pUnit);
-    for (FunctionValue& v : made) {
-        Declaration* before = v.before && pUnit->contains(*v.before) ? v.before : nullptr;
+    // Puts def into the unit (before `before`, else at its end),
+    // canonicalizes it and marks it with the header's macro.
+    auto place = [this](Declaration* def, Declaration* before, const char* macro) {
         if (before)
-            pUnit->addDeclBefore(*v.definition, before);
+            pUnit->addDeclBefore(*def, before);
         else
-            pUnit->add(*v.definition);
-        setCurDecl(*v.definition);
-        Declaration* r = v.definition->canonicalize(*this);
-        if (r != v.definition) pUnit->replace(r, *v.definition);
-        pUnit->addDeclBefore(*new StringDeclaration(OXRString("AD_ONE_DEFINITION")), r);
-    }
-    // A definition of the program's own in another unit replaces these at
-    // the link.
-    std::vector<std::pair<DbSymbol*, Declaration*>> forwarded;
-    forwarded.swap(forwarders);
-    for (auto& [f, def] : forwarded) {
-        pUnit->add(*def);
+            pUnit->add(*def);
         setCurDecl(*def);
         Declaration* r = def->canonicalize(*this);
         if (r != def) pUnit->replace(r, *def);
-        pUnit->addDeclBefore(*new StringDeclaration(OXRString("AD_WEAK_DEFINITION")), r);
-    }
+        pUnit->addDeclBefore(*new StringDeclaration(OXRString(macro)), r);
+    };
+    for (FunctionValue& v : made)
+        place(v.definition, v.before && pUnit->contains(*v.before) ? v.before : nullptr, "AD_ONE_DEFINITION");
+    // A definition of the program's own in another unit replaces these at
+    // the link.
+    std::vector<Declaration*> forwarded;
+    forwarded.swap(forwarders);
+    for (Declaration* def : forwarded) place(def, nullptr, "AD_WEAK_DEFINITION");
     popScope();
 }

@@ -110,7 +110,7 @@ private:
     // The functions forwardFunction has defined, and the definitions not
     // yet placed.
     std::set<DbSymbol*> forwardedMade;
-    std::vector<std::pair<DbSymbol*, Declaration*>> forwarders;
+    std::vector<Declaration*> forwarders;
 };
 
 #endif
